@@ -1,0 +1,117 @@
+# Small helpers that keep each folder's CMakeLists.txt a few lines long.
+#
+#   tarvik_add_library(<name> [SHARED|STATIC|OBJECT] SOURCES ... [INCLUDES ...]
+#                      [LINK ...] [PRIVATE_LINK ...] [DEFINES ...])
+#       A library of our own code: C++17, warnings as errors, hidden symbol
+#       visibility (exports go through each library's export macro), PIC.
+#       INCLUDES are public include folders, relative to the calling folder.
+#       DEFINES are private compile definitions (the export macro switch).
+#
+#   tarvik_add_plugin(<name> KIND <folder> SOURCES ... [LINK ...] [BARE])
+#       A run-time-loaded module: <plugins>/<folder>/<name>.bundle/<name>.so,
+#       or <plugins>/<folder>/<name>.so with BARE. Linked -Bsymbolic so that
+#       its own symbols never bind to another module's copies.
+#
+#   tarvik_add_test(<name> SOURCES ... [LINK ...])
+#       A GoogleTest program registered with CTest, one CTest entry per test.
+#
+#   tarvik_add_benchmark(<name> SOURCES ... [LINK ...])
+#       A Google Benchmark program (built only when the library is present).
+
+function(tarvik_apply_warnings target)
+  target_compile_options(${target} PRIVATE
+    $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Werror -Wnon-virtual-dtor -Wshadow=local>
+    $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra -Werror>)
+endfunction()
+
+function(tarvik_common_target_setup target)
+  tarvik_apply_warnings(${target})
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    C_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    POSITION_INDEPENDENT_CODE ON)
+endfunction()
+
+function(tarvik_add_library name)
+  cmake_parse_arguments(ARG "SHARED;STATIC;OBJECT" "" "SOURCES;INCLUDES;LINK;PRIVATE_LINK;DEFINES" ${ARGN})
+  set(kind SHARED)
+  if(ARG_STATIC)
+    set(kind STATIC)
+  elseif(ARG_OBJECT)
+    set(kind OBJECT)
+  endif()
+  add_library(${name} ${kind} ${ARG_SOURCES})
+  tarvik_common_target_setup(${name})
+  foreach(inc IN LISTS ARG_INCLUDES)
+    target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/${inc}")
+  endforeach()
+  if(ARG_LINK)
+    target_link_libraries(${name} PUBLIC ${ARG_LINK})
+  endif()
+  if(ARG_PRIVATE_LINK)
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LINK})
+  endif()
+  if(ARG_DEFINES)
+    target_compile_definitions(${name} PRIVATE ${ARG_DEFINES})
+  endif()
+  if(kind STREQUAL "SHARED")
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib")
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()
+
+function(tarvik_add_plugin name)
+  cmake_parse_arguments(ARG "BARE" "KIND" "SOURCES;LINK;INCLUDES;DEFINES" ${ARGN})
+  if(NOT ARG_KIND)
+    message(FATAL_ERROR "tarvik_add_plugin(${name}): KIND <folder> is required")
+  endif()
+  add_library(${name} MODULE ${ARG_SOURCES})
+  tarvik_common_target_setup(${name})
+  foreach(inc IN LISTS ARG_INCLUDES)
+    target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/${inc}")
+  endforeach()
+  if(ARG_LINK)
+    target_link_libraries(${name} PRIVATE ${ARG_LINK})
+  endif()
+  if(ARG_DEFINES)
+    target_compile_definitions(${name} PRIVATE ${ARG_DEFINES})
+  endif()
+  set(dir "${TARVIK_PLUGIN_DIR}/${ARG_KIND}")
+  if(NOT ARG_BARE)
+    set(dir "${dir}/${name}.bundle")
+  endif()
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" SUFFIX ".so"
+    LIBRARY_OUTPUT_DIRECTORY "${dir}")
+  target_link_options(${name} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)
+endfunction()
+
+function(tarvik_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK;INCLUDES;DEFINES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  tarvik_apply_warnings(${name})
+  foreach(inc IN LISTS ARG_INCLUDES)
+    target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/${inc}")
+  endforeach()
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    TARVIK_PLUGIN_DIR="${TARVIK_PLUGIN_DIR}"
+    TARVIK_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    ${ARG_DEFINES})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300)
+endfunction()
+
+function(tarvik_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK;INCLUDES" ${ARGN})
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  tarvik_apply_warnings(${name})
+  foreach(inc IN LISTS ARG_INCLUDES)
+    target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/${inc}")
+  endforeach()
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Configures and builds one tree.
+#   scripts/build.sh <asan|tsan|release|debug> [extra cmake --build args]
+# Trees: build/asan (AddressSanitizer + UBSan, the test tree), build/tsan
+# (ThreadSanitizer), build/release (optimised, for benchmarks), build/debug.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+flavour=${1:-asan}
+shift || true
+case "$flavour" in
+  asan)    type=RelWithDebInfo; san=address ;;
+  tsan)    type=RelWithDebInfo; san=thread ;;
+  release) type=Release;        san= ;;
+  debug)   type=Debug;          san= ;;
+  *) echo "unknown tree '$flavour' (asan, tsan, release, debug)" >&2; exit 2 ;;
+esac
+dir="$root/build/$flavour"
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DTARVIK_SANITIZE="$san" >/dev/null
+cmake --build "$dir" "$@"
