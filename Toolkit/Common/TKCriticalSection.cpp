@@ -1,0 +1,247 @@
+#include "TKCriticalSection.h"
+
+#include "TKDeadline.h"
+#include "XErr.h"
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr const char* kSourceFile = "Toolkit/Common/TKCriticalSection";
+
+std::atomic<unsigned long> sDebugThreadID{0};
+std::atomic<bool> sDebugAll{false};
+std::atomic<unsigned int> sDebugTimeOut{50};
+
+// Tries the section; on EBUSY waits on the condition (until the deadline when
+// one is given) and tries again. Called and returns with the guard locked.
+int enterLocked(TKCriticalSection_t* cs, const timespec* deadline)
+{
+    for (;;) {
+        const int err = pthread_mutex_trylock(&cs->section);
+        if (err == 0) {
+            ++cs->entryCount;
+            return 0;
+        }
+        if (err != EBUSY)
+            return err;
+        const int wait = deadline ? pthread_cond_timedwait(&cs->condition, &cs->guard, deadline)
+                                  : pthread_cond_wait(&cs->condition, &cs->guard);
+        if (wait != 0)
+            return wait;
+    }
+}
+
+int enter(TKCriticalSection_t* cs, const timespec* deadline)
+{
+    int err = pthread_mutex_lock(&cs->guard);
+    if (err != 0)
+        return err;
+    err = enterLocked(cs, deadline);
+    const int unlock = pthread_mutex_unlock(&cs->guard);
+    return err != 0 ? err : unlock;
+}
+
+} // namespace
+
+extern "C" int tk_criticalsection_create_timeout(TKCriticalSection_t* _CriticalSection)
+{
+    TK_ASSERT(_CriticalSection, kSourceFile);
+    TKCriticalSection_t* cs = _CriticalSection;
+    cs->entryCount = 0;
+    pthread_mutexattr_t attributes;
+    int err = pthread_mutexattr_init(&attributes);
+    if (err != 0)
+        return err;
+    err = pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
+    if (err == 0)
+        err = pthread_mutex_init(&cs->section, &attributes);
+    pthread_mutexattr_destroy(&attributes);
+    if (err != 0)
+        return err;
+    err = pthread_mutex_init(&cs->guard, nullptr);
+    if (err != 0) {
+        pthread_mutex_destroy(&cs->section);
+        return err;
+    }
+    err = tk_condition_init(&cs->condition);
+    if (err != 0) {
+        pthread_mutex_destroy(&cs->guard);
+        pthread_mutex_destroy(&cs->section);
+    }
+    return err;
+}
+
+extern "C" int tk_criticalsection_create(TKCriticalSection_t* _CriticalSection)
+{
+    return tk_criticalsection_create_timeout(_CriticalSection);
+}
+
+extern "C" int tk_criticalsection_destroy(TKCriticalSection_t* _CriticalSection)
+{
+    TK_ASSERT(_CriticalSection, kSourceFile);
+    TKCriticalSection_t* cs = _CriticalSection;
+    cs->entryCount = 0;
+    const int a = pthread_mutex_destroy(&cs->section);
+    const int b = pthread_mutex_destroy(&cs->guard);
+    const int c = pthread_cond_destroy(&cs->condition);
+    return a != 0 ? a : (b != 0 ? b : c);
+}
+
+extern "C" int tk_criticalsection_enter(TKCriticalSection_t* _CriticalSection)
+{
+    TK_ASSERT(_CriticalSection, kSourceFile);
+    return enter(_CriticalSection, nullptr);
+}
+
+extern "C" int tk_criticalsection_enter_timeout(TKCriticalSection_t* _CriticalSection, unsigned long ms)
+{
+    TK_ASSERT(_CriticalSection, kSourceFile);
+    const timespec deadline = tk_deadline_after_ms(ms);
+    return enter(_CriticalSection, &deadline);
+}
+
+extern "C" int tk_criticalsection_try_enter(TKCriticalSection_t* _CriticalSection)
+{
+    TK_ASSERT(_CriticalSection, kSourceFile);
+    TKCriticalSection_t* cs = _CriticalSection;
+    int err = pthread_mutex_lock(&cs->guard);
+    if (err != 0)
+        return err;
+    err = pthread_mutex_trylock(&cs->section);
+    if (err == 0)
+        ++cs->entryCount;
+    pthread_mutex_unlock(&cs->guard);
+    return err;
+}
+
+extern "C" int tk_criticalsection_leave(TKCriticalSection_t* _CriticalSection)
+{
+    TK_ASSERT(_CriticalSection, kSourceFile);
+    TKCriticalSection_t* cs = _CriticalSection;
+    int err = pthread_mutex_lock(&cs->guard);
+    if (err != 0)
+        return err;
+    err = pthread_mutex_unlock(&cs->section);
+    if (err != 0) {
+        pthread_mutex_unlock(&cs->guard);
+        return err;
+    }
+    if (cs->entryCount-- == 1)
+        pthread_cond_signal(&cs->condition);
+    return pthread_mutex_unlock(&cs->guard);
+}
+
+void tk_refuse_copy(const char* signature)
+{
+    std::fputs(signature, stderr);
+    throw std::logic_error(signature);
+}
+
+TKCriticalSectionIF::~TKCriticalSectionIF() noexcept(false) = default;
+
+TKCriticalSection::TKCriticalSection(int withTimeout)
+{
+    const int err = withTimeout ? tk_criticalsection_create_timeout(&mSection) : tk_criticalsection_create(&mSection);
+    if (err != 0) {
+        const char* message = withTimeout ? "TKCriticalSection::TKCriticalSection() tk_criticalsection_create_timeout()"
+                                          : "TKCriticalSection::TKCriticalSection() tk_criticalsection_create()";
+        std::fputs(message, stderr);
+        throw std::logic_error(message);
+    }
+}
+
+TKCriticalSection::TKCriticalSection(const TKCriticalSection&) : TKCriticalSectionIF()
+{
+    tk_refuse_copy("TKCriticalSection::TKCriticalSection(const TKCriticalSection&) is not allowed!");
+}
+
+TKCriticalSection& TKCriticalSection::operator=(const TKCriticalSection&)
+{
+    tk_refuse_copy("TKCriticalSection & TKCriticalSection::operator =(const TKCriticalSection&) is not allowed!");
+}
+
+TKCriticalSection::~TKCriticalSection() noexcept(false)
+{
+    const int err = tk_criticalsection_destroy(&mSection);
+    if (err != 0) {
+        std::fprintf(stderr, "TKCriticalSection::~TKCriticalSection() tk_criticalsection_destroy() with err %d", err);
+        throw std::logic_error("TKCriticalSection::~TKCriticalSection() tk_criticalsection_destroy() with err " +
+                               std::to_string(err));
+    }
+}
+
+int TKCriticalSection::Enter() { return tk_criticalsection_enter(&mSection); }
+int TKCriticalSection::Enter(unsigned long ms) { return tk_criticalsection_enter_timeout(&mSection, ms); }
+int TKCriticalSection::TryEnter() { return tk_criticalsection_try_enter(&mSection); }
+int TKCriticalSection::Leave() { return tk_criticalsection_leave(&mSection); }
+
+TKDbgCriticalSection::TKDbgCriticalSection() : mOwner(~0UL) {}
+
+TKDbgCriticalSection::TKDbgCriticalSection(const TKDbgCriticalSection&) : TKCriticalSectionIF(), mOwner(~0UL)
+{
+    tk_refuse_copy("TKDbgCriticalSection::TKDbgCriticalSection(const TKDbgCriticalSection&) is not allowed!");
+}
+
+TKDbgCriticalSection& TKDbgCriticalSection::operator=(const TKDbgCriticalSection&)
+{
+    tk_refuse_copy(
+        "TKDbgCriticalSection & TKDbgCriticalSection::operator =(const TKDbgCriticalSection&) is not allowed!");
+}
+
+TKDbgCriticalSection::~TKDbgCriticalSection() noexcept(false) = default;
+int TKDbgCriticalSection::Enter() { return mSection.Enter(); }
+int TKDbgCriticalSection::TryEnter() { return mSection.TryEnter(); }
+int TKDbgCriticalSection::Leave() { return mSection.Leave(); }
+
+TKCriticalSectionAutoBlock::TKCriticalSectionAutoBlock(TKCriticalSectionIF& section) : mCriticalSectionIF(section)
+{
+    TK_ASSERT(mCriticalSectionIF.Enter() == 0, kSourceFile);
+}
+
+TKCriticalSectionAutoBlock::~TKCriticalSectionAutoBlock() { mCriticalSectionIF.Leave(); }
+
+TKConditionalCriticalSectionAutoBlock::TKConditionalCriticalSectionAutoBlock(TKCriticalSectionIF& section, bool enter)
+    : mSection(section), mCount(0)
+{
+    if (enter)
+        TK_ASSERT(Enter() == 0, kSourceFile);
+}
+
+TKConditionalCriticalSectionAutoBlock::~TKConditionalCriticalSectionAutoBlock()
+{
+    // A failed leave cannot give its count back; report it and stop there.
+    while (mCount > 0) {
+        const int err = mSection.Leave();
+        if (err != 0) {
+            std::fprintf(stderr, "Error leaving critical section: %i", err);
+            break;
+        }
+        --mCount;
+    }
+}
+
+int TKConditionalCriticalSectionAutoBlock::Enter()
+{
+    const int err = mSection.Enter();
+    if (err == 0)
+        ++mCount;
+    return err;
+}
+
+int TKConditionalCriticalSectionAutoBlock::Leave()
+{
+    const int err = mSection.Leave();
+    if (err == 0)
+        --mCount;
+    return err;
+}
+
+void SetDebugThreadID(unsigned long id) { sDebugThreadID.store(id, std::memory_order_relaxed); }
+unsigned long GetDebugThreadID() { return sDebugThreadID.load(std::memory_order_relaxed); }
+void SetDebugAll(bool all) { sDebugAll.store(all, std::memory_order_relaxed); }
+bool GetDebugAll() { return sDebugAll.load(std::memory_order_relaxed); }
+void SetDebugTimeOut(unsigned int ms) { sDebugTimeOut.store(ms, std::memory_order_relaxed); }
+unsigned int GetDebugTimeout() { return sDebugTimeOut.load(std::memory_order_relaxed); }

@@ -1,0 +1,126 @@
+#include "TKMutex.h"
+
+#include "TKCriticalSection.h"
+#include "TKDeadline.h"
+#include "XErr.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+constexpr const char* kSourceFile = "Toolkit/Common/TKMutex";
+
+int lock(TKMutex_t* m, const timespec* deadline)
+{
+    int err = pthread_mutex_lock(&m->guard);
+    if (err != 0)
+        return err;
+    for (;;) {
+        err = pthread_mutex_trylock(&m->mutex);
+        if (err != EBUSY)
+            break;
+        err = deadline ? pthread_cond_timedwait(&m->condition, &m->guard, deadline)
+                       : pthread_cond_wait(&m->condition, &m->guard);
+        if (err != 0)
+            break;
+    }
+    const int unlock = pthread_mutex_unlock(&m->guard);
+    return err != 0 ? err : unlock;
+}
+
+} // namespace
+
+extern "C" int tk_mutex_create(TKMutex_t* _Mutex)
+{
+    TK_ASSERT(_Mutex, kSourceFile);
+    pthread_mutexattr_t attributes;
+    int err = pthread_mutexattr_init(&attributes);
+    if (err != 0)
+        return err;
+    err = pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_ERRORCHECK);
+    if (err == 0)
+        err = pthread_mutex_init(&_Mutex->mutex, &attributes);
+    pthread_mutexattr_destroy(&attributes);
+    if (err != 0)
+        return err;
+    err = pthread_mutex_init(&_Mutex->guard, nullptr);
+    if (err != 0) {
+        pthread_mutex_destroy(&_Mutex->mutex);
+        return err;
+    }
+    err = tk_condition_init(&_Mutex->condition);
+    if (err != 0) {
+        pthread_mutex_destroy(&_Mutex->guard);
+        pthread_mutex_destroy(&_Mutex->mutex);
+    }
+    return err;
+}
+
+extern "C" int tk_mutex_destroy(TKMutex_t* _Mutex)
+{
+    TK_ASSERT(_Mutex, kSourceFile);
+    const int a = pthread_mutex_destroy(&_Mutex->mutex);
+    const int b = pthread_mutex_destroy(&_Mutex->guard);
+    const int c = pthread_cond_destroy(&_Mutex->condition);
+    return a != 0 ? a : (b != 0 ? b : c);
+}
+
+extern "C" int tk_mutex_lock(TKMutex_t* _Mutex)
+{
+    TK_ASSERT(_Mutex, kSourceFile);
+    return lock(_Mutex, nullptr);
+}
+
+extern "C" int tk_mutex_lock_timeout(TKMutex_t* _Mutex, unsigned long ms)
+{
+    TK_ASSERT(_Mutex, kSourceFile);
+    const timespec deadline = tk_deadline_after_ms(ms);
+    return lock(_Mutex, &deadline);
+}
+
+extern "C" int tk_mutex_unlock(TKMutex_t* _Mutex)
+{
+    TK_ASSERT(_Mutex, kSourceFile);
+    int err = pthread_mutex_lock(&_Mutex->guard);
+    if (err != 0)
+        return err;
+    err = pthread_mutex_unlock(&_Mutex->mutex);
+    if (err != 0) {
+        pthread_mutex_unlock(&_Mutex->guard);
+        return err;
+    }
+    const int signal = pthread_cond_signal(&_Mutex->condition);
+    const int unlock = pthread_mutex_unlock(&_Mutex->guard);
+    return signal != 0 ? signal : unlock;
+}
+
+TKMutex::TKMutex()
+{
+    if (tk_mutex_create(&mMutex) != 0) {
+        std::fputs("TKMutex::TKMutex() tk_mutex_create()", stderr);
+        throw std::logic_error("TKMutex::TKMutex() tk_mutex_create()");
+    }
+}
+
+TKMutex::TKMutex(const TKMutex&) { tk_refuse_copy("TKMutex::TKMutex(const TKMutex&) is not allowed!"); }
+
+TKMutex& TKMutex::operator=(const TKMutex&)
+{
+    tk_refuse_copy("TKMutex & TKMutex::operator =(const TKMutex&) is not allowed!");
+}
+
+TKMutex::~TKMutex() noexcept(false)
+{
+    if (tk_mutex_destroy(&mMutex) != 0) {
+        std::fputs("TKMutex::~TKMutex() tk_mutex_destroy()", stderr);
+        throw std::logic_error("TKMutex::~TKMutex() tk_mutex_destroy()");
+    }
+}
+
+int TKMutex::Lock() { return tk_mutex_lock(&mMutex); }
+int TKMutex::Lock(unsigned long ms) { return tk_mutex_lock_timeout(&mMutex, ms); }
+int TKMutex::Unlock() { return tk_mutex_unlock(&mMutex); }
+
+TKMutexAutoBlock::TKMutexAutoBlock(TKMutex& mutex) : mMutex(mutex) { mMutex.Lock(); }
+TKMutexAutoBlock::~TKMutexAutoBlock() { mMutex.Unlock(); }
