@@ -143,3 +143,16 @@ function(tarvik_add_fuzzer name)
     set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 300)
   endif()
 endfunction()
+
+#   tarvik_add_subdirectories()
+#       Adds every subfolder of the calling folder that has a CMakeLists.txt,
+#       in name order (Platform/, bench/ and fuzz/ grow one folder at a time).
+function(tarvik_add_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt")
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

@@ -1,5 +1,7 @@
 #include "CFString.h"
 
+#include <UTF.h>
+
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -56,50 +58,7 @@ bool isUTF8(CFStringEncoding encoding) { return encoding == kCFStringEncodingUTF
 
 bool decodeUTF8(const unsigned char* p, CFIndex count, std::u16string& out)
 {
-    out.clear();
-    out.reserve(std::size_t(count));
-    CFIndex i = 0;
-    while (i < count) {
-        const unsigned char c = p[i];
-        char32_t cp;
-        int extra;
-        if (c < 0x80) {
-            out.push_back(char16_t(c));
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F;
-            extra = 1;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F;
-            extra = 2;
-        } else if ((c & 0xF8) == 0xF0) {
-            cp = c & 0x07;
-            extra = 3;
-        } else {
-            return false;
-        }
-        if (i + extra >= count)
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            const unsigned char cc = p[i + k];
-            if ((cc & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        static constexpr char32_t kMinimum[4] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(char16_t(0xD800 + (cp >> 10)));
-            out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(char16_t(cp));
-        }
-        i += extra + 1;
-    }
-    return true;
+    return tarvik::utf::toUTF16(p, std::size_t(count), out, true);
 }
 
 void decodeMacRoman(const unsigned char* p, CFIndex count, std::u16string& out)
@@ -109,38 +68,10 @@ void decodeMacRoman(const unsigned char* p, CFIndex count, std::u16string& out)
         out[std::size_t(i)] = p[i] < 128 ? char16_t(p[i]) : kMacRomanHigh[p[i] - 128];
 }
 
-// Appends the UTF-8 form; false for an unpaired surrogate.
+// The UTF-8 form; false for an unpaired surrogate.
 bool encodeUTF8(const std::u16string& text, std::string& out)
 {
-    out.clear();
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF) {
-            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
-                return false;
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-            return false;
-        }
-        if (cp < 0x80) {
-            out.push_back(char(cp));
-        } else if (cp < 0x800) {
-            out.push_back(char(0xC0 | (cp >> 6)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(char(0xE0 | (cp >> 12)));
-            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | (cp >> 18)));
-            out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        }
-    }
-    return true;
+    return tarvik::utf::toUTF8(text.data(), text.size(), out, true);
 }
 
 bool encodeMacRomanDirect(const std::u16string& text, std::string& out)
@@ -394,14 +325,10 @@ double CFStringGetDoubleValue(CFStringRef string)
 
 std::string CFStringToUTF8(CFStringRef string)
 {
+    // Unpaired surrogates cannot be written; they become U+FFFD.
     std::string out;
-    if (string && !encodeUTF8(string->text, out)) {
-        // Unpaired surrogates cannot be written; keep the representable rest.
-        std::u16string cleaned;
-        for (char16_t u : string->text)
-            cleaned.push_back((u >= 0xD800 && u <= 0xDFFF) ? u'\uFFFD' : u);
-        encodeUTF8(cleaned, out);
-    }
+    if (string)
+        tarvik::utf::toUTF8(string->text.data(), string->text.size(), out, false);
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "FileManager.h"
 
+#include <UTF.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
@@ -30,30 +32,7 @@ constexpr const char* kLockedAttr = "user.tarvik.locked";
 std::string utf16ToUtf8(const char16_t* units, std::size_t count)
 {
     std::string out;
-    for (std::size_t i = 0; i < count; ++i) {
-        char32_t cp = units[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
-        }
-        if (cp < 0x80) {
-            out.push_back(char(cp));
-        } else if (cp < 0x800) {
-            out.push_back(char(0xC0 | (cp >> 6)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(char(0xE0 | (cp >> 12)));
-            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | (cp >> 18)));
-            out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (cp & 0x3F)));
-        }
-    }
+    tarvik::utf::toUTF8(units, count, out, false);
     return out;
 }
 
@@ -62,33 +41,28 @@ std::string utf16ToUtf8(const char16_t* units, std::size_t count)
 void utf8ToName(const std::string& text, HFSUniStr255* name)
 {
     std::u16string units;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        char32_t cp = c;
-        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-        if (extra < 0 || (extra > 0 && i + std::size_t(extra) >= text.size())) {
-            units.push_back(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        if (extra > 0) {
-            cp = c & (0x3F >> extra);
-            for (int k = 1; k <= extra; ++k)
-                cp = (cp << 6) | (static_cast<unsigned char>(text[i + std::size_t(k)]) & 0x3F);
-        }
-        i += std::size_t(extra) + 1;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            units.push_back(char16_t(0xD800 + (cp >> 10)));
-            units.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
-        } else {
-            units.push_back(char16_t(cp));
-        }
-    }
+    tarvik::utf::toUTF16(reinterpret_cast<const unsigned char*>(text.data()), text.size(), units, false);
     const std::size_t n = std::min<std::size_t>(units.size(), 255);
     name->length = std::uint16_t(n);
     std::fill(std::begin(name->unicode), std::end(name->unicode), u'\0');
     std::copy_n(units.data(), n, name->unicode);
+}
+
+// The names in a folder, without "." and "..", in name order.
+bool listNames(const std::string& folder, std::vector<std::string>& names)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return false;
+    names.clear();
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string n = entry->d_name;
+        if (n != "." && n != "..")
+            names.push_back(n);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return true;
 }
 
 std::string baseName(const std::string& path)
@@ -254,16 +228,9 @@ OSErr removeTree(const std::string& path, bool keepTop)
     if (!lstatPath(path, &st))
         return fnfErr;
     if (S_ISDIR(st.st_mode)) {
-        DIR* dir = ::opendir(path.c_str());
-        if (!dir)
-            return FSErrorFromErrno(errno);
         std::vector<std::string> names;
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string n = entry->d_name;
-            if (n != "." && n != "..")
-                names.push_back(n);
-        }
-        ::closedir(dir);
+        if (!listNames(path, names))
+            return FSErrorFromErrno(errno);
         for (const auto& n : names) {
             const OSErr err = removeTree(joined(path, n), false);
             if (err != noErr)
@@ -363,16 +330,9 @@ OSErr copyTree(const std::string& from, const std::string& to)
         return copyFileContents(from, to, st);
     if (::mkdir(to.c_str(), st.st_mode & 07777) != 0)
         return errno == EEXIST ? dupFNErr : FSErrorFromErrno(errno);
-    DIR* dir = ::opendir(from.c_str());
-    if (!dir)
-        return FSErrorFromErrno(errno);
     std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string n = entry->d_name;
-        if (n != "." && n != "..")
-            names.push_back(n);
-    }
-    ::closedir(dir);
+    if (!listNames(from, names))
+        return FSErrorFromErrno(errno);
     for (const auto& n : names) {
         const OSErr err = copyTree(joined(from, n), joined(to, n));
         if (err != noErr)
@@ -702,17 +662,9 @@ struct IterateState {
 
 OSErr iterateLevel(const std::string& folder, unsigned long level, IterateState& state)
 {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return FSErrorFromErrno(errno);
     std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string n = entry->d_name;
-        if (n != "." && n != "..")
-            names.push_back(n);
-    }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
+    if (!listNames(folder, names))
+        return FSErrorFromErrno(errno);
     bool changed = true;
     for (const auto& n : names) {
         const std::string path = joined(folder, n);

@@ -1,6 +1,6 @@
 #include "TKCriticalSection.h"
 
-#include "TKDeadline.h"
+#include "TKWaitSupport.h"
 #include "XErr.h"
 
 #include <atomic>
@@ -15,33 +15,13 @@ std::atomic<unsigned long> sDebugThreadID{0};
 std::atomic<bool> sDebugAll{false};
 std::atomic<unsigned int> sDebugTimeOut{50};
 
-// Tries the section; on EBUSY waits on the condition (until the deadline when
-// one is given) and tries again. Called and returns with the guard locked.
-int enterLocked(TKCriticalSection_t* cs, const timespec* deadline)
-{
-    for (;;) {
-        const int err = pthread_mutex_trylock(&cs->section);
-        if (err == 0) {
-            ++cs->entryCount;
-            return 0;
-        }
-        if (err != EBUSY)
-            return err;
-        const int wait = deadline ? pthread_cond_timedwait(&cs->condition, &cs->guard, deadline)
-                                  : pthread_cond_wait(&cs->condition, &cs->guard);
-        if (wait != 0)
-            return wait;
-    }
-}
-
 int enter(TKCriticalSection_t* cs, const timespec* deadline)
 {
-    int err = pthread_mutex_lock(&cs->guard);
+    const int err = tk_lock_acquire(&cs->section, &cs->guard, &cs->condition, deadline);
     if (err != 0)
         return err;
-    err = enterLocked(cs, deadline);
-    const int unlock = pthread_mutex_unlock(&cs->guard);
-    return err != 0 ? err : unlock;
+    ++cs->entryCount;
+    return pthread_mutex_unlock(&cs->guard);
 }
 
 } // namespace
@@ -49,29 +29,9 @@ int enter(TKCriticalSection_t* cs, const timespec* deadline)
 extern "C" int tk_criticalsection_create_timeout(TKCriticalSection_t* _CriticalSection)
 {
     TK_ASSERT(_CriticalSection, kSourceFile);
-    TKCriticalSection_t* cs = _CriticalSection;
-    cs->entryCount = 0;
-    pthread_mutexattr_t attributes;
-    int err = pthread_mutexattr_init(&attributes);
-    if (err != 0)
-        return err;
-    err = pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
-    if (err == 0)
-        err = pthread_mutex_init(&cs->section, &attributes);
-    pthread_mutexattr_destroy(&attributes);
-    if (err != 0)
-        return err;
-    err = pthread_mutex_init(&cs->guard, nullptr);
-    if (err != 0) {
-        pthread_mutex_destroy(&cs->section);
-        return err;
-    }
-    err = tk_condition_init(&cs->condition);
-    if (err != 0) {
-        pthread_mutex_destroy(&cs->guard);
-        pthread_mutex_destroy(&cs->section);
-    }
-    return err;
+    _CriticalSection->entryCount = 0;
+    return tk_lock_init(&_CriticalSection->section, PTHREAD_MUTEX_RECURSIVE, &_CriticalSection->guard,
+                        &_CriticalSection->condition);
 }
 
 extern "C" int tk_criticalsection_create(TKCriticalSection_t* _CriticalSection)
@@ -82,12 +42,8 @@ extern "C" int tk_criticalsection_create(TKCriticalSection_t* _CriticalSection)
 extern "C" int tk_criticalsection_destroy(TKCriticalSection_t* _CriticalSection)
 {
     TK_ASSERT(_CriticalSection, kSourceFile);
-    TKCriticalSection_t* cs = _CriticalSection;
-    cs->entryCount = 0;
-    const int a = pthread_mutex_destroy(&cs->section);
-    const int b = pthread_mutex_destroy(&cs->guard);
-    const int c = pthread_cond_destroy(&cs->condition);
-    return a != 0 ? a : (b != 0 ? b : c);
+    _CriticalSection->entryCount = 0;
+    return tk_lock_destroy(&_CriticalSection->section, &_CriticalSection->guard, &_CriticalSection->condition);
 }
 
 extern "C" int tk_criticalsection_enter(TKCriticalSection_t* _CriticalSection)

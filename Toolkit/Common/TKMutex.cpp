@@ -1,7 +1,7 @@
 #include "TKMutex.h"
 
 #include "TKCriticalSection.h"
-#include "TKDeadline.h"
+#include "TKWaitSupport.h"
 #include "XErr.h"
 
 #include <cstdio>
@@ -13,20 +13,8 @@ constexpr const char* kSourceFile = "Toolkit/Common/TKMutex";
 
 int lock(TKMutex_t* m, const timespec* deadline)
 {
-    int err = pthread_mutex_lock(&m->guard);
-    if (err != 0)
-        return err;
-    for (;;) {
-        err = pthread_mutex_trylock(&m->mutex);
-        if (err != EBUSY)
-            break;
-        err = deadline ? pthread_cond_timedwait(&m->condition, &m->guard, deadline)
-                       : pthread_cond_wait(&m->condition, &m->guard);
-        if (err != 0)
-            break;
-    }
-    const int unlock = pthread_mutex_unlock(&m->guard);
-    return err != 0 ? err : unlock;
+    const int err = tk_lock_acquire(&m->mutex, &m->guard, &m->condition, deadline);
+    return err != 0 ? err : pthread_mutex_unlock(&m->guard);
 }
 
 } // namespace
@@ -34,36 +22,13 @@ int lock(TKMutex_t* m, const timespec* deadline)
 extern "C" int tk_mutex_create(TKMutex_t* _Mutex)
 {
     TK_ASSERT(_Mutex, kSourceFile);
-    pthread_mutexattr_t attributes;
-    int err = pthread_mutexattr_init(&attributes);
-    if (err != 0)
-        return err;
-    err = pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_ERRORCHECK);
-    if (err == 0)
-        err = pthread_mutex_init(&_Mutex->mutex, &attributes);
-    pthread_mutexattr_destroy(&attributes);
-    if (err != 0)
-        return err;
-    err = pthread_mutex_init(&_Mutex->guard, nullptr);
-    if (err != 0) {
-        pthread_mutex_destroy(&_Mutex->mutex);
-        return err;
-    }
-    err = tk_condition_init(&_Mutex->condition);
-    if (err != 0) {
-        pthread_mutex_destroy(&_Mutex->guard);
-        pthread_mutex_destroy(&_Mutex->mutex);
-    }
-    return err;
+    return tk_lock_init(&_Mutex->mutex, PTHREAD_MUTEX_ERRORCHECK, &_Mutex->guard, &_Mutex->condition);
 }
 
 extern "C" int tk_mutex_destroy(TKMutex_t* _Mutex)
 {
     TK_ASSERT(_Mutex, kSourceFile);
-    const int a = pthread_mutex_destroy(&_Mutex->mutex);
-    const int b = pthread_mutex_destroy(&_Mutex->guard);
-    const int c = pthread_cond_destroy(&_Mutex->condition);
-    return a != 0 ? a : (b != 0 ? b : c);
+    return tk_lock_destroy(&_Mutex->mutex, &_Mutex->guard, &_Mutex->condition);
 }
 
 extern "C" int tk_mutex_lock(TKMutex_t* _Mutex)

@@ -1,7 +1,7 @@
 #include "TKSemaphore.h"
 
 #include "TKCriticalSection.h"
-#include "TKDeadline.h"
+#include "TKWaitSupport.h"
 #include "XErr.h"
 
 #include <cstdio>

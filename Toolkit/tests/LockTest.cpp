@@ -1,5 +1,5 @@
 #include "TKCriticalSection.h"
-#include "TKDeadline.h"
+#include "TKWaitSupport.h"
 #include "TKMutex.h"
 #include "TKSemaphore.h"
 #include "XErr.h"
