@@ -14,6 +14,14 @@
 
 namespace {
 
+// ThreadSanitizer reports an unlock by a thread that does not own the lock
+// as an error in itself; those checks run in the other trees.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kForeignUnlockAllowed = false;
+#else
+constexpr bool kForeignUnlockAllowed = true;
+#endif
+
 template <typename F>
 int onOtherThread(F f)
 {
@@ -44,7 +52,9 @@ TEST(TKCriticalSection, RecursiveOwnershipPassesOnlyAfterTheLastLeave)
     EXPECT_EQ(onOtherThread([&] { return section.TryEnter(); }), EBUSY);
     EXPECT_EQ(onOtherThread([&] { return section.Enter(0); }), ETIMEDOUT);
     // A leave by a thread that does not own the section fails and changes nothing.
-    EXPECT_NE(onOtherThread([&] { return section.Leave(); }), 0);
+    if (kForeignUnlockAllowed) {
+        EXPECT_NE(onOtherThread([&] { return section.Leave(); }), 0);
+    }
 
     std::atomic<bool> entered{false};
     std::thread waiter([&] {
@@ -125,7 +135,9 @@ TEST(TKMutex, IsNotRecursiveAndChecksItsOwner)
     TKMutex mutex;
     ASSERT_EQ(mutex.Lock(), 0);
     EXPECT_EQ(mutex.Lock(10), ETIMEDOUT);
-    EXPECT_EQ(onOtherThread([&] { return mutex.Unlock(); }), EPERM);
+    if (kForeignUnlockAllowed) {
+        EXPECT_EQ(onOtherThread([&] { return mutex.Unlock(); }), EPERM);
+    }
     EXPECT_EQ(onOtherThread([&] { return mutex.Lock(0); }), ETIMEDOUT);
 
     std::atomic<bool> locked{false};
