@@ -71,7 +71,8 @@ void ApplyRectangle(const Rectangle& rect, const CI2Matrix* source, CI2Matrix* t
 
 void CopyRow(unsigned short* t, const unsigned short* s, int n)
 {
-    std::memcpy(t, s, static_cast<std::size_t>(n) * sizeof(unsigned short));
+    if (n > 0)
+        std::memcpy(t, s, static_cast<std::size_t>(n) * sizeof(unsigned short));
 }
 
 template <typename Op>
@@ -141,6 +142,8 @@ int Mirror(CBereich* region, CI2Matrix* image, int sides)
     const int c1 = region->LastColumn;
     if (c0 > columns / 2 || r0 > rows / 2 || c1 < columns / 2 || r1 < rows / 2)
         return -1;
+    if (rows == 0 || columns == 0)
+        return 0;
     const std::size_t rowBytes = static_cast<std::size_t>(columns) * sizeof(unsigned short);
     if ((sides & 8) && r0 > 0)
         for (int k = 1; k <= r0; ++k)

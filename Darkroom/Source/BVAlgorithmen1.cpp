@@ -442,6 +442,8 @@ int GaussSchaerfung00(CI2Matrix* source, CI2Matrix* destination, int maxGrey)
         return 1;
     const int rows = source->Rows;
     const int columns = source->Columns;
+    if (columns < 1)
+        return 0;
     for (int y = 0; y < rows; ++y) {
         const unsigned short* s = RowOf(source, y);
         unsigned short* d = RowOf(destination, y);
