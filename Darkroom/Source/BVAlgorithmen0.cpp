@@ -166,9 +166,27 @@ int Mirror(CBereich* region, CI2Matrix* image, int sides)
     return 0;
 }
 
-bool ValidPhase(int phase)
+// Moves the R / 2 x C / 2 cells of one phase between mosaic and plane:
+// plane(i, j) is mosaic(2i + phase / 2, 2j + phase % 2), in both directions.
+int MovePhase(int phase, CI2Matrix* mosaic, CI2Matrix* plane, bool toPlane)
 {
-    return phase >= 0 && phase <= 3;
+    if (!IsPlane(mosaic) || !IsPlane(plane) || phase < 0 || phase > 3)
+        return -1;
+    const int m = mosaic->Rows / 2;
+    const int n = mosaic->Columns / 2;
+    if (plane->Rows < m || plane->Columns < n || Overlaps(mosaic, plane))
+        return -1;
+    for (int i = 0; i < m; ++i) {
+        unsigned short* cells = RowOf(mosaic, 2 * i + phase / 2) + phase % 2;
+        unsigned short* row = RowOf(plane, i);
+        for (int j = 0; j < n; ++j) {
+            if (toPlane)
+                row[j] = cells[2 * j];
+            else
+                cells[2 * j] = row[j];
+        }
+    }
+    return 0;
 }
 
 }  // namespace
@@ -351,36 +369,12 @@ int SetMatrixRand(CBereich* region, int fill, CI2Matrix* plane1, CI2Matrix* plan
 
 int ExtractFarbeAusBayermatrix(int phase, CI2Matrix* mosaic, CI2Matrix* plane)
 {
-    if (!IsPlane(mosaic) || !IsPlane(plane) || !ValidPhase(phase))
-        return -1;
-    const int m = mosaic->Rows / 2;
-    const int n = mosaic->Columns / 2;
-    if (plane->Rows < m || plane->Columns < n || Overlaps(mosaic, plane))
-        return -1;
-    for (int i = 0; i < m; ++i) {
-        const unsigned short* s = RowOf(mosaic, 2 * i + phase / 2) + phase % 2;
-        unsigned short* t = RowOf(plane, i);
-        for (int j = 0; j < n; ++j)
-            t[j] = s[2 * j];
-    }
-    return 0;
+    return MovePhase(phase, mosaic, plane, true);
 }
 
 int CopyFarbeInBayermatrix(int phase, CI2Matrix* plane, CI2Matrix* mosaic)
 {
-    if (!IsPlane(mosaic) || !IsPlane(plane) || !ValidPhase(phase))
-        return -1;
-    const int m = mosaic->Rows / 2;
-    const int n = mosaic->Columns / 2;
-    if (plane->Rows < m || plane->Columns < n || Overlaps(mosaic, plane))
-        return -1;
-    for (int i = 0; i < m; ++i) {
-        const unsigned short* s = RowOf(plane, i);
-        unsigned short* t = RowOf(mosaic, 2 * i + phase / 2) + phase % 2;
-        for (int j = 0; j < n; ++j)
-            t[2 * j] = s[j];
-    }
-    return 0;
+    return MovePhase(phase, mosaic, plane, false);
 }
 
 int CopyBayermatrixToRGB(int redOffset, CI2Matrix* mosaic, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue)

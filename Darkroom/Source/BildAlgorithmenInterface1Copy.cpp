@@ -36,6 +36,17 @@ CBereich CutRegion(const CPunkt& point, int sourceRows, int sourceColumns, int t
     return region;
 }
 
+// The target-sized rectangle of the source at point, to the target's (0, 0).
+template <typename Image>
+void CutOut(CPunkt* point, Image* source, Image* target)
+{
+    if (!point || !source || !target)
+        return;
+    CBereich region = CutRegion(*point, source->Rows, source->Columns, target->Rows, target->Columns);
+    CPunkt origin;
+    BVA_CopyMatrix(&region, source, &origin, target);
+}
+
 // Top-left point of a paste centred on (row, column); negative coordinates
 // are raised to 0.
 CPunkt Centred(long long row, long long column)
@@ -68,21 +79,13 @@ int BildAlgorithmenInterface1::BildCopy(C3I2Matrizen* source, C3I2Matrizen* targ
 
 int BildAlgorithmenInterface1::BildCopy(CPunkt* point, CI2Matrix* source, CI2Matrix* target, int)
 {
-    if (!point || !source || !target)
-        return 0;
-    CBereich region = CutRegion(*point, source->Rows, source->Columns, target->Rows, target->Columns);
-    CPunkt origin;
-    BVA_CopyMatrix(&region, source, &origin, target);
+    CutOut(point, source, target);
     return 0;
 }
 
 int BildAlgorithmenInterface1::BildCopy(CPunkt* point, C3I2Matrizen* source, C3I2Matrizen* target, int)
 {
-    if (!point || !source || !target)
-        return 0;
-    CBereich region = CutRegion(*point, source->Rows, source->Columns, target->Rows, target->Columns);
-    CPunkt origin;
-    BVA_CopyMatrix(&region, source, &origin, target);
+    CutOut(point, source, target);
     return 0;
 }
 

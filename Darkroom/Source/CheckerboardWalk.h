@@ -8,7 +8,27 @@
 // the pixel being computed, so that they keep their square's colour.
 #pragma once
 
+#include "ImageChecks.h"
+
 namespace darkroom {
+
+// The size check of the checkerboard filters: 0; 1 when the column counts
+// differ, 2 when the row counts differ; then 1 for fewer than minColumns, 2
+// for fewer than minRows and 1 when the planes share pixels.
+inline int CheckCheckerboardPlanes(const CI2Matrix* in, const CI2Matrix* out, int minRows, int minColumns)
+{
+    if (!IsPlane(in) || !IsPlane(out) || in->Columns != out->Columns)
+        return 1;
+    if (in->Rows != out->Rows)
+        return 2;
+    if (in->Columns < minColumns)
+        return 1;
+    if (in->Rows < minRows)
+        return 2;
+    if (Overlaps(in, out))
+        return 1;
+    return 0;
+}
 
 // Tap offsets reflected at a border: at the top or left edge a base offset d
 // at position x becomes -d when x + d < 0; at the bottom or right edge it

@@ -28,15 +28,18 @@ int GaussFilter000::GaussMittelung(int radius, CI2Matrix* source, CI2Matrix* des
 
 int GaussFilter000::ParameterInitUndCheck()
 {
-    if (!IsPlane(source_) || !IsPlane(destination_) || !SameSize(source_, destination_) ||
-        Overlaps(source_, destination_))
+    if (!IsPlane(source_) || !IsPlane(destination_) || !SameSize(source_, destination_))
         return -1;
     if (radius_ < 1)
         return -2;
     if (radius_ > source_->Columns - 2)
         return -3;
+    // The column pass needs r + 1 rows, and reads source rows after earlier
+    // destination rows were written.
     if (source_->Rows < radius_ + 1)
         return -4;
+    if (Overlaps(source_, destination_))
+        return -1;
     rows_ = source_->Rows;
     columns_ = source_->Columns;
     rowCascade_ = BinomialCascade::Make(radius_, std::min(kRowBlock, rows_),

@@ -53,12 +53,16 @@ int GaussZeilenFilter000::Run(int r, CI2Matrix* in, CI2Matrix* out, bool columnR
 
 int GaussZeilenFilter000::ParameterInitUndCheck()
 {
-    if (!IsPlane(input_) || !IsPlane(output_) || !SameSize(input_, output_) || Overlaps(input_, output_))
+    if (!IsPlane(input_) || !IsPlane(output_) || !SameSize(input_, output_))
         return -1;
     if (radius_ < 1)
         return -2;
     if (radius_ > input_->Columns - 2 || (columnRun_ && radius_ > input_->Rows - 2))
         return -3;
+    // The mirrored line ends are read after the outputs before them were
+    // written.
+    if (Overlaps(input_, output_))
+        return -1;
     rows_ = input_->Rows;
     columns_ = input_->Columns;
     rowCursor_ = 0;

@@ -70,12 +70,14 @@ void MedianFilter000::FilterRow(int y)
 
 int MedianFilter000::ParameterInitUndCheck()
 {
-    if (!IsPlane(source_) || !IsPlane(destination_) || !SameSize(source_, destination_) ||
-        Overlaps(source_, destination_))
+    if (!IsPlane(source_) || !IsPlane(destination_) || !SameSize(source_, destination_))
         throw 8;
     const long long side = 2LL * radius_ + 1;
     if (radius_ < 1 || side > source_->Columns - 2 || side > source_->Rows - 2)
         throw 7;
+    // The window reads source rows below destination rows already written.
+    if (Overlaps(source_, destination_))
+        throw 8;
     rows_ = source_->Rows;
     columns_ = source_->Columns;
     side_ = static_cast<int>(side);

@@ -155,12 +155,10 @@ int SchachbrettFilter000::Filterung(int phase, CI2Matrix* input, CI2Matrix* outp
 
 int SchachbrettFilter000::ParameterInitUndCheck(int)
 {
-    if (!IsPlane(input_) || !IsPlane(output_) || Overlaps(input_, output_))
-        return 1;
-    if (input_->Columns != output_->Columns || input_->Columns < 6)
-        return 1;
-    if (input_->Rows != output_->Rows || input_->Rows < 4)
-        return 2;
+    // The walk mirrors two rows and up to three columns at each edge.
+    const int check = CheckCheckerboardPlanes(input_, output_, 4, 6);
+    if (check != 0)
+        return check;
     rows_ = input_->Rows;
     columns_ = input_->Columns;
     return 0;

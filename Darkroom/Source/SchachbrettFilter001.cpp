@@ -151,12 +151,9 @@ int SchachbrettFilter001::Filterung(int phase, CI2Matrix* input, CI2Matrix* outp
 
 int SchachbrettFilter001::ParameterInitUndCheck(int, CI2Matrix* input, CI2Matrix* output)
 {
-    if (!IsPlane(input) || !IsPlane(output) || Overlaps(input, output))
-        return 1;
-    if (input->Columns != output->Columns || input->Columns < 6)
-        return 1;
-    if (input->Rows != output->Rows || input->Rows < 4)
-        return 2;
+    const int check = CheckCheckerboardPlanes(input, output, 4, 6);
+    if (check != 0)
+        return check;
     rows_ = input->Rows;
     columns_ = input->Columns;
     return 0;

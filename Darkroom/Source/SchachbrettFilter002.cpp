@@ -138,12 +138,11 @@ int SchachbrettFilter002::ParameterInitUndCheck(int phase, CI2Matrix* input, CI2
 {
     // Taps reach three pixels; with fewer than 8 rows or columns the border
     // sections of the walk would overlap and mirrored taps leave the image.
-    if (!IsPlane(input) || !IsPlane(output) || Overlaps(input, output) || phase < 0 || phase > 3)
+    const int check = CheckCheckerboardPlanes(input, output, 8, 8);
+    if (check != 0)
+        return check;
+    if (phase < 0 || phase > 3)
         return 1;
-    if (output->Columns != input->Columns || input->Columns < 8)
-        return 1;
-    if (output->Rows != input->Rows || input->Rows < 8)
-        return 2;
     rows_ = input->Rows;
     columns_ = input->Columns;
     const int rowBit = phase / 2;

@@ -7,19 +7,10 @@
 #include <memory>
 
 using darkroom_test::ColourImage;
+using darkroom_test::Numbered;
 using darkroom_test::Plane;
 
 namespace {
-
-// A plane whose pixel (r, c) is 100 r + c.
-Plane Numbered(int rows, int columns)
-{
-    Plane p(rows, columns);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            p.at(r, c) = static_cast<unsigned short>(100 * r + c);
-    return p;
-}
 
 CBereich Region(int firstRow, int firstColumn, int lastRow, int lastColumn)
 {

@@ -15,18 +15,10 @@
 #include <vector>
 
 using darkroom_test::ColourImage;
+using darkroom_test::Numbered;
 using darkroom_test::Plane;
 
 namespace {
-
-Plane Numbered(int rows, int columns)
-{
-    Plane p(rows, columns);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            p.at(r, c) = static_cast<unsigned short>(100 * r + c);
-    return p;
-}
 
 std::unique_ptr<BildAlgorithmenInterface> NewInterface()
 {

@@ -59,6 +59,16 @@ private:
     CI2Matrix view_;
 };
 
+// A plane whose pixel (r, c) is 100 r + c.
+inline Plane Numbered(int rows, int columns)
+{
+    Plane p(rows, columns);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            p.at(r, c) = static_cast<unsigned short>(100 * r + c);
+    return p;
+}
+
 // Three planes of one size as a C3I2Matrizen view.
 class ColourImage
 {
