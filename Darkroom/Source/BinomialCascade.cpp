@@ -74,4 +74,44 @@ const int* BinomialCascade::Feed(const int* sample, int active)
     return Levels(now, 2 * radius_);
 }
 
+LineCascade::LineCascade(int radius, int maxLength, BinomialCascade::FirstOutput first)
+    : radius_(radius), first_(first)
+{
+    const std::size_t length = static_cast<std::size_t>(maxLength) + static_cast<std::size_t>(radius);
+    a_.reset(new (std::nothrow) int[length]);
+    b_.reset(new (std::nothrow) int[length]);
+    if (!a_ || !b_)
+        throw 2;
+}
+
+// Level k at sample t exists for 2t >= k: (level k - 1 at t - 1 and at t) >> 1,
+// and at t = k / 2 for even k the copy of level k - 1 there. The samples from
+// n on are the mirrored x(n - 2), x(n - 3), ...
+void LineCascade::Smooth(const unsigned short* x, int n, int* out)
+{
+    const int r = radius_;
+    const int length = n + r;
+    int* level = a_.get();
+    int* next = b_.get();
+    for (int t = 0; t < length; ++t)
+        level[t] = x[BinomialCascade::MirroredIndex(t, n)];
+    int levelOneBefore = x[0];
+    for (int k = 1; k <= 2 * r; ++k) {
+        const int first = k / 2 + 1;
+        if (k % 2 == 0)
+            next[k / 2] = level[k / 2];
+        for (int t = first; t < length; ++t)
+            next[t] = (level[t - 1] + level[t]) >> 1;
+        if (k == 1 && r >= 2)
+            levelOneBefore = next[r - 1];
+        int* done = next;
+        next = level;
+        level = done;
+    }
+    for (int p = 0; p < n; ++p)
+        out[p] = level[p + r];
+    if (first_ == BinomialCascade::FirstOutput::LevelOneBefore)
+        out[0] = levelOneBefore;
+}
+
 }  // namespace darkroom

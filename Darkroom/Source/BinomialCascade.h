@@ -78,4 +78,23 @@ private:
     std::unique_ptr<int[]> scratch_;
 };
 
+// The same cascade along one line at a time, computed level by level: each
+// level is one pass over the line (the row direction, where the samples of a
+// line lie side by side).
+class LineCascade
+{
+public:
+    // Lines of up to maxLength samples. Throws the int 2 when memory is short.
+    LineCascade(int radius, int maxLength, BinomialCascade::FirstOutput first);
+
+    // Smooths x[0] ... x[n - 1] (n <= maxLength, n >= radius + 1) into out.
+    void Smooth(const unsigned short* x, int n, int* out);
+
+private:
+    int radius_;
+    BinomialCascade::FirstOutput first_;
+    std::unique_ptr<int[]> a_;
+    std::unique_ptr<int[]> b_;
+};
+
 }  // namespace darkroom

@@ -11,6 +11,7 @@
 
 namespace darkroom {
 class BinomialCascade;
+class LineCascade;
 }
 
 class DARKROOM_EXPORT GaussFilter000 final
@@ -38,7 +39,7 @@ private:
     int rows_;
     int columns_;
     int radius_;
-    std::unique_ptr<darkroom::BinomialCascade> rowCascade_;
+    std::unique_ptr<darkroom::LineCascade> rowCascade_;
     std::unique_ptr<darkroom::BinomialCascade> columnCascade_;
-    std::unique_ptr<int[]> strip_;  // row-smoothed rows of one row block
+    std::unique_ptr<int[]> line_;  // the row-smoothed row
 };

@@ -1,5 +1,7 @@
 #include "GaussPasses.h"
 
+#include "ImageChecks.h"
+
 namespace darkroom {
 
 void SmoothColumnStrip(BinomialCascade& cascade, const CI2Matrix* in, int first, int count, CI2Matrix* out)

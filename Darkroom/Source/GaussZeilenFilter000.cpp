@@ -5,6 +5,7 @@
 #include "ImageChecks.h"
 
 #include <algorithm>
+#include <new>
 
 using namespace darkroom;
 
@@ -67,32 +68,42 @@ int GaussZeilenFilter000::ParameterInitUndCheck()
     columns_ = input_->Columns;
     rowCursor_ = 0;
     columnCursor_ = 0;
-    const int lanes = columnRun_ ? std::min(kColumnStrip, columns_) : std::min(kRowBlock, rows_);
-    cascade_ = BinomialCascade::Make(radius_, lanes, BinomialCascade::FirstOutput::Mirrored);
+    if (columnRun_) {
+        columnCascade_ = BinomialCascade::Make(radius_, std::min(kColumnStrip, columns_),
+                                               BinomialCascade::FirstOutput::Mirrored);
+    } else {
+        rowCascade_.reset(new (std::nothrow) LineCascade(radius_, columns_, BinomialCascade::FirstOutput::Mirrored));
+        line_.reset(new (std::nothrow) int[static_cast<std::size_t>(columns_)]);
+        if (!rowCascade_ || !line_) {
+            ParameterExit();
+            throw 2;
+        }
+    }
     return 0;
 }
 
 int GaussZeilenFilter000::ParameterExit()
 {
-    cascade_.reset();
+    columnCascade_.reset();
+    rowCascade_.reset();
+    line_.reset();
     return 1;
 }
 
 int GaussZeilenFilter000::ZeilenFilter()
 {
-    const int count = std::min(cascade_->Width(), rows_ - rowCursor_);
-    const int first = rowCursor_;
-    SmoothRowBlock(*cascade_, input_, first, count, [&](int i, int column, int value) {
-        RowOf(output_, first + i)[column] = static_cast<unsigned short>(value);
-    });
-    rowCursor_ += count;
+    rowCascade_->Smooth(RowOf(input_, rowCursor_), columns_, line_.get());
+    unsigned short* target = RowOf(output_, rowCursor_);
+    for (int x = 0; x < columns_; ++x)
+        target[x] = static_cast<unsigned short>(line_[x]);
+    ++rowCursor_;
     return 1;
 }
 
 int GaussZeilenFilter000::SpaltenFilter()
 {
-    const int count = std::min(cascade_->Width(), columns_ - columnCursor_);
-    SmoothColumnStrip(*cascade_, input_, columnCursor_, count, output_);
+    const int count = std::min(columnCascade_->Width(), columns_ - columnCursor_);
+    SmoothColumnStrip(*columnCascade_, input_, columnCursor_, count, output_);
     columnCursor_ += count;
     return 1;
 }

@@ -11,6 +11,7 @@
 
 namespace darkroom {
 class BinomialCascade;
+class LineCascade;
 }
 
 class DARKROOM_EXPORT GaussZeilenFilter000 final
@@ -31,7 +32,7 @@ public:
     virtual int ParameterInitUndCheck();
     // Frees the levels. Returns 1.
     virtual int ParameterExit();
-    // Filters the next block of rows (columns) at the cursor. Returns 1.
+    // Filters the row (the strip of columns) at the cursor. Returns 1.
     virtual int ZeilenFilter();
     virtual int SpaltenFilter();
 
@@ -46,5 +47,7 @@ private:
     int columnCursor_;
     int radius_;
     bool columnRun_;
-    std::unique_ptr<darkroom::BinomialCascade> cascade_;
+    std::unique_ptr<darkroom::BinomialCascade> columnCascade_;  // column runs
+    std::unique_ptr<darkroom::LineCascade> rowCascade_;         // row runs
+    std::unique_ptr<int[]> line_;
 };

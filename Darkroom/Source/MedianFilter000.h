@@ -36,6 +36,7 @@ public:
 
 private:
     void FilterRow(int y);
+    void FilterRowsOfThree();
 
     CI2Matrix* source_;
     CI2Matrix* destination_;
