@@ -10,7 +10,15 @@ namespace {
 
 bool ValidPair(const CI2Matrix* in, const CI2Matrix* out)
 {
-    return IsPlane(in) && IsPlane(out) && !Overlaps(in, out);
+    return IsPlane(in) && IsPlane(out);
+}
+
+// Enlargement and doubling write ahead of what they still have to read, so
+// they need an output that shares no pixels with the input. The sub-samplings
+// read ahead of what they write and work on one buffer too.
+bool SeparatePair(const CI2Matrix* in, const CI2Matrix* out)
+{
+    return ValidPair(in, out) && !Overlaps(in, out);
 }
 
 // Writes the bilinear doubling of in through put(y, x, value): the 2 x 2
@@ -58,7 +66,7 @@ bool IsDoubleOf(const CI2Matrix* in, int outRows, int outColumns)
 template <bool kTwoPixelDiagonal>
 int DoublePlane(CI2Matrix* in, CI2Matrix* out)
 {
-    if (!ValidPair(in, out) || !IsDoubleOf(in, out->Rows, out->Columns))
+    if (!SeparatePair(in, out) || !IsDoubleOf(in, out->Rows, out->Columns))
         return -1;
     DoubleInto<kTwoPixelDiagonal>(in, [out](int y, int x, int value) {
         RowOf(out, y)[x] = static_cast<unsigned short>(value);
@@ -150,7 +158,7 @@ int BildAbtastung(int step, CI2Matrix* in, CI2Matrix* out)
 
 int BildVergroesserung(int factor, CI2Matrix* in, CI2Matrix* out)
 {
-    if (!ValidPair(in, out) || factor < 1 || static_cast<long long>(factor) * in->Columns > out->Columns ||
+    if (!SeparatePair(in, out) || factor < 1 || static_cast<long long>(factor) * in->Columns > out->Columns ||
         static_cast<long long>(factor) * in->Rows > out->Rows)
         return -1;
     const int filledRows = factor * in->Rows;

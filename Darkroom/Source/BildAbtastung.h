@@ -1,8 +1,8 @@
 // Resampling of 16-bit planes: sub-sampling, 2:3 reduction, pixel
 // multiplication and doubling. P is the input (R rows, C columns), O the
 // output. Every function refuses an output smaller than what it writes, and
-// input and output must not share pixels (-1 otherwise); nothing is written
-// on a refusal.
+// the enlargement and the doublings an output that shares pixels with the
+// input (-1); nothing is written on a refusal.
 #pragma once
 
 #include "BayerMatrix.h"

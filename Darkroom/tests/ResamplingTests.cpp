@@ -123,6 +123,18 @@ TEST(SubSampling, StepsOffsetsAndRefusals)
     EXPECT_EQ(BildUnterAbtastung(2, 0, 0, in.view(), empty.view()), -2);
     EXPECT_EQ(BildUnterAbtastung(2, -1, 0, in.view(), untouched.view()), -1);
     EXPECT_EQ(untouched.pixels(), std::vector<unsigned short>(9, 9));
+
+    // Sub-sampling reads ahead of what it writes, so one buffer serves both.
+    Plane shared = Numbered(6, 6);
+    CI2Matrix front;
+    front.Init(3, 3, shared.view()->Pixels);
+    ASSERT_EQ(BildUnterAbtastung(2, 1, 1, shared.view(), &front), 0);
+    EXPECT_EQ(std::vector<int>(shared.pixels().begin(), shared.pixels().begin() + 9),
+              (std::vector<int>{101, 103, 105, 301, 303, 305, 501, 503, 505}));
+    Plane doubled = Numbered(2, 2);
+    CI2Matrix onItself;
+    onItself.Init(2, 2, doubled.view()->Pixels);
+    EXPECT_EQ(BildVergroesserung(1, doubled.view(), &onItself), -1);
 }
 
 TEST(SubSampling, BayerCellsGoToThreePlanes)
