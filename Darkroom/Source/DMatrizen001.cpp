@@ -164,6 +164,8 @@ int SpaltenEinbau(DMatrix* matrix, DVektor* vector, int firstRow, int column)
 double MNorm(DMatrix* a)
 {
     double sum = 0.0;
+    if (!a)
+        return sum;
     const long long n = Count(a);
     for (long long k = 0; k < n; ++k)
         sum += a->Elements[k] * a->Elements[k];
@@ -173,6 +175,8 @@ double MNorm(DMatrix* a)
 double MNorm1(DMatrix* a)
 {
     double largest = 0.0;
+    if (!a)
+        return largest;
     const long long n = Count(a);
     for (long long k = 0; k < n; ++k) {
         const double v = std::fabs(a->Elements[k]);
@@ -319,12 +323,16 @@ int MInvers(DMatrix* a, DMatrix* inverse, double eps, int iterationLimit)
 
 int EndianConvertierungShort(unsigned short* value)
 {
+    if (!value)
+        return -1;
     ReverseBytes<2>(value);
     return 0;
 }
 
 int EndianConvertierungShortVektor(int count, unsigned short* values)
 {
+    if (!values && count > 0)
+        return -1;
     for (int i = 0; i < count; ++i)
         ReverseBytes<2>(values + i);
     return 1;
@@ -332,18 +340,24 @@ int EndianConvertierungShortVektor(int count, unsigned short* values)
 
 int EndianConvertierungLong(long* value)
 {
+    if (!value)
+        return -1;
     ReverseBytes<4>(value);
     return 0;
 }
 
 int EndianConvertierungFloat(float* value)
 {
+    if (!value)
+        return -1;
     ReverseBytes<4>(value);
     return 0;
 }
 
 int EndianConvertierungDouble(double* value)
 {
+    if (!value)
+        return -1;
     ReverseBytes<8>(value);
     return 0;
 }

@@ -50,7 +50,7 @@ DARKROOM_EXPORT int EinheitsMatrix(DMatrix* matrix, int n);
 // converged or not.
 DARKROOM_EXPORT int MInvers(DMatrix* a, DMatrix* inverse, double eps, int iterationLimit);
 
-// Byte order, in place.
+// Byte order, in place; -1 for a null pointer.
 DARKROOM_EXPORT int EndianConvertierungShort(unsigned short* value);
 DARKROOM_EXPORT int EndianConvertierungShortVektor(int count, unsigned short* values);
 // Turns the first four bytes of the 8-byte value; bytes 4 to 7 stay.
