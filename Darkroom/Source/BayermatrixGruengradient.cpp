@@ -179,7 +179,9 @@ int BayermatrixGrueninterpolation_01(int redOffset, CI2Matrix* mosaic, CI2Matrix
             const int wu = weight(u);
             unsigned short* out = RowOf(output, y);
             out[p] = static_cast<unsigned short>(n.p);
-            out[x] = static_cast<unsigned short>((n.W * wm + n.E * wo + n.N * wt + n.S * wu) / (wm + wo + wt + wu));
+            const long long weighted = static_cast<long long>(n.W) * wm + static_cast<long long>(n.E) * wo +
+                                       static_cast<long long>(n.N) * wt + static_cast<long long>(n.S) * wu;
+            out[x] = static_cast<unsigned short>(weighted / (static_cast<long long>(wm) + wo + wt + wu));
         },
         [&](int y, int x) { RowOf(output, y)[x] = 0; });
     return 0;

@@ -141,11 +141,11 @@ int BildAbtastung(int step, CI2Matrix* in, CI2Matrix* out)
         return -1;
     if (static_cast<long long>(step) * out->Columns < in->Columns || static_cast<long long>(step) * out->Rows < in->Rows)
         return -1;
-    const int filledRows = (in->Rows + step - 1) / step;
-    const int filledColumns = (in->Columns + step - 1) / step;
+    const long long filledRows = (static_cast<long long>(in->Rows) + step - 1) / step;
+    const long long filledColumns = (static_cast<long long>(in->Columns) + step - 1) / step;
     for (int i = 0; i < out->Rows; ++i) {
         unsigned short* t = RowOf(out, i);
-        int j = 0;
+        long long j = 0;
         if (i < filledRows) {
             const unsigned short* s = RowOf(in, static_cast<long long>(i) * step);
             for (; j < filledColumns; ++j)
