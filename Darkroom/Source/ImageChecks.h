@@ -1,0 +1,108 @@
+// Argument checks and small helpers shared by the image functions of the
+// library (not exported).
+#pragma once
+
+#include "BayerMatrix.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace darkroom {
+
+inline long long PixelCount(const CI2Matrix* m)
+{
+    return static_cast<long long>(m->Rows) * m->Columns;
+}
+
+// A plane with sizes of 0 or more whose pixels exist when it has any.
+inline bool IsPlane(const CI2Matrix* m)
+{
+    return m && m->Rows >= 0 && m->Columns >= 0 && (m->Pixels || PixelCount(m) == 0);
+}
+
+inline bool IsPlane(const CI1Matrix* m)
+{
+    return m && m->Rows >= 0 && m->Columns >= 0 &&
+           (m->Pixels || static_cast<long long>(m->Rows) * m->Columns == 0);
+}
+
+inline bool IsPlanes(const C3I2Matrizen* m)
+{
+    return m && m->Rows >= 0 && m->Columns >= 0 &&
+           ((m->Red && m->Green && m->Blue) || static_cast<long long>(m->Rows) * m->Columns == 0);
+}
+
+template <typename A, typename B>
+bool SameSize(const A* a, const B* b)
+{
+    return a->Rows == b->Rows && a->Columns == b->Columns;
+}
+
+// The byte ranges [a, a + na) and [b, b + nb) share at least one byte.
+inline bool Overlaps(const void* a, std::size_t na, const void* b, std::size_t nb)
+{
+    if (!a || !b || na == 0 || nb == 0)
+        return false;
+    const auto pa = reinterpret_cast<std::uintptr_t>(a);
+    const auto pb = reinterpret_cast<std::uintptr_t>(b);
+    return pa < pb + nb && pb < pa + na;
+}
+
+inline bool Overlaps(const CI2Matrix* a, const CI2Matrix* b)
+{
+    return Overlaps(a->Pixels, static_cast<std::size_t>(PixelCount(a)) * 2, b->Pixels,
+                    static_cast<std::size_t>(PixelCount(b)) * 2);
+}
+
+inline bool Overlaps(const CI1Matrix* a, const CI1Matrix* b)
+{
+    return Overlaps(a->Pixels, static_cast<std::size_t>(a->Rows) * static_cast<std::size_t>(a->Columns), b->Pixels,
+                    static_cast<std::size_t>(b->Rows) * static_cast<std::size_t>(b->Columns));
+}
+
+inline unsigned short* RowOf(const CI2Matrix* m, long long row)
+{
+    return m->Pixels + row * m->Columns;
+}
+
+// A 16-bit pixel of an int result that lies in 0 ... maxGrey.
+inline unsigned short ClampToGrey(long long v, int maxGrey)
+{
+    if (v > maxGrey)
+        v = maxGrey;
+    if (v > 65535)
+        v = 65535;
+    if (v < 0)
+        v = 0;
+    return static_cast<unsigned short>(v);
+}
+
+// Truncation of a double toward zero, the double first limited to the int
+// range (NaN gives 0).
+inline int TruncateToInt(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        return 2147483647;
+    if (v <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
+// Frees a matrix that the library created for the time of one call, also
+// when the call ends by a thrown int.
+template <typename M>
+class ClearOnExit
+{
+public:
+    explicit ClearOnExit(M& matrix) : matrix_(matrix) {}
+    ~ClearOnExit() { matrix_.Clear(); }
+    ClearOnExit(const ClearOnExit&) = delete;
+    ClearOnExit& operator=(const ClearOnExit&) = delete;
+
+private:
+    M& matrix_;
+};
+
+}  // namespace darkroom
