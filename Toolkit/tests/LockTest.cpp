@@ -2,6 +2,7 @@
 #include "TKWaitSupport.h"
 #include "TKMutex.h"
 #include "TKSemaphore.h"
+#include "TestSupport.h"
 #include "XErr.h"
 
 #include <gtest/gtest.h>
@@ -11,29 +12,6 @@
 #include <chrono>
 #include <future>
 #include <thread>
-
-namespace {
-
-template <typename F>
-int onOtherThread(F f)
-{
-    return std::async(std::launch::async, f).get();
-}
-
-// Waits until a condition holds, polling; false when it never does.
-template <typename F>
-bool eventually(F condition, std::chrono::milliseconds limit = std::chrono::seconds(10))
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-}
-
-} // namespace
 
 TEST(TKCriticalSection, RecursiveOwnershipPassesOnlyAfterTheLastLeave)
 {

@@ -2,8 +2,11 @@
 // removes itself, and whole-file reads and writes.
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <thread>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -104,4 +107,30 @@ inline bool hasShape(const std::string& text, const std::string& shape)
 inline std::string bannerShape()
 {
     return "\n" + std::string(80, '-') + "\n>> Log file started at 9999, Aaa, 99, 99:99:99\n\n";
+}
+
+// Runs f on another thread and answers its result.
+template <typename F>
+auto onOtherThread(F f)
+{
+    return std::async(std::launch::async, f).get();
+}
+
+// Waits until a condition holds, polling; false when it never does.
+template <typename F>
+bool eventually(F condition, std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+}
+
+// Milliseconds since a start point, on the steady clock.
+inline double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
