@@ -73,4 +73,6 @@ int TKMessagePairQueue::Get(TKMessagePair& pair, unsigned long ms)
 }
 
 TKThreadedMessagePairQueue::TKThreadedMessagePairQueue() = default;
-TKThreadedMessagePairQueue::~TKThreadedMessagePairQueue() noexcept(false) = default;
+// The most derived destructor stops the worker, so that it never runs while
+// the object's dynamic type changes under it.
+TKThreadedMessagePairQueue::~TKThreadedMessagePairQueue() noexcept(false) { ende(); }

@@ -68,4 +68,6 @@ int TKMessageQueue::Get(unsigned long& message, unsigned long ms)
 }
 
 TKThreadedMessageQueue::TKThreadedMessageQueue() = default;
-TKThreadedMessageQueue::~TKThreadedMessageQueue() noexcept(false) = default;
+// The most derived destructor stops the worker, so that it never runs while
+// the object's dynamic type changes under it.
+TKThreadedMessageQueue::~TKThreadedMessageQueue() noexcept(false) { ende(); }
