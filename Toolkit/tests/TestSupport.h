@@ -2,6 +2,9 @@
 // removes itself, and whole-file reads and writes.
 #pragma once
 
+#include "TKPath.h"
+#include "XDebug.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -134,3 +137,18 @@ inline double msSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
+
+inline TKPath pathOf(const std::string& p) { return TKPath(TKString(p.c_str(), kTKEncodingUTF8)); }
+
+// Points the debug log at a file for one test and back at standard error after.
+class DebugLogToFile {
+public:
+    DebugLogToFile() : mFile(mTmp / "logs/debug.log") { SetDebugLogFile(pathOf(mFile)); }
+    ~DebugLogToFile() { SetDebugLogFile(TKPath()); }
+    std::string contents() const { return readFile(mFile); }
+    const TempFolder& folder() const { return mTmp; }
+
+private:
+    TempFolder mTmp;
+    std::string mFile;
+};
