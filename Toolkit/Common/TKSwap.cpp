@@ -13,7 +13,7 @@ inline std::uint64_t reversed(std::uint64_t v) { return __builtin_bswap64(v); }
 
 // Plain loops over unaligned words that the compiler turns into vector code.
 template <typename Word>
-void swapCopy(const void* source, void* target, unsigned long n)
+inline void swapCopy(const void* source, void* target, unsigned long n)
 {
     const auto* in = static_cast<const unsigned char*>(source);
     auto* out = static_cast<unsigned char*>(target);
@@ -48,13 +48,24 @@ unsigned fieldSize(char letter)
 
 } // namespace
 
-void TKSwap(short* values, unsigned long n) { swapCopy<std::uint16_t>(values, values, n); }
-void TKSwap(int* values, unsigned long n) { swapCopy<std::uint32_t>(values, values, n); }
-void TKSwap(long long* values, unsigned long n) { swapCopy<std::uint64_t>(values, values, n); }
+// Each entry point is built for several instruction sets and picks the best
+// the processor has when the library loads: byte shuffles of whole vectors
+// keep the reversal as fast as a plain copy.
+#define TK_SWAP_CLONES __attribute__((target_clones("avx2", "ssse3", "default")))
 
-void TKSwapCopy(const short* source, short* target, unsigned long n) { swapCopy<std::uint16_t>(source, target, n); }
-void TKSwapCopy(const int* source, int* target, unsigned long n) { swapCopy<std::uint32_t>(source, target, n); }
-void TKSwapCopy(const long long* source, long long* target, unsigned long n)
+TK_SWAP_CLONES void TKSwap(short* values, unsigned long n) { swapCopy<std::uint16_t>(values, values, n); }
+TK_SWAP_CLONES void TKSwap(int* values, unsigned long n) { swapCopy<std::uint32_t>(values, values, n); }
+TK_SWAP_CLONES void TKSwap(long long* values, unsigned long n) { swapCopy<std::uint64_t>(values, values, n); }
+
+TK_SWAP_CLONES void TKSwapCopy(const short* source, short* target, unsigned long n)
+{
+    swapCopy<std::uint16_t>(source, target, n);
+}
+TK_SWAP_CLONES void TKSwapCopy(const int* source, int* target, unsigned long n)
+{
+    swapCopy<std::uint32_t>(source, target, n);
+}
+TK_SWAP_CLONES void TKSwapCopy(const long long* source, long long* target, unsigned long n)
 {
     swapCopy<std::uint64_t>(source, target, n);
 }
