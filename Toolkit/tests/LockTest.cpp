@@ -22,7 +22,9 @@ TEST(TKCriticalSection, RecursiveOwnershipPassesOnlyAfterTheLastLeave)
     EXPECT_EQ(onOtherThread([&] { return section.TryEnter(); }), EBUSY);
     EXPECT_EQ(onOtherThread([&] { return section.Enter(0); }), ETIMEDOUT);
     // A leave by a thread that does not own the section fails and changes nothing.
-    EXPECT_NE(onOtherThread([&] { return section.Leave(); }), 0);
+    if (!kThreadSanitizer) { // which reports the refused unlock as a fault of the test
+        EXPECT_NE(onOtherThread([&] { return section.Leave(); }), 0);
+    }
 
     std::atomic<bool> entered{false};
     std::thread waiter([&] {
@@ -103,7 +105,9 @@ TEST(TKMutex, IsNotRecursiveAndChecksItsOwner)
     TKMutex mutex;
     ASSERT_EQ(mutex.Lock(), 0);
     EXPECT_EQ(mutex.Lock(10), ETIMEDOUT);
-    EXPECT_EQ(onOtherThread([&] { return mutex.Unlock(); }), EPERM);
+    if (!kThreadSanitizer) {
+        EXPECT_EQ(onOtherThread([&] { return mutex.Unlock(); }), EPERM);
+    }
     EXPECT_EQ(onOtherThread([&] { return mutex.Lock(0); }), ETIMEDOUT);
 
     std::atomic<bool> locked{false};

@@ -112,6 +112,14 @@ inline std::string bannerShape()
     return "\n" + std::string(80, '-') + "\n>> Log file started at 9999, Aaa, 99, 99:99:99\n\n";
 }
 
+// Whether the tests run under ThreadSanitizer, which counts an unlock by a
+// thread that does not hold the lock as a fault even where the lock refuses it.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+
 // Runs f on another thread and answers its result.
 template <typename F>
 auto onOtherThread(F f)
