@@ -14,6 +14,10 @@
 // the message). Sends are made one at a time, so that each sender is released
 // by its own message. A Send made on the worker thread itself runs the handler
 // at once.
+//
+// The most derived class stops the worker in its own destructor (ende), so
+// that the worker never calls into an object whose destruction has begun;
+// classes derived from TKThreadedMessageQueue do the same.
 #pragma once
 
 #include "TKCriticalSection.h"
