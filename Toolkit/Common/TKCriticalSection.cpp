@@ -96,17 +96,22 @@ void tk_refuse_copy(const char* signature)
     throw std::logic_error(signature);
 }
 
+void tk_check_record(int result, const char* text)
+{
+    if (result != 0)
+        tk_refuse_copy(text);
+}
+
 TKCriticalSectionIF::~TKCriticalSectionIF() noexcept(false) = default;
 
 TKCriticalSection::TKCriticalSection(int withTimeout)
 {
-    const int err = withTimeout ? tk_criticalsection_create_timeout(&mSection) : tk_criticalsection_create(&mSection);
-    if (err != 0) {
-        const char* message = withTimeout ? "TKCriticalSection::TKCriticalSection() tk_criticalsection_create_timeout()"
-                                          : "TKCriticalSection::TKCriticalSection() tk_criticalsection_create()";
-        std::fputs(message, stderr);
-        throw std::logic_error(message);
-    }
+    if (withTimeout)
+        tk_check_record(tk_criticalsection_create_timeout(&mSection),
+                        "TKCriticalSection::TKCriticalSection() tk_criticalsection_create_timeout()");
+    else
+        tk_check_record(tk_criticalsection_create(&mSection),
+                        "TKCriticalSection::TKCriticalSection() tk_criticalsection_create()");
 }
 
 TKCriticalSection::TKCriticalSection(const TKCriticalSection&) : TKCriticalSectionIF()

@@ -108,3 +108,8 @@ TK_EXPORT unsigned int GetDebugTimeout();
 // Refuses a copy at run time: writes the text to standard error and throws
 // std::logic_error with it.
 [[noreturn]] TK_EXPORT void tk_refuse_copy(const char* signature);
+
+// How the classes over the C records report a record that cannot be made or
+// destroyed: a non-zero result writes the text to standard error and throws
+// std::logic_error with it.
+TK_EXPORT void tk_check_record(int result, const char* text);

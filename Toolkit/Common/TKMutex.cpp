@@ -4,8 +4,6 @@
 #include "TKWaitSupport.h"
 #include "XErr.h"
 
-#include <cstdio>
-#include <stdexcept>
 
 namespace {
 
@@ -62,10 +60,7 @@ extern "C" int tk_mutex_unlock(TKMutex_t* _Mutex)
 
 TKMutex::TKMutex()
 {
-    if (tk_mutex_create(&mMutex) != 0) {
-        std::fputs("TKMutex::TKMutex() tk_mutex_create()", stderr);
-        throw std::logic_error("TKMutex::TKMutex() tk_mutex_create()");
-    }
+    tk_check_record(tk_mutex_create(&mMutex), "TKMutex::TKMutex() tk_mutex_create()");
 }
 
 TKMutex::TKMutex(const TKMutex&) { tk_refuse_copy("TKMutex::TKMutex(const TKMutex&) is not allowed!"); }
@@ -77,10 +72,7 @@ TKMutex& TKMutex::operator=(const TKMutex&)
 
 TKMutex::~TKMutex() noexcept(false)
 {
-    if (tk_mutex_destroy(&mMutex) != 0) {
-        std::fputs("TKMutex::~TKMutex() tk_mutex_destroy()", stderr);
-        throw std::logic_error("TKMutex::~TKMutex() tk_mutex_destroy()");
-    }
+    tk_check_record(tk_mutex_destroy(&mMutex), "TKMutex::~TKMutex() tk_mutex_destroy()");
 }
 
 int TKMutex::Lock() { return tk_mutex_lock(&mMutex); }

@@ -4,8 +4,6 @@
 #include "TKWaitSupport.h"
 #include "XErr.h"
 
-#include <cstdio>
-#include <stdexcept>
 
 namespace {
 constexpr const char* kSourceFile = "Toolkit/Common/TKSemaphore";
@@ -80,10 +78,7 @@ TKSemaphore& TKSemaphore::operator=(const TKSemaphore&)
 
 TKSemaphore::~TKSemaphore() noexcept(false)
 {
-    if (tk_semaphore_destroy(&mSemaphore) != 0) {
-        std::fputs("TKSemaphore::~TKSemaphore() tk_semaphore_destroy()", stderr);
-        throw std::logic_error("TKSemaphore::~TKSemaphore() tk_semaphore_destroy()");
-    }
+    tk_check_record(tk_semaphore_destroy(&mSemaphore), "TKSemaphore::~TKSemaphore() tk_semaphore_destroy()");
 }
 
 int TKSemaphore::Signal() { return tk_semaphore_signal(&mSemaphore); }

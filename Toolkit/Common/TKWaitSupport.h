@@ -28,6 +28,15 @@ inline timespec tk_deadline_after_ms(unsigned long ms)
     return deadline;
 }
 
+// Milliseconds of the monotonic clock: for intervals and polls that must not
+// follow changes of the wall clock.
+inline double tk_monotonic_ms()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1000000.0;
+}
+
 // A condition variable whose timed waits measure the monotonic clock.
 inline int tk_condition_init(pthread_cond_t* condition)
 {

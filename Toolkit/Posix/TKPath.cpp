@@ -1,5 +1,6 @@
 #include "TKPath.h"
 
+#include "TKFileNameRules.h"
 #include "XErr.h"
 
 #include <string>
@@ -217,22 +218,8 @@ bool TKPath::IsFileNameValid(const TKString& name)
     TKUniStr255 units;
     if (!name.GetTKUniStr255(units))
         return true; // too long to examine
-    for (int i = int(units.length) - 1; i >= 0; --i) {
-        switch (units.unicode[i]) {
-        case u'\\':
-        case u'/':
-        case u':':
-        case u'*':
-        case u'?':
-        case u'"':
-        case u'<':
-        case u'>':
-        case u'|':
-        case 0:
+    for (int i = int(units.length) - 1; i >= 0; --i)
+        if (tk_is_forbidden_in_file_name(units.unicode[i]))
             return false;
-        default:
-            break;
-        }
-    }
     return true;
 }

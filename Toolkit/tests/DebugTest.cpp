@@ -10,26 +10,6 @@
 
 #include <vector>
 
-namespace {
-
-TKPath pathOf(const std::string& p) { return TKPath(TKString(p.c_str(), kTKEncodingUTF8)); }
-
-// Points the debug log at a file for one test and back at standard error after.
-class DebugLogToFile {
-public:
-    DebugLogToFile() : mFile(mTmp / "logs/debug.log") { SetDebugLogFile(pathOf(mFile)); }
-    ~DebugLogToFile() { SetDebugLogFile(TKPath()); }
-    std::string contents() const { return readFile(mFile); }
-    const TempFolder& folder() const { return mTmp; }
-
-private:
-    TempFolder mTmp;
-    std::string mFile;
-};
-
-
-} // namespace
-
 TEST(DebugContexts, RegisterLookUpAndFree)
 {
     const DebugLogToFile log;

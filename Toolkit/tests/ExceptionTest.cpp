@@ -8,10 +8,6 @@
 
 #include <functional>
 
-namespace {
-TKPath pathOf(const std::string& p) { return TKPath(TKString(p.c_str(), kTKEncodingUTF8)); }
-} // namespace
-
 TEST(XErr, MessagesOfTheFamily)
 {
     struct Case {

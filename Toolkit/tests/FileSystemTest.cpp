@@ -14,7 +14,6 @@
 namespace {
 
 std::string text(const TKString& s) { return s.GetCString(kTKEncodingUTF8); }
-TKPath pathOf(const std::string& p) { return TKPath(TKString(p.c_str(), kTKEncodingUTF8)); }
 
 long long writeAll(int fork, const std::string& data)
 {

@@ -2,6 +2,7 @@
 #include "TKWaitSupport.h"
 #include "TKMutex.h"
 #include "TKSemaphore.h"
+#include "TestSupport.h"
 #include "XErr.h"
 
 #include <gtest/gtest.h>
@@ -12,37 +13,6 @@
 #include <future>
 #include <thread>
 
-namespace {
-
-// ThreadSanitizer reports an unlock by a thread that does not own the lock
-// as an error in itself; those checks run in the other trees.
-#if defined(__SANITIZE_THREAD__)
-constexpr bool kForeignUnlockAllowed = false;
-#else
-constexpr bool kForeignUnlockAllowed = true;
-#endif
-
-template <typename F>
-int onOtherThread(F f)
-{
-    return std::async(std::launch::async, f).get();
-}
-
-// Waits until a condition holds, polling; false when it never does.
-template <typename F>
-bool eventually(F condition, std::chrono::milliseconds limit = std::chrono::seconds(10))
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-}
-
-} // namespace
-
 TEST(TKCriticalSection, RecursiveOwnershipPassesOnlyAfterTheLastLeave)
 {
     TKCriticalSection section;
@@ -52,7 +22,7 @@ TEST(TKCriticalSection, RecursiveOwnershipPassesOnlyAfterTheLastLeave)
     EXPECT_EQ(onOtherThread([&] { return section.TryEnter(); }), EBUSY);
     EXPECT_EQ(onOtherThread([&] { return section.Enter(0); }), ETIMEDOUT);
     // A leave by a thread that does not own the section fails and changes nothing.
-    if (kForeignUnlockAllowed) {
+    if (!kThreadSanitizer) { // which reports the refused unlock as a fault of the test
         EXPECT_NE(onOtherThread([&] { return section.Leave(); }), 0);
     }
 
@@ -135,7 +105,7 @@ TEST(TKMutex, IsNotRecursiveAndChecksItsOwner)
     TKMutex mutex;
     ASSERT_EQ(mutex.Lock(), 0);
     EXPECT_EQ(mutex.Lock(10), ETIMEDOUT);
-    if (kForeignUnlockAllowed) {
+    if (!kThreadSanitizer) {
         EXPECT_EQ(onOtherThread([&] { return mutex.Unlock(); }), EPERM);
     }
     EXPECT_EQ(onOtherThread([&] { return mutex.Lock(0); }), ETIMEDOUT);

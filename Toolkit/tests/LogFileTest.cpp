@@ -11,8 +11,6 @@
 
 namespace {
 
-TKPath pathOf(const std::string& p) { return TKPath(TKString(p.c_str(), kTKEncodingUTF8)); }
-
 // Writes through a fresh log file and answers what reached the disk.
 template <typename Write>
 std::string logged(Write write)

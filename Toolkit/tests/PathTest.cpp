@@ -16,7 +16,6 @@
 namespace {
 
 std::string text(const TKString& s) { return s.GetCString(kTKEncodingUTF8); }
-TKPath pathOf(const std::string& p) { return TKPath(TKString(p.c_str(), kTKEncodingUTF8)); }
 
 } // namespace
 

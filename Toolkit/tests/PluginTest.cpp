@@ -6,7 +6,6 @@
 
 namespace {
 const std::string kBundle = std::string(TARVIK_PLUGIN_DIR) + "/toolkit-tests/TKTestBundle.bundle";
-TKPath pathOf(const std::string& p) { return TKPath(TKString(p.c_str(), kTKEncodingUTF8)); }
 } // namespace
 
 TEST(TKPlugin, LoadsABundleAndResolvesItsFunctions)

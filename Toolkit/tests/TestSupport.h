@@ -2,8 +2,14 @@
 // removes itself, and whole-file reads and writes.
 #pragma once
 
+#include "TKPath.h"
+#include "XDebug.h"
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <thread>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -105,3 +111,52 @@ inline std::string bannerShape()
 {
     return "\n" + std::string(80, '-') + "\n>> Log file started at 9999, Aaa, 99, 99:99:99\n\n";
 }
+
+// Whether the tests run under ThreadSanitizer, which counts an unlock by a
+// thread that does not hold the lock as a fault even where the lock refuses it.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+
+// Runs f on another thread and answers its result.
+template <typename F>
+auto onOtherThread(F f)
+{
+    return std::async(std::launch::async, f).get();
+}
+
+// Waits until a condition holds, polling; false when it never does.
+template <typename F>
+bool eventually(F condition, std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return condition();
+}
+
+// Milliseconds since a start point, on the steady clock.
+inline double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+inline TKPath pathOf(const std::string& p) { return TKPath(TKString(p.c_str(), kTKEncodingUTF8)); }
+
+// Points the debug log at a file for one test and back at standard error after.
+class DebugLogToFile {
+public:
+    DebugLogToFile() : mFile(mTmp / "logs/debug.log") { SetDebugLogFile(pathOf(mFile)); }
+    ~DebugLogToFile() { SetDebugLogFile(TKPath()); }
+    std::string contents() const { return readFile(mFile); }
+    const TempFolder& folder() const { return mTmp; }
+
+private:
+    TempFolder mTmp;
+    std::string mFile;
+};

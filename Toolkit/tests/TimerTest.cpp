@@ -1,0 +1,201 @@
+#include "TKCommonTime.h"
+#include "TKTimer.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+#include <vector>
+
+// Timing tests run on busy machines: they check order and rough spacing with
+// generous margins, never exact times.
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Records the time of every call, relative to the start.
+struct Calls {
+    Clock::time_point start = Clock::now();
+    std::mutex mutex;
+    std::vector<double> times;
+    std::atomic<int> count{0};
+    int cancelAt = 0;        // answer 1 at this call
+    int slowCall = 0;        // this call sleeps slowMs
+    unsigned long slowMs = 0;
+    TKTimer_t* cancelOwnTimer = nullptr; // tk_timer_cancel from inside the first call
+    std::atomic<int> ownCancelResult{-1};
+
+    int Call()
+    {
+        const int n = ++count;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            times.push_back(msSince(start));
+        }
+        if (n == 1 && cancelOwnTimer != nullptr)
+            ownCancelResult = tk_timer_cancel(cancelOwnTimer);
+        if (n == slowCall)
+            tk_sleep_ms(slowMs);
+        return n == cancelAt ? 1 : 0;
+    }
+    std::vector<double> Times()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return times;
+    }
+    static int Callback(void* data) { return static_cast<Calls*>(data)->Call(); }
+};
+
+class CountingTimer : public TKTimer {
+public:
+    std::atomic<int> calls{0};
+    std::atomic<bool>* gone = nullptr;
+    bool deleteSelf = false;
+    int SpendTime() override
+    {
+        ++calls;
+        if (deleteSelf)
+            delete this;
+        return 0;
+    }
+    ~CountingTimer() noexcept(false) override
+    {
+        if (gone != nullptr)
+            *gone = true;
+    }
+};
+
+} // namespace
+
+TEST(TKTimer, OneShotFiresOnceAndFiresAgainAfterRestart)
+{
+    Calls calls;
+    TKTimer_t timer{};
+    ASSERT_EQ(tk_timer_create(&timer, 100, Calls::Callback, &calls), 0);
+    ASSERT_TRUE(eventually([&] { return calls.count.load() == 1; }));
+    tk_sleep_ms(250);
+    EXPECT_EQ(calls.count.load(), 1);
+    const auto restarted = Clock::now();
+    EXPECT_EQ(tk_timer_restart(&timer), 0);
+    ASSERT_TRUE(eventually([&] { return calls.count.load() == 2; }));
+    EXPECT_GE(msSince(restarted), 90.0);
+    EXPECT_GE(calls.Times()[0], 90.0);
+    EXPECT_EQ(tk_timer_destroy(&timer), 0);
+}
+
+TEST(TKTimer, RepeatingTimerStopsWhenItsCallbackAnswersNonZero)
+{
+    Calls calls;
+    calls.cancelAt = 3;
+    TKTimer_t timer{};
+    ASSERT_EQ(tk_timer_create_repeative(&timer, 50, Calls::Callback, &calls), 0);
+    ASSERT_TRUE(eventually([&] { return calls.count.load() == 3; }));
+    tk_sleep_ms(200);
+    EXPECT_EQ(calls.count.load(), 3);
+    EXPECT_EQ(tk_timer_destroy(&timer), 0);
+}
+
+TEST(TKTimer, MissedExpiriesOfARepeatingTimerFireBackToBack)
+{
+    Calls calls;
+    calls.slowCall = 1;
+    calls.slowMs = 350;
+    TKTimer_t timer{};
+    ASSERT_EQ(tk_timer_create_repeative(&timer, 100, Calls::Callback, &calls), 0);
+    ASSERT_TRUE(eventually([&] { return calls.count.load() >= 6; }));
+    ASSERT_EQ(tk_timer_destroy(&timer), 0);
+    const std::vector<double> t = calls.Times();
+    // The first call at about 100 ms takes 350 ms; the expiries at 200, 300
+    // and 400 ms follow at once when it returns, then the schedule resumes.
+    EXPECT_GE(t[1] - t[0], 340.0);
+    EXPECT_LT(t[2] - t[1], 40.0);
+    EXPECT_LT(t[3] - t[2], 40.0);
+    EXPECT_GT(t[4] - t[3], 20.0);  // 500 ms waits for its own time
+    EXPECT_GE(t[4], 490.0);
+    EXPECT_GE(t[5], 590.0);
+}
+
+TEST(TKTimer, ShorterIntervalCountsFromTheSameStart)
+{
+    Calls calls;
+    TKTimer_t timer{};
+    ASSERT_EQ(tk_timer_create(&timer, 1000, Calls::Callback, &calls), 0);
+    tk_sleep_ms(150);
+    const auto changed = Clock::now();
+    EXPECT_EQ(tk_timer_set_time(&timer, 200), 0);
+    ASSERT_TRUE(eventually([&] { return calls.count.load() == 1; }));
+    EXPECT_LT(msSince(changed), 400.0);
+    EXPECT_GE(calls.Times()[0], 190.0);
+    EXPECT_EQ(tk_timer_destroy(&timer), 0);
+}
+
+TEST(TKTimer, CancelFromInsideTheCallbackAnswersAtOnceAndStopsTheTimer)
+{
+    Calls calls;
+    TKTimer_t timer{};
+    calls.cancelOwnTimer = &timer;
+    ASSERT_EQ(tk_timer_create_repeative(&timer, 30, Calls::Callback, &calls), 0);
+    ASSERT_TRUE(eventually([&] { return calls.ownCancelResult.load() != -1; }));
+    EXPECT_EQ(calls.ownCancelResult.load(), 0);
+    tk_sleep_ms(150);
+    EXPECT_EQ(calls.count.load(), 1);
+    EXPECT_EQ(tk_timer_destroy(&timer), 0);
+}
+
+TEST(TKTimer, CancelWaitsUntilInactiveAndRestartResumes)
+{
+    Calls calls;
+    TKTimer_t timer{};
+    ASSERT_EQ(tk_timer_create_repeative(&timer, 40, Calls::Callback, &calls), 0);
+    EXPECT_EQ(tk_timer_cancel(&timer), 0);
+    const int frozen = calls.count.load();
+    tk_sleep_ms(150);
+    EXPECT_EQ(calls.count.load(), frozen);
+    EXPECT_EQ(tk_timer_restart(&timer), 0);
+    ASSERT_TRUE(eventually([&] { return calls.count.load() >= frozen + 2; }));
+    EXPECT_EQ(tk_timer_destroy(&timer), 0);
+}
+
+TEST(TKTimer, CLayerChecksArguments)
+{
+    TKTimer_t timer{};
+    EXPECT_EQ(tk_timer_create(nullptr, 10, Calls::Callback, nullptr), EINVAL);
+    EXPECT_EQ(tk_timer_create(&timer, 10, nullptr, nullptr), EINVAL);
+    EXPECT_EQ(tk_timer_cancel(nullptr), EINVAL);
+    EXPECT_EQ(tk_timer_destroy(nullptr), EINVAL);
+}
+
+TEST(TKTimer, UnarmedTimerRefusesRequests)
+{
+    CountingTimer timer;
+    EXPECT_EQ(timer.Cancel(), EINVAL);
+    EXPECT_EQ(timer.Restart(), EINVAL);
+    EXPECT_EQ(timer.Destroy(), EINVAL);
+}
+
+TEST(TKTimer, ArmRestartsAnArmedTimerWithTheNewInterval)
+{
+    CountingTimer timer;
+    ASSERT_EQ(timer.Arm(30, 1), 0);
+    ASSERT_TRUE(eventually([&] { return timer.calls.load() >= 2; }));
+    const auto rearmed = Clock::now();
+    ASSERT_EQ(timer.Arm(300, 1), 0);
+    const int before = timer.calls.load();
+    ASSERT_TRUE(eventually([&] { return timer.calls.load() > before; }));
+    EXPECT_GE(msSince(rearmed), 280.0);
+    EXPECT_EQ(timer.Destroy(), 0);
+    EXPECT_EQ(timer.Cancel(), EINVAL);
+}
+
+TEST(TKTimer, TimerDeletedFromItsOwnCallbackEndsCleanly)
+{
+    std::atomic<bool> gone{false};
+    auto* timer = new CountingTimer;
+    timer->gone = &gone;
+    timer->deleteSelf = true;
+    ASSERT_EQ(timer->Arm(20, 1), 0);
+    EXPECT_TRUE(eventually([&] { return gone.load(); }));
+}
