@@ -195,7 +195,7 @@ TEST_F(SimBusIsochHost, PacketsWaitForFreeSlotsUnlessAnOverrunIsAskedFor)
         ring.Free(1);
     });
     ASSERT_TRUE(WaitUntil([&] { return SimBus::Instance().PacketsDelivered() == delivered + 2; }));
-    std::uint8_t first = 0;
+    std::atomic<int> first{0};
     loop.Post([&] { first = ring.Slot(0)[4]; });
     ASSERT_TRUE(WaitUntil([&] { return first == 8; }));
 

@@ -1,0 +1,5 @@
+#include "IsoCamList.h"
+
+#include <gtest/gtest.h>
+
+TEST(IsoCamList, Placeholder) {}
