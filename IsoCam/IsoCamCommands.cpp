@@ -97,7 +97,11 @@ void fci_init_event_helper(fci_wait_head& head, std::uint32_t timeoutMs, std::ui
     fci_trace(FCI_AREA_GENERAL, 5, "fci_init_event_helper()");
     head.status = FCI_PENDING;
     head.owner = owner;
-    head.deadline = fci_now_ms() + timeoutMs;
+    // Rounded up, so that a request never times out before its full time-out.
+    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+                         std::chrono::steady_clock::now().time_since_epoch())
+                         .count();
+    head.deadline = (std::uint64_t(now) + std::uint64_t(timeoutMs) * 1000 + 999) / 1000;
 }
 
 std::int32_t fci_wait_with_helper(fci_wait_head& head)

@@ -756,6 +756,8 @@ FireC_RES FireC_StartAcquisition(fuint64 guid, FireC_ACQPARA* parameters)
     fci_hold_event_thread(state);
     fci_camera* cam = camera.get();
     cam->continuous = continuous;
+    cam->planCycles = continuous ? 0 : std::max<std::int32_t>(1, parameters->repeat);
+    cam->cyclesDone = 0;
     if (!cam->acquisitionRunning) {
         for (auto*& entry : cam->active)
             entry = nullptr;

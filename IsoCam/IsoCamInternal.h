@@ -175,6 +175,9 @@ struct fci_camera {
     std::atomic<std::int32_t> speed{std::int32_t(0x80000000)};
     std::atomic<std::int32_t> payload{-1};
     bool continuous = false;
+    // Cycles through the frame plan that a finite acquisition runs, and those done.
+    std::int32_t planCycles = 1;
+    std::int32_t cyclesDone = 0;
     std::atomic<int> acquisitionRunning{0};
     fci_frame_info frameInfo[FCI_FRAME_INFOS];
     fci_frame_info* active[FCI_FRAME_INFOS + 1] = {};

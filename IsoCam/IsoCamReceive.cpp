@@ -202,10 +202,11 @@ int fci_iso_stop(fci_state* state, fci_camera* camera)
         return result;
 
     // Wait for the finalize call-back, letting the event thread run meanwhile.
+    // A finalize that finishes a close also tears the receive program down.
     // Once the library is shutting down the event thread may be gone.
     const auto start = std::chrono::steady_clock::now();
     long reported = 4;
-    while (!camera->finalized && !state->exitFlag) {
+    while (!camera->finalized && camera->localPort && !state->exitFlag) {
         const auto waited = std::chrono::steady_clock::now() - start;
         if (waited >= kFinalizeTimeout)
             break;
@@ -219,7 +220,7 @@ int fci_iso_stop(fci_state* state, fci_camera* camera)
         std::this_thread::sleep_for(kFinalizePoll);
         fci_hold_event_thread(state);
     }
-    if (!camera->finalized && !state->exitFlag) {
+    if (!camera->finalized && camera->localPort && !state->exitFlag) {
         fci_log("fci_iso_stop() timeout waiting for pendig callbacks\n");
         if (result == 0)
             result = 3;
@@ -351,10 +352,17 @@ int fci_handle_iso_buffer(fci_state* state, fci_camera* camera, const std::uint8
         if (!next)
             next = list_first(camera->frameBuffers);
         camera->packetBuffer = next ? static_cast<fci_frame_buffer*>(lnode_get(next)) : nullptr;
+        if (fci_frame_buffer* fresh = camera->packetBuffer) {
+            fresh->status = 0;
+            fresh->done = 0;
+            fresh->handedOver = 0;
+        }
         if (++entry->repCounter == entry->repetitions && entry->repetitions > 0) {
             std::int32_t index = camera->currentActive + 1;
-            if (index >= FCI_FRAME_INFOS || !camera->active[index])
+            if (index >= FCI_FRAME_INFOS || !camera->active[index]) {
                 index = 0;
+                ++camera->cyclesDone;
+            }
             if (!camera->active[index]) {
                 fci_log("fci_handle_iso_buffer() doesn't found next frame-info\n");
                 return 3;
@@ -368,8 +376,9 @@ int fci_handle_iso_buffer(fci_state* state, fci_camera* camera, const std::uint8
     fci_frame_buffer* buffer = camera->packetBuffer;
     if (!buffer)
         return 2;
+    // A buffer handed to the client (aborted or failed) is no longer written.
     const std::uint64_t offset = std::uint64_t(entry->packetCounter) * length;
-    if (offset < buffer->size)
+    if (offset < buffer->size && !buffer->handedOver)
         std::memcpy(buffer->data + offset, payload, std::min<std::uint64_t>(length, buffer->size - offset));
     camera->watchdog = 0;
     camera->packetsPending = 1;
@@ -414,8 +423,10 @@ std::uint32_t fci_get_isoch_flush_timer(fci_camera* camera)
     if (complete && entry->repetitions > 0 && entry->repCounter + 1 >= entry->repetitions) {
         const std::int32_t index = camera->currentActive + 1;
         const fci_frame_info* next = index < FCI_FRAME_INFOS ? camera->active[index] : nullptr;
+        // After the plan's last entry the first comes again while the
+        // acquisition has cycles left.
         if (!next)
-            next = camera->continuous ? camera->active[0] : nullptr;
+            next = camera->continuous || camera->cyclesDone + 1 < camera->planCycles ? camera->active[0] : nullptr;
         if (!next)
             return 0;
         entry = next;

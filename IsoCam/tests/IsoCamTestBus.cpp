@@ -5,16 +5,27 @@
 
 namespace {
 
-// The library's diagnostic lines stay off in tests.
+// The library's diagnostic lines stay off in tests unless asked for.
 const bool gQuiet = [] {
-    setenv("ISOCAM_DIAGNOSTICS", "0", 1);
+    setenv("ISOCAM_DIAGNOSTICS", "0", 0);
     return true;
 }();
 
 } // namespace
 
+void Recorder::SetHook(std::function<void(const Event&)> hook)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mHook = std::move(hook);
+}
+
 void Recorder::Add(Event event)
 {
+    std::function<void(const Event&)> hook;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        hook = mHook;
+    }
     if (hook)
         hook(event);
     std::lock_guard<std::mutex> lock(mMutex);
@@ -80,7 +91,10 @@ void Recorder::FrameCallback(fuint status, fusrval user, PFireC_BUFFER buffer)
     e.status = status;
     if (buffer) {
         e.pointer = buffer->data;
-        e.data.assign(buffer->data, buffer->data + buffer->size);
+        // A progress report names a buffer still being filled: not copied.
+        const bool progress = status >= FireC_FRAME_STATUS_BLOCK0 && status <= FireC_FRAME_STATUS_BLOCK20;
+        if (!progress)
+            e.data.assign(buffer->data, buffer->data + buffer->size);
     }
     static_cast<Recorder*>(user)->Add(std::move(e));
 }

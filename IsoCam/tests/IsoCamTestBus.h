@@ -46,8 +46,8 @@ public:
     // Waits until at least count events of the kind were recorded.
     bool WaitCount(Event::Kind kind, std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10));
     void Clear();
-    // A hook run inside the callback (on IsoCam's callback thread).
-    std::function<void(const Event&)> hook;
+    // A hook run inside each callback (on IsoCam's callback thread).
+    void SetHook(std::function<void(const Event&)> hook);
 
     static void General(FireC_GEN_STATUS status, fusrval user, fuint nodes, fuint cameras, fuint64 guid);
     static void DeviceCallback(FireC_DEV_STATUS status, fusrval user, PFireC_MSG message);
@@ -58,6 +58,7 @@ private:
     std::mutex mMutex;
     std::condition_variable mCond;
     std::vector<Event> mEvents;
+    std::function<void(const Event&)> mHook;
 };
 
 class IsoCamBus : public ::testing::Test {

@@ -508,6 +508,9 @@ void SimCamera::WriteFrameStatusLocked(std::uint8_t status, std::uint32_t frameI
 void SimCamera::StartStreaming(std::vector<std::uint32_t> plan, std::uint32_t cycles, bool continuous)
 {
     StopStreaming();
+    const std::uint64_t serial = mAcquisition.serial;
+    mAcquisition = Acquisition();
+    mAcquisition.serial = serial;
     mAcquisition.running = true;
     mAcquisition.plan = std::move(plan);
     mAcquisition.cycles = cycles;
