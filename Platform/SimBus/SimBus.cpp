@@ -381,6 +381,8 @@ void SimBus::Impl::Unplug(std::uint64_t guid)
     SimNodeEntry entry = std::move(*it);
     nodes.erase(it);
     entry.node->PoweredOff();
+    for (auto c = reservedChannels.begin(); c != reservedChannels.end();)
+        c = c->second == guid ? reservedChannels.erase(c) : std::next(c);
     for (auto s = scheduled.begin(); s != scheduled.end();)
         s = s->second.owner == entry.node.get() ? scheduled.erase(s) : std::next(s);
     for (auto& [loop, queue] : queues)
@@ -725,6 +727,27 @@ void SimBus::PurgeStreamsLocked(SimNode& from)
                                                                            item.kind == SimOutbound::Kind::Continue);
                                          }),
                           queue.items.end());
+}
+
+int SimBus::ReserveChannelLocked(SimNode& node, std::uint32_t wanted)
+{
+    for (const auto& [channel, owner] : d->reservedChannels)
+        if (owner == node.GUID())
+            return int(channel);
+    for (std::uint32_t c = 0; c < 64; ++c) {
+        const std::uint32_t channel = (wanted + c) % 64;
+        if (!d->reservedChannels.count(channel)) {
+            d->reservedChannels.emplace(channel, node.GUID());
+            return int(channel);
+        }
+    }
+    return -1;
+}
+
+void SimBus::ReleaseChannelLocked(SimNode& node)
+{
+    for (auto it = d->reservedChannels.begin(); it != d->reservedChannels.end();)
+        it = it->second == node.GUID() ? d->reservedChannels.erase(it) : std::next(it);
 }
 
 std::uint16_t SimBus::NodeIDLocked(const SimNode& node) const

@@ -96,6 +96,10 @@ public:
     void AfterDeliveryLocked(SimNode& from, std::function<void()> action);
     // Drops the node's queued isochronous packets and continuations.
     void PurgeStreamsLocked(SimNode& from);
+    // Isochronous channels of the bus's resource manager: the lowest free
+    // channel from `wanted` on (the node's own one when it holds one), or -1.
+    int ReserveChannelLocked(SimNode& node, std::uint32_t wanted);
+    void ReleaseChannelLocked(SimNode& node);
     void UnplugLocked(std::uint64_t guid);
     void BusResetLocked();
     std::uint16_t NodeIDLocked(const SimNode& node) const;

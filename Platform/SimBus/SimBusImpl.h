@@ -111,6 +111,7 @@ struct SimBus::Impl {
     std::map<std::uint32_t, SimIsochChannelImpl*> channels; // by allocated channel
     std::set<SimIsochChannelImpl*> allChannels;
     std::map<std::uint64_t, SimLocalPortImpl*> localPorts;
+    std::map<std::uint32_t, std::uint64_t> reservedChannels; // channel -> device GUID
     std::map<std::uint64_t, SimDeviceInterfaceImpl*> interfaces;
     std::map<RunLoop*, SimLoopQueue> queues;
 

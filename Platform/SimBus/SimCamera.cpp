@@ -401,11 +401,15 @@ void SimCamera::OnFrameRequest(const std::vector<std::uint8_t>& request)
             else
                 ordered.push_back({index, (bytes + payload - 1) / payload, mPersonality->FrameRepetitions(index)});
         }
+        const int channel = success == 0 ? Bus().ReserveChannelLocked(*this, mConfig.channel) : -1;
+        if (success == 0 && channel < 0)
+            success = 2; // no channel free
         if (success == 0) {
             mOrdered = ordered;
             mChannelOpen = true;
+            mChannel = std::uint32_t(channel);
             const std::uint32_t announced = mFaults.openPayload ? mFaults.openPayload : payload;
-            data = {std::uint8_t(mConfig.channel), mConfig.speed, std::uint8_t(announced), std::uint8_t(announced >> 8)};
+            data = {std::uint8_t(mChannel), mConfig.speed, std::uint8_t(announced), std::uint8_t(announced >> 8)};
             for (const auto& o : mOrdered) {
                 const std::uint32_t word = (std::uint32_t(o.repetitions) << 24) | (o.packets & 0xFFFFFF);
                 for (int b = 0; b < 4; ++b)
@@ -465,6 +469,7 @@ void SimCamera::OnFrameRequest(const std::vector<std::uint8_t>& request)
         StopStreaming();
         mChannelOpen = false;
         mOrdered.clear();
+        Bus().ReleaseChannelLocked(*this);
         break;
     default:
         success = 1;
@@ -564,8 +569,8 @@ void SimCamera::EmitNextFrame(std::uint64_t epoch)
     SimPacketRun run;
     run.frame = frame;
     run.payload = payload;
-    run.channel = mConfig.channel;
-    run.headerChannel = mFaults.wrongChannelHeaders ? (mConfig.channel + 1) % 64 : mConfig.channel;
+    run.channel = mChannel;
+    run.headerChannel = mFaults.wrongChannelHeaders ? (mChannel + 1) % 64 : mChannel;
     run.reversedHeaders = mFaults.reversedHeaders;
     run.skipped = mFaults.skipPackets;
     const std::uint32_t total = ordered->packets;

@@ -30,6 +30,7 @@ public:
     struct Config {
         // Simulated seconds between a request and its answer.
         double answerLatency = 100e-6;
+        // The isochronous channel asked of the bus (the next free one is taken).
         std::uint32_t channel = 5;
         std::uint8_t speed = 2;
         // Payload bytes per isochronous packet.
@@ -128,6 +129,7 @@ private:
     std::uint64_t mRanges[6] = {};
     std::vector<Ordered> mOrdered;
     bool mChannelOpen = false;
+    std::uint32_t mChannel = 0;
     Acquisition mAcquisition;
     std::uint64_t mStreamEpoch = 1;
     std::deque<SentFrame> mSent;
