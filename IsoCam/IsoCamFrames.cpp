@@ -391,13 +391,6 @@ void WarnMismatch(const char* function, const fci_receive_status_t& entry, std::
 
 } // namespace
 
-std::int32_t fci_frame_request(fci_state* state, fci_camera* camera, const std::uint8_t* request,
-                               std::uint32_t length, std::uint32_t timeoutMs, std::uint32_t* answer)
-{
-    const RequestOutcome outcome = SendFrameRequest(state, camera, request, length, timeoutMs, answer);
-    return outcome.written ? outcome.result : FireC_RES_FAILED;
-}
-
 void fci_reset_frame_transfer(fci_camera* camera)
 {
     camera->channel = -1;

@@ -359,6 +359,7 @@ fci_state* fci_state_get();
 fci_state* fci_state_create();
 void fci_state_destroy(fci_state* state);
 bool fci_stderr_enabled();
+void fci_set_stderr_enabled(bool on);
 void fci_log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void fci_trace(std::uint32_t area, std::uint32_t level, const char* text);
 void fci_trace_memory_error();
@@ -447,9 +448,6 @@ void fci_callbacks_destroy(fci_state* state, std::uint64_t guid);
 void fci_delete_pending(fci_state* state);
 
 // ---- frames (IsoCamFrames.cpp) ----
-// Sends one frame request and waits for its answer (one at a time per camera).
-std::int32_t fci_frame_request(fci_state* state, fci_camera* camera, const std::uint8_t* request,
-                               std::uint32_t length, std::uint32_t timeoutMs, std::uint32_t* answer);
 void fci_camera_cleanup_acquisition(fci_state* state, fci_camera* camera);
 void fci_reset_frame_transfer(fci_camera* camera);
 int fci_receivestatuslist_create(fci_camera* camera);

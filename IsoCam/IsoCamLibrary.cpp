@@ -68,6 +68,11 @@ bool fci_stderr_enabled()
     return g_stderr.load(std::memory_order_relaxed);
 }
 
+void fci_set_stderr_enabled(bool on)
+{
+    g_stderr = on;
+}
+
 void fci_log(const char* format, ...)
 {
     if (!fci_stderr_enabled())
