@@ -1,7 +1,7 @@
 // The receive side's arithmetic and bookkeeping on a camera record of its
 // own: slot layout, flush count, receive-status list, unique ids and the
 // matching of answers.
-#include "IsoCamInternal.h"
+#include "StandaloneCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -31,22 +31,9 @@ TEST(IsoCamReceive, SlotsArePackedPerPageGroup)
 }
 
 struct Camera {
-    fci_camera* camera = new fci_camera;
     fci_frame_buffer buffers[3];
-    Camera()
-    {
-        camera->frameBuffers = list_create(LISTCOUNT_T_MAX);
-        for (auto& b : buffers)
-            list_append(camera->frameBuffers, lnode_create(&b));
-    }
-    ~Camera()
-    {
-        fci_receivestatuslist_destroy(camera);
-        list_destroy_nodes(camera->frameBuffers);
-        list_destroy(camera->frameBuffers);
-        camera->frameBuffers = nullptr;
-        fci_camera_unref(camera);
-    }
+    StandaloneCamera record{{&buffers[0], &buffers[1], &buffers[2]}};
+    fci_camera* camera = record.camera;
 };
 
 TEST(IsoCamReceive, FlushCountWaitsForTheFramesTailUnlessACallBackComesFirst)
@@ -81,7 +68,6 @@ TEST(IsoCamReceive, StatusPositionFollowsThePlanAndPacketStatusesPairWithIt)
     camera->frameInfo[5] = fci_frame_info{1, 4, 0, 0};
     camera->active[0] = &camera->frameInfo[2];
     camera->active[1] = &camera->frameInfo[5];
-    camera->packetBuffer = &c.buffers[0];
     ASSERT_EQ(fci_receivestatuslist_create(camera), 0);
 
     // Frame statuses for the plan A, A, A, B, A: each goes to the next buffer.

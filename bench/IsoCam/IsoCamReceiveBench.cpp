@@ -2,7 +2,7 @@
 // client's frame buffer, next to a plain memcpy of the same bytes, and the
 // whole simulated stream (request, packets through the simulated bus,
 // receive, callback) reported beside them.
-#include "IsoCamInternal.h"
+#include "StandaloneCamera.h"
 #include "SimBasicBack.h"
 #include "SimBus.h"
 #include "SimCamera.h"
@@ -23,10 +23,11 @@ constexpr std::uint64_t kGuid = (0xF46ull << 40) | (2ull << 16) | 1;
 // A camera with a running acquisition of one frame that fills the whole ring.
 struct ReceiveSetup {
     fci_state* state = fci_state_create();
-    fci_camera* camera = new fci_camera;
     std::vector<std::uint8_t> ring = std::vector<std::uint8_t>(std::size_t(FCI_ISO_PACKETS) * kSlotSize);
     std::vector<std::uint8_t> frame = std::vector<std::uint8_t>(std::size_t(FCI_ISO_PACKETS) * kPayload);
     fci_frame_buffer buffer;
+    StandaloneCamera record{{&buffer}};
+    fci_camera* camera = record.camera;
     std::vector<std::uint32_t> firstWords, lastWords;
 
     ReceiveSetup()
@@ -41,9 +42,6 @@ struct ReceiveSetup {
         camera->active[0] = &camera->frameInfo[0];
         buffer.data = frame.data();
         buffer.size = std::uint32_t(frame.size());
-        camera->frameBuffers = list_create(LISTCOUNT_T_MAX);
-        list_append(camera->frameBuffers, lnode_create(&buffer));
-        camera->packetBuffer = &buffer;
         fci_receivestatuslist_create(camera);
         camera->slotSize = kSlotSize;
         for (std::uint32_t k = 0; k < FCI_ISO_PACKETS; ++k) {
@@ -60,16 +58,7 @@ struct ReceiveSetup {
         Fill();
     }
 
-    ~ReceiveSetup()
-    {
-        fci_receivestatuslist_destroy(camera);
-        list_destroy_nodes(camera->frameBuffers);
-        list_destroy(camera->frameBuffers);
-        camera->frameBuffers = nullptr;
-        camera->slots.clear();
-        fci_camera_unref(camera);
-        fci_state_destroy(state);
-    }
+    ~ReceiveSetup() { fci_state_destroy(state); }
 
     // What the bus does: a header and the payload's end words in every slot.
     void Fill()

@@ -4,7 +4,7 @@
 // a running acquisition and one pending request of every kind.
 //
 // Input: a sequence of records {u8 kind, u8 length, length bytes}.
-#include "IsoCamInternal.h"
+#include "StandaloneCamera.h"
 
 #include <cstring>
 #include <memory>
@@ -31,9 +31,10 @@ fci_range* Range(std::uint64_t address, std::uint32_t size)
 // Everything one input runs against; built afresh for every input.
 struct World {
     fci_state* state = fci_state_create();
-    fci_camera* camera = new fci_camera;
     fci_frame_buffer buffers[2];
     std::vector<std::uint8_t> frames[2];
+    StandaloneCamera record{{&buffers[0], &buffers[1]}};
+    fci_camera* camera = record.camera;
     std::vector<std::uint8_t> slotMemory = std::vector<std::uint8_t>(kSlots * (kPayload + 8));
     FireC_REQUEST operate{}, batch{};
     std::uint32_t operateAnswer[32] = {}, batchAnswer[32] = {};
@@ -56,14 +57,11 @@ struct World {
         camera->frameInfo[3] = fci_frame_info{1, 3, 0, 0};
         camera->active[0] = &camera->frameInfo[0];
         camera->active[1] = &camera->frameInfo[3];
-        camera->frameBuffers = list_create(LISTCOUNT_T_MAX);
         for (int i = 0; i < 2; ++i) {
             frames[i].resize(5 * kPayload);
             buffers[i].data = frames[i].data();
             buffers[i].size = std::uint32_t(frames[i].size());
-            list_append(camera->frameBuffers, lnode_create(&buffers[i]));
         }
-        camera->packetBuffer = &buffers[0];
         fci_receivestatuslist_create(camera);
         for (std::uint32_t k = 0; k < kSlots; ++k)
             camera->slots.push_back(slotMemory.data() + k * (kPayload + 8));
@@ -105,12 +103,6 @@ struct World {
 
     ~World()
     {
-        fci_receivestatuslist_destroy(camera);
-        list_destroy_nodes(camera->frameBuffers);
-        list_destroy(camera->frameBuffers);
-        camera->frameBuffers = nullptr;
-        camera->slots.clear();
-        fci_camera_unref(camera);
         delete operateCmd;
         delete frameRequest;
         delete toCamera->dataRange;
