@@ -688,9 +688,13 @@ FireC_RES FireC_OpenFrameTransfer(fuint64 guid, FireC_FRAME_SEQUENCE* sequence)
         CloseTransfer(state, camera.get());
     if (const std::int32_t ordered = OpenIsoChannel(state, camera.get(), sequence); ordered != 0)
         return done(ordered);
+    // The slot block is made and its pages filled before the event thread is held.
+    fci_iso_block block;
+    fci_iso_block_create(std::uint32_t(camera->payload.load()), FCI_ISO_PACKETS, block);
     fci_hold_event_thread(state);
-    const int built = fci_iso_recv_init(state, camera.get(), FCI_ISO_RECV_PER_CB, FCI_ISO_CB_PER_FRAME);
+    const int built = fci_iso_recv_init(state, camera.get(), FCI_ISO_RECV_PER_CB, FCI_ISO_CB_PER_FRAME, &block);
     fci_release_event_thread(state);
+    fci_iso_block_release(block);
     if (built != 0) {
         fci_log("OpenFrameTransfer() iso_recv_init() failed: %d\n", built);
         CloseIsoChannel(state, camera.get());

@@ -503,7 +503,19 @@ void fci_handle_arm_message(fci_state* state, fci_camera* camera, std::uint32_t 
 FireC_RES fci_map_success_code(std::uint32_t code);
 
 // ---- isochronous receive (IsoCamReceive.cpp) ----
-int fci_iso_recv_init(fci_state* state, fci_camera* camera, std::uint32_t packetsPerCallback, std::uint32_t groups);
+// The page-aligned block of packet slots, all of them empty.
+struct fci_iso_block {
+    std::uint8_t* base = nullptr;
+    std::size_t bytes = 0;
+    std::uint32_t slotSize = 0;
+    std::vector<std::uint8_t*> slots;
+};
+int fci_iso_block_create(std::uint32_t payload, std::uint32_t slots, fci_iso_block& block);
+void fci_iso_block_release(fci_iso_block& block);
+// Builds the receive program; a block made beforehand (outside the event
+// thread's hold, since filling fresh pages takes a while) is taken over.
+int fci_iso_recv_init(fci_state* state, fci_camera* camera, std::uint32_t packetsPerCallback, std::uint32_t groups,
+                      fci_iso_block* prepared = nullptr);
 int fci_iso_recv_start(fci_camera* camera);
 int fci_iso_stop(fci_state* state, fci_camera* camera);
 int fci_iso_shutdown(fci_state* state, fci_camera* camera);

@@ -52,10 +52,13 @@ void PipeCallback(fci_state* state)
         return;
     }
     // Let the waiting API thread have the run-loop mutex until it is done.
+    // The run-loop mutex is taken back before the application mutex is let
+    // go, so the loop runs again before the next API thread gets in and the
+    // event thread is never starved by a queue of API calls.
     state->runLoopMutex.unlock();
     state->appMutex.lock();
-    state->appMutex.unlock();
     state->runLoopMutex.lock();
+    state->appMutex.unlock();
 }
 
 const char* ModeName(std::uint32_t mode)

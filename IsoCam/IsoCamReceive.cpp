@@ -63,7 +63,41 @@ fci_slot_layout fci_iso_layout(std::uint32_t payload, std::uint32_t page, std::u
     return layout;
 }
 
-int fci_iso_recv_init(fci_state* state, fci_camera* camera, std::uint32_t packetsPerCallback, std::uint32_t groups)
+int fci_iso_block_create(std::uint32_t payload, std::uint32_t slots, fci_iso_block& block)
+{
+    const long page = sysconf(_SC_PAGESIZE);
+    if (page <= 0) {
+        fci_log("fci_iso_recv_init() getpagesize failed!\n");
+        return 2;
+    }
+    const fci_slot_layout layout = fci_iso_layout(payload, std::uint32_t(page), slots);
+    const std::size_t bytes = std::size_t(layout.pages) * std::size_t(page);
+    void* base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED) {
+        fci_log("fci_iso_recv_init() vm_allocate failed with %d!\n", errno);
+        return 3;
+    }
+    block.base = static_cast<std::uint8_t*>(base);
+    block.bytes = bytes;
+    block.slotSize = layout.slotSize;
+    block.slots.resize(slots);
+    for (std::uint32_t k = 0; k < slots; ++k) {
+        block.slots[k] = block.base + std::size_t(k / layout.perGroup) * layout.groupPages * std::size_t(page) +
+                         std::size_t(k % layout.perGroup) * layout.slotSize;
+        EmptySlot(block.slots[k], payload);
+    }
+    return 0;
+}
+
+void fci_iso_block_release(fci_iso_block& block)
+{
+    if (block.base)
+        munmap(block.base, block.bytes);
+    block = fci_iso_block();
+}
+
+int fci_iso_recv_init(fci_state* state, fci_camera* camera, std::uint32_t packetsPerCallback, std::uint32_t groups,
+                      fci_iso_block* prepared)
 {
     fci_trace(FCI_AREA_FRAME, 3, "fci_iso_recv_init()");
     FwDeviceInterface* iface =
@@ -74,28 +108,20 @@ int fci_iso_recv_init(fci_state* state, fci_camera* camera, std::uint32_t packet
     }
     if (camera->localPort || camera->isoBuffer)
         fci_iso_shutdown(state, camera);
-    const long page = sysconf(_SC_PAGESIZE);
-    if (page <= 0) {
-        fci_log("fci_iso_recv_init() getpagesize failed!\n");
-        return 2;
-    }
     const auto payload = std::uint32_t(camera->payload.load());
     const std::uint32_t count = packetsPerCallback * groups;
-    const fci_slot_layout layout = fci_iso_layout(payload, std::uint32_t(page), count);
-    const std::size_t bytes = std::size_t(layout.pages) * std::size_t(page);
-    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED) {
-        fci_log("fci_iso_recv_init() vm_allocate failed with %d!\n", errno);
-        return 3;
+    fci_iso_block block;
+    if (prepared && prepared->base && prepared->slots.size() == count &&
+        prepared->slotSize == ((payload + 3) & ~3u) + 8) {
+        block = std::move(*prepared);
+        *prepared = fci_iso_block();
+    } else if (const int made = fci_iso_block_create(payload, count, block); made != 0) {
+        return made;
     }
-    camera->isoBuffer = static_cast<std::uint8_t*>(block);
-    camera->isoBufferBytes = bytes;
-    camera->slotSize = layout.slotSize;
-    camera->slots.resize(count);
-    for (std::uint32_t k = 0; k < count; ++k)
-        camera->slots[k] = camera->isoBuffer + std::size_t(k / layout.perGroup) * layout.groupPages * std::size_t(page) +
-                           std::size_t(k % layout.perGroup) * layout.slotSize;
-    EmptyAllSlots(camera);
+    camera->isoBuffer = block.base;
+    camera->isoBufferBytes = block.bytes;
+    camera->slotSize = block.slotSize;
+    camera->slots = std::move(block.slots);
     camera->lastConsumed = -1;
 
     const auto fail = [&](int code, const char* what) {
@@ -135,7 +161,7 @@ int fci_iso_recv_init(fci_state* state, fci_camera* camera, std::uint32_t packet
 
     FwReceiveProgram program;
     program.slots = camera->slots;
-    program.slotSize = layout.slotSize;
+    program.slotSize = camera->slotSize;
     program.packetsPerCallback = packetsPerCallback;
     program.callProc = [state, camera](std::uint32_t group) { fci_iso_read_handler(state, camera, group); };
     camera->localPort = iface->CreateLocalIsochPort(false, std::move(program));

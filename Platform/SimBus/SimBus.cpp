@@ -250,10 +250,12 @@ bool SimBus::Impl::DeliverPackets(Lock& lock, RunLoop* loop, SimOutbound& item, 
         if (!ch || !ch->Running() || !port || port->Program().slots.empty())
             return true; // nobody listens: the packets are lost on the bus
         const auto now = Clock::now();
+        // Packets due within the retry delay go now: pacing finer than that
+        // would only hold up everything queued behind them.
         const auto due = item.start + std::chrono::duration_cast<Clock::duration>(
                                           std::chrono::duration<double>(run.interval * timeScale * item.sent));
-        if (due > now) {
-            Schedule(nullptr, std::max(due, now + kRetryDelay), [this, loop] { EnsurePosted(loop); });
+        if (due > now + kRetryDelay) {
+            Schedule(nullptr, due, [this, loop] { EnsurePosted(loop); });
             return false;
         }
         if (budget <= 0)
