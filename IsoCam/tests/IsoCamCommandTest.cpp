@@ -69,6 +69,8 @@ TEST_F(IsoCamCommand, OperateAnswerFaultsGiveTheirCodes)
         {"error 0x80", [](SimFaults& f) { f.errorByte = 0x80, f.errorCount = 1; }, FireC_RES(23 - 128)},
         {"short answer", [](SimFaults& f) { f.responseALength = 128; }, FireC_RES_TIMEOUT_ERROR},
         {"dropped", [](SimFaults& f) { f.responseALength = 132, f.dropOperateAnswers = 1; }, FireC_RES_TIMEOUT_ERROR},
+        // 10 simulated seconds are 100 ms here: the answer comes after the time-out and is dropped.
+        {"late", [](SimFaults& f) { f.extraLatency = 10; }, FireC_RES_TIMEOUT_ERROR},
     };
     for (const Row& row : rows) {
         Faults(row.fault);
@@ -80,6 +82,7 @@ TEST_F(IsoCamCommand, OperateAnswerFaultsGiveTheirCodes)
             EXPECT_LT(MsSince(start), 3000) << row.name;
         }
     }
+    Faults([](SimFaults& f) { f.extraLatency = 0; });
     fuint answer[32];
     EXPECT_EQ(Operate(0x50, 1000, answer), FireC_RES_OK);
 }

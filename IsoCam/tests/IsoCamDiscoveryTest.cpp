@@ -32,6 +32,8 @@ protected:
 };
 
 using Pairs = std::vector<std::pair<fuint, fuint64>>;
+// Answer-range type of the frame status, the last one a connection announces.
+constexpr fuint ARM_TAG_CODE_FRAME_STATUS_TYPE = 4;
 
 TEST_F(IsoCamDiscovery, DevicesPresentAtInitAreAnnouncedWithCounts)
 {
@@ -153,6 +155,20 @@ TEST_F(IsoCamDiscovery, CameraHeldByAnotherHostIsRefusedButOursIsClaimedAgain)
     EXPECT_EQ(FireC_ConnectCamera(BackGuid(2), &Recorder::DeviceCallback, &events), FireC_RES_OK);
     FireC_DisconnectCamera(BackGuid(2));
     EXPECT_EQ(FireC_ConnectCamera(BackGuid(2), &Recorder::DeviceCallback, &events), FireC_RES_OK);
+}
+
+TEST_F(IsoCamDiscovery, RefusedRangeAnnouncementLeavesTheCameraReleased)
+{
+    auto camera = Plug(BackGuid(6));
+    Init();
+    ASSERT_TRUE(WaitUntil([&] { return Find(0, 0, 4).size() == 1; }));
+    camera->UpdateFaults([](SimFaults& f) { f.refuseRangeType = ARM_TAG_CODE_FRAME_STATUS_TYPE; });
+    EXPECT_EQ(FireC_ConnectCamera(BackGuid(6), &Recorder::DeviceCallback, &events), FireC_RES_CAMERA_DISCONNECTED);
+    EXPECT_EQ(FireC_GetInternalInfo()->cameras, 0);
+    EXPECT_EQ(camera->ValidMark(), SimCamera::kReleasedMark);
+    EXPECT_EQ(SimBus::Instance().LiveAddressSpaces(), 0u);
+    camera->UpdateFaults([](SimFaults& f) { f.refuseRangeType = 0; });
+    EXPECT_EQ(FireC_ConnectCamera(BackGuid(6), &Recorder::DeviceCallback, &events), FireC_RES_OK);
 }
 
 TEST_F(IsoCamDiscovery, PulledAndReturnedCameraIsReportedAndClaimedAgain)

@@ -134,6 +134,17 @@ TEST_F(IsoCamFrame, FrameParametersAreSetAndQueriedWithTheBacksCodes)
     EXPECT_EQ(all->features[59].id, 59u);
     EXPECT_EQ(all->features[59].value, 10u + 59);
 
+    // A length byte past the answer area is cut to what is there.
+    Faults([](SimFaults& f) { f.frameAnswerLength = 0xFF; });
+    FeatureRecord subActions(200);
+    subActions->control = 17u << 24;
+    ASSERT_EQ(FireC_QueryFrame(BackGuid(1), subActions.get()), FireC_RES_OK);
+    EXPECT_EQ(subActions->features[0].value, 188u);
+    EXPECT_EQ(subActions->features[0].id, 10u);
+    ASSERT_EQ(FireC_QueryFrame(BackGuid(1), all.get()), FireC_RES_OK);
+    EXPECT_LE(all->features[0].value, 60u);
+    Faults([](SimFaults& f) { f.frameAnswerLength = 0; });
+
     FeatureRecord tooMany(45);
     tooMany->control = 0;
     EXPECT_EQ(FireC_QueryFrame(BackGuid(1), tooMany.get()), FireC_RES_ILLEGAL_PARAMETER);

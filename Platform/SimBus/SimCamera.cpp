@@ -143,6 +143,8 @@ FwResult SimCamera::HostWrite(std::uint64_t offset, const void* data, std::uint3
         return kFwAddressError;
     const std::uint64_t at = offset - kRequestBlock;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
+    if (at == kHostAddress && size == 8 && mFaults.refuseRangeType && ReadBE32(bytes + 4) >> 16 == mFaults.refuseRangeType)
+        return kFwAddressError;
     std::copy_n(bytes, size, mRegisters + at);
     std::vector<std::uint32_t> words(size / 4);
     for (std::size_t i = 0; i < words.size(); ++i)

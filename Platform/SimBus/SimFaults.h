@@ -28,6 +28,8 @@ struct SimFaults {
     bool unplugOnNextRequest = false;
     // Success byte of the next frame answer (0: the real one).
     std::uint8_t frameSuccess = 0;
+    // Announcements of this answer-range type are refused (0: none).
+    std::uint32_t refuseRangeType = 0;
 
     // ---- malformed lengths ----
     std::uint32_t responseALength = 132;
