@@ -332,14 +332,9 @@ FireC_RES FireC_Init(FireC_GENERAL_CALLBACK callback, fusrval user)
         return FireC_RES_INIT_FAILED;
     }
     fci_log("Init() ***** create(): %d\n", 0);
-    // The fixed priority needs privileges this platform does not grant a
-    // user process; without them the event thread runs at normal priority.
-    sched_param priority{};
-    priority.sched_priority = 59;
-    const int scheduled = pthread_setschedparam(state->eventThread.native_handle(), SCHED_FIFO, &priority);
-    fci_log("Init() ***** setschedparam(): %d\n", scheduled);
-    if (scheduled != 0)
-        fci_log("Init() event thread runs at normal priority\n");
+    // The fixed scheduling priority 59 needs privileges a user process does
+    // not have here: the event thread runs at normal priority.
+    fci_log("Init() event thread runs at normal priority\n");
     try {
         state->callbackThread = std::thread([state] { fci_callback_thread_main(state); });
     } catch (const std::system_error&) {
