@@ -1,0 +1,625 @@
+#include "SimCamera.h"
+
+#include "SimBasicBack.h"
+
+#include <algorithm>
+
+namespace {
+
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+constexpr std::size_t kMaxSentFrames = 16;
+constexpr std::size_t kFrameAnswerBytes = 192;
+
+std::uint32_t ReadBE32(const std::uint8_t* p)
+{
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+void PutBE32(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
+    out.push_back(std::uint8_t(v >> 24));
+    out.push_back(std::uint8_t(v >> 16));
+    out.push_back(std::uint8_t(v >> 8));
+    out.push_back(std::uint8_t(v));
+}
+
+// Bytes the host laid out as 32-bit host words travel as big-endian quadlets;
+// this turns them back into the host's byte order, quadlet by quadlet.
+std::vector<std::uint8_t> FromQuadlets(const std::vector<std::uint8_t>& wire)
+{
+    std::vector<std::uint8_t> bytes(wire.size());
+    for (std::size_t q = 0; q + 4 <= wire.size(); q += 4)
+        for (std::size_t b = 0; b < 4; ++b)
+            bytes[q + b] = wire[q + 3 - b];
+    return bytes;
+}
+
+} // namespace
+
+SimCamera::SimCamera(std::uint64_t guid, std::unique_ptr<SimPersonality> personality)
+    : SimNode(guid), mPersonality(personality ? std::move(personality) : std::make_unique<SimBasicBack>())
+{
+}
+
+SimCamera::~SimCamera() = default;
+
+void SimCamera::SetConfig(const Config& config)
+{
+    Guard lock(Bus().Mutex());
+    mConfig = config;
+}
+
+SimCamera::Config SimCamera::GetConfig() const
+{
+    Guard lock(Bus().Mutex());
+    return mConfig;
+}
+
+void SimCamera::UpdateFaults(const std::function<void(SimFaults&)>& change)
+{
+    Guard lock(Bus().Mutex());
+    change(mFaults);
+}
+
+void SimCamera::WithPersonality(const std::function<void(SimPersonality&)>& use)
+{
+    Guard lock(Bus().Mutex());
+    use(*mPersonality);
+}
+
+std::uint64_t SimCamera::HostGUID() const
+{
+    Guard lock(Bus().Mutex());
+    return (std::uint64_t(ReadBE32(mRegisters + kHostGUID)) << 32) | ReadBE32(mRegisters + kHostGUID + 4);
+}
+
+std::uint32_t SimCamera::ValidMark() const
+{
+    Guard lock(Bus().Mutex());
+    return ReadBE32(mRegisters + kValid);
+}
+
+std::uint64_t SimCamera::AnswerRange(std::uint32_t type) const
+{
+    Guard lock(Bus().Mutex());
+    return type < 6 ? mRanges[type] : 0;
+}
+
+void SimCamera::SetHolder(std::uint64_t hostGUID, std::uint32_t mark)
+{
+    Guard lock(Bus().Mutex());
+    for (int b = 0; b < 8; ++b)
+        mRegisters[kHostGUID + b] = std::uint8_t(hostGUID >> (56 - 8 * b));
+    for (int b = 0; b < 4; ++b)
+        mRegisters[kValid + b] = std::uint8_t(mark >> (24 - 8 * b));
+}
+
+SimCamera::Counters SimCamera::GetCounters() const
+{
+    Guard lock(Bus().Mutex());
+    return mCounters;
+}
+
+std::vector<SimCamera::SentFrame> SimCamera::SentFrames() const
+{
+    Guard lock(Bus().Mutex());
+    return {mSent.begin(), mSent.end()};
+}
+
+bool SimCamera::Streaming() const
+{
+    Guard lock(Bus().Mutex());
+    return mAcquisition.running;
+}
+
+void SimCamera::SendMessage(std::vector<std::uint8_t> bytes)
+{
+    Guard lock(Bus().Mutex());
+    if (mRanges[3])
+        Bus().WriteToHostLocked(*this, mRanges[3], std::move(bytes));
+}
+
+void SimCamera::SendFrameStatus(std::uint8_t status, std::uint8_t frameIndex, std::uint8_t repetition,
+                                std::uint8_t status2)
+{
+    Guard lock(Bus().Mutex());
+    WriteFrameStatusLocked(status, frameIndex, repetition, status2);
+}
+
+// ---- register access ----
+
+FwResult SimCamera::HostRead(std::uint64_t offset, void* buffer, std::uint32_t size)
+{
+    if (offset < kRequestBlock || offset + size > kRequestBlock + kBlockSize)
+        return kFwAddressError;
+    std::copy_n(mRegisters + (offset - kRequestBlock), size, static_cast<std::uint8_t*>(buffer));
+    return kFwSuccess;
+}
+
+FwResult SimCamera::HostWrite(std::uint64_t offset, const void* data, std::uint32_t size)
+{
+    if (offset < kRequestBlock || offset + size > kRequestBlock + kBlockSize || size == 0 || size % 4 != 0)
+        return kFwAddressError;
+    const std::uint64_t at = offset - kRequestBlock;
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    if (at == kHostAddress && size == 8 && mFaults.refuseRangeType && ReadBE32(bytes + 4) >> 16 == mFaults.refuseRangeType)
+        return kFwAddressError;
+    std::copy_n(bytes, size, mRegisters + at);
+    std::vector<std::uint32_t> words(size / 4);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = ReadBE32(bytes + 4 * i);
+
+    switch (at) {
+    case kHostAddress:
+        if (words.size() == 2) {
+            const std::uint64_t value = (std::uint64_t(words[1]) << 32) | words[0];
+            const std::uint32_t type = std::uint32_t(value >> 48);
+            ++mCounters.hostAddressWrites;
+            if (type >= 1 && type <= 5)
+                mRanges[type] = value & 0xFFFF'FFFF'FFFFull;
+        }
+        break;
+    case kCommand:
+        if (words.size() == 9)
+            OnOperate(words.data());
+        break;
+    case kDataRequest:
+        if (words.size() == 8)
+            OnDataRequest(words.data());
+        break;
+    case kFrameRequest: {
+        std::vector<std::uint8_t> request(size);
+        for (std::size_t n = 0; n < size; ++n)
+            request[n] = std::uint8_t(words[n / 4] >> (8 * (n % 4)));
+        OnFrameRequest(request);
+        break;
+    }
+    default:
+        break;
+    }
+    return kFwSuccess;
+}
+
+void SimCamera::PoweredOff()
+{
+    std::fill(std::begin(mRegisters), std::end(mRegisters), std::uint8_t(0));
+    std::fill(std::begin(mRanges), std::end(mRanges), std::uint64_t(0));
+    mOrdered.clear();
+    mChannelOpen = false;
+    mAcquisition = Acquisition();
+    ++mStreamEpoch;
+}
+
+void SimCamera::BusResetBegins()
+{
+    StopStreaming();
+}
+
+// ---- requests ----
+
+bool SimCamera::TakeUnplugFault()
+{
+    if (!mFaults.unplugOnNextRequest)
+        return false;
+    mFaults.unplugOnNextRequest = false;
+    const std::uint64_t guid = GUID();
+    Bus().ScheduleLocked(this, mConfig.answerLatency, [this, guid] { Bus().UnplugLocked(guid); });
+    return true;
+}
+
+void SimCamera::Later(std::function<void()> action)
+{
+    Bus().ScheduleLocked(this, mConfig.answerLatency + mFaults.extraLatency, std::move(action));
+}
+
+void SimCamera::WriteWords(std::uint64_t address, const std::vector<std::uint32_t>& words, std::size_t bytes)
+{
+    if (!address)
+        return;
+    std::vector<std::uint8_t> data;
+    data.reserve(words.size() * 4);
+    for (const std::uint32_t w : words)
+        PutBE32(data, w);
+    data.resize(bytes, 0);
+    Bus().WriteToHostLocked(*this, address, std::move(data));
+}
+
+void SimCamera::OnOperate(const std::uint32_t* words)
+{
+    ++mCounters.operate;
+    if (TakeUnplugFault())
+        return;
+    const std::uint16_t id = std::uint16_t(words[0] >> 16);
+    mCounters.lastOperateId = id;
+    std::uint32_t command[8];
+    std::copy_n(words + 1, 8, command);
+    std::uint32_t answer[32];
+    std::uint8_t error = mPersonality->Operate(command, answer);
+    std::uint8_t echo = std::uint8_t(command[0]);
+    if (mFaults.dropOperateAnswers > 0) {
+        --mFaults.dropOperateAnswers;
+        return;
+    }
+    if (mFaults.wrongEcho > 0) {
+        --mFaults.wrongEcho;
+        echo ^= 0x40;
+    }
+    if (mFaults.errorCount > 0) {
+        --mFaults.errorCount;
+        error = mFaults.errorByte;
+    }
+    answer[0] = (answer[0] & 0xFFFF0000u) | (std::uint32_t(error) << 8) | echo;
+    std::vector<std::uint32_t> reply{std::uint32_t(id) << 16};
+    reply.insert(reply.end(), std::begin(answer), std::end(answer));
+    const std::size_t length = mFaults.responseALength;
+    Later([this, reply, length] { WriteWords(mRanges[1], reply, length); });
+}
+
+void SimCamera::OnDataRequest(const std::uint32_t* words)
+{
+    if (TakeUnplugFault())
+        return;
+    const std::uint8_t set = std::uint8_t(words[0]);
+    const std::uint8_t dataId = std::uint8_t(words[0] >> 8);
+    const std::uint32_t direction = words[0] >> 16;
+    const std::uint32_t length = words[1];
+    const std::uint64_t dataAddress = (std::uint64_t(words[3]) << 32) | words[2];
+    const std::uint64_t readyAddress = (std::uint64_t(words[5]) << 32) | words[4];
+    std::uint8_t parameter[8];
+    for (int b = 0; b < 4; ++b) {
+        parameter[b] = std::uint8_t(words[6] >> (8 * b));
+        parameter[4 + b] = std::uint8_t(words[7] >> (8 * b));
+    }
+    mCounters.lastDataLength = length;
+    const std::uint32_t rounded = (length + 3) & ~3u;
+    if (direction == 0x5AAA)
+        ++mCounters.dataToCamera;
+    else if (direction == 0xCAAA)
+        ++mCounters.dataFromCamera;
+    else
+        return;
+    if (mFaults.skipRequests > 0) {
+        --mFaults.skipRequests;
+        Later([this, readyAddress] { Bus().SkippedToHostLocked(*this, readyAddress, 1); });
+        return;
+    }
+
+    if (direction == 0x5AAA) {
+        Later([this, set, dataId, length, rounded, dataAddress, readyAddress, parameter] {
+            std::vector<std::uint8_t> wire;
+            std::uint32_t code = SimPersonality::kDataOk;
+            if (!Bus().ReadFromHostLocked(*this, dataAddress, rounded, wire)) {
+                code = 0xE03;
+            } else {
+                std::vector<std::uint8_t> data = FromQuadlets(wire);
+                data.resize(length);
+                if (dataId == 3)
+                    OnBatch(data);
+                else
+                    code = mPersonality->WriteData(dataId, set, parameter, data);
+            }
+            SendReady(readyAddress, set, dataId, code, length);
+        });
+        return;
+    }
+
+    std::vector<std::uint8_t> data;
+    const std::uint32_t code = mPersonality->ReadData(dataId, set, parameter, length, data);
+    Later([this, set, dataId, length, rounded, dataAddress, readyAddress, code, data] {
+        if (code == SimPersonality::kDataOk) {
+            std::vector<std::uint8_t> padded(data);
+            padded.resize(rounded, 0);
+            const std::vector<std::uint8_t> wire = FromQuadlets(padded);
+            const std::size_t chunk = std::max<std::uint32_t>(4, mConfig.dataChunk & ~3u);
+            for (std::size_t at = 0; at < wire.size(); at += chunk) {
+                const std::size_t n = std::min(chunk, wire.size() - at);
+                Bus().WriteToHostLocked(*this, dataAddress + at,
+                                        std::vector<std::uint8_t>(wire.begin() + long(at), wire.begin() + long(at + n)));
+            }
+        }
+        SendReady(readyAddress, set, dataId, code, length);
+    });
+}
+
+void SimCamera::SendReady(std::uint64_t address, std::uint8_t set, std::uint8_t dataId, std::uint32_t code,
+                          std::uint32_t length)
+{
+    if (mFaults.dropReadyRecords > 0) {
+        --mFaults.dropReadyRecords;
+        return;
+    }
+    if (mFaults.readyCode) {
+        code = mFaults.readyCode;
+        mFaults.readyCode = 0;
+    }
+    if (mFaults.readyWrongDataId) {
+        mFaults.readyWrongDataId = false;
+        dataId = std::uint8_t(dataId + 1);
+    }
+    const std::uint32_t head = set | (std::uint32_t(dataId) << 8) | ((code & 0xFFF) << 16);
+    WriteWords(address, {head, length}, 8);
+}
+
+void SimCamera::OnBatch(const std::vector<std::uint8_t>& block)
+{
+    ++mCounters.batches;
+    mCounters.lastBatchBytes = std::uint32_t(block.size());
+    for (std::size_t at = 0; at + 36 <= block.size(); at += 36) {
+        ++mCounters.batchCommands;
+        const std::uint8_t mark = block[at + 1];
+        const std::uint16_t id = std::uint16_t(block[at + 2] | (block[at + 3] << 8));
+        std::uint32_t command[8];
+        for (std::size_t k = 0; k < 8; ++k)
+            command[k] = ReadBE32(block.data() + at + 4 + 4 * k);
+        std::uint32_t answer[32];
+        const std::uint8_t error = mPersonality->Operate(command, answer);
+        if (mark != 2)
+            continue;
+        if (mFaults.dropBatchAnswers > 0) {
+            --mFaults.dropBatchAnswers;
+            continue;
+        }
+        answer[0] = (answer[0] & 0xFFFF0000u) | (std::uint32_t(error) << 8) | std::uint8_t(command[0]);
+        std::vector<std::uint32_t> reply{std::uint32_t(id) << 16};
+        reply.insert(reply.end(), std::begin(answer), std::end(answer));
+        Later([this, reply] { WriteWords(mRanges[2], reply, 132); });
+    }
+}
+
+const SimCamera::Ordered* SimCamera::FindOrdered(std::uint32_t index) const
+{
+    for (const auto& ordered : mOrdered)
+        if (ordered.index == index)
+            return &ordered;
+    return nullptr;
+}
+
+void SimCamera::OnFrameRequest(const std::vector<std::uint8_t>& request)
+{
+    ++mCounters.frameRequests;
+    mCounters.lastFrameRequest = request;
+    if (TakeUnplugFault())
+        return;
+    const auto byte = [&request](std::size_t n) -> std::uint8_t { return n < request.size() ? request[n] : 0; };
+    const std::uint8_t action = byte(0);
+    std::vector<std::uint8_t> data;
+    std::uint8_t success = 0;
+    bool startStream = false;
+    std::vector<std::uint32_t> plan;
+    std::uint32_t cycles = 1;
+    bool continuous = false;
+
+    switch (action) {
+    case 0: { // order a frame sequence
+        const std::uint32_t count = byte(1);
+        const std::uint32_t payload = mConfig.payload;
+        std::vector<Ordered> ordered;
+        for (std::uint32_t i = 0; i < count && success == 0; ++i) {
+            const std::uint32_t index = byte(4 + i);
+            const std::uint32_t bytes = mPersonality->FrameBytes(index);
+            if (bytes == 0 || payload == 0)
+                success = 1;
+            else
+                ordered.push_back({index, (bytes + payload - 1) / payload, mPersonality->FrameRepetitions(index)});
+        }
+        const int channel = success == 0 ? Bus().ReserveChannelLocked(*this, mConfig.channel) : -1;
+        if (success == 0 && channel < 0)
+            success = 2; // no channel free
+        if (success == 0) {
+            mOrdered = ordered;
+            mChannelOpen = true;
+            mChannel = std::uint32_t(channel);
+            const std::uint32_t announced = mFaults.openPayload ? mFaults.openPayload : payload;
+            data = {std::uint8_t(mChannel), mConfig.speed, std::uint8_t(announced), std::uint8_t(announced >> 8)};
+            for (const auto& o : mOrdered) {
+                const std::uint32_t word = (std::uint32_t(o.repetitions) << 24) | (o.packets & 0xFFFFFF);
+                for (int b = 0; b < 4; ++b)
+                    data.push_back(std::uint8_t(word >> (8 * b)));
+            }
+        }
+        break;
+    }
+    case 1: { // start
+        if (!mChannelOpen || mOrdered.empty()) {
+            success = 1;
+            break;
+        }
+        const std::uint32_t listed = byte(1);
+        const std::uint8_t flags = byte(3);
+        continuous = (flags & 0x10) != 0;
+        cycles = std::max<std::uint32_t>(1, byte(2));
+        if (flags & 0x01) {
+            for (std::uint32_t i = 0; i < listed; ++i) {
+                const std::uint32_t index = byte(4 + i);
+                if (!FindOrdered(index)) {
+                    success = 1;
+                    break;
+                }
+                plan.push_back(index);
+            }
+        } else {
+            for (const auto& o : mOrdered)
+                plan.push_back(o.index);
+        }
+        startStream = success == 0 && !plan.empty();
+        break;
+    }
+    case 10: // abort
+        StopStreaming();
+        break;
+    case 12: { // set frame parameters
+        const std::uint32_t count = byte(1) / 4;
+        std::vector<std::pair<std::uint8_t, std::uint16_t>> values;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::size_t at = 4 + 4 * i;
+            const std::uint32_t word = std::uint32_t(byte(at)) | (std::uint32_t(byte(at + 1)) << 8) |
+                                       (std::uint32_t(byte(at + 2)) << 16) | (std::uint32_t(byte(at + 3)) << 24);
+            values.emplace_back(std::uint8_t(word >> 24), std::uint16_t(word));
+        }
+        success = mPersonality->Features().Set(byte(2), values);
+        break;
+    }
+    case 13: { // query frame parameters
+        std::vector<std::uint8_t> ids;
+        for (std::uint32_t i = 0; i < byte(1) && 4 + i < request.size(); ++i)
+            ids.push_back(byte(4 + i));
+        success = mPersonality->Features().Query(byte(3), byte(2), ids, data);
+        break;
+    }
+    case 15: // cancel the frame channel
+        StopStreaming();
+        mChannelOpen = false;
+        mOrdered.clear();
+        Bus().ReleaseChannelLocked(*this);
+        break;
+    default:
+        success = 1;
+        break;
+    }
+
+    if (mFaults.frameSuccess) {
+        success = mFaults.frameSuccess;
+        mFaults.frameSuccess = 0;
+        startStream = false;
+    }
+    if (mFaults.dropFrameAnswers > 0) {
+        --mFaults.dropFrameAnswers;
+        return;
+    }
+    const std::uint8_t length = mFaults.frameAnswerLength ? mFaults.frameAnswerLength : std::uint8_t(data.size());
+    std::vector<std::uint32_t> reply{std::uint32_t(action) | (std::uint32_t(length) << 8) |
+                                     (std::uint32_t(success) << 24)};
+    for (std::size_t at = 0; at < data.size(); at += 4) {
+        std::uint32_t word = 0;
+        for (std::size_t b = 0; b < 4 && at + b < data.size(); ++b)
+            word |= std::uint32_t(data[at + b]) << (8 * b);
+        reply.push_back(word);
+    }
+    const std::size_t bytes = std::min(kFrameAnswerBytes, reply.size() * 4);
+    Later([this, reply, bytes] { WriteWords(mRanges[5], reply, bytes); });
+    if (startStream)
+        StartStreaming(std::move(plan), cycles, continuous);
+}
+
+// ---- frame stream ----
+
+void SimCamera::WriteFrameStatusLocked(std::uint8_t status, std::uint32_t frameIndex, std::uint32_t repetition,
+                                       std::uint8_t status2)
+{
+    const std::uint32_t head = 1u | (4u << 8) | (std::uint32_t(status) << 16);
+    const std::uint32_t second = (frameIndex & 0xFF) | ((repetition & 0xFF) << 8) | (std::uint32_t(status2) << 24);
+    WriteWords(mRanges[4], {head, second}, mFaults.frameStatusLength);
+}
+
+void SimCamera::StartStreaming(std::vector<std::uint32_t> plan, std::uint32_t cycles, bool continuous)
+{
+    StopStreaming();
+    const std::uint64_t serial = mAcquisition.serial;
+    mAcquisition = Acquisition();
+    mAcquisition.serial = serial;
+    mAcquisition.running = true;
+    mAcquisition.plan = std::move(plan);
+    mAcquisition.cycles = cycles;
+    mAcquisition.continuous = continuous;
+    mSent.clear();
+    const std::uint64_t epoch = mStreamEpoch;
+    const double exposure = mPersonality->ExposureSeconds(mAcquisition.plan.front());
+    Later([this, epoch, exposure] {
+        Bus().ScheduleLocked(this, exposure, [this, epoch] { EmitNextFrame(epoch); });
+    });
+}
+
+void SimCamera::StopStreaming()
+{
+    mAcquisition.running = false;
+    ++mStreamEpoch;
+    Bus().PurgeStreamsLocked(*this);
+}
+
+void SimCamera::EmitNextFrame(std::uint64_t epoch)
+{
+    Acquisition& acq = mAcquisition;
+    if (epoch != mStreamEpoch || !acq.running)
+        return;
+    if (acq.position >= acq.plan.size()) {
+        acq.position = 0;
+        ++acq.cycle;
+        if (!acq.continuous && acq.cycle >= acq.cycles) {
+            acq.running = false;
+            return;
+        }
+    }
+    const Ordered* ordered = FindOrdered(acq.plan[acq.position]);
+    if (!ordered) {
+        acq.running = false;
+        return;
+    }
+    const std::uint32_t index = ordered->index;
+    const std::uint32_t repetition = acq.repetition + 1;
+    const std::uint32_t payload = mConfig.payload;
+    auto frame = std::make_shared<std::vector<std::uint8_t>>(std::size_t(ordered->packets) * payload);
+    mPersonality->RenderFrame(index, repetition, acq.serial, *frame);
+    mSent.push_back({index, repetition, acq.serial, frame});
+    if (mSent.size() > kMaxSentFrames)
+        mSent.pop_front();
+    ++acq.serial;
+
+    for (const std::uint8_t status : mFaults.progressStatuses)
+        WriteFrameStatusLocked(status, index, repetition, 0);
+
+    SimPacketRun run;
+    run.frame = frame;
+    run.payload = payload;
+    run.channel = mChannel;
+    run.headerChannel = mFaults.wrongChannelHeaders ? (mChannel + 1) % 64 : mChannel;
+    run.reversedHeaders = mFaults.reversedHeaders;
+    run.skipped = mFaults.skipPackets;
+    const std::uint32_t total = ordered->packets;
+    const auto stream = [&](std::uint32_t first, std::uint32_t count) {
+        if (count == 0)
+            return;
+        SimPacketRun part = run;
+        part.first = first;
+        part.count = count;
+        Bus().StreamLocked(*this, std::move(part));
+    };
+    const auto status = [&] {
+        if (mFaults.noFrameStatus)
+            return;
+        std::uint8_t code = mFaults.frameStatus;
+        WriteFrameStatusLocked(code, index, repetition, mFaults.frameStatus2);
+    };
+
+    if (mFaults.stallAfterPackets && mFaults.stallAfterPackets < total) {
+        stream(0, mFaults.stallAfterPackets);
+        acq.running = false; // the stream stops here for good
+        return;
+    }
+    if (mFaults.busResetAfterPackets && mFaults.busResetAfterPackets < total) {
+        const std::uint32_t at = mFaults.busResetAfterPackets;
+        mFaults.busResetAfterPackets = 0;
+        stream(0, at);
+        Bus().AfterDeliveryLocked(*this, [this] { Bus().BusResetLocked(); });
+        return;
+    }
+    if (mFaults.statusBeforeLastPacket && total > 1) {
+        stream(0, total - 1);
+        status();
+        stream(total - 1, 1);
+    } else {
+        stream(0, total);
+        status();
+    }
+    if (++acq.repetition >= ordered->repetitions) {
+        acq.repetition = 0;
+        ++acq.position;
+    }
+    const double gap = mConfig.frameGap;
+    Bus().AfterDeliveryLocked(*this, [this, epoch, gap] {
+        if (gap > 0)
+            Bus().ScheduleLocked(this, gap, [this, epoch] { EmitNextFrame(epoch); });
+        else
+            EmitNextFrame(epoch);
+    });
+}

@@ -1,0 +1,292 @@
+// The simulated bus seen from a host: a run loop on its own thread stands in
+// for the host's event thread.
+#include "SimBus.h"
+#include "SimCamera.h"
+
+#include "WaitUntil.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class SimBusHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SimBus::Instance().Reset();
+        SimBus::Instance().SetTimeScale(0.01);
+        thread = std::thread([this] { loop.Run(); });
+        platform = FwPlatform::Get();
+        ASSERT_NE(platform, nullptr);
+        std::vector<FwObjectRef> adapters;
+        cards = platform->AddMatchingNotification(FwObjectClass::LocalNode, loop, [](const FwObjectRef&) {}, adapters);
+        ASSERT_EQ(adapters.size(), 1u);
+        adapter = platform->CreateDeviceInterface(adapters[0]);
+        ASSERT_TRUE(adapter);
+        ASSERT_EQ(adapter->AddCallbackDispatcherToRunLoop(loop), kFwSuccess);
+        ASSERT_EQ(adapter->AddIsochCallbackDispatcherToRunLoop(loop), kFwSuccess);
+    }
+    void TearDown() override
+    {
+        adapter.reset();
+        cards.reset();
+        SimBus::Instance().Reset();
+        loop.Stop();
+        thread.join();
+    }
+
+    RunLoop loop;
+    std::thread thread;
+    FwPlatform* platform = nullptr;
+    std::unique_ptr<FwNotification> cards;
+    std::shared_ptr<FwDeviceInterface> adapter;
+};
+
+// A device that writes what it is told into the host's ranges.
+class Echo : public SimNode {
+public:
+    using SimNode::SimNode;
+    void Send(std::uint64_t address, std::vector<std::uint8_t> data)
+    {
+        std::lock_guard<std::recursive_mutex> lock(Bus().Mutex());
+        Bus().WriteToHostLocked(*this, address, std::move(data));
+    }
+    void Stream(SimPacketRun run)
+    {
+        std::lock_guard<std::recursive_mutex> lock(Bus().Mutex());
+        Bus().StreamLocked(*this, std::move(run));
+    }
+};
+
+TEST_F(SimBusHost, DeviceWritesArriveInOrderOnTheLoopThreadAndEachIsCompleted)
+{
+    auto echo = std::make_shared<Echo>(0x0000F46000020001ull);
+    SimBus::Instance().Plug(echo);
+    auto space = adapter->CreatePseudoAddressSpace(64, nullptr, 32768, nullptr, 0);
+    ASSERT_TRUE(space);
+    std::mutex m;
+    std::vector<std::uint8_t> seen;
+    std::atomic<bool> onLoop{true};
+    std::atomic<std::uint16_t> source{0};
+    space->SetWriteHandler([&](FwPseudoAddressSpace& s, FwCommandID command, std::uint32_t length, const void* data,
+                               std::uint16_t src, std::uint32_t, std::uint32_t, void*) {
+        if (!loop.IsLoopThread())
+            onLoop = false;
+        source = src;
+        std::lock_guard<std::mutex> lock(m);
+        seen.push_back(static_cast<const std::uint8_t*>(data)[0]);
+        EXPECT_EQ(length, 4u);
+        s.ClientCommandIsComplete(command, kFwSuccess);
+    });
+    ASSERT_EQ(space->TurnOnNotification(), kFwSuccess);
+    const FwAddress a = space->GetFWAddress();
+    const std::uint64_t address = (std::uint64_t(a.addressHi) << 32) | a.addressLo;
+    const std::uint64_t completedBefore = SimBus::Instance().CompletedCommands();
+    for (std::uint8_t i = 0; i < 50; ++i)
+        echo->Send(address + 4 * (i % 16), {i, 0, 0, 0});
+    ASSERT_TRUE(WaitUntil([&] {
+        std::lock_guard<std::mutex> lock(m);
+        return seen.size() == 50;
+    }));
+    for (std::uint8_t i = 0; i < 50; ++i)
+        EXPECT_EQ(seen[i], i);
+    EXPECT_TRUE(onLoop);
+    EXPECT_EQ(source.load(), SimBus::Instance().NodeIDOf(echo->GUID()));
+    EXPECT_EQ(SimBus::Instance().CompletedCommands() - completedBefore, 50u);
+    // A write past the range, or into a released range, reaches nobody.
+    const std::uint64_t dropped = SimBus::Instance().DroppedWrites();
+    echo->Send(address + 62, {1, 2, 3, 4});
+    space.reset();
+    echo->Send(address, {1, 2, 3, 4});
+    EXPECT_EQ(SimBus::Instance().DroppedWrites(), dropped + 2);
+}
+
+struct Ring {
+    static constexpr std::uint32_t kSlots = 8, kPayload = 16, kSlotSize = kPayload + 8;
+    std::vector<std::uint8_t> memory = std::vector<std::uint8_t>(kSlots * kSlotSize, 0);
+    FwReceiveProgram Program(std::function<void(std::uint32_t)> proc)
+    {
+        FwReceiveProgram program;
+        for (std::uint32_t k = 0; k < kSlots; ++k)
+            program.slots.push_back(memory.data() + k * kSlotSize);
+        program.slotSize = kSlotSize;
+        program.packetsPerCallback = 4;
+        program.callProc = std::move(proc);
+        return program;
+    }
+    std::uint8_t* Slot(std::uint32_t k) { return memory.data() + k * kSlotSize; }
+    void Free(std::uint32_t k) { std::memset(Slot(k), 0, 4); }
+};
+
+class SimBusIsochHost : public SimBusHost {
+protected:
+    // Builds a listener on channel 7 whose call-procedure runs `proc`.
+    void Listen(std::function<void(std::uint32_t)> proc)
+    {
+        talker = adapter->CreateRemoteIsochPort(true);
+        FwRemotePortCallbacks callbacks;
+        callbacks.getSupported = [](int& speed, std::uint64_t& channels) {
+            speed = 2;
+            channels = 1ull << (63 - 7);
+            return kFwSuccess;
+        };
+        talker->SetCallbacks(callbacks);
+        listener = adapter->CreateLocalIsochPort(false, ring.Program(std::move(proc)));
+        ASSERT_TRUE(listener);
+        ASSERT_EQ(listener->SetFinalizeCallback([this] { ++finalized; }), kFwSuccess);
+        channel = adapter->CreateIsochChannel(false, Ring::kPayload, 2);
+        ASSERT_EQ(channel->AddListener(*listener), kFwSuccess);
+        ASSERT_EQ(channel->SetTalker(*talker), kFwSuccess);
+        ASSERT_EQ(channel->AllocateChannel(), kFwSuccess);
+        ASSERT_EQ(channel->Start(), kFwSuccess);
+    }
+    void TearDown() override
+    {
+        channel.reset();
+        listener.reset();
+        talker.reset();
+        SimBusHost::TearDown();
+    }
+    SimPacketRun Run(std::shared_ptr<std::vector<std::uint8_t>> frame, std::uint32_t count)
+    {
+        SimPacketRun run;
+        run.frame = std::move(frame);
+        run.payload = Ring::kPayload;
+        run.count = count;
+        run.channel = run.headerChannel = 7;
+        return run;
+    }
+
+    Ring ring;
+    std::unique_ptr<FwRemoteIsochPort> talker;
+    std::unique_ptr<FwLocalIsochPort> listener;
+    std::unique_ptr<FwIsochChannel> channel;
+    std::atomic<int> finalized{0};
+};
+
+TEST_F(SimBusIsochHost, PacketsWaitForFreeSlotsUnlessAnOverrunIsAskedFor)
+{
+    auto echo = std::make_shared<Echo>(0x0000F46000020002ull);
+    SimBus::Instance().Plug(echo);
+    std::atomic<int> groups{0};
+    Listen([&](std::uint32_t) { ++groups; }); // takes nothing: no slot is freed
+    auto frame = std::make_shared<std::vector<std::uint8_t>>(12 * Ring::kPayload);
+    for (std::size_t i = 0; i < frame->size(); ++i)
+        (*frame)[i] = std::uint8_t(i / Ring::kPayload);
+    echo->Stream(Run(frame, 12));
+    ASSERT_TRUE(WaitUntil([&] { return groups == 2; }));
+    const std::uint64_t delivered = SimBus::Instance().PacketsDelivered();
+    EXPECT_EQ(delivered, 8u);
+    // Header in bus byte order: length 16, tag 1, channel 7, code 0xA.
+    const std::uint8_t header[4] = {0x00, 0x10, 0x47, 0xA0};
+    EXPECT_EQ(std::memcmp(ring.Slot(0), header, 4), 0);
+    EXPECT_EQ(ring.Slot(5)[4], 5);
+
+    // Freeing two slots lets exactly two more packets in.
+    loop.Post([&] {
+        ring.Free(0);
+        ring.Free(1);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return SimBus::Instance().PacketsDelivered() == delivered + 2; }));
+    std::atomic<int> first{0};
+    loop.Post([&] { first = ring.Slot(0)[4]; });
+    ASSERT_TRUE(WaitUntil([&] { return first == 8; }));
+
+    SimBus::Instance().SetOverrun(true);
+    ASSERT_TRUE(WaitUntil([&] { return SimBus::Instance().PacketsDelivered() == delivered + 4; }));
+    ASSERT_EQ(channel->Stop(), kFwSuccess);
+    ASSERT_TRUE(WaitUntil([&] { return finalized == 1; }));
+}
+
+TEST_F(SimBusIsochHost, SkippedPacketsAndReversedHeadersAreAsAsked)
+{
+    auto echo = std::make_shared<Echo>(0x0000F46000020003ull);
+    SimBus::Instance().Plug(echo);
+    std::atomic<int> groups{0};
+    Listen([&](std::uint32_t) { ++groups; });
+    auto frame = std::make_shared<std::vector<std::uint8_t>>(6 * Ring::kPayload);
+    for (std::size_t i = 0; i < frame->size(); ++i)
+        (*frame)[i] = std::uint8_t(i / Ring::kPayload);
+    SimPacketRun run = Run(frame, 6);
+    run.skipped = {1, 3};
+    run.reversedHeaders = true;
+    echo->Stream(run);
+    ASSERT_TRUE(WaitUntil([&] { return groups == 1; }));
+    std::uint8_t payloads[4] = {};
+    std::uint8_t header[4] = {};
+    std::atomic<bool> read{false};
+    loop.Post([&] {
+        for (int k = 0; k < 4; ++k)
+            payloads[k] = ring.Slot(k)[4];
+        std::memcpy(header, ring.Slot(0), 4);
+        read = true;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return read.load(); }));
+    EXPECT_EQ(payloads[0], 0);
+    EXPECT_EQ(payloads[1], 2);
+    EXPECT_EQ(payloads[2], 4);
+    EXPECT_EQ(payloads[3], 5);
+    const std::uint8_t reversed[4] = {0xA0, 0x47, 0x10, 0x00};
+    EXPECT_EQ(std::memcmp(header, reversed, 4), 0);
+}
+
+TEST_F(SimBusHost, PlugUnplugAndBusResetReachTheInterestedHost)
+{
+    std::mutex m;
+    std::vector<std::string> events;
+    const auto note = [&](std::string e) {
+        std::lock_guard<std::mutex> lock(m);
+        events.push_back(std::move(e));
+    };
+    std::vector<std::unique_ptr<FwNotification>> interests;
+    std::vector<FwObjectRef> present;
+    auto nodes = platform->AddMatchingNotification(
+        FwObjectClass::Device, loop,
+        [&](const FwObjectRef& object) {
+            FwObjectInfo info;
+            ASSERT_EQ(platform->GetObjectInfo(object, info), kFwSuccess);
+            note(info.generationKnown ? "published" : "published unplaced");
+            interests.push_back(platform->AddInterestNotification(object, loop, [&](std::uint32_t message) {
+                note(message == kFwMessageServiceIsTerminated   ? "terminated"
+                     : message == kFwMessageServiceIsSuspended  ? "suspended"
+                     : message == kFwMessageServiceIsResumed    ? "resumed"
+                     : message == kFwMessageTopologyChanged     ? "topology"
+                                                               : "other");
+            }));
+        },
+        present);
+    EXPECT_TRUE(present.empty());
+    const std::uint64_t guid = 0x0000F46000020004ull;
+    SimBus::Instance().Plug(std::make_shared<SimCamera>(guid), false);
+    ASSERT_TRUE(WaitUntil([&] {
+        std::lock_guard<std::mutex> lock(m);
+        return events.size() == 1;
+    }));
+    EXPECT_EQ(SimBus::Instance().NodeIDOf(guid), kFwNoNodeID);
+    SimBus::Instance().Place(guid);
+    SimBus::Instance().BusReset();
+    SimBus::Instance().Unplug(guid);
+    ASSERT_TRUE(WaitUntil([&] {
+        std::lock_guard<std::mutex> lock(m);
+        return events.size() == 5;
+    }));
+    const std::vector<std::string> expected{"published unplaced", "topology", "suspended", "resumed", "terminated"};
+    EXPECT_EQ(events, expected);
+    // Run the removal of the notifications on the loop thread, where they are delivered.
+    std::atomic<bool> done{false};
+    loop.Post([&] {
+        interests.clear();
+        nodes.reset();
+        done = true;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return done.load(); }));
+}
+
+} // namespace
