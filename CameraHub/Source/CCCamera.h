@@ -13,6 +13,7 @@
 #include "CCBodyPlugIn.h"
 #include "CCCameraIF.h"
 #include "CCExport.h"
+#include "CCCameraOps.h"
 #include "CCOperation.h"
 #include "PluginCallbackIF.h"
 #include "TKCriticalSection.h"
@@ -20,6 +21,7 @@
 
 #include <atomic>
 #include <memory>
+#include <type_traits>
 
 class CC_EXPORT CCCamera : public CCCameraIF {
 public:
@@ -292,6 +294,9 @@ private:
     static R ReachBody(void* context, const char* function, R neutral, Call&& call);
     template <class R, class Call>
     static R ReachBack(void* context, const char* function, R neutral, Call&& call);
+    // A sensitivity one side reported: given to `other` first when it serves
+    // the list, then announced at its place in the shared list.
+    void NotifySensitivity(const CCPlugIn& other, QVPHandle otherHandle, UInt32 value, UInt32 index);
     // Sends DataChanged with a record of (id, sub-id) around a copy of a value.
     void SendDataChanged(TKType id, TKType subId, const void* value, UInt64 length);
 
@@ -358,6 +363,104 @@ private:
         BackThenBodyStatus(op, call);
     }
 
+    // A value at a row, read or written through one of the patterns above.
+    template <class T>
+    T GetBackThenBody(const CCOp& op, CCDataItem<T> item, T value = T{}) const
+    {
+        BackThenBody(op, [&](const CCPlugIn& side, QVPHandle handle) { return side.Get(handle, item, &value); });
+        return value;
+    }
+    template <class T>
+    void SetBackThenBody(const CCOp& op, CCDataItem<T> item, T value) const
+    {
+        BackThenBody(op, [&](const CCPlugIn& side, QVPHandle handle) { return side.Set(handle, item, value); });
+    }
+    // Feature words and the like: no status is looked at, the value starts
+    // at 0 and is what the answering side wrote.
+    template <class T>
+    T GetBackThenBodyIgnored(const CCOp& op, CCDataItem<T> item) const
+    {
+        T value{};
+        BackThenBodyIgnored(op, [&](const CCPlugIn& side, QVPHandle handle) { return side.Get(handle, item, &value); });
+        return value;
+    }
+    enum class StatusUse { kMapped, kIgnored };
+    template <class T>
+    T GetFromBack(const CCOp& op, CCDataItem<T> item, StatusUse use, T value = T{}) const
+    {
+        const TKStatus status =
+            AskBack(op, [&](const CCPlugIn& side, QVPHandle handle) { return side.Get(handle, item, &value); });
+        if (use == StatusUse::kMapped && status != eQVP_NoError)
+            CCRaiseStatus(op, status);
+        return value;
+    }
+    template <class T>
+    void SetOnBack(const CCOp& op, CCDataItem<T> item, T value, StatusUse use) const
+    {
+        const TKStatus status =
+            AskBack(op, [&](const CCPlugIn& side, QVPHandle handle) { return side.Set(handle, item, value); });
+        if (use == StatusUse::kMapped && status != eQVP_NoError)
+            CCRaiseStatus(op, status);
+    }
+    template <class T>
+    T GetFromBody(const CCOp& op, CCDataItem<T> item, StatusUse use) const
+    {
+        T value{};
+        const TKStatus status =
+            AskBody(op, [&](const CCPlugIn& side, QVPHandle handle) { return side.Get(handle, item, &value); });
+        if (use == StatusUse::kMapped && status != eQVP_NoError)
+            CCRaiseStatus(op, status);
+        return value;
+    }
+    template <class T>
+    void SetOnBody(const CCOp& op, CCDataItem<T> item, T value) const
+    {
+        BodyOnly(op, [&](const CCPlugIn& side, QVPHandle handle) { return side.Set(handle, item, value); });
+    }
+
+    // The minimum, maximum or current value of a range property, and setting
+    // its current value: the back first, then the body.
+    enum class RangePart { kMinimum, kMaximum, kCurrent };
+    template <class V>
+    V GetRange(const CCRangeProperty<V>& property, RangePart part) const
+    {
+        constexpr bool kRational = std::is_same_v<V, TKURat32_t>;
+        switch (part) {
+        case RangePart::kMinimum:
+            return GetBackThenBody(
+                CCPropertyOp(kRational ? CCOps::kGetMinRational : CCOps::kGetMinCount, property.namePart),
+                property.Minimum());
+        case RangePart::kMaximum:
+            return GetBackThenBody(
+                CCPropertyOp(kRational ? CCOps::kGetMaxRational : CCOps::kGetMaxCount, property.namePart),
+                property.Maximum());
+        case RangePart::kCurrent:
+            break;
+        }
+        return GetBackThenBody(CCPropertyOp(kRational ? CCOps::kGetRational : CCOps::kGetCount, property.namePart),
+                               property.Current());
+    }
+    template <class V>
+    void SetRange(const CCRangeProperty<V>& property, V value) const
+    {
+        constexpr bool kRational = std::is_same_v<V, TKURat32_t>;
+        SetBackThenBody(CCPropertyOp(kRational ? CCOps::kSetRational : CCOps::kSetCount, property.namePart),
+                        property.Current(), value);
+    }
+
+    // The operations of the list properties shared by back and body.
+    UInt32 ListCount(const CCListProperty<UInt32>& property) const;
+    UInt32 ListDescription(const CCListProperty<UInt32>& property, UInt32 index, TKString& text) const;
+    UInt32 ListValue(const CCListProperty<UInt32>& property, UInt32* index) const;
+    void ListSet(const CCListProperty<UInt32>& property, UInt32 value) const;
+    void ListSetByIndex(const CCListProperty<UInt32>& property, UInt32 index) const;
+    // The feature word of a shared property: the back's, else the body's,
+    // which the one back plug-in that drives its bodies itself never takes.
+    UInt32 SharedFeatures(TKType id, std::string_view namePart) const;
+    // A mode mask: the back's, else the body's; a body that does not know
+    // the mask answers 0 with the note `none`.
+    UInt32 ModeMask(const CCOp& op, CCDataItem<UInt32> item, const char* none) const;
+
     // Acquisition status callbacks, with the camera as user pointer.
     static bool AcquisitionStatusCallback(UInt32 status, UInt32 done, UInt32 total, void* user);
     static bool BlackRefStatusCallback(UInt32 status, UInt32 done, UInt32 total, void* user);
@@ -365,9 +468,23 @@ private:
                                                  void* user);
     static bool StorageBlackRefStatusCallback(UInt64 imageID, UInt32 status, UInt32 done, UInt32 total, void* user);
     static bool ProgressCallback(UInt32 done, UInt32 total, void* user);
+    // The camera-data operations: a failure goes to the progress object too.
+    template <class Call>
+    TKStatus CameraData(const CCOp& op, QVProgressIF& progress, Call&& call);
+    // A black-reference or download report: logged, the record filled from
+    // the back at status 5, then handed to `ready` (camera callback, mapped
+    // status) without a lock.
+    template <class Ready>
+    static bool ReportReference(void* user, const char* callbackName, UInt32 status, CCRawImage CCCamera::*record,
+                                TKType infoId, TKType metaId, UInt64 imageID, Ready&& ready);
     // At status 5 of a download or black reference: the back's image
     // information and metadata of `infoId` and `metaId` into `image`.
     void FetchFromBack(const char* callbackName, CCRawImage& image, TKType infoId, TKType metaId, UInt64 imageID);
+    // Whether the back times exposures within a range ('EXPO' 'MIN_' and
+    // 'MAX_'), and whether the body describes exposure times ('EXPO'
+    // 'DESC'); each raises when its side is missing.
+    bool BackOffersExposureRange(const CCOp& op) const;
+    bool BodyOffersExposureTimes(const CCOp& op) const;
     // Stores a caller's buffer after checking it: a null pointer or a size
     // whose low 32 bits are zero raise XTKError ('CAPL', -50).
     void CheckBuffer(const CCOp& op, const CCBuffer& buffer) const;

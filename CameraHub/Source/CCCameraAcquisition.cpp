@@ -12,7 +12,14 @@
 
 namespace {
 constexpr const char* kSourceFile = "Source/CCCamera";
-constexpr const char* kAcquisitionStatusCallback = "static bool CCCamera::AcquisitionStatusCallback(UInt32, UInt32, UInt32, void *)";
+constexpr const char* kAcquisitionStatusCallback =
+    "static bool CCCamera::AcquisitionStatusCallback(UInt32, UInt32, UInt32, void *)";
+constexpr const char* kBlackRefStatusCallback =
+    "static bool CCCamera::BlackRefStatusCallback(UInt32, UInt32, UInt32, void *)";
+constexpr const char* kStorageAcquisitionStatusCallback =
+    "static bool CCCamera::StorageAcquisitionStatusCallback(UInt64, UInt32, UInt32, UInt32, void *)";
+constexpr const char* kStorageBlackRefStatusCallback =
+    "static bool CCCamera::StorageBlackRefStatusCallback(UInt64, UInt32, UInt32, UInt32, void *)";
 
 enum : UInt32 {
     kStatusCompleted = 5,
@@ -20,11 +27,6 @@ enum : UInt32 {
     kStatusTransferError = 0x10002,
     kStatusInvalidImage = 0x10003,
 };
-
-bool IsNotImplemented(TKStatus status)
-{
-    return status == eQVP_UnknownTag || status == eQVP_UnknownSubTag || status == eQVP_NotImplemented;
-}
 
 void LogRead(const char* callbackName, const char* line, TKStatus status, unsigned int channel = 0)
 {
@@ -198,7 +200,7 @@ bool CCCamera::AcquisitionStatusCallback(UInt32 status, UInt32 done, UInt32 tota
                 if (const TKStatus read = body->GetImageMetaData(self.BodyHandle(), eImageMetaDataTag,
                                                                  &self.mImage.metaData))
                     LogRead(kAcquisitionStatusCallback, " BodyPlugIn: GetImageMetaData returned: ", read,
-                            IsNotImplemented(read) ? 6 : 0);
+                            CCIsNotImplemented(read) ? 6 : 0);
             }
         }
         TKCriticalSectionAutoBlock lock(*self.mAcquisitionLock);
@@ -207,6 +209,56 @@ bool CCCamera::AcquisitionStatusCallback(UInt32 status, UInt32 done, UInt32 tota
             callback->ImageReady(self.mImage, MapCallbackStatus(status), done, total, self.mAcquisitionCallback);
         return false;
     });
+}
+
+template <class Ready>
+bool CCCamera::ReportReference(void* user, const char* callbackName, UInt32 status, CCRawImage CCCamera::*record,
+                               TKType infoId, TKType metaId, UInt64 imageID, Ready&& ready)
+{
+    return CCGuarded(false, kSourceFile, __LINE__, [&] {
+        const CCCameraUse camera(user);
+        if (!camera) {
+            LogCallbackStatus(status, callbackName);
+            return false;
+        }
+        CCCamera& self = *camera;
+        CCCameraCallbackIF* const callback = self.mCameraCallback.load();
+        if (callback == nullptr) {
+            LogAssertion(XAssertion("self->mCameraCallback"), kSourceFile, __LINE__);
+            return false;
+        }
+        LogCallbackStatus(status, callbackName);
+        if (status == kStatusCompleted)
+            self.FetchFromBack(callbackName, self.*record, infoId, metaId, imageID);
+        ready(*callback, self.*record, MapCallbackStatus(status));
+        return false;
+    });
+}
+
+bool CCCamera::BlackRefStatusCallback(UInt32 status, UInt32 done, UInt32 total, void* user)
+{
+    return ReportReference(user, kBlackRefStatusCallback, status, &CCCamera::mBlackRef, eBlackRefInfoTag,
+                           eBlackRefMetaDataTag, 0, [&](CCCameraCallbackIF& callback, const CCRawImage& image, UInt32 mapped) {
+                               callback.BlackRefReady(image, mapped, done, total);
+                           });
+}
+
+bool CCCamera::StorageAcquisitionStatusCallback(UInt64 imageID, UInt32 status, UInt32 done, UInt32 total, void* user)
+{
+    return ReportReference(user, kStorageAcquisitionStatusCallback, status, &CCCamera::mImage, eImageInfoTag,
+                           eImageMetaDataTag, imageID,
+                           [&](CCCameraCallbackIF& callback, const CCRawImage& image, UInt32 mapped) {
+                               callback.StorageImageReady(imageID, image, mapped, done, total);
+                           });
+}
+
+bool CCCamera::StorageBlackRefStatusCallback(UInt64 imageID, UInt32 status, UInt32 done, UInt32 total, void* user)
+{
+    return ReportReference(user, kStorageBlackRefStatusCallback, status, &CCCamera::mBlackRef, eBlackRefInfoTag,
+                           eBlackRefMetaDataTag, imageID,
+                           [&](CCCameraCallbackIF& callback, const CCRawImage& image, UInt32 mapped) {
+                               callback.StorageBlackRefReady(imageID, image, mapped, done, total);
+                           });
 }
 
 void CCCamera::AbortAcquisition()

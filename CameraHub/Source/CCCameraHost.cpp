@@ -3,11 +3,13 @@
 // that become events of the camera callback.
 #include "CCCamera.h"
 
+#include "CCCameraOps.h"
 #include "CCCameraUse.h"
 #include "CCDebug.h"
 #include "CCGuard.h"
 #include "TKLogFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -111,6 +113,7 @@ void CCCamera::SendDataChanged(TKType id, TKType subId, const void* value, UInt6
     if (callback == nullptr)
         return;
     UInt8 copy[8] = {};
+    length = std::min<UInt64>(length, sizeof copy);
     std::memcpy(copy, value, static_cast<std::size_t>(length));
     QVPData record{};
     record.tagID = id;
@@ -157,6 +160,88 @@ void CCCamera::PlugIn_ApertureChanged(void* context, TKURat32_t value, UInt32 in
             callback->ApertureChanged(&*camera, value, index);
         camera->SendDataChanged(eApertureTag, eValueSubTag, &value, sizeof value);
         camera->SendDataChanged(eApertureTag, eIndexSubTag, &index, sizeof index);
+    });
+}
+
+void CCCamera::PlugIn_ExposureTimeChanged(void* context, TKURat32_t value, UInt32 index)
+{
+    CCGuarded(kSourceFile, __LINE__, [&] {
+        const CCCameraUse camera(context);
+        if (!camera)
+            return;
+        CCCamera& self = *camera;
+        const CCOp& op = CCOps::kPlugIn_ExposureTimeChanged;
+        const bool range = self.BackOffersExposureRange(op);
+        bool announce = true;
+        if (range && self.BodyOffersExposureTimes(op)) {
+            // The position of the value in the list the hardware layer sees;
+            // a value not in it is not announced.
+            TKList<TKURat32_t> values;
+            TKList<TKString> texts;
+            self.GetSharedExposureTimeValueRange(values, texts);
+            const double seconds = double(value.numerator) / double(value.denominator);
+            announce = false;
+            UInt32 position = 0;
+            for (const TKElement<TKURat32_t>* e = values.Element(0); e != nullptr && !announce; e = e->Next()) {
+                const TKURat32_t& element = *e;
+                if (double(element.numerator) / double(element.denominator) == seconds) {
+                    index = position;
+                    announce = true;
+                }
+                ++position;
+            }
+        } else {
+            self.RequireBody(op);
+        }
+        if (CCCameraCallbackIF* const callback = self.mCameraCallback.load(); callback != nullptr && announce)
+            callback->ExposureTimeChanged(&self, value, index);
+        self.SendDataChanged(eExposureTimeTag, eValueSubTag, &value, sizeof value);
+        self.SendDataChanged(eExposureTimeTag, eIndexSubTag, &index, sizeof index);
+    });
+}
+
+void CCCamera::NotifySensitivity(const CCPlugIn& other, QVPHandle otherHandle, UInt32 value, UInt32 index)
+{
+    bool announce = true;
+    if (other.HasData(otherHandle, eSensitivityTag, eIndexSubTag)) {
+        other.SetValue(otherHandle, CCData::kSensitivity, value);
+        TKList<UInt32> values;
+        TKList<TKString> texts;
+        GetSharedValueRange(CCData::kSensitivity, values, texts);
+        announce = false;
+        UInt32 position = 0;
+        for (const TKElement<UInt32>* e = values.Element(0); e != nullptr && !announce; e = e->Next()) {
+            if (static_cast<UInt32>(*e) == value) {
+                index = position;
+                announce = true;
+            }
+            ++position;
+        }
+    }
+    if (CCCameraCallbackIF* const callback = mCameraCallback.load(); callback != nullptr && announce)
+        callback->SensitivityChanged(this, value, index);
+    SendDataChanged(eSensitivityTag, eValueSubTag, &value, sizeof value);
+}
+
+void CCCamera::PlugIn_BackSensitivityChanged(void* context, UInt32 value, UInt32 index)
+{
+    CCGuarded(kSourceFile, __LINE__, [&] {
+        const CCCameraUse camera(context);
+        if (!camera)
+            return;
+        const CCBodyPlugIn& body = camera->RequireBody(CCOps::kPlugIn_BackSensitivityChanged);
+        camera->NotifySensitivity(body, camera->BodyHandle(), value, index);
+    });
+}
+
+void CCCamera::PlugIn_BodySensitivityChanged(void* context, UInt32 value, UInt32 index)
+{
+    CCGuarded(kSourceFile, __LINE__, [&] {
+        const CCCameraUse camera(context);
+        if (!camera)
+            return;
+        const CCBackPlugIn& back = camera->RequireBack(CCOps::kPlugIn_BodySensitivityChanged);
+        camera->NotifySensitivity(back, camera->BackHandle(), value, index);
     });
 }
 

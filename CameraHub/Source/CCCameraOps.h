@@ -152,6 +152,12 @@ inline constexpr CCOp kGetIntegrationTime = Member("double", "GetIntegrationTime
 inline constexpr CCOp kSetIntegrationTime = Member("void", "SetIntegrationTime", "double", kNotConst);
 inline constexpr CCOp kGetSharedExposureTimeValueRange =
     Member("void", "GetSharedExposureTimeValueRange", "TKList<TKURat32_t> &, TKList<TKString> &", kConst);
+inline constexpr CCOp kPlugIn_ExposureTimeChanged =
+    Member("static void", "PlugIn_ExposureTimeChanged", "void *, TKURat32_t, UInt32", kNotConst);
+inline constexpr CCOp kPlugIn_BackSensitivityChanged =
+    Member("static void", "PlugIn_BackSensitivityChanged", "void *, UInt32, UInt32", kNotConst);
+inline constexpr CCOp kPlugIn_BodySensitivityChanged =
+    Member("static void", "PlugIn_BodySensitivityChanged", "void *, UInt32, UInt32", kNotConst);
 
 // Patterns of the families: prefix, name part, suffix.
 constexpr CCOp Pattern(std::string_view result, std::string_view prefix, std::string_view suffix,

@@ -34,9 +34,20 @@ void CCRaiseNotAvailable(const CCOp& op, CCSide side, unsigned int channel)
 void CCRaiseStatus(const CCOp& op, TKStatus status)
 {
     CCLogStatus(op, " with status ", status);
-    if (status == eQVP_UnknownTag || status == eQVP_UnknownSubTag || status == eQVP_NotImplemented)
+    if (CCIsNotImplemented(status))
         tk_raise(not_implemented("not_implemented"), kSourceFile, __LINE__);
     CCRaiseError(op, status);
+}
+
+void CCRaiseStatusOrRange(const CCOp& op, TKStatus status)
+{
+    if (status == eQVP_NoError)
+        return;
+    if (status == eQVP_OutOfRange) {
+        CCLogStatus(op, " with status ", status);
+        tk_raise(std::out_of_range(op.Text()), kSourceFile, __LINE__);
+    }
+    CCRaiseStatus(op, status);
 }
 
 void CCRaiseError(const CCOp& op, TKStatus status)
@@ -66,4 +77,10 @@ void CCLogLine(const CCOp& op, const char* line, unsigned int channel)
 {
     if (CCDebugOn(channel))
         DebugStream() << op.Text().c_str() << line << "\n";
+}
+
+void CCLogText(const CCOp& op, const std::string& line)
+{
+    if (CCDebugOn(0))
+        DebugStream() << op.Text().c_str() << line.c_str();
 }

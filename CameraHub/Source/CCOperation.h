@@ -37,12 +37,21 @@ constexpr CCOp CCPropertyOp(const CCOp& pattern, std::string_view part)
 
 enum class CCSide { kBack, kBody };
 
+// 1000, 1002 and 1013: the plug-in does not know or does not do it.
+constexpr bool CCIsNotImplemented(TKStatus status)
+{
+    return status == eQVP_UnknownTag || status == eQVP_UnknownSubTag || status == eQVP_NotImplemented;
+}
+
 // Writes the operation text and ": " to channel `channel`, then logs and
 // throws CCBackNotAvailable_Error or CCBodyNotAvailable_Error.
 [[noreturn]] void CCRaiseNotAvailable(const CCOp& op, CCSide side, unsigned int channel = 0);
 // Writes "<text> with status <s>" to channel 0, then logs and throws
 // not_implemented for 1000, 1002 and 1013, else XTKError ('CAPL', s).
 [[noreturn]] void CCRaiseStatus(const CCOp& op, TKStatus status);
+// Nothing for 0; 1006 as std::out_of_range with the operation text after the
+// status line; any other status as CCRaiseStatus.
+void CCRaiseStatusOrRange(const CCOp& op, TKStatus status);
 // Logs and throws XTKError ('CAPL', s) with the operation text, whatever s
 // is, 1000, 1002 and 1013 included.
 [[noreturn]] void CCRaiseError(const CCOp& op, TKStatus status);
@@ -54,3 +63,5 @@ enum class CCSide { kBack, kBody };
 void CCLogStatus(const CCOp& op, const char* line, TKStatus status, unsigned int channel = 0);
 // "<text><line>" on a channel.
 void CCLogLine(const CCOp& op, const char* line, unsigned int channel = 0);
+// "<text><line>" without a line end, on channel 0.
+void CCLogText(const CCOp& op, const std::string& line);

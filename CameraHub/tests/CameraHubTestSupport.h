@@ -17,6 +17,7 @@
 #include "TestPlugInControl.h"
 #include "TestSupport.h"
 #include "XDebug.h"
+#include "XErr.h"
 
 #include <gtest/gtest.h>
 
@@ -499,6 +500,30 @@ void Describe(TestPlugInControl& plugIn, TKType id, UInt64 index, V value, const
         description.value.number = value;
     description.text.AssignASCII(text);
     plugIn.SetAnswer(id, subId, index, &description, sizeof description);
+}
+
+// A described list on a test plug-in: its count and descriptions, and, as
+// current value, the first entry at index 0 (so the side serves the list).
+template <class V>
+void DescribeList(TestPlugInControl& plugIn, TKType id, const std::vector<std::pair<V, std::string>>& entries)
+{
+    plugIn.RemoveAnswers(id, eDescSubTag);
+    Answer(plugIn, id, eNumDescSubTag, static_cast<UInt32>(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        Describe(plugIn, id, i, entries[i].first, entries[i].second.c_str());
+    Answer(plugIn, id, eIndexSubTag, UInt32(0));
+    Answer(plugIn, id, eValueSubTag, entries.empty() ? V{} : entries[0].first);
+}
+
+// The status code of the XTKError a call raises; 0 when it raises none.
+inline TKStatus ErrorCodeOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const XTKError& e) {
+        return e.GetError().Code();
+    }
+    return 0;
 }
 
 // The message of the std::logic_error a call raises.

@@ -19,17 +19,6 @@ std::vector<UInt32> Statuses(const std::vector<CameraEvent>& events)
     return statuses;
 }
 
-// The status code of the XTKError an operation raises, or 0.
-TKStatus ErrorCode(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const XTKError& e) {
-        return e.GetError().Code();
-    }
-    return 0;
-}
-
 } // namespace
 
 TEST(CameraHubCapture, EveryStatusReachesTheHardwareLayerOnThePlugInsThread)
@@ -171,8 +160,8 @@ TEST(CameraHubCapture, RejectsBuffersTheBackCannotTake)
     CCCamera& camera = core.Camera();
     core.SelectTestBody();
     std::vector<UInt8> buffer(16);
-    EXPECT_EQ(ErrorCode([&] { camera.StartAcquisition(CCBuffer{nullptr, 16}, kAcquisition, 0); }), -50);
-    EXPECT_EQ(ErrorCode([&] { camera.StartAcquisition(CCBuffer{buffer.data(), 1ULL << 32}, kAcquisition, 0); }), -50);
+    EXPECT_EQ(ErrorCodeOf([&] { camera.StartAcquisition(CCBuffer{nullptr, 16}, kAcquisition, 0); }), -50);
+    EXPECT_EQ(ErrorCodeOf([&] { camera.StartAcquisition(CCBuffer{buffer.data(), 1ULL << 32}, kAcquisition, 0); }), -50);
     EXPECT_EQ(CountCalls(core.Back(), "StartAcquisition"), 0u);
     EXPECT_TRUE(core.Log().Contains(
         "virtual void CCCamera::StartAcquisition(const CCBuffer &, HCAcquisitionCallbackIF *, UInt32) buffer == NULL\n"));
@@ -205,27 +194,27 @@ TEST(CameraHubCapture, EveryPlugInFailureIsRaisedWithItsStatus)
     core.SelectTestBody();
 
     core.Back().SetEntryAnswer("StartAcquisition", eQVP_NotImplemented);
-    EXPECT_EQ(ErrorCode([&] { camera.StartAcquisition(into, kAcquisition, 0); }), eQVP_NotImplemented);
+    EXPECT_EQ(ErrorCodeOf([&] { camera.StartAcquisition(into, kAcquisition, 0); }), eQVP_NotImplemented);
     EXPECT_TRUE(core.Log().Contains(" with back status 1013\n"));
 
     core.Body().SetEntryAnswer("BodyEnableAcquisition", eQVP_UnableToSet);
     std::size_t size = 0;
-    EXPECT_EQ(ErrorCode([&] { camera.EnableAcquisition(&size); }), eQVP_UnableToSet);
+    EXPECT_EQ(ErrorCodeOf([&] { camera.EnableAcquisition(&size); }), eQVP_UnableToSet);
     EXPECT_EQ(CountCalls(core.Back(), "DisableAcquisition"), 1u);
 
     core.Back().SetEntryAnswer("DisableAcquisition", eQVP_UnableToGet);
-    EXPECT_EQ(ErrorCode([&] { camera.DisableAcquisition(); }), eQVP_UnableToGet);
+    EXPECT_EQ(ErrorCodeOf([&] { camera.DisableAcquisition(); }), eQVP_UnableToGet);
     EXPECT_EQ(CountCalls(core.Body(), "BodyDisableAcquisition"), 1u);
 
     core.Body().SetEntryAnswer("Capture", eQVP_CameraNotReady);
-    EXPECT_EQ(ErrorCode([&] { camera.Capture(3); }), eQVP_CameraNotReady);
+    EXPECT_EQ(ErrorCodeOf([&] { camera.Capture(3); }), eQVP_CameraNotReady);
     EXPECT_EQ(CountCalls(core.Back(), "Capture"), 0u);
     core.Body().SetEntryAnswer("Capture", 0);
     camera.Capture(3);
     EXPECT_EQ(CountCalls(core.Back(), "Capture"), 1u);
 
     core.Back().SetEntryAnswer("AbortAcquisition", eQVP_Timeout);
-    EXPECT_EQ(ErrorCode([&] { camera.AbortAcquisition(); }), eQVP_Timeout);
+    EXPECT_EQ(ErrorCodeOf([&] { camera.AbortAcquisition(); }), eQVP_Timeout);
 }
 
 TEST(CameraHubCapture, MissingOptionalEntriesFailOnTheBackAndPassOnTheBody)
@@ -233,10 +222,10 @@ TEST(CameraHubCapture, MissingOptionalEntriesFailOnTheBackAndPassOnTheBody)
     {
         StartedCameraCore core({}, {}, StartedCameraCore::kGUID, "CCTestBackNoOptional");
         core.SelectTestBody();
-        EXPECT_EQ(ErrorCode([&] { core.Camera().PrepareAcquisition(); }), eQVP_NotImplemented);
+        EXPECT_EQ(ErrorCodeOf([&] { core.Camera().PrepareAcquisition(); }), eQVP_NotImplemented);
         std::size_t size = 0;
-        EXPECT_EQ(ErrorCode([&] { core.Camera().EnableAcquisition(&size); }), eQVP_NotImplemented);
-        EXPECT_EQ(ErrorCode([&] { core.Camera().DisableAcquisition(); }), eQVP_NotImplemented);
+        EXPECT_EQ(ErrorCodeOf([&] { core.Camera().EnableAcquisition(&size); }), eQVP_NotImplemented);
+        EXPECT_EQ(ErrorCodeOf([&] { core.Camera().DisableAcquisition(); }), eQVP_NotImplemented);
     }
 }
 

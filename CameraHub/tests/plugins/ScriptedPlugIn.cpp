@@ -54,6 +54,10 @@ void ScriptedPlugIn::ReadConfiguration()
             std::string code;
             words >> code;
             mEntryAnswers["BodyProbe"] = CodeOf(code);
+        } else if (key == "card") {
+            std::string id;
+            while (words >> id)
+                mCard.push_back(std::stoull(id, nullptr, 0));
         } else if (key == "no-ntyp") {
             mAnswerNumTypes = false;
         }
@@ -220,11 +224,18 @@ TKStatus ScriptedPlugIn::SetData(QVPHandle handle, QVPData* data)
         return eQVP_BadParameter;
     if (data->version != kQVPDataVersion)
         return eQVP_UnsupportedVersion;
-    const std::lock_guard<std::mutex> lock(mLock);
+    std::unique_lock<std::mutex> lock(mLock);
     if (const auto forced = mStatuses.find({data->tagID, data->subTagID}); forced != mStatuses.end())
         return forced->second;
     if (handle == nullptr)
         return eQVP_InvalidHandle;
+    if (commandHook) {
+        lock.unlock();
+        const TKStatus status = commandHook(data);
+        if (status >= 0)
+            return status;
+        lock.lock();
+    }
     if (!Knows(data->tagID, data->subTagID))
         return Unknown(data->tagID);
     if (data->pData != nullptr && data->length > 0) {
@@ -232,6 +243,22 @@ TKStatus ScriptedPlugIn::SetData(QVPHandle handle, QVPData* data)
         mAnswers[{data->tagID, data->subTagID, data->index}].assign(bytes, bytes + data->length);
     }
     return eQVP_NoError;
+}
+
+std::vector<UInt64> ScriptedPlugIn::TakeCard()
+{
+    const std::lock_guard<std::mutex> lock(mLock);
+    return mCard;
+}
+
+bool ScriptedPlugIn::RemoveFromCard(UInt64 imageID)
+{
+    const std::lock_guard<std::mutex> lock(mLock);
+    const auto found = std::find(mCard.begin(), mCard.end(), imageID);
+    if (found == mCard.end())
+        return false;
+    mCard.erase(found);
+    return true;
 }
 
 long long ScriptedPlugIn::EntryAnswer(const std::string& entry, long long otherwise)
@@ -351,22 +378,34 @@ void ScriptedPlugIn::ReleaseStatus()
 
 void ScriptedPlugIn::WaitForAcquisition()
 {
-    if (mReporter.joinable())
-        mReporter.join();
+    std::map<QVPHandle, std::thread> reporters;
+    {
+        const std::lock_guard<std::mutex> lock(mLock);
+        reporters.swap(mReporters);
+    }
+    for (auto& [handle, reporter] : reporters)
+        reporter.join();
 }
 
-void ScriptedPlugIn::StartReports(std::function<void(UInt32, UInt32, UInt32)> report, std::function<void()> complete)
+void ScriptedPlugIn::StartReports(QVPHandle handle, std::function<void(UInt32, UInt32, UInt32)> report,
+                                  std::function<void()> complete)
 {
-    WaitForAcquisition();
+    std::thread previous;
     std::vector<UInt32> script;
     bool gated = false;
     {
         const std::lock_guard<std::mutex> lock(mLock);
+        if (const auto found = mReporters.find(handle); found != mReporters.end()) {
+            previous = std::move(found->second);
+            mReporters.erase(found);
+        }
         script = mScript;
         gated = mGated;
         mReleased = 0;
     }
-    mReporter = std::thread([this, script, gated, report, complete] {
+    if (previous.joinable())
+        previous.join();
+    std::thread reporter([this, script, gated, report, complete] {
         const auto total = static_cast<UInt32>(script.size());
         for (UInt32 i = 0; i < total; ++i) {
             if (gated) {
@@ -379,6 +418,8 @@ void ScriptedPlugIn::StartReports(std::function<void(UInt32, UInt32, UInt32)> re
             report(script[i], i + 1, total);
         }
     });
+    const std::lock_guard<std::mutex> lock(mLock);
+    mReporters[handle] = std::move(reporter);
 }
 
 void ScriptedPlugIn::Stop()

@@ -40,9 +40,13 @@ public:
     // Joins every thread the plug-in started.
     void Stop();
 
-    // A hook for ids whose answer the plug-in makes itself (the body's
-    // metadata): answers a status, or -1 to use the stored answers.
+    // Hooks for ids the plug-in answers itself (the body's metadata, the
+    // card's commands): each answers a status, or -1 to go on as usual.
     std::function<TKStatus(QVPData*)> answerHook;
+    std::function<TKStatus(QVPData*)> commandHook;
+    // The images on the simulated card ("card 101 102" in the configuration).
+    std::vector<UInt64> TakeCard();
+    bool RemoveFromCard(UInt64 imageID);
 
     // TestPlugInControl
     void SetAnswer(TKType id, TKType subId, UInt64 index, const void* data, std::size_t size) override;
@@ -61,9 +65,10 @@ public:
 
     // Back side: the connect function given to BackInit.
     void SetConnect(CAMBACKConnect connect, void* user);
-    // Starts the scripted status reports on a thread of the plug-in's own;
-    // before status 5 `complete` runs (fills the buffer and the answers).
-    void StartReports(std::function<void(UInt32 status, UInt32 done, UInt32 total)> report,
+    // Starts the scripted status reports of one back on a thread of the
+    // plug-in's own, once the back's previous reports are done; before
+    // status 5 `complete` runs (fills the buffer and the answers).
+    void StartReports(QVPHandle handle, std::function<void(UInt32 status, UInt32 done, UInt32 total)> report,
                       std::function<void()> complete);
 
 private:
@@ -80,6 +85,7 @@ private:
     std::vector<TestType> mTypes;
     bool mAnswerNumTypes = true;
     std::vector<UInt64> mAttachAtInit;
+    std::vector<UInt64> mCard;
     std::map<Key, std::vector<UInt8>> mAnswers;
     std::map<std::pair<TKType, TKType>, TKStatus> mStatuses;
     std::map<std::string, long long> mEntryAnswers;
@@ -92,7 +98,7 @@ private:
     bool mGated = false;
     std::condition_variable mGate;
     int mReleased = 0;
-    std::thread mReporter;
+    std::map<QVPHandle, std::thread> mReporters;
 };
 
 // The module's one instance.

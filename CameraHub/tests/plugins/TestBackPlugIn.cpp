@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -50,6 +51,49 @@ void AnswerImage(TKType infoId, TKType metaId, UInt64 imageID, UInt32 multiShotI
     Plugin().SetAnswer(metaId, 0, imageID, &meta, sizeof meta);
 }
 
+// The card's commands: listing the images reports each as new, deleting one
+// reports it removed; both from a thread of the plug-in's own.
+TKStatus CardCommand(QVPData* data)
+{
+    const PluginCallbackIF table = Plugin().Callbacks();
+    if (data->tagID == eStorageTag && data->subTagID == eStorageIterateSubTag) {
+        const std::vector<UInt64> card = Plugin().TakeCard();
+        std::thread([&] {
+            for (const UInt64 id : card)
+                if (table.NewImage != nullptr)
+                    table.NewImage(table.context, id);
+        }).join();
+        return eQVP_NoError;
+    }
+    if (data->tagID == eStorageDeleteImageTag) {
+        if (!Plugin().RemoveFromCard(data->index))
+            return eQVP_OutOfRange;
+        std::thread([&] {
+            if (table.ImageRemoved != nullptr)
+                table.ImageRemoved(table.context, data->index);
+        }).join();
+        return eQVP_NoError;
+    }
+    return -1;
+}
+
+// What the card answers about its images before any is downloaded.
+void PrepareCard()
+{
+    for (const UInt64 id : Plugin().TakeCard()) {
+        AnswerImage(eImageInfoTag, eImageMetaDataTag, id, 0);
+        AnswerImage(eThumbnailInfoTag, tk_fourcc("TMET"), id, 0);
+        PIString name{};
+        name.AssignASCII(("IMG_" + std::to_string(id)).c_str());
+        Plugin().SetAnswer(eImageDisplayNameTag, 0, id, &name, sizeof name);
+    }
+    const UInt32 kind = 1;
+    Plugin().SetAnswer(eStorageTag, eStorageTypeSubTag, 0, &kind, sizeof kind);
+    for (const TKType command : {eStorageOpenSubTag, eStorageCloseSubTag, eStorageIterateSubTag})
+        Plugin().SetAnswer(eStorageTag, command, 0, nullptr, 0);
+    Plugin().commandHook = CardCommand;
+}
+
 TKStatus Entry(const char* name, QVPHandle handle)
 {
     Plugin().Log(name, handle);
@@ -77,6 +121,8 @@ TEST_EXPORT void BackInit(CAMBACKConnect connect, void* user)
 {
     Plugin().ReadConfiguration();
     Plugin().Log("BackInit");
+    if (!Plugin().TakeCard().empty())
+        PrepareCard();
     Plugin().SetConnect(connect, user);
     // Backs already on the bus are reported at once, before the host has
     // decided to keep the plug-in.
@@ -110,7 +156,7 @@ TEST_EXPORT TKStatus StartAcquisition(QVPHandle handle, void* buffer, UInt32 siz
 {
     if (const TKStatus answer = Entry("StartAcquisition", handle))
         return answer;
-    Plugin().StartReports([=](UInt32 report, UInt32 done, UInt32 total) { status(report, done, total, user); },
+    Plugin().StartReports(handle, [=](UInt32 report, UInt32 done, UInt32 total) { status(report, done, total, user); },
                           [=] {
                               FillPattern(buffer, size);
                               AnswerImage(eImageInfoTag, eImageMetaDataTag, 0, multiShotIndex);
@@ -145,7 +191,7 @@ TEST_EXPORT TKStatus GetBlackRef(QVPHandle handle, void* buffer, UInt32 size, do
 {
     if (const TKStatus answer = Entry("GetBlackRef", handle))
         return answer;
-    Plugin().StartReports([=](UInt32 report, UInt32 done, UInt32 total) { status(report, done, total, user); },
+    Plugin().StartReports(handle, [=](UInt32 report, UInt32 done, UInt32 total) { status(report, done, total, user); },
                           [=] {
                               FillPattern(buffer, size);
                               AnswerImage(eBlackRefInfoTag, eBlackRefMetaDataTag, 0, 0);
@@ -192,7 +238,7 @@ TEST_EXPORT TKStatus StorageGetImage(UInt64 imageID, QVPHandle handle, void* buf
     if (const TKStatus answer = Entry("StorageGetImage", handle))
         return answer;
     Plugin().StartReports(
-        [=](UInt32 report, UInt32 done, UInt32 total) { status(imageID, report, done, total, user); },
+        handle, [=](UInt32 report, UInt32 done, UInt32 total) { status(imageID, report, done, total, user); },
         [=] {
             FillPattern(buffer, size);
             AnswerImage(eImageInfoTag, eImageMetaDataTag, imageID, 0);
@@ -205,7 +251,7 @@ TEST_EXPORT TKStatus StorageGetBlackRef(UInt64 imageID, QVPHandle handle, void* 
     if (const TKStatus answer = Entry("StorageGetBlackRef", handle))
         return answer;
     Plugin().StartReports(
-        [=](UInt32 report, UInt32 done, UInt32 total) { status(imageID, report, done, total, user); },
+        handle, [=](UInt32 report, UInt32 done, UInt32 total) { status(imageID, report, done, total, user); },
         [=] {
             FillPattern(buffer, size);
             AnswerImage(eBlackRefInfoTag, eBlackRefMetaDataTag, imageID, 0);
