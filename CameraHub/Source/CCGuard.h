@@ -1,0 +1,34 @@
+// The boundary every host function that a plug-in calls goes through: no
+// exception travels back into the plug-in's thread. An exception is logged
+// with the given source location and the neutral answer is given instead.
+#pragma once
+
+#include "XErr.h"
+
+#include <exception>
+#include <stdexcept>
+
+template <class R, class Body>
+R CCGuarded(R neutral, const char* file, int line, Body&& body) noexcept
+{
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        LogException(e, file, line);
+    } catch (...) {
+        LogException(std::runtime_error("unknown exception"), file, line);
+    }
+    return neutral;
+}
+
+template <class Body>
+void CCGuarded(const char* file, int line, Body&& body) noexcept
+{
+    try {
+        body();
+    } catch (const std::exception& e) {
+        LogException(e, file, line);
+    } catch (...) {
+        LogException(std::runtime_error("unknown exception"), file, line);
+    }
+}
