@@ -1,15 +1,13 @@
 #include "SimBasicBack.h"
 
+#include "SimWire.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-void SetByte(std::uint32_t (&words)[32], std::size_t n, std::uint8_t value)
-{
-    const std::size_t shift = 8 * (n % 4);
-    words[n / 4] = (words[n / 4] & ~(0xFFu << shift)) | (std::uint32_t(value) << shift);
-}
+using SimWire::SetWordByte;
 
 std::uint64_t SplitMix(std::uint64_t& state)
 {
@@ -38,20 +36,20 @@ std::uint8_t SimBasicBack::Operate(const std::uint32_t (&command)[8], std::uint3
     const std::uint8_t code = std::uint8_t(command[0]);
     switch (code) {
     case kCommandVersion: {
-        SetByte(answer, 4, version.major);
-        SetByte(answer, 5, version.minor);
-        SetByte(answer, 8, version.day);
-        SetByte(answer, 9, version.month);
-        SetByte(answer, 10, std::uint8_t(version.year));
-        SetByte(answer, 11, std::uint8_t(version.year >> 8));
+        SetWordByte(answer, 4, version.major);
+        SetWordByte(answer, 5, version.minor);
+        SetWordByte(answer, 8, version.day);
+        SetWordByte(answer, 9, version.month);
+        SetWordByte(answer, 10, std::uint8_t(version.year));
+        SetWordByte(answer, 11, std::uint8_t(version.year >> 8));
         const std::size_t length = std::min<std::size_t>(version.text.size(), 116);
         for (std::size_t i = 0; i < length; ++i)
-            SetByte(answer, 12 + i, std::uint8_t(version.text[i]));
+            SetWordByte(answer, 12 + i, std::uint8_t(version.text[i]));
         break;
     }
     case kCommandState:
         for (std::size_t i = 0; i < 4; ++i)
-            SetByte(answer, 24 + i, stateBytes[i]);
+            SetWordByte(answer, 24 + i, stateBytes[i]);
         break;
     default:
         // Any other command answers a pattern derived from its words, so a

@@ -1,6 +1,7 @@
 #include "SimCamera.h"
 
 #include "SimBasicBack.h"
+#include "SimWire.h"
 
 #include <algorithm>
 
@@ -11,29 +12,9 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 constexpr std::size_t kMaxSentFrames = 16;
 constexpr std::size_t kFrameAnswerBytes = 192;
 
-std::uint32_t ReadBE32(const std::uint8_t* p)
-{
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-
-void PutBE32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    out.push_back(std::uint8_t(v >> 24));
-    out.push_back(std::uint8_t(v >> 16));
-    out.push_back(std::uint8_t(v >> 8));
-    out.push_back(std::uint8_t(v));
-}
-
-// Bytes the host laid out as 32-bit host words travel as big-endian quadlets;
-// this turns them back into the host's byte order, quadlet by quadlet.
-std::vector<std::uint8_t> FromQuadlets(const std::vector<std::uint8_t>& wire)
-{
-    std::vector<std::uint8_t> bytes(wire.size());
-    for (std::size_t q = 0; q + 4 <= wire.size(); q += 4)
-        for (std::size_t b = 0; b < 4; ++b)
-            bytes[q + b] = wire[q + 3 - b];
-    return bytes;
-}
+using SimWire::PutBE32;
+using SimWire::ReadBE32;
+using SimWire::ReverseQuadlets;
 
 } // namespace
 
@@ -71,7 +52,7 @@ void SimCamera::WithPersonality(const std::function<void(SimPersonality&)>& use)
 std::uint64_t SimCamera::HostGUID() const
 {
     Guard lock(Bus().Mutex());
-    return (std::uint64_t(ReadBE32(mRegisters + kHostGUID)) << 32) | ReadBE32(mRegisters + kHostGUID + 4);
+    return SimWire::ReadGUID(mRegisters + kHostGUID);
 }
 
 std::uint32_t SimCamera::ValidMark() const
@@ -89,10 +70,8 @@ std::uint64_t SimCamera::AnswerRange(std::uint32_t type) const
 void SimCamera::SetHolder(std::uint64_t hostGUID, std::uint32_t mark)
 {
     Guard lock(Bus().Mutex());
-    for (int b = 0; b < 8; ++b)
-        mRegisters[kHostGUID + b] = std::uint8_t(hostGUID >> (56 - 8 * b));
-    for (int b = 0; b < 4; ++b)
-        mRegisters[kValid + b] = std::uint8_t(mark >> (24 - 8 * b));
+    SimWire::WriteGUID(mRegisters + kHostGUID, hostGUID);
+    SimWire::WriteBE32(mRegisters + kValid, mark);
 }
 
 SimCamera::Counters SimCamera::GetCounters() const
@@ -153,7 +132,7 @@ FwResult SimCamera::HostWrite(std::uint64_t offset, const void* data, std::uint3
     switch (at) {
     case kHostAddress:
         if (words.size() == 2) {
-            const std::uint64_t value = (std::uint64_t(words[1]) << 32) | words[0];
+            const std::uint64_t value = SimWire::AddressFromWords(words[0], words[1]);
             const std::uint32_t type = std::uint32_t(value >> 48);
             ++mCounters.hostAddressWrites;
             if (type >= 1 && type <= 5)
@@ -264,8 +243,8 @@ void SimCamera::OnDataRequest(const std::uint32_t* words)
     const std::uint8_t dataId = std::uint8_t(words[0] >> 8);
     const std::uint32_t direction = words[0] >> 16;
     const std::uint32_t length = words[1];
-    const std::uint64_t dataAddress = (std::uint64_t(words[3]) << 32) | words[2];
-    const std::uint64_t readyAddress = (std::uint64_t(words[5]) << 32) | words[4];
+    const std::uint64_t dataAddress = SimWire::AddressFromWords(words[2], words[3]);
+    const std::uint64_t readyAddress = SimWire::AddressFromWords(words[4], words[5]);
     std::uint8_t parameter[8];
     for (int b = 0; b < 4; ++b) {
         parameter[b] = std::uint8_t(words[6] >> (8 * b));
@@ -292,7 +271,7 @@ void SimCamera::OnDataRequest(const std::uint32_t* words)
             if (!Bus().ReadFromHostLocked(*this, dataAddress, rounded, wire)) {
                 code = 0xE03;
             } else {
-                std::vector<std::uint8_t> data = FromQuadlets(wire);
+                std::vector<std::uint8_t> data = ReverseQuadlets(wire);
                 data.resize(length);
                 if (dataId == 3)
                     OnBatch(data);
@@ -310,7 +289,7 @@ void SimCamera::OnDataRequest(const std::uint32_t* words)
         if (code == SimPersonality::kDataOk) {
             std::vector<std::uint8_t> padded(data);
             padded.resize(rounded, 0);
-            const std::vector<std::uint8_t> wire = FromQuadlets(padded);
+            const std::vector<std::uint8_t> wire = ReverseQuadlets(padded);
             const std::size_t chunk = std::max<std::uint32_t>(4, mConfig.dataChunk & ~3u);
             for (std::size_t at = 0; at < wire.size(); at += chunk) {
                 const std::size_t n = std::min(chunk, wire.size() - at);
@@ -351,7 +330,7 @@ void SimCamera::OnBatch(const std::vector<std::uint8_t>& block)
         const std::uint16_t id = std::uint16_t(block[at + 2] | (block[at + 3] << 8));
         std::uint32_t command[8];
         for (std::size_t k = 0; k < 8; ++k)
-            command[k] = ReadBE32(block.data() + at + 4 + 4 * k);
+            command[k] = SimWire::BatchWord(block.data() + at + 4, k);
         std::uint32_t answer[32];
         const std::uint8_t error = mPersonality->Operate(command, answer);
         if (mark != 2)
