@@ -111,5 +111,6 @@ std::uint8_t SimFrameFeatures::Set(std::uint8_t frame, const std::vector<std::pa
         for (auto& feature : mFeatures)
             if (feature.id == id)
                 feature.value[frame] = value;
+    mWrites.push_back({frame, values});
     return kOk;
 }

@@ -45,7 +45,16 @@ public:
     // A set of (id, value) pairs for one frame, applied only when all are valid.
     std::uint8_t Set(std::uint8_t frame, const std::vector<std::pair<std::uint8_t, std::uint16_t>>& values);
 
+    // Every set that was applied, oldest first.
+    struct Write {
+        std::uint8_t frame;
+        std::vector<std::pair<std::uint8_t, std::uint16_t>> values;
+    };
+    const std::vector<Write>& Writes() const { return mWrites; }
+    void ClearWrites() { mWrites.clear(); }
+
 private:
     std::vector<Feature> mFeatures;
+    std::vector<Write> mWrites;
     std::vector<std::uint8_t> mSubActions{10, 11};
 };

@@ -4,9 +4,10 @@
 // - Registers of the request block are big-endian quadlets; a GUID (the
 //   host's, in the holder register) is written high quadlet first.
 // - 48-bit host addresses inside a request travel low quadlet first.
-// - Operate commands and answers are the host's 32-bit words; byte n of a
-//   command or answer is bits 8(n mod 4)+7..8(n mod 4) of word n / 4, and
-//   multi-byte fields in that byte view are little-endian.
+// - Operate commands, answers and messages to the host are the host's
+//   32-bit words, each a big-endian quadlet on the wire; byte n of such a
+//   block is bits 8(n mod 4)+7..8(n mod 4) of word n / 4, and multi-byte
+//   fields in that byte view are little-endian.
 // - Data blocks are bytes in the host's memory order; each quadlet travels
 //   with its first byte least significant, so the bytes of every quadlet
 //   are reversed on the wire. Multi-byte fields of the data sets that the

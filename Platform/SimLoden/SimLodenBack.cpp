@@ -186,6 +186,8 @@ std::uint16_t SimLodenBack::WhiteRefSample(std::uint64_t i) const
 
 std::uint8_t SimLodenBack::FlashByte(std::uint64_t p) const
 {
+    if (const auto patch = flashPatches.find(p); patch != flashPatches.end())
+        return patch->second;
     if (p < 604) {
         static thread_local std::vector<std::uint8_t> header;
         header = SimLodenDataSets::BuildWhiteRefHeader(whiteRef);

@@ -115,6 +115,8 @@ public:
     std::map<std::pair<std::uint8_t, std::uint8_t>, std::vector<std::uint8_t>> written;
     // Data ids the back refuses to read (as unknown).
     std::vector<std::uint8_t> unreadable;
+    // Bytes of the white-reference flash changed after it was built.
+    std::map<std::uint64_t, std::uint8_t> flashPatches;
 
     // Builds the data sets, the directory and the white-reference flash
     // from the fields above.

@@ -2,6 +2,8 @@
 // for the host's event thread.
 #include "SimBus.h"
 #include "SimCamera.h"
+#include "SimFrameFeatures.h"
+#include "SimWire.h"
 
 #include "WaitUntil.h"
 
@@ -287,6 +289,42 @@ TEST_F(SimBusHost, PlugUnplugAndBusResetReachTheInterestedHost)
         done = true;
     });
     ASSERT_TRUE(WaitUntil([&] { return done.load(); }));
+}
+
+TEST(SimFrameFeatures, AppliedSetsAreLoggedAndRefusedOnesAreNot)
+{
+    SimFrameFeatures features;
+    SimFrameFeatures::Feature feature;
+    feature.id = 5;
+    feature.max = 100;
+    feature.mask = 0x00FF;
+    features.Add(feature);
+    EXPECT_EQ(features.Set(1, {{5, 50}}), SimFrameFeatures::kOk);
+    EXPECT_EQ(features.Set(1, {{5, 200}}), SimFrameFeatures::kParamMax);
+    EXPECT_EQ(features.Set(1, {{6, 1}}), SimFrameFeatures::kCodeInvalid);
+    ASSERT_EQ(features.Writes().size(), 1u);
+    EXPECT_EQ(features.Writes()[0].frame, 1);
+    EXPECT_EQ(features.Writes()[0].values, (std::vector<std::pair<std::uint8_t, std::uint16_t>>{{5, 50}}));
+    features.ClearWrites();
+    EXPECT_TRUE(features.Writes().empty());
+}
+
+TEST(SimWire, EachKindOfTrafficKeepsItsByteOrder)
+{
+    std::uint8_t guid[8];
+    SimWire::WriteGUID(guid, 0x0011223344556677ull);
+    EXPECT_EQ(guid[0], 0x00);
+    EXPECT_EQ(guid[7], 0x77);
+    EXPECT_EQ(SimWire::ReadGUID(guid), 0x0011223344556677ull);
+    EXPECT_EQ(SimWire::AddressFromWords(0x89ABCDEF, 0x0000FFFF), 0x0000FFFF89ABCDEFull);
+    EXPECT_EQ(SimWire::ReverseQuadlets({1, 2, 3, 4, 5, 6, 7, 8}), (std::vector<std::uint8_t>{4, 3, 2, 1, 8, 7, 6, 5}));
+    std::uint32_t words[2] = {};
+    SimWire::SetWordU16(words, 3, 0xBEEF);
+    EXPECT_EQ(words[0], 0xEF000000u);
+    EXPECT_EQ(words[1], 0x000000BEu);
+    EXPECT_EQ(SimWire::WordU16(words, 3), 0xBEEF);
+    const std::uint8_t block[8] = {0, 0, 0, 1, 0xA0, 0, 0, 2};
+    EXPECT_EQ(SimWire::BatchWord(block, 1), 0xA0000002u);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "TKMemory.h"
 #include "TKString.h"
+#include "TestProgress.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,28 +20,6 @@ TKPath PathOf(const std::string& path)
 {
     return TKPath(TKString(path.c_str()));
 }
-
-// Answers true (stop) at report number stopAt (counted from 1; 0: never).
-class RecordingProgress : public TKProgressIF {
-public:
-    explicit RecordingProgress(int stopAt = 0) : mStopAt(stopAt) {}
-    void ShowProgressIndicator(unsigned int, bool, unsigned long) override {}
-    bool UpdateProgressIndicator(long done, long total) override
-    {
-        reports.emplace_back(done, total);
-        return mStopAt != 0 && int(reports.size()) >= mStopAt;
-    }
-    void SetAction(unsigned long) override {}
-    void CloseProgressIndicator() override {}
-    void Push() override {}
-    void Pop() override {}
-    void Reset() override {}
-    void Error(TKError) override {}
-    std::vector<std::pair<long, long>> reports;
-
-private:
-    int mStopAt;
-};
 
 constexpr std::uint32_t kWidth = 40;
 constexpr std::uint32_t kHeight = 30;
