@@ -138,22 +138,28 @@ FireC_RES Camera::ParseScannerPositions(const std::uint8_t* data, std::size_t le
         std::int32_t type;
         std::size_t pairs; // offset of the first pair
     };
-    std::vector<Pattern> stored;
+    Pattern stored[5] = {};
+    std::size_t count = 0;
     const bool eightBit = magic == kScannerPos8Magic;
     if (eightBit) {
-        stored = {{4, data[4], 5}, {9, data[13], 14}, {16, data[32], 33}, {25, data[65], 66}, {36, data[116], 117}};
+        const std::size_t types[5] = {4, 13, 32, 65, 116};
+        for (std::size_t g = 0; g < 5; ++g)
+            stored[count++] = {kGridSizes[g], data[types[g]], types[g] + 1};
         if (list)
             DebugStream().printf("theScannerPos8 - flag4:%d flag9:%d flag16:%d flag25:%d flag36:%d\n", data[4],
                                  data[13], data[32], data[65], data[116]);
     } else {
-        stored = {{4, LEI16(data + 4), 6}, {9, LEI16(data + 22), 24}, {16, LEI16(data + 60), 62}};
+        const std::size_t types[3] = {4, 22, 60};
+        for (std::size_t g = 0; g < 3; ++g)
+            stored[count++] = {kGridSizes[g], LEI16(data + types[g]), types[g] + 2};
         if (list)
             DebugStream().printf("theScannerPos16 - flag4:%d flag9:%d flag16:%d\n", stored[0].type, stored[1].type,
                                  stored[2].type);
         // The 9-position pattern of this layout is not used.
         stored[1].type = 0;
     }
-    for (const Pattern& p : stored) {
+    for (std::size_t g = 0; g < count; ++g) {
+        const Pattern& p = stored[g];
         if (p.type == 0)
             continue;
         TKList<ScannerPair> pairs;
