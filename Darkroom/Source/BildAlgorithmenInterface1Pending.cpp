@@ -262,21 +262,6 @@ int BildAlgorithmenInterface1::GammaKorrekturInvers(double, int, CI2Matrix*, CI2
     ThrowOperationNotBuilt();
 }
 
-int BildAlgorithmenInterface1::KastenFilter(int, CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::KastenFilterUnnormiert(int, CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::AKastenFilter(int, CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
 int BildAlgorithmenInterface1::InitRekursivenTiefpassReferenz(CI2Matrix*, int)
 {
     ThrowOperationNotBuilt();
