@@ -262,26 +262,6 @@ int BildAlgorithmenInterface1::GammaKorrekturInvers(double, int, CI2Matrix*, CI2
     ThrowOperationNotBuilt();
 }
 
-int BildAlgorithmenInterface1::InitRekursivenTiefpassReferenz(CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::GetRekursivenTiefpassReferenz(CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::GetRekursivenTiefpassTPBild(CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::RekursiverTiefpassStep(CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
 int BildAlgorithmenInterface1::Digitalisierung2(int, int, int, CI2Matrix*, int)
 {
     ThrowOperationNotBuilt();
@@ -353,11 +333,6 @@ int BildAlgorithmenInterface1::CreateInverseLut2(int, unsigned short*, unsigned 
 }
 
 int BildAlgorithmenInterface1::CreateVozodMLut(int, double*, unsigned short*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::CreateDaempfungsLut(int, double*, unsigned short*, int)
 {
     ThrowOperationNotBuilt();
 }
