@@ -342,42 +342,12 @@ int BildAlgorithmenInterface1::Create_sRGBLut(int, unsigned short*, int)
     ThrowOperationNotBuilt();
 }
 
-int BildAlgorithmenInterface1::BlackShading(int, int, CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::WhiteShading(int, int, CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::BlackWhiteShading(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::CreateWhiteShading(int, int, CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
 int BildAlgorithmenInterface1::Testbild(int, CI2Matrix*, int)
 {
     ThrowOperationNotBuilt();
 }
 
 int BildAlgorithmenInterface1::Testbild(int, C3I2Matrizen*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::GetHistogrammProzentwert(int, double, CI2Matrix*, int&, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::GetBayerHistogrammProzentwerte(int, double, CI2Matrix*, int*, int)
 {
     ThrowOperationNotBuilt();
 }

@@ -441,14 +441,8 @@ TEST(AlgorithmsInterface, EverySlotRunsOrFailsLoudly)
         "CreateInverseLut2(int, unsigned short*, unsigned short*, int)",
         "CreateVozodMLut(int, double*, unsigned short*, int)",
         "Create_sRGBLut(int, unsigned short*, int)",
-        "BlackShading(int, int, CI2Matrix*, CI2Matrix*, int)",
-        "WhiteShading(int, int, CI2Matrix*, CI2Matrix*, int)",
-        "BlackWhiteShading(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, int)",
-        "CreateWhiteShading(int, int, CI2Matrix*, CI2Matrix*, int)",
         "Testbild(int, CI2Matrix*, int)",
         "Testbild(int, C3I2Matrizen*, int)",
-        "GetHistogrammProzentwert(int, double, CI2Matrix*, int&, int)",
-        "GetBayerHistogrammProzentwerte(int, double, CI2Matrix*, int*, int)",
         "UpdateWaveletObjekt(int)",
     };
     std::vector<std::string> placeholders;
