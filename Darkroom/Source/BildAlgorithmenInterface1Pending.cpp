@@ -262,21 +262,6 @@ int BildAlgorithmenInterface1::GammaKorrekturInvers(double, int, CI2Matrix*, CI2
     ThrowOperationNotBuilt();
 }
 
-int BildAlgorithmenInterface1::Digitalisierung2(int, int, int, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::Segmentierung2(int, int, int, int, int, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::Clusterung(int, CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
 int BildAlgorithmenInterface1::LookUpTransformation2(int, unsigned short*, CI2Matrix*, int)
 {
     ThrowOperationNotBuilt();
