@@ -19,10 +19,11 @@ int Units(int a, int b, int pixelsPerUnit)
                                                    2147483647LL));
 }
 
-// Trimmed box mean along sequences of 16-bit samples. The smallest and
-// largest sample of the window are found from a histogram of its samples:
-// they move only as far as the counts require. After each sequence only the
-// bins its last window used are cleared.
+// Trimmed box mean along sequences of 16-bit samples. A histogram of the
+// window's samples tells how often its smallest and largest sample occur and
+// when one of them leaves for good; the window's extremes then follow from
+// its samples. After each sequence only the bins its last window used are
+// cleared.
 class TrimmedMean
 {
 public:
@@ -64,10 +65,16 @@ private:
                 hi = entering;
             ++h[entering];
             --h[leaving];
-            while (h[lo] == 0)
-                ++lo;
-            while (h[hi] == 0)
-                --hi;
+            // An extreme that left with its last copy: the next one is the
+            // window's own extreme. Finding it among the 2r + 1 samples costs
+            // less than walking empty bins of a noisy window.
+            if (h[lo] == 0 || h[hi] == 0) {
+                lo = hi = at(m);
+                for (int j = m - r; j <= m + r; ++j) {
+                    lo = std::min(lo, at(j));
+                    hi = std::max(hi, at(j));
+                }
+            }
             s += entering - leaving;
             const bool border = m <= r || m >= n - r;
             out[static_cast<long long>(m) * stride] =
