@@ -10,6 +10,8 @@
 #include "KastenFilterBM000.h"
 #include "TKastenFilter000.h"
 
+#include "BenchImages.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,27 +21,12 @@
 #include <string>
 #include <vector>
 
+using darkroom_bench::Image;
+using darkroom_bench::Pixels;
+using darkroom_bench::RandomImage;
+
 namespace {
 
-struct Image
-{
-    Image(int rows, int columns) : pixels(static_cast<std::size_t>(rows) * columns)
-    {
-        view.Init(rows, columns, pixels.data());
-    }
-    std::vector<unsigned short> pixels;
-    CI2Matrix view;
-};
-
-Image RandomImage(int rows, int columns, unsigned seed, int maxValue)
-{
-    Image image(rows, columns);
-    std::mt19937 generator(seed);
-    std::uniform_int_distribution<int> value(0, maxValue);
-    for (auto& p : image.pixels)
-        p = static_cast<unsigned short>(value(generator));
-    return image;
-}
 
 int MirrorOdd(int j, int n)
 {
@@ -235,10 +222,6 @@ void Straightforward(const Case& c, const Image& in, Image& out, int radius)
         }
 }
 
-void Pixels(benchmark::State& state, const Image& image)
-{
-    state.SetItemsProcessed(state.iterations() * static_cast<long>(image.pixels.size()));
-}
 
 void Library(benchmark::State& state, const Case& c)
 {

@@ -8,6 +8,8 @@
 #include "SchnelleFilterBMmitAbbruch.h"
 #include "SchnelleMittelung.h"
 
+#include "BenchImages.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,27 +19,12 @@
 #include <string>
 #include <vector>
 
+using darkroom_bench::Image;
+using darkroom_bench::Pixels;
+using darkroom_bench::RandomImage;
+
 namespace {
 
-struct Image
-{
-    Image(int rows, int columns) : pixels(static_cast<std::size_t>(rows) * columns)
-    {
-        view.Init(rows, columns, pixels.data());
-    }
-    std::vector<unsigned short> pixels;
-    CI2Matrix view;
-};
-
-Image RandomImage(int rows, int columns)
-{
-    Image image(rows, columns);
-    std::mt19937 generator(777);
-    std::uniform_int_distribution<int> value(0, 16383);
-    for (auto& p : image.pixels)
-        p = static_cast<unsigned short>(value(generator));
-    return image;
-}
 
 using Sequence = std::vector<int>;
 
@@ -163,14 +150,10 @@ const std::vector<Filter>& Filters()
     return filters;
 }
 
-void Pixels(benchmark::State& state, const Image& image)
-{
-    state.SetItemsProcessed(state.iterations() * static_cast<long>(image.pixels.size()));
-}
 
 void Library(benchmark::State& state, const Filter& f)
 {
-    Image in = RandomImage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Image in = RandomImage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 777, 16383);
     Image out(in.view.Rows, in.view.Columns);
     for (auto _ : state) {
         f.library(in, out, static_cast<int>(state.range(2)));
@@ -181,7 +164,7 @@ void Library(benchmark::State& state, const Filter& f)
 
 void Reference(benchmark::State& state, const Filter& f)
 {
-    const Image in = RandomImage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const Image in = RandomImage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 777, 16383);
     Image work(in.view.Rows, in.view.Columns);
     const int radius = static_cast<int>(state.range(2));
     for (auto _ : state) {
