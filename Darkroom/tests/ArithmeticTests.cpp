@@ -344,3 +344,16 @@ TEST(Arithmetic, InterfaceOperationsReturnZeroAndTimeOnlyTheirTwo)
     EXPECT_STREQ(table->Labels[1], "GrauwertAddition");
     EXPECT_EQ(a.row(0), (std::vector<int>{7, 4, 5, 6}));
 }
+
+TEST(Arithmetic, OneImageAsBothOperands)
+{
+    Plane a = Row({3, 40000});
+    EXPECT_EQ(BildSumme(a.view(), a.view()), 0);
+    EXPECT_EQ(a.row(0), (std::vector<int>{6, 14464}));
+    EXPECT_EQ(BildDifferenzAbsolut(a.view(), a.view()), 0);
+    EXPECT_EQ(a.row(0), (std::vector<int>{0, 0}));
+    Plane q = Row({7, 0});
+    Plane o = Row({7, 0});
+    EXPECT_EQ(BildQuotient(3, q.view(), o.view(), q.view()), 1);
+    EXPECT_EQ(q.row(0), (std::vector<int>{3, 0}));
+}

@@ -402,3 +402,29 @@ TEST(TypedBoxFilters, InterfaceOperationsReturnZeroAndLeaveOtherSizesAlone)
     EXPECT_EQ(out.pixels(), in.pixels());
     EXPECT_EQ(Thrown([&] { algorithms->AKastenFilter(0, in.view(), out.view(), 0); }), 7);
 }
+
+TEST(BoxFilters, InPlaceEqualsOutOfPlace)
+{
+    const Plane divisor = Random(21, 18, 61, 500);
+    using Filter = std::function<void(CI2Matrix*, CI2Matrix*)>;
+    const std::vector<std::pair<const char*, Filter>> filters = {
+        {"000", [](CI2Matrix* i, CI2Matrix* o) { KastenFilter000().KastenMittelung(3, i, o); }},
+        {"002", [](CI2Matrix* i, CI2Matrix* o) { KastenFilter002().KastenMittelung(2, i, o); }},
+        {"003",
+         [&](CI2Matrix* i, CI2Matrix* o) {
+             Plane d(divisor);
+             KastenFilter003().KastenMittelung(2, i, o, d.view());
+         }},
+        {"BM000", [](CI2Matrix* i, CI2Matrix* o) { KastenFilterBM000().KastenMittelung(2, i, o); }},
+        {"A000", [](CI2Matrix* i, CI2Matrix* o) { AKastenFilter000().KastenMittelung(3, i, o); }},
+    };
+    const Plane in = Random(21, 18, 60, 4000);
+    for (const auto& f : filters) {
+        Plane source(in);
+        Plane out(in.rows(), in.columns());
+        f.second(source.view(), out.view());
+        Plane self(in);
+        f.second(self.view(), self.view());
+        EXPECT_EQ(self.pixels(), out.pixels()) << f.first;
+    }
+}

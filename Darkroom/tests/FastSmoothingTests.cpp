@@ -577,3 +577,27 @@ TEST(FastSmoothing, ThreePlaneFormsFilterEachPairAndDropCodes)
     EXPECT_EQ(SchnelleDilatation(9, 0, 7, a.view(), b.view(), c.view(), oa.view(), ob.view(), oc.view()), 0);
     EXPECT_EQ(oa.at(5, 5), 7);
 }
+
+TEST(FastSmoothing, InPlaceEqualsOutOfPlace)
+{
+    using Filter = std::function<int(CI2Matrix*, CI2Matrix*)>;
+    SchnelleFilterBMmitAbbruch abortable(nullptr);
+    const std::vector<std::pair<const char*, Filter>> filters = {
+        {"Gauss BM", [](CI2Matrix* i, CI2Matrix* o) { return SchnelleGaussMittelungBM(2, i, o); }},
+        {"Gauss BM columns", [](CI2Matrix* i, CI2Matrix* o) { return SchnelleGaussMittelungBMSpalte(2, i, o); }},
+        {"box", [](CI2Matrix* i, CI2Matrix* o) { return SchnelleKastenMittelung(3, i, o); }},
+        {"box BM", [](CI2Matrix* i, CI2Matrix* o) { return SchnelleKastenMittelungBM(2, i, o); }},
+        {"box BM columns", [](CI2Matrix* i, CI2Matrix* o) { return SchnelleKastenMittelungBMSpalte(2, i, o); }},
+        {"erosion", [](CI2Matrix* i, CI2Matrix* o) { return SchnelleErosion(1, 40000, 1, i, o); }},
+        {"trimmed", [&](CI2Matrix* i, CI2Matrix* o) { return abortable.SchnelleKastenMittelungOhneMinMaxBMSpalte(2, i, o); }},
+    };
+    const Plane in = Random(44, 41, 99);
+    for (const auto& f : filters) {
+        Plane source(in);
+        Plane out(in.rows(), in.columns());
+        EXPECT_EQ(f.second(source.view(), out.view()), 0) << f.first;
+        Plane self(in);
+        EXPECT_EQ(f.second(self.view(), self.view()), 0) << f.first;
+        EXPECT_EQ(self.pixels(), out.pixels()) << f.first;
+    }
+}
