@@ -46,7 +46,10 @@ template <Index kIndex, Weight kWeight, bool kTwoPasses, bool kSingleShift, Targ
 class Blend
 {
 public:
-    Blend(const RekursiverTiefpassmDW000::Tables& t, long long strength) : t_(t), a_(strength)
+    // A strength beyond the range of a weight pixel counts as that range's
+    // end, which keeps every product within 64 bits.
+    Blend(const RekursiverTiefpassmDW000::Tables& t, long long strength)
+        : t_(t), a_(std::clamp<long long>(strength, -65535, 65535))
     {
         w_ = 1LL << t.weightBits;
         full_ = 1LL << (t.weightBits + t.shift);
