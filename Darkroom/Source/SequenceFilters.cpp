@@ -38,7 +38,8 @@ void RowPass(const CI2Matrix* in, CI2Matrix* out, Phases phases, const SequenceK
         } else {
             for (int c = 0; c < columns; ++c)
                 x[c / 2 + (c % 2) * evens] = s[c];
-            kernel(x, evens, 1, y);
+            if (evens > 0)
+                kernel(x, evens, 1, y);
             if (columns - evens > 0)
                 kernel(x + evens, columns - evens, 1, y + evens);
             for (int c = 0; c < columns; ++c)
@@ -72,7 +73,8 @@ void ColumnPass(const CI2Matrix* in, CI2Matrix* out, Phases phases, const Sequen
             for (int l = 0; l < lanes; ++l)
                 target[l] = s[l];
         }
-        kernel(x, evens, lanes, y);
+        if (evens > 0)
+            kernel(x, evens, lanes, y);
         if (rows - evens > 0)
             kernel(x + static_cast<std::size_t>(evens) * lanes, rows - evens, lanes,
                    y + static_cast<std::size_t>(evens) * lanes);
