@@ -2,6 +2,7 @@
 
 #include "CTimeTable.h"
 #include "ProzessPrmListe.h"
+#include "RekursiverTiefpass.h"
 
 #include <algorithm>
 #include <cstring>
@@ -87,6 +88,8 @@ BildAlgorithmenInterface1::~BildAlgorithmenInterface1()
 {
     Reference.Clear();
     LowPassImage.Clear();
+    delete LowPass;
+    LowPass = nullptr;
     ReleaseTransformObjects();
     delete TimeTable;
 }
