@@ -1,8 +1,8 @@
 #include "BildAlgorithmenInterface1.h"
 
 #include "CTimeTable.h"
-#include "VersionOutputs.h"
 #include "ProzessPrmListe.h"
+#include "VersionOutputs.h"
 
 #include <algorithm>
 #include <cstring>
