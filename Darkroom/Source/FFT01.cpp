@@ -140,18 +140,22 @@ bool FFT01::TransformStaged(int n, int N)
                            resultImag_.data()) == 0;
 }
 
-int FFT01::Transformation(int n, double* samples, double* realOut, double* imagOut)
+int FFT01::TransformReal(int n, int N, double* realOut, double* imagOut)
 {
-    if (n < 2 || n > (1 << level_) || !samples || !realOut || !imagOut)
-        return -1;
-    const int N = 1 << LevelFor(n);
-    std::copy_n(samples, n, stageReal_.data());
     std::fill_n(stageImag_.data(), N, 0.0);
     if (!TransformStaged(n, N))
         return -1;
     std::copy_n(resultReal_.data(), n, realOut);
     std::copy_n(resultImag_.data(), n, imagOut);
     return 0;
+}
+
+int FFT01::Transformation(int n, double* samples, double* realOut, double* imagOut)
+{
+    if (n < 2 || n > (1 << level_) || !samples || !realOut || !imagOut)
+        return -1;
+    std::copy_n(samples, n, stageReal_.data());
+    return TransformReal(n, 1 << LevelFor(n), realOut, imagOut);
 }
 
 int FFT01::Transformation(int n, double* realIn, double* imagIn, double* realOut, double* imagOut)
@@ -175,15 +179,9 @@ int FFT01::Transformation(int n, int* samples, double* realOut, double* imagOut)
     const int level = SignificantBits(n);
     if (level > level_)
         return -1;
-    const int N = 1 << level;
     for (int j = 0; j < n; ++j)
         stageReal_[j] = samples[j];
-    std::fill_n(stageImag_.data(), N, 0.0);
-    if (!TransformStaged(n, N))
-        return -1;
-    std::copy_n(resultReal_.data(), n, realOut);
-    std::copy_n(resultImag_.data(), n, imagOut);
-    return 0;
+    return TransformReal(n, 1 << level, realOut, imagOut);
 }
 
 int FFT01::LenAnpassung(int N, int n, double* result, double* out)

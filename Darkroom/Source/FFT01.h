@@ -45,6 +45,8 @@ private:
     // Stages the extended samples and transforms them into result_; false
     // when the length does not fit.
     bool TransformStaged(int n, int N);
+    // The real samples staged in stageReal_: the first n of the N bins.
+    int TransformReal(int n, int N, double* realOut, double* imagOut);
 
     int level_;
     std::vector<double> sine_;
