@@ -3,15 +3,6 @@
 #include "BildAlgorithmenInterface1.h"
 #include "DarkroomPending.h"
 
-// The Fourier, wavelet and low-pass objects are created only by operations
-// listed here, so until those arrive the pointers stay null.
-void BildAlgorithmenInterface1::ReleaseTransformObjects() {}
-
-int BildAlgorithmenInterface1::UpdateWaveletObjekt(int)
-{
-    ThrowOperationNotBuilt();
-}
-
 int BildAlgorithmenInterface1::GrauwertShiftLinks(int, CI2Matrix*, int)
 {
     ThrowOperationNotBuilt();
@@ -137,127 +128,7 @@ int BildAlgorithmenInterface1::BildProduktMitShift(int, CI2Matrix*, CI2Matrix*, 
     ThrowOperationNotBuilt();
 }
 
-int BildAlgorithmenInterface1::FourierTransformationBetrag(CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::FourierTransformationBetragZentriert(CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::FourierTransformationPhase(CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::FourierTransformationPhaseZentriert(CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::FourierTransformationTest(CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::FourierFaltung(CI2Matrix*, CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::FourierEntfaltung(CI2Matrix*, CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
 int BildAlgorithmenInterface1::FourierTransformationLeistungsspektrum(CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::FourierZeilenTransformationBetrag(CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::FourierZeilenTransformationBetragBildnormiert(CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::FourierZeilenTransformationPhase(CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::FourierZeilenTransformationPhaseBildnormiert(CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::FourierZeilenTransformationTest(CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::FourierTransformationBetrag(IVektor*, IVektor*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::FourierTransformationBetragZentriert(IVektor*, IVektor*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::FourierTransformationBetragBildnormiert(IVektor*, IVektor*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::FourierTransformationPhase(IVektor*, IVektor*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::FourierTransformationPhaseZentriert(IVektor*, IVektor*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::FourierTransformationPhaseBildnormiert(IVektor*, IVektor*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::FourierTransformationTest(IVektor*, IVektor*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::WaveletTransformationBetrag(CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::WaveletTransformationTest(CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::WaveletZeilenTransformationBetrag(CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::WaveletZeilenTransformationBetragBildnormiert(CI2Matrix*, CI2Matrix*, int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BildAlgorithmenInterface1::WaveletZeilenTransformationTest(CI2Matrix*, CI2Matrix*, int)
 {
     ThrowOperationNotBuilt();
 }

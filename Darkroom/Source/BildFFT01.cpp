@@ -1,7 +1,6 @@
 #include "BildFFT01.h"
 
-#include "ImageChecks.h"
-#include "PlaneSets.h"
+#include "TransformPictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +15,6 @@ namespace {
 constexpr int kLevel = 14;
 constexpr int kLongest = 1 << kLevel;
 constexpr int kSpectrumScale = 16383;
-// Square tiles of the transposition, so that reads and writes stay in cache.
-constexpr int kTile = 32;
 
 using Buffer = std::vector<double>;
 
@@ -442,7 +439,7 @@ int BildFFT01::GetMittelwert(int n, unsigned short* p, double& mean)
 {
     if (!Usable(n, p) || n == 0)
         return -1;
-    mean = static_cast<double>(std::accumulate(p, p + n, 0LL)) / n;
+    mean = MeanOf(n, p);
     return 0;
 }
 
@@ -450,7 +447,7 @@ int BildFFT01::GetMittelwert(int n, int* p, double& mean)
 {
     if (!Usable(n, p) || n == 0)
         return -1;
-    mean = static_cast<double>(std::accumulate(p, p + n, 0LL)) / n;
+    mean = MeanOf(n, p);
     return 0;
 }
 
@@ -458,8 +455,7 @@ int BildFFT01::MittelwertKorrektur(int n, double mean, unsigned short* p, double
 {
     if (!Usable(n, p, d))
         return -1;
-    for (int i = 0; i < n; ++i)
-        d[i] = p[i] - mean;
+    MeanFree(n, mean, p, d);
     return 0;
 }
 
@@ -467,8 +463,7 @@ int BildFFT01::MittelwertKorrektur(int n, double mean, int* p, double* d)
 {
     if (!Usable(n, p, d))
         return -1;
-    for (int i = 0; i < n; ++i)
-        d[i] = p[i] - mean;
+    MeanFree(n, mean, p, d);
     return 0;
 }
 
@@ -504,43 +499,24 @@ int BildFFT01::GetMinMax(int n, double* p, double& min, double& max)
 {
     if (!Usable(n, p) || n == 0)
         return -1;
-    min = max = p[0];
-    for (int i = 1; i < n; ++i) {
-        if (p[i] < min)
-            min = p[i];
-        else if (p[i] > max)
-            max = p[i];
-    }
+    MinMaxOf(n, p, min, max);
     return 0;
 }
-
-namespace {
-
-template <typename Out, typename Store>
-int Project(int n, double lo, double hi, int scale, const double* p, Out* d, Store store)
-{
-    if (!Usable(n, p, d))
-        return -1;
-    if (hi == lo) {
-        std::fill_n(d, n, Out{0});
-        return 0;
-    }
-    const double f = scale / (hi - lo);
-    for (int i = 0; i < n; ++i)
-        d[i] = store(TruncateToInt((p[i] - lo) * f + 0.5));
-    return 0;
-}
-
-}  // namespace
 
 int BildFFT01::Projektion01(int n, double lo, double hi, int scale, double* p, unsigned short* d)
 {
-    return Project(n, lo, hi, scale, p, d, [](int v) { return Low16(v); });
+    if (!Usable(n, p, d))
+        return -1;
+    ProjectPixels(n, lo, hi, scale, p, d);
+    return 0;
 }
 
 int BildFFT01::Projektion01(int n, double lo, double hi, int scale, double* p, int* d)
 {
-    return Project(n, lo, hi, scale, p, d, [](int v) { return v; });
+    if (!Usable(n, p, d))
+        return -1;
+    ProjectValues(n, lo, hi, scale, p, d, [](int v) { return v; });
+    return 0;
 }
 
 int BildFFT01::VorzeichenWechsel(int n, double* p)
@@ -573,14 +549,7 @@ int BildFFT01::Spiegelung01(int w, int h, double* src, double* dst)
 {
     if (w < 0 || h < 0 || !src || !dst || src == dst)
         return -1;
-    for (int r0 = 0; r0 < h; r0 += kTile)
-        for (int c0 = 0; c0 < w; c0 += kTile) {
-            const int r1 = std::min(r0 + kTile, h);
-            const int c1 = std::min(c0 + kTile, w);
-            for (int r = r0; r < r1; ++r)
-                for (int c = c0; c < c1; ++c)
-                    dst[static_cast<std::size_t>(c) * h + r] = src[static_cast<std::size_t>(r) * w + c];
-        }
+    Transpose(w, h, src, dst);
     return 0;
 }
 
