@@ -13,7 +13,7 @@ constexpr int kLongestForward = 1 << kLevel;
 constexpr int kLongestRoundTrip = 1 << (kLevel - 1);
 constexpr int kPictureScale = 16383;
 
-using Buffer = std::vector<double>;
+using Buffer = Doubles;
 
 bool Forward(long long n)
 {

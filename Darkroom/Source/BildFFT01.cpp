@@ -16,7 +16,11 @@ constexpr int kLevel = 14;
 constexpr int kLongest = 1 << kLevel;
 constexpr int kSpectrumScale = 16383;
 
-using Buffer = std::vector<double>;
+using Buffer = Doubles;
+
+// Columns transformed together: gathered from their rows into contiguous
+// runs, transformed and scattered back.
+constexpr int kColumnGroup = 16;
 
 enum class Quantity { Magnitude, Phase };
 
@@ -55,11 +59,11 @@ int Sign(long long row, long long column)
     return (row + column) % 2 == 0 ? 1 : -1;
 }
 
-// The 2-D transform in place: rows, then columns through a transposition.
+// The 2-D transform in place: rows, then columns, each run contiguous.
 class Planar
 {
 public:
-    Planar(BildFFT01& f, int w, int h) : f_(f), w_(w), h_(h), n_(static_cast<std::size_t>(w) * h), scratch_(n_) {}
+    Planar(BildFFT01& f, int w, int h) : f_(f), w_(w), h_(h), n_(static_cast<std::size_t>(w) * h) {}
 
     // re, im := the 2-D transform of the image (its mean removed or not).
     void Forward(CI2Matrix* image, bool removeMean, Buffer& re, Buffer& im)
@@ -95,6 +99,7 @@ public:
     // The exchange of quadrants of one array.
     void Centre(Buffer& values)
     {
+        scratch_.resize(n_);
         f_.QuadrantenVerschiebung(w_, h_, values.data(), scratch_.data());
         values.swap(scratch_);
     }
@@ -102,6 +107,7 @@ public:
     // The transposition of one array: (rows x columns) to (columns x rows).
     void Transpose(Buffer& values, int columns, int rows)
     {
+        scratch_.resize(n_);
         f_.Spiegelung01(columns, rows, values.data(), scratch_.data());
         values.swap(scratch_);
     }
@@ -113,15 +119,31 @@ private:
 
     void Columns(Buffer& re, Buffer& im)
     {
-        Transpose(re, w_, h_);
-        Transpose(im, w_, h_);
-        for (int c = 0; c < w_; ++c) {
-            double* r = &re[static_cast<std::size_t>(c) * h_];
-            double* i = &im[static_cast<std::size_t>(c) * h_];
-            f_.Transform.Transformation(h_, r, i, r, i);
+        const std::size_t h = static_cast<std::size_t>(h_);
+        Buffer blockRe(kColumnGroup * h);
+        Buffer blockIm(kColumnGroup * h);
+        for (int c0 = 0; c0 < w_; c0 += kColumnGroup) {
+            const int g = std::min(kColumnGroup, w_ - c0);
+            for (std::size_t y = 0; y < h; ++y) {
+                const std::size_t row = y * w_ + c0;
+                for (int j = 0; j < g; ++j) {
+                    blockRe[j * h + y] = re[row + j];
+                    blockIm[j * h + y] = im[row + j];
+                }
+            }
+            for (int j = 0; j < g; ++j) {
+                double* r = &blockRe[j * h];
+                double* i = &blockIm[j * h];
+                f_.Transform.Transformation(h_, r, i, r, i);
+            }
+            for (std::size_t y = 0; y < h; ++y) {
+                const std::size_t row = y * w_ + c0;
+                for (int j = 0; j < g; ++j) {
+                    re[row + j] = blockRe[j * h + y];
+                    im[row + j] = blockIm[j * h + y];
+                }
+            }
         }
-        Transpose(re, h_, w_);
-        Transpose(im, h_, w_);
     }
 
     BildFFT01& f_;

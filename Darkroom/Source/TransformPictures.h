@@ -5,11 +5,76 @@
 #include "ImageChecks.h"
 #include "PlaneSets.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <numeric>
+#include <vector>
 
 namespace darkroom {
+
+// An allocator that leaves new elements uninitialised: the work arrays of a
+// transform are written before they are read, and clearing them first would
+// cost as much as a pass of the transform. Large arrays are placed on huge
+// pages where the system offers them, so that their first touch costs one
+// fault per 2 MB instead of one per 4 kB.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T>
+{
+    static constexpr std::size_t kHugePage = std::size_t{1} << 21;
+
+    T* allocate(std::size_t n)
+    {
+        if (n > static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(T))
+            throw std::bad_array_new_length();
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes < 2 * kHugePage)
+            return std::allocator<T>::allocate(n);
+        const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        void* p = std::aligned_alloc(kHugePage, rounded);
+        if (!p)
+            throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+        return static_cast<T*>(p);
+    }
+
+    void deallocate(T* p, std::size_t n)
+    {
+        if (n * sizeof(T) < 2 * kHugePage)
+            std::allocator<T>::deallocate(p, n);
+        else
+            std::free(p);
+    }
+
+    template <typename U>
+    struct rebind
+    {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using Doubles = std::vector<double, UninitialisedAllocator<double>>;
 
 // Square tiles of the transposition, so that reads and writes stay in cache.
 constexpr int kTransposeTile = 32;
