@@ -12,12 +12,20 @@ namespace {
 
 constexpr int kCap = 4095;
 
-int Cap(long long v)
+int Cap(int v)
 {
-    return static_cast<int>(std::min<long long>(v, kCap));
+    return std::min(v, kCap);
 }
 
-// The pixel p with its neighbours at -o and +o.
+// The three input rows around the row being smoothed.
+struct Window
+{
+    const unsigned short* up;
+    const unsigned short* mid;
+    const unsigned short* down;
+};
+
+// The pixel p with its two opposite neighbours a and b along one direction.
 struct Line
 {
     int p;
@@ -25,9 +33,24 @@ struct Line
     int b;
 };
 
-Line At(const unsigned short* p, long long o)
+Line Horizontal(const Window& w, long long x)
 {
-    return {p[0], p[-o], p[o]};
+    return {w.mid[x], w.mid[x - 1], w.mid[x + 1]};
+}
+
+Line Vertical(const Window& w, long long x)
+{
+    return {w.mid[x], w.up[x], w.down[x]};
+}
+
+Line MainDiagonal(const Window& w, long long x)
+{
+    return {w.mid[x], w.up[x - 1], w.down[x + 1]};
+}
+
+Line AntiDiagonal(const Window& w, long long x)
+{
+    return {w.mid[x], w.up[x + 1], w.down[x - 1]};
 }
 
 int Bend(const Line& l)
@@ -55,6 +78,14 @@ int OuterMean(const Line& l)
     return (l.a + l.b) >> 1;
 }
 
+// a / b for 0 <= a < 2^31 and 0 < b < 2^14, truncated: the double quotient
+// lies too far from the next integer to round onto it, so this is the
+// integer quotient, and it lets the compiler divide several pixels at once.
+int Quotient(int a, int b)
+{
+    return static_cast<int>(static_cast<double>(a) / static_cast<double>(b));
+}
+
 // A pair of directions: its estimate and its weight.
 struct Estimate
 {
@@ -70,29 +101,30 @@ Estimate PairEstimate(int k1, int m1, int k2, int m2, int p, bool regularised)
     if (!regularised && std::max(k1, k2) <= 0)
         return {p, 0};
     const int sum = k1 + k2;
-    return {(m1 * k2 + m2 * k1) / sum, (2 * k1 * k2) / sum};
+    return {Quotient(m1 * k2 + m2 * k1, sum), Quotient(2 * k1 * k2, sum)};
 }
 
 // The two-pair rule with a curvature and a mean per direction.
 template <typename Curvature, typename Mean>
-int TwoPairs(const unsigned short* p, long long s, Curvature curvature, Mean mean, bool regularised)
+int TwoPairs(const Window& w, long long x, Curvature curvature, Mean mean, bool regularised)
 {
-    const Line d1 = At(p, s + 1);
-    const Line d2 = At(p, s - 1);
-    const Line h = At(p, 1);
-    const Line v = At(p, s);
-    const Estimate diagonal = PairEstimate(curvature(d1), mean(d1), curvature(d2), mean(d2), p[0], regularised);
-    const Estimate axis = PairEstimate(curvature(h), mean(h), curvature(v), mean(v), p[0], regularised);
+    const Line d1 = MainDiagonal(w, x);
+    const Line d2 = AntiDiagonal(w, x);
+    const Line h = Horizontal(w, x);
+    const Line v = Vertical(w, x);
+    const int p = w.mid[x];
+    const Estimate diagonal = PairEstimate(curvature(d1), mean(d1), curvature(d2), mean(d2), p, regularised);
+    const Estimate axis = PairEstimate(curvature(h), mean(h), curvature(v), mean(v), p, regularised);
     const int weights = diagonal.weight + axis.weight;
     if (!regularised && weights <= 0)
         return (diagonal.value + axis.value) >> 1;
-    return (diagonal.value * axis.weight + axis.value * diagonal.weight) / weights;
+    return Quotient(diagonal.value * axis.weight + axis.value * diagonal.weight, weights);
 }
 
-int AxisRule(const unsigned short* p, long long s)
+int AxisRule(const Window& w, long long x)
 {
-    const Line h = At(p, 1);
-    const Line v = At(p, s);
+    const Line h = Horizontal(w, x);
+    const Line v = Vertical(w, x);
     const int kh = Cap(Bend(h));
     const int kv = Cap(Bend(v));
     const int mh = CentreMean(h);
@@ -112,10 +144,11 @@ int WithSlope(const Line& l)
     return Cap(Bend(l) + Slope(l));
 }
 
-// The curvature with max(constant, 1) added before the cap, never 0.
+// The curvature with max(constant, 1) added before the cap, never 0. A
+// constant above the cap gives the cap, as it would unlimited.
 auto RegularisedCurvature(int constant)
 {
-    const long long c = constant >= 1 ? constant : 1;
+    const int c = std::clamp(constant, 1, kCap);
     return [c](const Line& l) { return Cap(Bend(l) + c); };
 }
 
@@ -199,12 +232,11 @@ int CKrmGltFilter000::ParameterInitUndCheck()
 template <typename Rule>
 void CKrmGltFilter000::Walk(Rule rule)
 {
-    const long long s = inputRowLength_;
     for (int y = firstRow_; y <= lastRow_; ++y) {
-        const unsigned short* in = RowOf(input_, y);
+        const Window window{RowOf(input_, y - 1), RowOf(input_, y), RowOf(input_, y + 1)};
         unsigned short* out = RowOf(output_, y - area_.FirstRow) - area_.FirstColumn;
-        for (int x = firstColumn_; x <= lastColumn_; ++x)
-            out[x] = static_cast<unsigned short>(rule(in + x, s));
+        for (long long x = firstColumn_; x <= lastColumn_; ++x)
+            out[x] = static_cast<unsigned short>(rule(window, x));
     }
 }
 
@@ -219,35 +251,35 @@ CKrmGltFilter001::CKrmGltFilter001() : Shift(0) {}
 int CKrmGltFilter001::GlaettungPur()
 {
     const unsigned shift = static_cast<unsigned>(Shift) & 31u;
-    Walk([shift](const unsigned short* p, long long s) {
-        const int diagonal = std::max(Plain(At(p, s + 1)), Plain(At(p, s - 1)));
-        const int axis = std::max(Plain(At(p, 1)), Plain(At(p, s)));
-        return diagonal < (axis >> shift) ? AxisRule(p, s) : p[0];
+    Walk([shift](const Window& w, long long x) {
+        const int diagonal = std::max(Plain(MainDiagonal(w, x)), Plain(AntiDiagonal(w, x)));
+        const int axis = std::max(Plain(Horizontal(w, x)), Plain(Vertical(w, x)));
+        return diagonal < (axis >> shift) ? AxisRule(w, x) : static_cast<int>(w.mid[x]);
     });
     return 0;
 }
 
 int CKrmGltFilter002::GlaettungPur()
 {
-    Walk([](const unsigned short* p, long long s) { return TwoPairs(p, s, Plain, CentreMean, false); });
+    Walk([](const Window& w, long long x) { return TwoPairs(w, x, Plain, CentreMean, false); });
     return 0;
 }
 
 int CKrmGltFilter003::GlaettungPur()
 {
-    Walk([](const unsigned short* p, long long s) { return TwoPairs(p, s, WithSlope, CentreMean, false); });
+    Walk([](const Window& w, long long x) { return TwoPairs(w, x, WithSlope, CentreMean, false); });
     return 0;
 }
 
 int CKrmGltFilter004::GlaettungPur()
 {
-    Walk([](const unsigned short* p, long long s) { return TwoPairs(p, s, Plain, WideMean, false); });
+    Walk([](const Window& w, long long x) { return TwoPairs(w, x, Plain, WideMean, false); });
     return 0;
 }
 
 int CKrmGltFilter005::GlaettungPur()
 {
-    Walk([](const unsigned short* p, long long s) { return TwoPairs(p, s, WithSlope, WideMean, false); });
+    Walk([](const Window& w, long long x) { return TwoPairs(w, x, WithSlope, WideMean, false); });
     return 0;
 }
 
@@ -256,13 +288,13 @@ CKrmGltFilter006::CKrmGltFilter006(int constant) : Constant(constant) {}
 int CKrmGltFilter006::GlaettungPur()
 {
     const auto curvature = RegularisedCurvature(Constant);
-    Walk([&](const unsigned short* p, long long s) { return TwoPairs(p, s, curvature, CentreMean, true); });
+    Walk([&](const Window& w, long long x) { return TwoPairs(w, x, curvature, CentreMean, true); });
     return 0;
 }
 
 int CKrmGltFilter007::GlaettungPur()
 {
-    Walk([](const unsigned short* p, long long s) { return TwoPairs(p, s, Plain, OuterMean, false); });
+    Walk([](const Window& w, long long x) { return TwoPairs(w, x, Plain, OuterMean, false); });
     return 0;
 }
 
@@ -271,6 +303,6 @@ CKrmGltFilter008::CKrmGltFilter008(int constant) : Constant(constant) {}
 int CKrmGltFilter008::GlaettungPur()
 {
     const auto curvature = RegularisedCurvature(Constant);
-    Walk([&](const unsigned short* p, long long s) { return TwoPairs(p, s, curvature, OuterMean, true); });
+    Walk([&](const Window& w, long long x) { return TwoPairs(w, x, curvature, OuterMean, true); });
     return 0;
 }
