@@ -31,29 +31,59 @@ struct Circle
     {
     }
 
-    // No sample can land in the plane: the circle lies wholly beside it or
-    // wholly around it (samples round to at most 1.5 pixels off the circle).
-    bool Misses(const CI2Matrix* plane) const
-    {
-        const double r0 = centreRow;
-        const double c0 = centreColumn;
-        const double rows = plane->Rows;
-        const double columns = plane->Columns;
-        if (c0 + radius < -1.5 || c0 - radius > columns + 1.5 || r0 + radius < -1.5 || r0 - radius > rows + 1.5)
-            return true;
-        const double far = std::max({std::hypot(r0, c0), std::hypot(r0 - rows, c0), std::hypot(r0, c0 - columns),
-                                     std::hypot(r0 - rows, c0 - columns)});
-        return radius - 1.5 > far;
-    }
-
-    // visit(pixel) for the first n samples that lie in the plane.
+    // visit(pixel) for those of the first n samples that lie in the plane.
+    // Only the samples whose angle can reach the plane are computed: a
+    // sample rounds to at most 1.5 pixels off the circle, so the plane grown
+    // by 2 pixels on every side holds every sample that lands in it.
     template <typename Visit>
     void ForSamples(CI2Matrix* plane, int n, Visit visit) const
     {
-        if (Misses(plane))
+        const double top = -2.0;
+        const double left = -2.0;
+        const double bottom = plane->Rows + 1.0;
+        const double right = plane->Columns + 1.0;
+        const double corners[4][2] = {{top, left}, {top, right}, {bottom, left}, {bottom, right}};
+        double nearest = 0.0;
+        double farthest = 0.0;
+        const bool outside = centreRow < top || centreRow > bottom || centreColumn < left || centreColumn > right;
+        for (int i = 0; i < 4; ++i) {
+            const double d = std::hypot(corners[i][0] - centreRow, corners[i][1] - centreColumn);
+            farthest = std::max(farthest, d);
+        }
+        if (outside) {
+            const double dr = std::max({top - centreRow, centreRow - bottom, 0.0});
+            const double dc = std::max({left - centreColumn, centreColumn - right, 0.0});
+            nearest = std::hypot(dr, dc);
+        }
+        if (radius < nearest - 2.0 || radius > farthest + 2.0)
             return;
-        for (int k = 0; k < n; ++k) {
-            const double t = kTwoPi * k / count + start;
+        long long first = 0;
+        long long last = static_cast<long long>(n) - 1;
+        if (outside && count > 8) {
+            // The grown plane seen from the centre spans less than pi.
+            const double middle =
+                std::atan2(-((top + bottom) / 2.0 - centreRow), (left + right) / 2.0 - centreColumn);
+            double low = 0.0;
+            double high = 0.0;
+            for (int i = 0; i < 4; ++i) {
+                double a = std::atan2(-(corners[i][0] - centreRow), corners[i][1] - centreColumn) - middle;
+                a = std::remainder(a, kTwoPi);
+                low = std::min(low, a);
+                high = std::max(high, a);
+            }
+            const double perRadian = count / kTwoPi;
+            const double from = std::floor((middle + low - start) * perRadian) - 2.0;
+            const double to = std::ceil((middle + high - start) * perRadian) + 2.0;
+            if (to - from + 1.0 < count) {
+                first = static_cast<long long>(from);
+                last = static_cast<long long>(to);
+            }
+        }
+        for (long long j = first; j <= last; ++j) {
+            const long long k = ((j % count) + count) % count;
+            if (k >= n)
+                continue;
+            const double t = kTwoPi * static_cast<double>(k) / count + start;
             const int column = TruncateToInt(centreColumn + radius * std::cos(t) + 0.5);
             const int row = TruncateToInt(centreRow - radius * std::sin(t) + 0.5);
             if (row >= 0 && row < plane->Rows && column >= 0 && column < plane->Columns)

@@ -183,3 +183,30 @@ TEST(Drawing, CircleMeasurements)
     EXPECT_NEAR(mean, 2000, 100);
     EXPECT_NEAR(sd, 100, 2);
 }
+
+TEST(Drawing, HugeCirclesMeetTheSamePixelsAsEverySampleWould)
+{
+    Plane image(40, 40);
+    image.randomise(21, 16383);
+    for (const auto& circle : {std::vector<int>{-5000, 20, 10, 20}, std::vector<int>{300, -700, 5, 39},
+                               std::vector<int>{20, 90000, 20, 1}}) {
+        const double cr = circle[0], cc = circle[1];
+        const double radius = std::hypot(circle[2] - cr, circle[3] - cc);
+        const double start = std::atan2(-(circle[2] - cr), circle[3] - cc);
+        const int n = static_cast<int>(1 + 6.283185307178 * radius);
+        long long count = 0, sum = 0;
+        for (int k = 0; k < n; ++k) {
+            const double t = 6.283185307178 * k / n + start;
+            const int column = static_cast<int>(cc + radius * std::cos(t) + 0.5);
+            const int row = static_cast<int>(cr - radius * std::sin(t) + 0.5);
+            if (row >= 0 && row < 40 && column >= 0 && column < 40) {
+                ++count;
+                sum += image.at(row, column);
+            }
+        }
+        ASSERT_GT(count, 1);
+        int mean = 0, sd = 0;
+        KreisStatistik0(image.view(), circle[0], circle[1], circle[2], circle[3], mean, sd, 1000.0, 1.0);
+        EXPECT_EQ(mean, static_cast<int>(static_cast<double>(sum) / count * 1000.0));
+    }
+}
