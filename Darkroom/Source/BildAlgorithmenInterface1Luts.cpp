@@ -5,6 +5,7 @@
 // client as the standard allocation exception.
 #include "BildAlgorithmenInterface1.h"
 #include "CTimeTable.h"
+#include "ImageChecks.h"
 #include "LookUpTabellen.h"
 
 #include <algorithm>
@@ -140,5 +141,27 @@ int BildAlgorithmenInterface1::CreateInverseLut2(int maxGrey, unsigned short* ta
 int BildAlgorithmenInterface1::Create_sRGBLut(int maxGrey, unsigned short* table, int)
 {
     _CreateLut_sRGB(maxGrey, table);
+    return 0;
+}
+
+// A tone curve of two Bezier segments that meet at the knee K = p0 M, moved
+// by p1 from the smooth curve toward its tangent polygon and bounded by the
+// polygon on the far side of the diagonal; p2, p3 and p4 are the slopes at
+// the start, the knee and the end. The polygon is built in a table of 65536
+// entries, so M may not exceed 65535.
+int BildAlgorithmenInterface1::CreateVozodMLut(int maxGrey, double* p, unsigned short* table, int)
+{
+    if (!p || !table || maxGrey < 0 || maxGrey > 65535)
+        return -1;
+    const int knee = darkroom::TruncateToInt(p[0] * maxGrey);
+    if (knee < 0 || knee > maxGrey)
+        return -1;
+    const auto s0 = static_cast<float>(p[2]);
+    const auto s1 = static_cast<float>(p[3]);
+    const auto s2 = static_cast<float>(p[4]);
+    std::unique_ptr<unsigned short[]> polygon(new unsigned short[65536]);
+    CreateBezierPolygonLut(maxGrey, knee, s0, s1, s2, polygon.get());
+    CreateBezierLut2(maxGrey, knee, s0, s1, s2, table);
+    CombineTwoLutsMitGrenzen(maxGrey, table, polygon.get(), static_cast<float>(p[1]));
     return 0;
 }

@@ -5,6 +5,7 @@
 // was.
 #include "BildAlgorithmenInterface1.h"
 #include "BildDWT01.h"
+#include "BildArithmetik.h"
 #include "BildFFT01.h"
 
 namespace {
@@ -84,6 +85,16 @@ int BildAlgorithmenInterface1::FourierEntfaltung(CI2Matrix* image, CI2Matrix* ke
     if (FourierPrm.IsSet)
         fourier.SetParameter(FourierPrm.Ints, FourierPrm.Doubles);
     fourier.Entfaltung(image, kernel, out);
+    return 0;
+}
+
+// The squared magnitude on the spectrum's own 0 ... 16383 scale: each pixel
+// p of the centred spectrum becomes p * p shifted right by the transform
+// level, 14.
+int BildAlgorithmenInterface1::FourierTransformationLeistungsspektrum(CI2Matrix* in, CI2Matrix* out, int)
+{
+    Fourier(FourierObject).TransformationVollMQS(in, out);
+    BildProduktShift(14, out, out);
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "LookUpTabellen.h"
 
+#include "BezierKurven.h"
+
 #include "ImageChecks.h"
 #include "PlaneSets.h"
 
@@ -136,6 +138,36 @@ int CreateGaussLut(int n, unsigned short* table, double amplitude, double sigma)
     const double s = 2.0 * sigma * sigma;
     Fill(n, table, [&](double i) { return amplitude * std::exp(-i * i / s) + 0.5; });
     return 0;
+}
+
+namespace {
+
+using CurveWriter = int (*)(int a, int b, float c, float e, int n, unsigned short* table);
+
+int TwoSegments(CurveWriter writer, int n, int knee, float s0, float s1, float s2, unsigned short* table)
+{
+    if (!table || n < 0 || knee < 0 || knee > n)
+        return -1;
+    writer(0, knee, s0, s1, knee, table);
+    writer(knee, n, s1, s2, n - knee + 1, table + knee);
+    return 0;
+}
+
+}  // namespace
+
+int CreateBezierLut(int n, int knee, float s0, float s1, float s2, unsigned short* table)
+{
+    return TwoSegments(&CreateKubischeBezierKurve000, n, knee, s0, s1, s2, table);
+}
+
+int CreateBezierLut2(int n, int knee, float s0, float s1, float s2, unsigned short* table)
+{
+    return TwoSegments(&CreateKubischeBezierKurve001, n, knee, s0, s1, s2, table);
+}
+
+int CreateBezierPolygonLut(int n, int knee, float s0, float s1, float s2, unsigned short* table)
+{
+    return TwoSegments(&CreatePolygonKubischerBezierKurve000, n, knee, s0, s1, s2, table);
 }
 
 int CreateErweiterteGammaLut(int n, double p, int level, int knee, unsigned short* table)

@@ -38,6 +38,15 @@ DARKROOM_EXPORT int CreateExpLut(int n, unsigned short* table);
 DARKROOM_EXPORT int CreateLnLut(int n, unsigned short* table);
 // amplitude exp(-i^2 / (2 sigma^2)), rounded; sigma != 0.
 DARKROOM_EXPORT int CreateGaussLut(int n, unsigned short* table, double amplitude, double sigma);
+// Two curve segments meeting at the knee: entries 0 ... knee - 1 run from 0 to
+// knee with slopes s0 and s1, entries knee ... n from knee to n with slopes s1
+// and s2. CreateBezierLut draws them with CreateKubischeBezierKurve000,
+// CreateBezierLut2 with CreateKubischeBezierKurve001, CreateBezierPolygonLut
+// with their tangent polygons. 0; -1 and nothing written for no table, n < 0
+// or a knee outside 0 ... n.
+DARKROOM_EXPORT int CreateBezierLut(int n, int knee, float s0, float s1, float s2, unsigned short* table);
+DARKROOM_EXPORT int CreateBezierLut2(int n, int knee, float s0, float s1, float s2, unsigned short* table);
+DARKROOM_EXPORT int CreateBezierPolygonLut(int n, int knee, float s0, float s1, float s2, unsigned short* table);
 // (level / knee) i up to the knee, level + (n - level) ((i - knee) / (n -
 // knee))^p above it, rounded. 0, 1 (n < 0), 2 (n > 65535), -1 (no table, knee < 1).
 DARKROOM_EXPORT int CreateErweiterteGammaLut(int n, double p, int level, int knee, unsigned short* table);

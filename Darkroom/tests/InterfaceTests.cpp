@@ -189,10 +189,8 @@ TEST(AlgorithmsInterface, VersionAndSizeTest)
     EXPECT_TRUE(algorithms.BildDimensionTest(a.view(), c.view()));
 }
 
-// Every slot of the interface is called once; the operations whose
-// algorithms arrive with later parts of the library throw kOperationNotBuilt.
-// The list below is the library's current state: a part that builds an
-// operation removes it here.
+// Every slot of the interface is called once; none may still be a
+// placeholder that throws kOperationNotBuilt.
 TEST(AlgorithmsInterface, EverySlotRunsOrFailsLoudly)
 {
     auto algorithms = NewInterface();
@@ -374,12 +372,7 @@ TEST(AlgorithmsInterface, EverySlotRunsOrFailsLoudly)
     };
     ASSERT_EQ(slots.size(), 156u);  // 154 of the interface and the two of its implementation
 
-    const std::vector<std::string> expected = {
-        "FourierTransformationLeistungsspektrum(CI2Matrix*, CI2Matrix*, int)",
-        "CreateVozodMLut(int, double*, unsigned short*, int)",
-        "Testbild(int, CI2Matrix*, int)",
-        "Testbild(int, C3I2Matrizen*, int)",
-    };
+    const std::vector<std::string> expected = {};
     std::vector<std::string> placeholders;
     for (const auto& slot : slots) {
         try {
@@ -393,4 +386,53 @@ TEST(AlgorithmsInterface, EverySlotRunsOrFailsLoudly)
     for (const std::string& p : placeholders)
         std::cout << "  " << p << "\n";
     EXPECT_EQ(placeholders, expected);
+}
+
+TEST(AlgorithmsInterface, NumberedTestImagesUseTheirParameterBlock)
+{
+    auto algorithms = NewInterface();
+    int ints[8] = {321, 2, 3, 1000, 50, 144, -1, -1};
+    double doubles[5] = {0, 0, 512.0, 12288.0, 0};
+    ASSERT_EQ(algorithms->SetParameter(1600, ints, doubles), 0);
+
+    Plane flat(6, 9, 7);
+    EXPECT_EQ(algorithms->Testbild(0, flat.view(), 0), 0);
+    EXPECT_EQ(flat.at(5, 8), 321);
+    Plane board(6, 9, 7);
+    EXPECT_EQ(algorithms->Testbild(1, board.view(), 0), 0);
+    EXPECT_EQ(board.at(0, 0), 1000);
+    EXPECT_EQ(board.at(0, 2), 50);
+    EXPECT_EQ(board.at(3, 0), 50);
+    Plane untouched(6, 9, 7);
+    EXPECT_EQ(algorithms->Testbild(3, untouched.view(), 0), 0);
+    EXPECT_EQ(algorithms->Testbild(-1, untouched.view(), 0), 0);
+    EXPECT_EQ(untouched.at(2, 2), 7);
+    EXPECT_EQ(algorithms->Testbild(0, static_cast<CI2Matrix*>(nullptr), 0), -1);
+
+    ColourImage colour(4, 5);
+    EXPECT_EQ(algorithms->Testbild(1, colour.view(), 0), 0);
+    for (const Plane* plane : {&colour.red(), &colour.green(), &colour.blue()}) {
+        EXPECT_EQ(plane->at(0, 0), 1000);
+        EXPECT_EQ(plane->at(0, 2), 50);
+    }
+}
+
+TEST(AlgorithmsInterface, PowerSpectrumSquaresTheCentredMagnitude)
+{
+    auto algorithms = NewInterface();
+    Plane image(32, 32);
+    for (int r = 0; r < 32; ++r)
+        for (int c = 0; c < 32; ++c)
+            image.at(r, c) = static_cast<unsigned short>(2000 + 1500 * ((r / 4 + c / 2) % 2));
+    Plane magnitude(32, 32), power(32, 32);
+    ASSERT_EQ(algorithms->FourierTransformationBetragZentriert(image.view(), magnitude.view(), 0), 0);
+    ASSERT_EQ(algorithms->FourierTransformationLeistungsspektrum(image.view(), power.view(), 0), 0);
+    int nonZero = 0;
+    for (int r = 0; r < 32; ++r)
+        for (int c = 0; c < 32; ++c) {
+            const unsigned p = magnitude.at(r, c);
+            EXPECT_EQ(power.at(r, c), static_cast<unsigned short>((p * p) >> 14)) << r << "," << c;
+            nonZero += power.at(r, c) != 0;
+        }
+    EXPECT_GT(nonZero, 0);
 }

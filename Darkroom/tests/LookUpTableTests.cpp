@@ -173,3 +173,23 @@ TEST(LookUpTables, GammaOnPlanesAndValues)
     EXPECT_EQ(w, -1.0);
     EXPECT_EQ(_GammaKorrektur_sRGB(-1, v, w, x), 1);
 }
+
+TEST(LookUpTables, TwoSegmentCurvesMeetAtTheKnee)
+{
+    using Builder = int (*)(int, int, float, float, float, unsigned short*);
+    for (Builder build : {Builder(&CreateBezierLut), Builder(&CreateBezierLut2), Builder(&CreateBezierPolygonLut)}) {
+        auto t = Table(101);
+        ASSERT_EQ(build(100, 40, 1.0f, 1.0f, 1.0f, t.data()), 0);
+        EXPECT_EQ(t[0], 0);
+        EXPECT_EQ(t[39], 40);  // the first segment ends at the knee's value
+        EXPECT_EQ(t[40], 40);  // and the second starts there
+        EXPECT_EQ(t[100], 100);
+        for (int i = 1; i <= 100; ++i)
+            EXPECT_GE(t[i] + 1, t[i - 1]) << i;  // rising, give or take a rounding step
+        auto refused = Table(101);
+        EXPECT_EQ(build(100, 101, 1.0f, 1.0f, 1.0f, refused.data()), -1);
+        EXPECT_EQ(build(100, -1, 1.0f, 1.0f, 1.0f, refused.data()), -1);
+        EXPECT_EQ(build(100, 40, 1.0f, 1.0f, 1.0f, nullptr), -1);
+        EXPECT_EQ(refused, Table(101));
+    }
+}
