@@ -3,7 +3,6 @@
 #include "TKString.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <vector>
