@@ -20,8 +20,18 @@
 
 function(tarvik_apply_warnings target)
   target_compile_options(${target} PRIVATE
-    $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Werror -Wnon-virtual-dtor -Wshadow=local>
+    $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Werror -Wnon-virtual-dtor>
+    $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wshadow=local>
     $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra -Werror>)
+endfunction()
+
+# Shared objects must resolve every symbol at link time. Clang links the
+# sanitizer runtimes into executables only, so its sanitized shared objects
+# leave those symbols open: the check is skipped there.
+function(tarvik_no_undefined target)
+  if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND TARVIK_SANITIZE_FLAGS))
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
 endfunction()
 
 function(tarvik_common_target_setup target)
@@ -57,7 +67,7 @@ function(tarvik_add_library name)
   endif()
   if(kind STREQUAL "SHARED")
     set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib")
-    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    tarvik_no_undefined(${name})
   endif()
 endfunction()
 
@@ -84,7 +94,8 @@ function(tarvik_add_plugin name)
   set_target_properties(${name} PROPERTIES
     PREFIX "" SUFFIX ".so"
     LIBRARY_OUTPUT_DIRECTORY "${dir}")
-  target_link_options(${name} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)
+  target_link_options(${name} PRIVATE -Wl,-Bsymbolic)
+  tarvik_no_undefined(${name})
 endfunction()
 
 function(tarvik_add_test name)
@@ -122,6 +133,11 @@ endfunction()
 #       that replays the corpus files and a fixed set of pseudo-random inputs,
 #       and is registered with CTest so every test run exercises the reader.
 option(TARVIK_FUZZ "Build fuzz targets with libFuzzer (clang only)" OFF)
+if(TARVIK_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # Every library is instrumented for coverage, so the fuzzer sees the paths
+  # it reaches inside them, not only in the target's own file.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 function(tarvik_add_fuzzer name)
   cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LINK;INCLUDES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})

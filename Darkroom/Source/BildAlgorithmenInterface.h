@@ -9,8 +9,7 @@
 // Every operation returns an int (0 unless its description says otherwise);
 // the last int of an image operation selects an implementation variant.
 // Nothing is caught: an int thrown by a filter (2 for exhausted memory, 7 and
-// 8 for bad parameters and sizes) passes to the client. An operation whose
-// algorithm is not in the library yet throws kOperationNotBuilt.
+// 8 for bad parameters and sizes) passes to the client.
 #pragma once
 
 #include "BayerMatrix.h"

@@ -2,6 +2,8 @@
 
 #include "CTimeTable.h"
 #include "ProzessPrmListe.h"
+#include "RekursiverTiefpass.h"
+#include "VersionOutputs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -87,6 +89,8 @@ BildAlgorithmenInterface1::~BildAlgorithmenInterface1()
 {
     Reference.Clear();
     LowPassImage.Clear();
+    delete LowPass;
+    LowPass = nullptr;
     ReleaseTransformObjects();
     delete TimeTable;
 }
@@ -104,13 +108,7 @@ int GetBildAlgorithmenVersion(int& v1, int& v2, int& v3, int& v4, int& v5, int& 
     BildAlgorithmenInterface* algorithms = CreateBildAlgorithmenInterface(16383);
     algorithms->GetVersion(a, b, c);
     delete algorithms;
-    v1 = a;
-    v2 = b;
-    v3 = c;
-    v4 = 1;
-    v5 = 1;
-    v6 = b;
-    v7 = c;
+    darkroom::SpreadVersion(a, b, c, v1, v2, v3, v4, v5, v6, v7);
     return 0;
 }
 

@@ -240,6 +240,7 @@ private:
     // step 1 with the operation's name.
     void StartTiming();
     void EndTiming(const char* label);
-    // Releases the Fourier, wavelet and low-pass objects.
+    // Releases the Fourier and wavelet objects (the destructor frees the
+    // low-pass object).
     void ReleaseTransformObjects();
 };

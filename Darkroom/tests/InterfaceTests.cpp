@@ -189,10 +189,8 @@ TEST(AlgorithmsInterface, VersionAndSizeTest)
     EXPECT_TRUE(algorithms.BildDimensionTest(a.view(), c.view()));
 }
 
-// Every slot of the interface is called once; the operations whose
-// algorithms arrive with later parts of the library throw kOperationNotBuilt.
-// The list below is the library's current state: a part that builds an
-// operation removes it here.
+// Every slot of the interface is called once; none may still be a
+// placeholder that throws kOperationNotBuilt.
 TEST(AlgorithmsInterface, EverySlotRunsOrFailsLoudly)
 {
     auto algorithms = NewInterface();
@@ -374,120 +372,7 @@ TEST(AlgorithmsInterface, EverySlotRunsOrFailsLoudly)
     };
     ASSERT_EQ(slots.size(), 156u);  // 154 of the interface and the two of its implementation
 
-    const std::vector<std::string> expected = {
-        "GrauwertShiftLinks(int, CI2Matrix*, int)",
-        "GrauwertShiftLinks(int, int, CI2Matrix*, int)",
-        "GrauwertShiftRechts(int, CI2Matrix*, int)",
-        "GrauwertAddition(int, CI2Matrix*, int)",
-        "GrauwertAddition(int, int, CI2Matrix*, int)",
-        "GrauwertMultiplikation(float, CI2Matrix*, int)",
-        "MaxGrauwertKomplement(int, CI2Matrix*, int)",
-        "GrauwertSet(int, CI2Matrix*, int)",
-        "GrauwertAddition(int, C3I2Matrizen*, int)",
-        "GrauwertAddition(int, int, C3I2Matrizen*, int)",
-        "ZeilenRotation(int, CI2Matrix*, int)",
-        "BayerGrauwertInversion(int*, int, CI2Matrix*, int)",
-        "GrauwertInversion(int, int, CI2Matrix*, int)",
-        "BildSummeMitGewichten(int, int, CI2Matrix*, CI2Matrix*, int)",
-        "BildSummeMitGewichten(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, int)",
-        "BildSummeMitGewichten(int, CI2Matrix*, CI2Matrix*, int)",
-        "BildSummeMitOffset(int, CI2Matrix*, CI2Matrix*, int)",
-        "BildDifferenzMitOffset(int, CI2Matrix*, CI2Matrix*, int)",
-        "BildDifferenzGroesserNull(CI2Matrix*, CI2Matrix*, int)",
-        "BildDifferenzGroesserNull2(int, CI2Matrix*, CI2Matrix*, int)",
-        "BildSchachbrettDifferenz(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, int)",
-        "BildUnsharpMaskDifferenz(int, int, int, int, int, int, CI2Matrix*, CI2Matrix*, int)",
-        "BildQuotientMitOffset(int, int, CI2Matrix*, CI2Matrix*, int)",
-        "BildProduktMitNormierung(int, CI2Matrix*, CI2Matrix*, int)",
-        "BildProduktMitShift(int, CI2Matrix*, CI2Matrix*, int)",
-        "FourierTransformationBetrag(CI2Matrix*, CI2Matrix*, int)",
-        "FourierTransformationBetragZentriert(CI2Matrix*, CI2Matrix*, int)",
-        "FourierTransformationPhase(CI2Matrix*, CI2Matrix*, int)",
-        "FourierTransformationPhaseZentriert(CI2Matrix*, CI2Matrix*, int)",
-        "FourierTransformationTest(CI2Matrix*, CI2Matrix*, int)",
-        "FourierFaltung(CI2Matrix*, CI2Matrix*, CI2Matrix*, int)",
-        "FourierEntfaltung(CI2Matrix*, CI2Matrix*, CI2Matrix*, int)",
-        "FourierTransformationLeistungsspektrum(CI2Matrix*, CI2Matrix*, int)",
-        "FourierZeilenTransformationBetrag(CI2Matrix*, CI2Matrix*, int)",
-        "FourierZeilenTransformationBetragBildnormiert(CI2Matrix*, CI2Matrix*, int)",
-        "FourierZeilenTransformationPhase(CI2Matrix*, CI2Matrix*, int)",
-        "FourierZeilenTransformationPhaseBildnormiert(CI2Matrix*, CI2Matrix*, int)",
-        "FourierZeilenTransformationTest(CI2Matrix*, CI2Matrix*, int)",
-        "FourierTransformationBetrag(IVektor*, IVektor*, int)",
-        "FourierTransformationBetragZentriert(IVektor*, IVektor*, int)",
-        "FourierTransformationBetragBildnormiert(IVektor*, IVektor*, int)",
-        "FourierTransformationPhase(IVektor*, IVektor*, int)",
-        "FourierTransformationPhaseZentriert(IVektor*, IVektor*, int)",
-        "FourierTransformationPhaseBildnormiert(IVektor*, IVektor*, int)",
-        "FourierTransformationTest(IVektor*, IVektor*, int)",
-        "WaveletTransformationBetrag(CI2Matrix*, CI2Matrix*, int)",
-        "WaveletTransformationTest(CI2Matrix*, CI2Matrix*, int)",
-        "WaveletZeilenTransformationBetrag(CI2Matrix*, CI2Matrix*, int)",
-        "WaveletZeilenTransformationBetragBildnormiert(CI2Matrix*, CI2Matrix*, int)",
-        "WaveletZeilenTransformationTest(CI2Matrix*, CI2Matrix*, int)",
-        "KruemmungsGlaettung1dAchsparallel(CI2Matrix*, CI2Matrix*, int)",
-        "KruemmungsGlaettung1dDiagonal(CI2Matrix*, CI2Matrix*, int)",
-        "KruemmungsGlaettung2dRtgMittelung(CI2Matrix*, CI2Matrix*, int)",
-        "KruemmungsGlaettung2dRtgMittelung(int, CI2Matrix*, CI2Matrix*, int)",
-        "FarbDifferenzen_RG_G_BG(CBereich*, CI2Matrix*, CI2Matrix*, CI2Matrix*, int, int)",
-        "FarbDifferenzen_RG_G_BG_INVERS(CBereich*, CI2Matrix*, CI2Matrix*, CI2Matrix*, int, int)",
-        "FarbDifferenzen_RG_RB_BG(CBereich*, CI2Matrix*, CI2Matrix*, CI2Matrix*, int, int)",
-        "FarbDifferenzen_RW_GW_BW(CBereich*, CI2Matrix*, CI2Matrix*, CI2Matrix*, int, int)",
-        "FarbDifferenzen_RW_GW_BW_abs(CBereich*, CI2Matrix*, CI2Matrix*, CI2Matrix*, int, int)",
-        "FarbQuotienten_r_G_b(CI2Matrix*, CI2Matrix*, CI2Matrix*, int, int)",
-        "FarbQuotienten_r_G_b_INVERS(CI2Matrix*, CI2Matrix*, CI2Matrix*, int, int)",
-        "Gradient(CI2Matrix*, CI2Matrix*, int)",
-        "Gradient2(CI2Matrix*, CI2Matrix*, int)",
-        "DiagonalerGradient(CI2Matrix*, CI2Matrix*, int)",
-        "AbleitungWaagerecht(CI2Matrix*, CI2Matrix*, int)",
-        "AbleitungWaagerecht2(CI2Matrix*, CI2Matrix*, int)",
-        "AbleitungSenkrecht(CI2Matrix*, CI2Matrix*, int)",
-        "AbleitungSenkrecht2(CI2Matrix*, CI2Matrix*, int)",
-        "BayerGradient(int, CI2Matrix*, CI2Matrix*, int)",
-        "BayerGradient(int, CI2Matrix*, C3I2Matrizen*, int)",
-        "BayerGradientZuGruen(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, int)",
-        "BildDifferenzInternWaagerechtT(int, int, CI2Matrix*, CI2Matrix*, int)",
-        "BildDifferenzInternSenkrechtT(int, int, CI2Matrix*, CI2Matrix*, int)",
-        "BildKruemmungInternWaagerechtT(int, int, CI2Matrix*, CI2Matrix*, int)",
-        "BildKruemmungInternSenkrechtT(int, int, CI2Matrix*, CI2Matrix*, int)",
-        "GammaKorrektur_sRGB(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, int)",
-        "GammaKorrekturInvers_sRGB(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, int)",
-        "GammaKorrektur(double, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, int)",
-        "GammaKorrekturInvers(double, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, int)",
-        "KastenFilter(int, CI2Matrix*, CI2Matrix*, int)",
-        "KastenFilterUnnormiert(int, CI2Matrix*, CI2Matrix*, int)",
-        "AKastenFilter(int, CI2Matrix*, CI2Matrix*, int)",
-        "InitRekursivenTiefpassReferenz(CI2Matrix*, int)",
-        "GetRekursivenTiefpassReferenz(CI2Matrix*, int)",
-        "GetRekursivenTiefpassTPBild(CI2Matrix*, int)",
-        "RekursiverTiefpassStep(CI2Matrix*, int)",
-        "Digitalisierung2(int, int, int, CI2Matrix*, int)",
-        "Segmentierung2(int, int, int, int, int, CI2Matrix*, int)",
-        "Clusterung(int, CI2Matrix*, CI2Matrix*, int)",
-        "LookUpTransformation2(int, unsigned short*, CI2Matrix*, int)",
-        "LookUpTransformationInvers2(int, unsigned short*, CI2Matrix*, int)",
-        "LookUpTransformation2(int, unsigned short*, C3I2Matrizen*, int)",
-        "LookUpTransformationInvers2(int, unsigned short*, C3I2Matrizen*, int)",
-        "CalculateLut(int, unsigned short*)",
-        "CreateLineareLut2(int, unsigned short*, int)",
-        "CreateGaussLut2(int, unsigned short*, double, double, int)",
-        "CreatePowLut2(int, double, unsigned short*, int)",
-        "CreateExpLut2(int, unsigned short*, int)",
-        "CreateLnLut2(int, unsigned short*, int)",
-        "CreateInverseLut2(int, unsigned short*, unsigned short*, int)",
-        "CreateVozodMLut(int, double*, unsigned short*, int)",
-        "CreateDaempfungsLut(int, double*, unsigned short*, int)",
-        "Create_sRGBLut(int, unsigned short*, int)",
-        "BlackShading(int, int, CI2Matrix*, CI2Matrix*, int)",
-        "WhiteShading(int, int, CI2Matrix*, CI2Matrix*, int)",
-        "BlackWhiteShading(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, int)",
-        "CreateWhiteShading(int, int, CI2Matrix*, CI2Matrix*, int)",
-        "Testbild(int, CI2Matrix*, int)",
-        "Testbild(int, C3I2Matrizen*, int)",
-        "GetHistogrammProzentwert(int, double, CI2Matrix*, int&, int)",
-        "GetBayerHistogrammProzentwerte(int, double, CI2Matrix*, int*, int)",
-        "UpdateWaveletObjekt(int)",
-    };
+    const std::vector<std::string> expected = {};
     std::vector<std::string> placeholders;
     for (const auto& slot : slots) {
         try {
@@ -501,4 +386,53 @@ TEST(AlgorithmsInterface, EverySlotRunsOrFailsLoudly)
     for (const std::string& p : placeholders)
         std::cout << "  " << p << "\n";
     EXPECT_EQ(placeholders, expected);
+}
+
+TEST(AlgorithmsInterface, NumberedTestImagesUseTheirParameterBlock)
+{
+    auto algorithms = NewInterface();
+    int ints[8] = {321, 2, 3, 1000, 50, 144, -1, -1};
+    double doubles[5] = {0, 0, 512.0, 12288.0, 0};
+    ASSERT_EQ(algorithms->SetParameter(1600, ints, doubles), 0);
+
+    Plane flat(6, 9, 7);
+    EXPECT_EQ(algorithms->Testbild(0, flat.view(), 0), 0);
+    EXPECT_EQ(flat.at(5, 8), 321);
+    Plane board(6, 9, 7);
+    EXPECT_EQ(algorithms->Testbild(1, board.view(), 0), 0);
+    EXPECT_EQ(board.at(0, 0), 1000);
+    EXPECT_EQ(board.at(0, 2), 50);
+    EXPECT_EQ(board.at(3, 0), 50);
+    Plane untouched(6, 9, 7);
+    EXPECT_EQ(algorithms->Testbild(3, untouched.view(), 0), 0);
+    EXPECT_EQ(algorithms->Testbild(-1, untouched.view(), 0), 0);
+    EXPECT_EQ(untouched.at(2, 2), 7);
+    EXPECT_EQ(algorithms->Testbild(0, static_cast<CI2Matrix*>(nullptr), 0), -1);
+
+    ColourImage colour(4, 5);
+    EXPECT_EQ(algorithms->Testbild(1, colour.view(), 0), 0);
+    for (const Plane* plane : {&colour.red(), &colour.green(), &colour.blue()}) {
+        EXPECT_EQ(plane->at(0, 0), 1000);
+        EXPECT_EQ(plane->at(0, 2), 50);
+    }
+}
+
+TEST(AlgorithmsInterface, PowerSpectrumSquaresTheCentredMagnitude)
+{
+    auto algorithms = NewInterface();
+    Plane image(32, 32);
+    for (int r = 0; r < 32; ++r)
+        for (int c = 0; c < 32; ++c)
+            image.at(r, c) = static_cast<unsigned short>(2000 + 1500 * ((r / 4 + c / 2) % 2));
+    Plane magnitude(32, 32), power(32, 32);
+    ASSERT_EQ(algorithms->FourierTransformationBetragZentriert(image.view(), magnitude.view(), 0), 0);
+    ASSERT_EQ(algorithms->FourierTransformationLeistungsspektrum(image.view(), power.view(), 0), 0);
+    int nonZero = 0;
+    for (int r = 0; r < 32; ++r)
+        for (int c = 0; c < 32; ++c) {
+            const unsigned p = magnitude.at(r, c);
+            EXPECT_EQ(power.at(r, c), static_cast<unsigned short>((p * p) >> 14)) << r << "," << c;
+            nonZero += power.at(r, c) != 0;
+        }
+    EXPECT_GT(nonZero, 0);
 }

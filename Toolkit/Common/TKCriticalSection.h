@@ -65,7 +65,7 @@ public:
 
 private:
     TKCriticalSection mSection;
-    unsigned long mOwner;
+    [[maybe_unused]] unsigned long mOwner; // no owner: nothing records one
 };
 
 // Enters a lock for the lifetime of the guard.

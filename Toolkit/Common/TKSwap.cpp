@@ -50,8 +50,13 @@ unsigned fieldSize(char letter)
 
 // Each entry point is built for several instruction sets and picks the best
 // the processor has when the library loads: byte shuffles of whole vectors
-// keep the reversal as fast as a plain copy.
+// keep the reversal as fast as a plain copy. (Clang's clones of exported
+// functions do not link, so its builds, used for fuzzing, take one version.)
+#if defined(__clang__)
+#define TK_SWAP_CLONES
+#else
 #define TK_SWAP_CLONES __attribute__((target_clones("avx2", "ssse3", "default")))
+#endif
 
 TK_SWAP_CLONES void TKSwap(short* values, unsigned long n) { swapCopy<std::uint16_t>(values, values, n); }
 TK_SWAP_CLONES void TKSwap(int* values, unsigned long n) { swapCopy<std::uint32_t>(values, values, n); }

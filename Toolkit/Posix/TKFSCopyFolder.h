@@ -29,5 +29,5 @@ public:
 private:
     TKPath mSource;
     TKPath mDestination;
-    TKFSCopyFolder* mParent;
+    [[maybe_unused]] TKFSCopyFolder* mParent; // kept for subclasses walking up the copy
 };

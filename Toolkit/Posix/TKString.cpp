@@ -226,11 +226,11 @@ void TKString::SetIntValue(int value, const TKString* format)
     SetFromBytes(text, long(std::strlen(text)), kTKEncodingMacRoman);
 }
 
-unsigned long TKString::Printf(const TKString& format, ...)
+unsigned long TKString::PrintfWithFormat(const TKString* format, ...)
 {
     va_list args;
     va_start(args, format);
-    __CFString* result = CFStringCreateWithFormatAndArguments(format.mText, args);
+    __CFString* result = CFStringCreateWithFormatAndArguments(format->mText, args);
     va_end(args);
     if (result)
         Replace(result);

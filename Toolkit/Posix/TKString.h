@@ -63,7 +63,11 @@ public:
     void SetIntValue(int value, const TKString* format = nullptr);
     // Formats with the platform's format syntax (printf plus "%@" for string
     // objects); on failure the text stays. Answers the length afterwards.
-    unsigned long Printf(const TKString& format, ...);
+    template <typename... Args>
+    unsigned long Printf(const TKString& format, Args... args)
+    {
+        return PrintfWithFormat(&format, args...);
+    }
     void Clear();
 
     TKString& operator+=(const TKString& other);
@@ -101,6 +105,9 @@ public:
     bool Find(TKString pattern, bool ignoreCase, unsigned long* at) const;
 
 private:
+    // The variadic worker behind Printf: va_start needs a last named
+    // parameter that is not a reference.
+    unsigned long PrintfWithFormat(const TKString* format, ...);
     void Replace(__CFString* text);
     void SetFromBytes(const char* bytes, long count, unsigned int encoding);
 

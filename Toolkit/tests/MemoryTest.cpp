@@ -211,7 +211,7 @@ TEST(TKMemTracker, KeepsOneRecordPerAddressWithTheFileTail)
     tracker.AddTrack(&x, "a/very/long/path/to/some/source/file.cpp", 42);
     const auto tracks = tracker.GetTracks();
     ASSERT_EQ(tracks.size(), 1U);
-    EXPECT_STREQ(tracks.front().file, "long/path/to/some/source/file.cpp" + 2);
+    EXPECT_STREQ(tracks.front().file, "ng/path/to/some/source/file.cpp");
     EXPECT_EQ(std::strlen(tracks.front().file), 31U);
     EXPECT_EQ(tracks.front().line, 42);
     const DebugLogToFile log;

@@ -218,7 +218,8 @@ TEST(TKString, EditingAndValueSemantics)
     EXPECT_EQ(text(TKString('-', 3)), "---");
     a = 'z';
     EXPECT_EQ(text(a), "z");
-    a = a;
+    const TKString& same = a;
+    a = same; // assigning a string to itself leaves it unchanged
     EXPECT_EQ(text(a), "z");
     a.Clear();
     EXPECT_TRUE(a.IsEmpty());

@@ -101,7 +101,9 @@ TEST(TKThread, StopFromItsOwnWorkEndsTheLoopWithoutWaiting)
 {
     Worker worker;
     worker.stopOwnAfter = 3;
-    ASSERT_EQ(worker.Start(), 0);
+    // The loop may end before Start has seen it running; Start then answers 1.
+    const int started = worker.Start();
+    ASSERT_TRUE(started == 0 || started == 1) << started;
     ASSERT_TRUE(eventually([&] { return worker.Status() == kTKThreadStopped; }));
     EXPECT_EQ(worker.units.load(), 3);
     EXPECT_EQ(worker.Start(), 0);

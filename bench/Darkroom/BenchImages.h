@@ -1,0 +1,41 @@
+// Planes the benchmarks of the processing library generate for themselves.
+#pragma once
+
+#include "BayerMatrix.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace darkroom_bench {
+
+// Owned pixels with a view over them.
+struct Image
+{
+    Image(int rows, int columns) : pixels(static_cast<std::size_t>(rows) * columns)
+    {
+        view.Init(rows, columns, pixels.data());
+    }
+    std::vector<unsigned short> pixels;
+    CI2Matrix view;
+};
+
+// Pixels drawn evenly from 0 ... maxValue with a fixed seed.
+inline Image RandomImage(int rows, int columns, unsigned seed, int maxValue)
+{
+    Image image(rows, columns);
+    std::mt19937 generator(seed);
+    std::uniform_int_distribution<int> value(0, maxValue);
+    for (auto& p : image.pixels)
+        p = static_cast<unsigned short>(value(generator));
+    return image;
+}
+
+// Reports the pixels filtered per second.
+inline void Pixels(benchmark::State& state, const Image& image)
+{
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(image.pixels.size()));
+}
+
+}  // namespace darkroom_bench
