@@ -16,7 +16,7 @@
 #pragma once
 
 #include "FrameFeatureTypes.h"
-#include "IsoCam.h"
+#include "IsoCamX.h"
 #include "TKCriticalSection.h"
 #include "TKList.h"
 

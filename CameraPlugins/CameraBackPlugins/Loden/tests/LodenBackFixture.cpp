@@ -21,7 +21,7 @@ void LodenBack::SetUp()
     (void)gQuiet;
     SimBus::Instance().Reset();
     SimBus::Instance().SetTimeScale(0.01);
-    ASSERT_EQ(FireC_Init(&IgnoreGeneral, nullptr), FireC_RES_OK);
+    ASSERT_EQ(FireC_Init(&mFireWire, &IgnoreGeneral, nullptr), FireC_RES_OK);
     initialised = true;
 }
 
@@ -29,7 +29,7 @@ void LodenBack::TearDown()
 {
     camera.reset();
     if (initialised) {
-        EXPECT_EQ(FireC_Exit(), FireC_RES_OK);
+        EXPECT_EQ(FireC_Exit(mFireWire), FireC_RES_OK);
     }
     sim.reset();
     SimBus::Instance().Reset();

@@ -1,5 +1,5 @@
-// Tests of the device handle run IsoCam on the simulated bus with one
-// simulated Loden back plugged in.
+// Tests of the device handle run IsoCam, through its front library, on the
+// simulated bus with one simulated Loden back plugged in.
 #pragma once
 
 #include "Camera.h"
@@ -45,6 +45,7 @@ public:
 
 private:
     std::uint16_t mPlugged = 0;
+    void* mFireWire = nullptr; // this client's handle of the front library
 };
 
 // The Loden plug-in's debug context with its channels on, and the debug log
