@@ -10,6 +10,11 @@
 //
 // A source value above M(s) does not belong to the depth; it converts like
 // M(s), so the table is never read past its end.
+//
+// Runs of samples whose depths are both at most 16 bits are converted with
+// shifts and adds the compiler vectorises, which give the table's entries
+// without its look-ups: n / (2^s - 1) = (n + 1 + ((n + 1) >> s)) >> s for
+// every n below 2^2s, and every numerator here is below that.
 #pragma once
 
 #include "TKMemory.h"
@@ -65,6 +70,24 @@ public:
         mValid = sourceDepth >= 1 && sourceDepth <= SourceBits && destinationDepth >= 1 &&
                  destinationDepth <= DestinationBits;
         mMaxIndex = mValid ? Source(LodenPixels::MaxOf(sourceDepth)) : 0;
+        // entry(v) = v x repeat | v x M(rest) / M(s): repeat places the whole
+        // copies of v, rest is the depth of the narrowed part (narrowing: no
+        // copies, rest = d).
+        mArithmetic = mValid && sourceDepth <= 16 && destinationDepth <= 16;
+        if (mArithmetic) {
+            const std::uint32_t s = std::uint32_t(sourceDepth);
+            const std::uint32_t d = std::uint32_t(destinationDepth);
+            std::uint32_t repeat = 0;
+            std::uint32_t rest = d;
+            if (s < d) {
+                for (std::uint32_t i = 0; i < d / s; ++i)
+                    repeat = (repeat << s) | 1u;
+                rest = d % s;
+                repeat <<= rest;
+            }
+            mRepeat = repeat;
+            mRest = rest;
+        }
         if (!mValid || sourceDepth > kTableBits)
             return;
         const std::uint64_t entries = std::uint64_t(1) << sourceDepth;
@@ -94,6 +117,19 @@ public:
     // count samples in a row.
     void ConvertRun(const Source* source, Destination* destination, std::uint64_t count) const
     {
+        if (mArithmetic) {
+            const std::uint32_t top = std::uint32_t(mMaxIndex);
+            const std::uint32_t repeat = mRepeat;
+            const std::uint32_t rest = mRest;
+            const std::uint32_t s = std::uint32_t(mSourceDepth);
+            for (std::uint64_t i = 0; i < count; ++i) {
+                std::uint32_t v = std::uint32_t(source[i]);
+                v = v > top ? top : v;
+                const std::uint32_t n = (v << rest) - v + 1; // v x M(rest) + 1
+                destination[i] = Destination((v * repeat) | ((n + (n >> s)) >> s));
+            }
+            return;
+        }
         if (mEntries) {
             const Destination* table = mEntries;
             const Source top = mMaxIndex;
@@ -142,4 +178,7 @@ private:
     Destination* mEntries = nullptr;
     Source mMaxIndex = 0;
     bool mValid = false;
+    bool mArithmetic = false;
+    std::uint32_t mRepeat = 0;
+    std::uint32_t mRest = 0;
 };

@@ -283,6 +283,16 @@ void CheckEverySource(unsigned s, unsigned d)
     }
     EXPECT_EQ(table.Convert(0), 0u);
     EXPECT_EQ(std::uint64_t(table.Convert(S(top))), topD);
+    // Runs of samples (converted without the table) give the same entries,
+    // for every value the element can hold.
+    if constexpr (sizeof(S) <= 2) {
+        std::vector<S> all(std::size_t(LodenPixels::MaxOf(sizeof(S) * 8)) + 1);
+        std::iota(all.begin(), all.end(), S(0));
+        std::vector<D> run(all.size());
+        table.ConvertRun(all.data(), run.data(), all.size());
+        for (std::size_t v = 0; v < all.size(); ++v)
+            ASSERT_EQ(run[v], table.Convert(S(v))) << s << "->" << d << " of " << v;
+    }
     // Values above the depth convert like its largest value.
     const std::uint64_t elementTop = LodenPixels::MaxOf(sizeof(S) * 8);
     for (const std::uint64_t beyond : {top + 1, (top + elementTop) / 2, elementTop}) {
