@@ -124,10 +124,9 @@ std::uint16_t SimLodenBack::Register(std::uint8_t id, std::uint32_t frame) const
     return feature && frame < SimFrameFeatures::kFrames ? feature->value[frame] : 0;
 }
 
-std::uint32_t SimLodenBack::FrameBytes(std::uint32_t frameIndex) const
+SimLodenBack::FrameGeometry SimLodenBack::Geometry(std::uint32_t frameIndex) const
 {
-    if (frameIndex >= SimFrameFeatures::kFrames)
-        return 0;
+    FrameGeometry g;
     const std::uint16_t general1 = Register(0, frameIndex);
     const std::uint32_t width = std::uint32_t(std::max(0, Register(65, frameIndex) - Register(64, frameIndex)));
     const std::uint32_t height = std::uint32_t(std::max(0, Register(67, frameIndex) - Register(66, frameIndex)));
@@ -135,29 +134,53 @@ std::uint32_t SimLodenBack::FrameBytes(std::uint32_t frameIndex) const
     const std::uint16_t binSkipY = Register(77, frameIndex);
     const std::uint32_t stepX = std::max(1u, std::uint32_t(binSkipX & 0xF)) * (((binSkipX >> 4) & 0xF) + 1);
     const std::uint32_t stepY = std::max(1u, std::uint32_t(binSkipY & 0xF)) * (((binSkipY >> 4) & 0xF) + 1);
-    const std::uint32_t bytesPerPixel = (general1 & 0x0100) ? 2 : 1;
-    const std::uint32_t header = (general1 & 0x0200) ? kHeaderBytes : 0;
-    const std::uint64_t bytes =
-        std::uint64_t((width + stepX - 1) / stepX) * ((height + stepY - 1) / stepY) * bytesPerPixel + header;
+    g.width = (width + stepX - 1) / stepX;
+    g.height = (height + stepY - 1) / stepY;
+    g.bytesPerPixel = (general1 & 0x0100) ? 2 : 1;
+    g.header = (general1 & 0x0200) ? kHeaderBytes : 0;
+    return g;
+}
+
+std::uint32_t SimLodenBack::FrameBytes(std::uint32_t frameIndex) const
+{
+    if (frameIndex >= SimFrameFeatures::kFrames)
+        return 0;
+    const FrameGeometry g = Geometry(frameIndex);
+    const std::uint64_t bytes = std::uint64_t(g.width) * g.height * g.bytesPerPixel + g.header;
     return bytes > 0xFFFFFFFFu ? 0 : std::uint32_t(bytes);
+}
+
+std::uint16_t SimLodenBack::FrameSample(std::uint32_t x, std::uint32_t y, std::uint64_t serial)
+{
+    static const std::uint16_t kLevel[2][2] = {{3000, 6000}, {6000, 2000}}; // [row][column]: R G / G B
+    return std::uint16_t((kLevel[y % 2][x % 2] + x % 1024 + serial) & 0x3FFF);
 }
 
 void SimLodenBack::RenderFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
                                std::vector<std::uint8_t>& out)
 {
     std::fill(out.begin(), out.end(), std::uint8_t(0));
-    const std::uint32_t bytes = std::min<std::uint64_t>(FrameBytes(frameIndex), out.size());
-    std::uint32_t at = 0;
-    if (Register(0, frameIndex) & 0x0200) {
-        if (bytes >= kHeaderBytes) {
-            PutLE32(out.data(), frameIndex);
-            PutLE32(out.data() + 4, repetition);
-            PutLE32(out.data() + 8, std::uint32_t(serial));
-        }
-        at = kHeaderBytes;
+    if (frameIndex >= SimFrameFeatures::kFrames)
+        return;
+    const FrameGeometry g = Geometry(frameIndex);
+    if (out.size() < std::uint64_t(g.width) * g.height * g.bytesPerPixel + g.header)
+        return;
+    if (g.header) {
+        PutLE32(out.data(), frameIndex);
+        PutLE32(out.data() + 4, repetition);
+        PutLE32(out.data() + 8, std::uint32_t(serial));
     }
-    for (std::uint32_t i = at; i < bytes; ++i)
-        out[i] = std::uint8_t((i - at) * 7 + serial);
+    std::uint8_t* p = out.data() + g.header;
+    for (std::uint32_t y = 0; y < g.height; ++y)
+        for (std::uint32_t x = 0; x < g.width; ++x) {
+            const std::uint16_t v = FrameSample(x, y, serial);
+            if (g.bytesPerPixel == 2) {
+                PutLE16(p, v);
+                p += 2;
+            } else {
+                *p++ = std::uint8_t(v >> 6); // the top eight of fourteen bits
+            }
+        }
 }
 
 // ---- white-reference flash ----

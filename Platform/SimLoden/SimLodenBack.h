@@ -23,6 +23,11 @@ public:
     static constexpr std::uint64_t kVendor = 3910;
     static constexpr std::uint32_t kSamplingBits = 14;
     static constexpr std::uint32_t kHeaderBytes = 72;
+    // The colour filter of every model, from the first row: red, green; green, blue.
+    static constexpr char kPixelOrder[5] = "RGGB";
+    // A sample of a rendered frame: a level per colour of the filter, rising
+    // along the row, plus the frame's serial.
+    static std::uint16_t FrameSample(std::uint32_t x, std::uint32_t y, std::uint64_t serial);
 
     static std::uint32_t ModelId(Model model);
     static std::uint32_t Width(Model model);
@@ -148,6 +153,13 @@ public:
                      std::vector<std::uint8_t>& out) override;
 
 private:
+    struct FrameGeometry {
+        std::uint32_t width = 0;  // pixels after binning and skipping
+        std::uint32_t height = 0;
+        std::uint32_t bytesPerPixel = 1;
+        std::uint32_t header = 0;
+    };
+    FrameGeometry Geometry(std::uint32_t frameIndex) const;
     void AddFrameRegisters();
     void AnswerVersion(const Version& v, std::size_t textBytes, std::uint32_t (&answer)[32]) const;
     std::uint16_t Register(std::uint8_t id, std::uint32_t frame) const;

@@ -46,7 +46,7 @@ struct Frames {
     std::mutex lock;
     std::condition_variable changed;
     std::vector<fuint> statuses;
-    std::vector<std::uint8_t> firstBytes;
+    std::vector<std::uint8_t> firstBytes; // the last frame delivered
     std::vector<bool> acquiringSeen;
     Camera* camera = nullptr;
 
@@ -56,8 +56,8 @@ struct Frames {
         std::lock_guard<std::mutex> guard(self->lock);
         self->statuses.push_back(status);
         self->acquiringSeen.push_back(self->camera && self->camera->IsAcquiring());
-        if (buffer && buffer->data && buffer->size >= 16)
-            self->firstBytes.assign(buffer->data, buffer->data + 16);
+        if (buffer && buffer->data)
+            self->firstBytes.assign(buffer->data, buffer->data + buffer->size);
         self->changed.notify_all();
     }
     bool WaitFor(std::size_t n)
@@ -227,9 +227,14 @@ TEST_F(LodenBack, AcquisitionFillsTheBufferAndEndsWithItsFrame)
     EXPECT_FALSE(frames.acquiringSeen.back());
     EXPECT_FALSE(c.IsAcquiring());
     EXPECT_EQ(c.GetLastFrameStatus(), 5u);
-    // The header the back put in front of the detail frame: its frame index.
-    ASSERT_EQ(frames.firstBytes.size(), 16u);
+    // The header the back put in front of the detail frame (its frame index
+    // and serial), then one byte per pixel of the colour mosaic.
+    ASSERT_EQ(frames.firstBytes.size(), size);
     EXPECT_EQ(frames.firstBytes[0], 1);
+    const std::uint32_t serial = frames.firstBytes[8];
+    for (std::uint32_t y = 0; y < 2; ++y)
+        for (std::uint32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(frames.firstBytes[72 + y * 200 + x], SimLodenBack::FrameSample(x, y, serial) >> 6) << x << "," << y;
     EXPECT_EQ(c.AbortAcquisition(), FireC_RES_FAILED);
 }
 
