@@ -201,7 +201,9 @@ public:
     virtual std::unique_ptr<FwNotification> AddMatchingNotification(
         FwObjectClass objectClass, RunLoop& loop, std::function<void(const FwObjectRef&)> published,
         std::vector<FwObjectRef>& present) = 0;
-    // Calls handler on loop with each message about the object.
+    // Calls handler on loop with each message about the object. Fails (null)
+    // once the object has been terminated, so a registration that succeeds
+    // always gets the termination message in the end.
     virtual std::unique_ptr<FwNotification> AddInterestNotification(
         const FwObjectRef& object, RunLoop& loop, std::function<void(std::uint32_t message)> handler) = 0;
     virtual FwResult GetObjectInfo(const FwObjectRef& object, FwObjectInfo& info) = 0;

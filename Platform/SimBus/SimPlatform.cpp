@@ -61,6 +61,11 @@ std::unique_ptr<FwNotification> SimPlatformImpl::AddInterestNotification(const F
     if (!sim)
         return nullptr;
     Guard lock(mBus.mutex);
+    // A pulled object has sent its last message: refusing it here, under the
+    // lock that the pull holds while it sends the termination, means every
+    // registration that succeeds hears of the object's end.
+    if (!sim->present)
+        return nullptr;
     const std::uint64_t id = mBus.nextRegistration++;
     mBus.interests.emplace(id, SimInterest{sim, &loop, std::move(handler)});
     mBus.AcquireLoop(&loop);

@@ -291,6 +291,33 @@ TEST_F(SimBusHost, PlugUnplugAndBusResetReachTheInterestedHost)
     ASSERT_TRUE(WaitUntil([&] { return done.load(); }));
 }
 
+// A host that registers its interest only after the object was pulled would
+// never hear of its end: such a registration is refused, while one made
+// before the pull gets the termination.
+TEST_F(SimBusHost, InterestInAPulledObjectIsRefused)
+{
+    const std::uint64_t guid = 0x0000F46000020005ull;
+    SimBus::Instance().Plug(std::make_shared<SimCamera>(guid), true);
+    std::vector<FwObjectRef> present;
+    auto nodes = platform->AddMatchingNotification(FwObjectClass::Device, loop, [](const FwObjectRef&) {}, present);
+    ASSERT_EQ(present.size(), 1u);
+    std::atomic<int> terminations{0};
+    auto before = platform->AddInterestNotification(present[0], loop, [&](std::uint32_t message) {
+        terminations += message == kFwMessageServiceIsTerminated;
+    });
+    ASSERT_TRUE(before);
+    SimBus::Instance().Unplug(guid);
+    EXPECT_EQ(platform->AddInterestNotification(present[0], loop, [](std::uint32_t) {}), nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return terminations.load() == 1; }));
+    std::atomic<bool> done{false};
+    loop.Post([&] {
+        before.reset();
+        nodes.reset();
+        done = true;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return done.load(); }));
+}
+
 TEST(SimFrameFeatures, AppliedSetsAreLoggedAndRefusedOnesAreNot)
 {
     SimFrameFeatures features;
