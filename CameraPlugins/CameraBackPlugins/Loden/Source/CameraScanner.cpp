@@ -42,12 +42,6 @@ std::uint32_t SensorNumber(const char* text)
     return std::uint32_t(std::strtoul(text, nullptr, 10));
 }
 
-void PutLE32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int b = 0; b < 4; ++b)
-        p[b] = std::uint8_t(v >> (8 * b));
-}
-
 void ListPattern(const char* name, const Camera::ScannerPair* pairs, std::size_t n)
 {
     for (std::size_t k = 0; k < n; ++k)

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace LodenWire {
 
@@ -76,6 +77,44 @@ inline std::uint32_t LE32(const std::uint8_t* p)
 inline std::int16_t LEI16(const std::uint8_t* p)
 {
     return std::int16_t(LE16(p));
+}
+
+inline std::uint64_t LE64(const std::uint8_t* p)
+{
+    return std::uint64_t(LE32(p)) | (std::uint64_t(LE32(p + 4)) << 32);
+}
+
+inline double LEDouble(const std::uint8_t* p)
+{
+    const std::uint64_t bits = LE64(p);
+    double value = 0.0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+inline void PutLE16(std::uint8_t* p, std::uint16_t v)
+{
+    p[0] = std::uint8_t(v);
+    p[1] = std::uint8_t(v >> 8);
+}
+
+inline void PutLE32(std::uint8_t* p, std::uint32_t v)
+{
+    PutLE16(p, std::uint16_t(v));
+    PutLE16(p + 2, std::uint16_t(v >> 16));
+}
+
+inline void PutLE64(std::uint8_t* p, std::uint64_t v)
+{
+    PutLE32(p, std::uint32_t(v));
+    PutLE32(p + 4, std::uint32_t(v >> 32));
+}
+
+inline void PutLEDouble(std::uint8_t* p, double v)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    PutLE64(p, bits);
 }
 
 } // namespace LodenWire

@@ -1,0 +1,337 @@
+// The back's camera-data files: the white reference (built from the back's
+// own when the folder's copy is missing or unusable) and the scanner-position
+// file in the camera-data folder, copies of white-reference pixels for the
+// camera core, user shading files and a new white reference taken from a
+// calibration image.
+#include "Back_Loden.h"
+
+#include "BackLodenCommon.h"
+#include "LodenDebug.h"
+#include "LodenLimits.h"
+#include "TKFileSystem.h"
+#include "TKLogFile.h"
+#include "TKMemory.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+using namespace BackLoden;
+
+namespace {
+
+constexpr const char* kSource = "Source/Back_Loden";
+
+constexpr int kIOErr = -36;
+constexpr int kEOFErr = -39;
+constexpr int kFileNotFound = -43;
+constexpr int kParamErr = -50;
+constexpr int kFolderNotFound = -120;
+
+bool FolderExists(const TKPath& folder)
+{
+    return folder.HasPath() && TKFSIsFolder(folder);
+}
+
+std::uint32_t DecimalOf(const char* text)
+{
+    return std::uint32_t(std::strtoul(text, nullptr, 10));
+}
+
+std::string PathText(const TKPath& path)
+{
+    return path.GetFilePath().GetCString(kTKEncodingUTF8);
+}
+
+void LogFile(const char* before, const TKPath& path, const char* after, int code)
+{
+    if (LodenDebug::On(LodenDebug::kBack))
+        DebugStream() << before << "\"" << PathText(path).c_str() << "\"" << after << code << "!\n";
+}
+
+} // namespace
+
+// ---- progress ----
+
+Back_Loden::Progress::Progress(QVPProgress* callback, void* user) : mCallback(callback), mUser(user) {}
+
+std::uint32_t Back_Loden::Progress::SetMaximum(std::uint32_t maximum)
+{
+    const std::uint32_t old = mMaximum;
+    mMaximum = maximum;
+    return old;
+}
+
+std::uint32_t Back_Loden::Progress::SetOffset(std::uint32_t offset)
+{
+    const std::uint32_t old = mOffset;
+    mOffset = offset;
+    return old;
+}
+
+void Back_Loden::Progress::SetOffset()
+{
+    mOffset += mLastTotal;
+    mLastPosition = 0;
+    mLastTotal = 0;
+}
+
+bool Back_Loden::Progress::UpdateProgressIndicator(long position, long total)
+{
+    if (!mCallback)
+        return false;
+    mLastPosition = std::uint32_t(position);
+    mLastTotal = std::uint32_t(total);
+    if (total != 0 && mMaximum != 0)
+        return mCallback(mOffset + mLastPosition, mMaximum, mUser);
+    return mCallback(0, 0, mUser);
+}
+
+// ---- file names ----
+
+bool Back_Loden::FileOfBack(const TKPath& folder, const char* text, const char* extension, TKPath& file) const
+{
+    if (!IsSafeFileNameText(text))
+        return false;
+    std::string name(text);
+    name += extension;
+    file = folder;
+    file.AppendPathComponent(TKString(name.c_str()));
+    return true;
+}
+
+std::uint32_t Back_Loden::CameraModelOfType() const
+{
+    return mType == kKELD ? 12 : mType == kL86H ? 11 : 9;
+}
+
+// ---- the camera-data folder ----
+
+TKStatus Back_Loden::SetCameraDataPath(const TKPath& folder, QVPProgress* progress, void* user)
+{
+    if (!IsValid())
+        tk_raise_assertion("IsValid()", kSource, __LINE__);
+    if (!FolderExists(folder))
+        return kFolderNotFound;
+    TKPath whiteRef;
+    if (!FileOfBack(folder, mCamera->GetSensorNr(), ".REF", whiteRef))
+        return kParamErr;
+    mCameraDataFolder = folder;
+    mWhiteRefFile = whiteRef;
+    Progress steps(progress, user);
+    steps.SetMaximum(GetWhiteRefFileSize());
+
+    mDefault16Positions = mCamera->GetScannerPositions(16);
+    mDefault4Positions = mCamera->GetScannerPositions(4);
+    if (const int result = CreateScannerFile(true))
+        return result;
+    if (const int result = ReadScannerData())
+        return result;
+
+    const int read = ReadWhiteRefFile(&steps);
+    // Only a file that is missing, not a white reference or cut short is
+    // rebuilt from the back; any other failure (a stop asked by the
+    // progress among them) leaves the file alone.
+    if (read != kFileNotFound && read != kParamErr && read != kEOFErr)
+        return read;
+    return BuildWhiteRefFromBack(steps);
+}
+
+int Back_Loden::BuildWhiteRefFromBack(Progress& steps)
+{
+    const Camera::WhiteRefHeader& stored = mCamera->GetWhiteRefHeader();
+    const std::uint32_t width = stored.Dimension1();
+    const std::uint32_t height = stored.Dimension2();
+    const std::uint32_t bits = stored.BitsPerSample();
+    const std::uint64_t size = std::uint64_t(width) * height * ((std::uint64_t(bits) + 7) / 8);
+    if (bits == 0 || bits > 16 || size == 0 || size > LodenLimits::kMaxWhiteRefImageBytes)
+        return kIOErr;
+
+    mWhiteRef.Reset();
+    mWhiteRef.SetCameraModel(CameraModelOfType());
+    mWhiteRef.SetCCDSerial(DecimalOf(mCamera->GetSensorNr()));
+    mWhiteRef.SetCreationTime(std::int64_t(stored.Field(88)) * 65536);
+    mWhiteRef.SetIntegrationTime(stored.Field(28) * 0.00025);
+    mWhiteRef.SetVersionSW(1);
+    mWhiteRef.SetLinData(mCamera->GetLinearizationData(), mCamera->GetLinearizationSize(),
+                         mCamera->GetProperties().bitsPerSample);
+    steps.SetMaximum(std::uint32_t(2 * size + WhiteRef_Loden::kHeaderSize + mWhiteRef.LinDataSize()));
+
+    TKMemory block;
+    if (mCamera->ReadWhiteRef(block, &steps) != FireC_RES_OK)
+        return kIOErr;
+    mWhiteRef.CreateFrom(block.Buffer(), width, height, bits, 4, 1);
+    steps.SetOffset();
+    return mWhiteRef.Write(mWhiteRefFile, &steps);
+}
+
+std::uint32_t Back_Loden::GetWhiteRefFileSize()
+{
+    if (!FolderExists(mCameraDataFolder) || mWhiteRef.ReadHeader(mWhiteRefFile, nullptr) != 0)
+        return 0;
+    return std::uint32_t(mWhiteRef.FileSize());
+}
+
+int Back_Loden::ReadWhiteRefFile(Progress* progress)
+{
+    if (!FolderExists(mCameraDataFolder))
+        return kFolderNotFound;
+    if (const int result = mWhiteRef.Read(mWhiteRefFile, progress)) {
+        LogFile("mWhiteRefFile.Read() failed with ", mWhiteRefFile, " by reading ", result);
+        return result;
+    }
+    if (mWhiteRef.GetHeader().versionSW != 0)
+        return 0;
+    // A file without linearisation data gets the back's table.
+    mWhiteRef.SetLinData(mCamera->GetLinearizationData(), mCamera->GetLinearizationSize(),
+                         mCamera->GetProperties().bitsPerSample);
+    mWhiteRef.SetVersionSW(1);
+    if (const int result = mWhiteRef.Write(mWhiteRefFile, nullptr)) {
+        if (LodenDebug::On(LodenDebug::kBack))
+            DebugStream() << "mWhiteRefFile.Write() failed with " << result << "\n";
+        return result;
+    }
+    mWhiteRef.ReadHeader(mWhiteRefFile, nullptr);
+    return 0;
+}
+
+TKStatus Back_Loden::CopyCameraData(const TKPath& folder, QVPProgress* progress, void* user)
+{
+    const Camera::WhiteRefHeader& stored = mCamera->GetWhiteRefHeader();
+    const std::uint32_t width = stored.Dimension1();
+    const std::uint32_t height = stored.Dimension2();
+    const std::uint32_t bits = stored.BitsPerSample();
+    const std::uint64_t size = std::uint64_t(width) * height * ((std::uint64_t(bits) + 7) / 8);
+    if (bits == 0 || bits > 16 || size == 0 || size > LodenLimits::kMaxWhiteRefImageBytes ||
+        !mWhiteRefFile.HasPath())
+        return kParamErr;
+    TKPath source;
+    if (!FileOfBack(folder, mCamera->GetCameraNr(), ".Sensor.white.dng", source))
+        return kParamErr;
+    Progress steps(progress, user);
+    steps.SetMaximum(std::uint32_t(2 * size + WhiteRef_Loden::kHeaderSize + mWhiteRef.LinDataSize()));
+    TKMemory block;
+    if (block.Alloc(static_cast<unsigned long>(size)) != 0)
+        return eQVP_OutOfMemory;
+    if (const int result = WhiteRef_Loden::ReadWhiteRefFromTiffOrDNG(source, block, &steps))
+        return result;
+    mWhiteRef.CreateFrom(block.Buffer(), width, height, bits, 4, 1);
+    steps.SetOffset();
+    return mWhiteRef.Write(mWhiteRefFile, &steps);
+}
+
+// ---- white-reference pixels ----
+
+TKStatus Back_Loden::GetWhiteRef(void* buffer, UInt32 size)
+{
+    if (!buffer || size == 0)
+        return kParamErr;
+    if (!mWhiteRefFile.HasPath())
+        return kFileNotFound;
+    int result = mWhiteRef.ReadData(mWhiteRefFile, nullptr);
+    if (result == 0) {
+        if (size >= mWhiteRef.DataSize() && mWhiteRef.GetData())
+            std::memcpy(buffer, mWhiteRef.GetData(), mWhiteRef.DataSize());
+        else
+            result = kParamErr;
+    }
+    mWhiteRef.Reset();
+    return result;
+}
+
+TKStatus Back_Loden::LoadWhiteRef(void* buffer, UInt32 size, const TKPath& file)
+{
+    if (!buffer || size == 0)
+        return kParamErr;
+    if (!TKFSPathExists(file))
+        return kFileNotFound;
+    WhiteRef_Loden reference;
+    if (const int result = reference.ReadData(file, nullptr))
+        return result;
+    if (size < reference.DataSize() || !reference.GetData())
+        return kParamErr;
+    std::memcpy(buffer, reference.GetData(), reference.DataSize());
+    return 0;
+}
+
+TKStatus Back_Loden::SaveWhiteRef(const void* image, UInt32 size, const PIImageInfo& info, const PIMetaData& meta,
+                                  const TKPath& file)
+{
+    if (!image || size == 0)
+        return kParamErr;
+    // The pixels are read from the camera core's buffer: it must hold them.
+    const std::uint64_t needed = Image_Loden::ComputeSize(info.dimX, info.dimY, info.bitsPerPixel, 1);
+    if (info.dimX == 0 || info.dimY == 0 || info.bitsPerPixel == 0 || info.bitsPerPixel > 16 || needed > size)
+        return kParamErr;
+    TKPath folder;
+    file.GetParentFileSpecifier(folder);
+    if (!FolderExists(folder))
+        return kFolderNotFound;
+
+    // The whole file is written beside the old one and then replaces it, so
+    // a failed write leaves the old file as it was.
+    WhiteRef_Loden reference;
+    reference.SetCameraModel(10);
+    reference.SetCCDSerial(std::uint32_t(TKString(mCamera->GetSensorNr()).GetIntValue()));
+    reference.SetCreationTime(std::int64_t(meta.dateTime));
+    reference.SetSensorNr(mCamera->GetSensorNr());
+    reference.SetIntegrationTime(meta.integrationTime);
+    reference.CreateFrom(image, info.dimX, info.dimY, info.bitsPerPixel, 4, 1);
+    reference.SetLinData(mCamera->GetLinearizationData(), mCamera->GetLinearizationSize(),
+                         mCamera->GetProperties().bitsPerSample);
+    const int result = reference.Write(file, nullptr);
+    if (result != 0)
+        LogFile("Loden - failed to save user shading file ", file, " with errorcode ", result);
+    return result;
+}
+
+// ---- the scanner-position file ----
+
+namespace {
+
+// Opens the file, lets `use` read or write it and closes it: 0 or the
+// failing step's code.
+int UseFile(const TKPath& path, char mode, const std::function<void(int)>& use)
+{
+    int fd = -1;
+    if (const int result = TKFSOpen(path, mode, fd)) {
+        if (LodenDebug::On(LodenDebug::kBack))
+            DebugStream() << "TKFSOpen() failed with " << result << "\n";
+        return result;
+    }
+    use(fd);
+    if (const int result = TKFSClose(fd)) {
+        if (LodenDebug::On(LodenDebug::kBack))
+            DebugStream() << "TKFSClose() failed with " << result << "\n";
+        return result;
+    }
+    return 0;
+}
+
+} // namespace
+
+int Back_Loden::CreateScannerFile(bool onlyIfMissing)
+{
+    if (!FolderExists(mCameraDataFolder))
+        return kFolderNotFound;
+    TKPath path;
+    if (!FileOfBack(mCameraDataFolder, mCamera->GetCCDBoardNr(), ".SCF", path))
+        return kParamErr;
+    if (onlyIfMissing && TKFSPathExists(path))
+        return 0;
+    return UseFile(path, 'w', [this](int fd) { mCamera->CreateScannerFile(fd); });
+}
+
+int Back_Loden::ReadScannerData()
+{
+    if (!IsValid())
+        tk_raise_assertion("IsValid()", kSource, __LINE__);
+    if (!FolderExists(mCameraDataFolder))
+        return kFolderNotFound;
+    TKPath path;
+    if (!FileOfBack(mCameraDataFolder, mCamera->GetCCDBoardNr(), ".SCF", path))
+        return kParamErr;
+    if (!TKFSPathExists(path))
+        return kFileNotFound;
+    return UseFile(path, 'r', [this](int fd) { mCamera->SetScannerFile(fd); });
+}
