@@ -37,7 +37,7 @@ void LodenBack::TearDown()
 
 void LodenBack::Plug(SimLodenBack::Model model, const std::function<void(SimLodenBack&)>& change)
 {
-    auto back = std::make_unique<SimLodenBack>(model);
+    std::unique_ptr<SimLodenBack> back = MakeBack(model);
     if (change) {
         change(*back);
         back->Rebuild();

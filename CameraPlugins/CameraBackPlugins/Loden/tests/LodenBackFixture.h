@@ -43,6 +43,13 @@ public:
     std::unique_ptr<Camera> camera;
     bool initialised = false;
 
+protected:
+    // The personality of the next back plugged.
+    virtual std::unique_ptr<SimLodenBack> MakeBack(SimLodenBack::Model model)
+    {
+        return std::make_unique<SimLodenBack>(model);
+    }
+
 private:
     std::uint16_t mPlugged = 0;
     void* mFireWire = nullptr; // this client's handle of the front library
