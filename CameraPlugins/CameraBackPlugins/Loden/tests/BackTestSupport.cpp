@@ -219,6 +219,16 @@ bool StatusLog::WaitFor(std::uint32_t status) const
     });
 }
 
+bool StatusLog::WaitForEnd() const
+{
+    return WaitUntil([&] {
+        for (const std::uint32_t status : Statuses())
+            if (status == 5 || status > 65536)
+                return true;
+        return false;
+    });
+}
+
 // ---- the fixture ----
 
 std::unique_ptr<SimLodenBack> LodenBackObject::MakeBack(SimLodenBack::Model model)

@@ -115,6 +115,8 @@ public:
     std::vector<std::uint32_t> Statuses() const;
     // Waits until a report with this status arrived.
     bool WaitFor(std::uint32_t status) const;
+    // Waits until the capture ended: completed, aborted, failed or refused.
+    bool WaitForEnd() const;
     std::uint32_t stopAt = 0;
 
 private:
