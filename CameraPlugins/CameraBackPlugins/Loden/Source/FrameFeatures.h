@@ -421,7 +421,7 @@ private:
     }
     static bool Same(const Pos& a, const Pos& b) { return a.x == b.x && a.y == b.y; }
     static bool Same(const SubsamplingValue& a, const SubsamplingValue& b) { return IsEqual(a, b); }
-    // The value of a whole register, or 0 when missing; its bounds alike.
+    // The minimum (maximum) of a whole register, 0 when it is missing.
     std::uint16_t MinOf(std::uint32_t id) const;
     std::uint16_t MaxOf(std::uint32_t id) const;
     int Present(std::uint32_t id) const { return Look(id).present ? 1 : 0; }
