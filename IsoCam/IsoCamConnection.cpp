@@ -128,9 +128,12 @@ void fci_found_remove(fci_state* state, std::uint64_t guid)
 
 fci_node* fci_get_node(fci_state* state, std::uint64_t guid)
 {
+    // A vanished device's record stays in the list until the timer sweeps it,
+    // and a device plugged in again under the same GUID is appended after it;
+    // the vanished record's platform object is gone and cannot be opened.
     for (lnode_t* n = list_first(state->nodes); n; n = list_next(state->nodes, n)) {
         auto* node = static_cast<fci_node*>(lnode_get(n));
-        if (node && node->guid == guid)
+        if (node && node->guid == guid && node->valid != 0)
             return node;
     }
     return nullptr;

@@ -413,6 +413,7 @@ private:
 // ---- connection (IsoCamConnection.cpp) ----
 bool fci_is_supported_camera(std::uint64_t guid);
 void fci_search_cameras(fci_state* state);
+// Under the node-list mutex: the first record with the GUID that has not vanished.
 fci_node* fci_get_node(fci_state* state, std::uint64_t guid);
 // Under the camera-list mutex: the first connected, not closing camera.
 fci_camera* fci_get_connected_camera(fci_state* state, std::uint64_t guid, bool requirePresent);

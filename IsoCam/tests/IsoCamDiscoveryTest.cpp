@@ -205,6 +205,39 @@ TEST_F(IsoCamDiscovery, PulledAndReturnedCameraIsReportedAndClaimedAgain)
     EXPECT_EQ(FireC_ConnectLoader(BackGuid(3)), FireC_RES_CAMERA_ALREADY_CONNECTED);
 }
 
+// A pulled back leaves a gone node record behind until the timer sweeps it; a
+// new back with the same GUID must be claimable as soon as it is found,
+// whether or not the sweep has run. The client releases the old back before
+// the pull in even rounds and after it in odd ones.
+TEST_F(IsoCamDiscovery, NewBackWithTheGuidOfAPulledOneIsClaimedAsSoonAsItIsFound)
+{
+    const fuint64 guid = BackGuid(7);
+    auto camera = Plug(guid);
+    Init();
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const bool releaseFirst = round % 2 == 0;
+        Connect(guid);
+        if (releaseFirst) {
+            ASSERT_EQ(FireC_DisconnectCamera(guid), FireC_RES_OK);
+            EXPECT_EQ(camera->ValidMark(), SimCamera::kReleasedMark);
+        }
+        SimBus::Instance().Unplug(guid);
+        ASSERT_TRUE(WaitUntil([&] { return Find(~0ull, guid, 1).empty(); }));
+        if (!releaseFirst) {
+            ASSERT_EQ(FireC_DisconnectCamera(guid), FireC_RES_OK);
+        }
+        camera = Plug(guid);
+        ASSERT_TRUE(WaitUntil([&] { return Find(~0ull, guid, 1).size() == 1; }));
+        ASSERT_EQ(FireC_ConnectCamera(guid, &Recorder::DeviceCallback, &events), FireC_RES_OK);
+        EXPECT_EQ(camera->ValidMark(), SimCamera::kHeldMark);
+        EXPECT_EQ(camera->HostGUID(), SimBus::Instance().AdapterGUID());
+        FireC_VERSION version{};
+        EXPECT_EQ(FireC_GetCameraVersion(guid, &version), FireC_RES_OK);
+        ASSERT_EQ(FireC_DisconnectCamera(guid), FireC_RES_OK);
+    }
+}
+
 TEST_F(IsoCamDiscovery, TopologyChangeKeepsAConnectedCameraAnswering)
 {
     auto camera = Plug(BackGuid(4));

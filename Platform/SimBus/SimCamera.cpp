@@ -436,7 +436,7 @@ void SimCamera::OnFrameRequest(const std::vector<std::uint8_t>& request)
                                        (std::uint32_t(byte(at + 2)) << 16) | (std::uint32_t(byte(at + 3)) << 24);
             values.emplace_back(std::uint8_t(word >> 24), std::uint16_t(word));
         }
-        success = mPersonality->Features().Set(byte(2), values);
+        success = mPersonality->Features().Set(byte(2), values, byte(3));
         break;
     }
     case 13: { // query frame parameters

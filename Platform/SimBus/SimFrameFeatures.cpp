@@ -92,7 +92,8 @@ std::uint8_t SimFrameFeatures::Query(std::uint8_t kind, std::uint8_t parameter, 
     return kOk;
 }
 
-std::uint8_t SimFrameFeatures::Set(std::uint8_t frame, const std::vector<std::pair<std::uint8_t, std::uint16_t>>& values)
+std::uint8_t SimFrameFeatures::Set(std::uint8_t frame, const std::vector<std::pair<std::uint8_t, std::uint16_t>>& values,
+                                   std::uint8_t mode)
 {
     if (frame >= kFrames)
         return kFalseNumber;
@@ -111,6 +112,6 @@ std::uint8_t SimFrameFeatures::Set(std::uint8_t frame, const std::vector<std::pa
         for (auto& feature : mFeatures)
             if (feature.id == id)
                 feature.value[frame] = value;
-    mWrites.push_back({frame, values});
+    mWrites.push_back({frame, values, mode});
     return kOk;
 }

@@ -42,13 +42,16 @@ public:
     // answer bytes from answer byte 4 on and returns the success code.
     std::uint8_t Query(std::uint8_t kind, std::uint8_t parameter, const std::vector<std::uint8_t>& ids,
                        std::vector<std::uint8_t>& answer) const;
-    // A set of (id, value) pairs for one frame, applied only when all are valid.
-    std::uint8_t Set(std::uint8_t frame, const std::vector<std::pair<std::uint8_t, std::uint16_t>>& values);
+    // A set of (id, value) pairs for one frame, applied only when all are
+    // valid; mode is the request's mode byte (0 final, 1 interim).
+    std::uint8_t Set(std::uint8_t frame, const std::vector<std::pair<std::uint8_t, std::uint16_t>>& values,
+                     std::uint8_t mode = 0);
 
     // Every set that was applied, oldest first.
     struct Write {
         std::uint8_t frame;
         std::vector<std::pair<std::uint8_t, std::uint16_t>> values;
+        std::uint8_t mode;
     };
     const std::vector<Write>& Writes() const { return mWrites; }
     void ClearWrites() { mWrites.clear(); }

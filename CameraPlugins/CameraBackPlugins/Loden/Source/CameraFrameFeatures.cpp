@@ -4,9 +4,12 @@
 
 namespace {
 
-// The record exchanged with IsoCam, with room for 60 entries.
+// The record exchanged with IsoCam. A back lists at most 60 features; the
+// record has room for one more, because IsoCam fills no more entries than a
+// record holds: only so does a back that lists too many show as one.
 struct FeatureRecord {
-    static constexpr fuint kRoom = 60;
+    static constexpr fuint kMaxListed = 60;
+    static constexpr fuint kRoom = kMaxListed + 1;
     fuint count = 0;
     fuint control = 0;
     FireC_FRAME_FEATURE features[kRoom] = {};
@@ -43,7 +46,7 @@ FireC_RES Camera::UpdateFrameFeatures()
     if (const FireC_RES res = FireC_QueryFrame(mGUID, record.Get()); res != FireC_RES_OK)
         return res;
     const fuint n = record.features[0].value;
-    if (n > record.count)
+    if (n > record.count || n > FeatureRecord::kMaxListed)
         return FireC_RES_FAILED;
 
     TKList<FrameFeature> listed;

@@ -19,4 +19,8 @@ constexpr std::uint32_t kPartitionBytes = 256;
 // sensors hold about 96 MB; a header asking for more is broken.
 constexpr std::uint64_t kMaxWhiteRefImageBytes = 512ull * 1024 * 1024;
 
+// The record area of a scanner calibration file: a calibration holds a few
+// hundred positions of 32 bytes; a header claiming more is broken.
+constexpr std::uint32_t kMaxScannerCalibrationBytes = 16u * 1024 * 1024;
+
 } // namespace LodenLimits

@@ -1,27 +1,20 @@
 #include "WhiteRef_Loden.h"
 
+#include "BlockIO.h"
 #include "TKFileSystem.h"
 #include "TKMemory.h"
 #include "TKString.h"
 #include "TKSwap.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
-#include <unistd.h>
 #include <utility>
 
 namespace {
 
-// Classic status codes of the file layer.
-constexpr int kIOErr = -36;
-constexpr int kEOFErr = -39;
-constexpr int kFileNotFound = -43;
-constexpr int kParamErr = -50;
-constexpr int kUserCanceled = -128;
+using namespace BlockIO;
 
 // Reverses the bytes of every whole sample of `width` bytes that ends in
 // [first, end) of the block and starts at or after first rounded down to a
@@ -64,52 +57,6 @@ bool StoreText(char (&field)[16], const char* text)
     std::memcpy(field, fresh, sizeof fresh);
     return true;
 }
-
-// A file in the same folder as path, not in use by another write of this process.
-TKPath TemporaryBeside(const TKPath& path)
-{
-    static std::atomic<unsigned> counter{0};
-    TKString leaf;
-    path.GetFileName(leaf, false);
-    char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".%ld.%u.tmp", static_cast<long>(getpid()), counter.fetch_add(1));
-    TKString name(leaf);
-    name += suffix;
-    TKPath folder;
-    path.GetParentFileSpecifier(folder);
-    folder.AppendPathComponent(name);
-    return folder;
-}
-
-// Puts source in place of target in one step.
-int Replace(const TKPath& source, const TKPath& target)
-{
-    char from[4096];
-    char to[4096];
-    if (!source.GetFilePath().GetCString(from, sizeof from, kTKEncodingUTF8) ||
-        !target.GetFilePath().GetCString(to, sizeof to, kTKEncodingUTF8))
-        return kParamErr;
-    return std::rename(from, to) == 0 ? 0 : kIOErr;
-}
-
-class FileCloser {
-public:
-    explicit FileCloser(int& fd) : mFd(fd) {}
-    ~FileCloser()
-    {
-        if (mFd != -1)
-            TKFSClose(mFd);
-    }
-    int Close()
-    {
-        const int result = TKFSClose(mFd);
-        mFd = -1;
-        return result;
-    }
-
-private:
-    int& mFd;
-};
 
 } // namespace
 
@@ -497,28 +444,7 @@ int WhiteRef_Loden::WriteLinData(int fd, TKProgressIF* progress) const
 int WhiteRef_Loden::Write(const void* block, std::int64_t offset, std::int64_t length, int fd,
                           TKProgressIF* progress) const
 {
-    if ((!block && length != 0) || fd == -1 || offset < 0 || length < 0)
-        return kParamErr;
-    long long size = 0;
-    if (const int err = TKFSGetSize(fd, size); err != 0)
-        return err;
-    if (size < offset) {
-        if (const int err = TKFSSetSize(fd, offset); err != 0)
-            return err;
-    }
-    if (const int err = TKFSSeek(fd, offset); err != 0)
-        return err;
-    const auto* bytes = static_cast<const std::uint8_t*>(block);
-    std::int64_t done = 0;
-    while (done < length) {
-        long long count = std::min<std::int64_t>(std::int64_t(kChunk), length - done);
-        if (const int err = TKFSWrite(fd, count, bytes + done); err != 0)
-            return err;
-        done += count;
-        if (progress && progress->UpdateProgressIndicator(long(done), long(length)))
-            return kUserCanceled;
-    }
-    return 0;
+    return BlockIO::Write(block, offset, length, fd, progress);
 }
 
 // ---- reading ----
@@ -731,27 +657,7 @@ int WhiteRef_Loden::ProcessLinData(void* block, std::uint64_t chunk, std::uint64
 int WhiteRef_Loden::Read(void* block, std::int64_t offset, std::int64_t length, int fd, TKProgressIF* progress,
                          Processor processor)
 {
-    if ((!block && length != 0) || fd == -1 || offset < 0 || length < 0)
-        return kParamErr;
-    if (const int err = TKFSSeek(fd, offset); err != 0)
-        return err;
-    auto* bytes = static_cast<std::uint8_t*>(block);
-    std::int64_t done = 0;
-    while (done < length) {
-        long long count = std::min<std::int64_t>(std::int64_t(kChunk), length - done);
-        if (const int err = TKFSRead(fd, count, bytes + done); err != 0)
-            return err;
-        if (count <= 0)
-            return kEOFErr;
-        done += count;
-        if (processor) {
-            if (const int err = (this->*processor)(block, std::uint64_t(count), std::uint64_t(done)); err != 0)
-                return err;
-        }
-        if (progress && progress->UpdateProgressIndicator(long(done), long(length)))
-            return kUserCanceled;
-    }
-    return 0;
+    return BlockIO::Read(block, offset, length, fd, progress, BlockIO::HookOf(this, processor));
 }
 
 // ---- white reference of a TIFF or DNG file ----

@@ -165,6 +165,18 @@ TEST_F(LodenBack, ABackThatFailsAStepIsNotConnected)
     }
 }
 
+TEST_F(LodenBack, ABackListingMoreThanSixtyFeaturesIsNotConnected)
+{
+    Plug(Model::L75H, {});
+    Edit([](SimLodenBack& b) {
+        for (std::uint8_t id = 101; b.features.All().size() < 61; ++id)
+            b.features.Add(SimFrameFeatures::Feature{id, 0, 0xFFFF, 0xFFFF, {id, id, id}});
+    });
+    EXPECT_EQ(Handle().Connect(nullptr, nullptr), FireC_RES_FAILED);
+    EXPECT_FALSE(camera->IsConnected());
+    Unplug();
+}
+
 TEST_F(LodenBack, APartitionShorterThanItsFieldsLeavesTheMissingTextsEmpty)
 {
     Connected(Model::L75H, [](SimLodenBack& b) { b.announced[84] = 19; });
