@@ -755,22 +755,23 @@ FireC_RES FireC_StartAcquisition(fuint64 guid, FireC_ACQPARA* parameters)
     cam->continuous = continuous;
     cam->planCycles = continuous ? 0 : std::max<std::int32_t>(1, parameters->repeat);
     cam->cyclesDone = 0;
-    if (!cam->acquisitionRunning) {
-        for (auto*& entry : cam->active)
-            entry = nullptr;
-        int n = 0;
-        if (parameters->frameCount) {
-            for (fuint i = 0; i < parameters->frameCount; ++i)
-                cam->active[n++] = &cam->frameInfo[parameters->frames[i]];
-        } else {
-            for (auto& info : cam->frameInfo)
-                if (info.repetitions > 0)
-                    cam->active[n++] = &info;
-        }
-        for (int i = 0; i < n; ++i)
-            cam->active[i]->repCounter = cam->active[i]->packetCounter = 0;
-        cam->currentActive = 0;
+    // Every start plans its frames afresh, also while the acquisition of an
+    // earlier start still counts as running: a completed plan would
+    // otherwise leave the new frames without a flush of their packets.
+    for (auto*& entry : cam->active)
+        entry = nullptr;
+    int n = 0;
+    if (parameters->frameCount) {
+        for (fuint i = 0; i < parameters->frameCount; ++i)
+            cam->active[n++] = &cam->frameInfo[parameters->frames[i]];
+    } else {
+        for (auto& info : cam->frameInfo)
+            if (info.repetitions > 0)
+                cam->active[n++] = &info;
     }
+    for (int i = 0; i < n; ++i)
+        cam->active[i]->repCounter = cam->active[i]->packetCounter = 0;
+    cam->currentActive = 0;
     const std::uint32_t flush = fci_get_isoch_flush_timer(cam);
     fci_log("StartAcquisition() abs=%u, rst=%u\n", cam->packetsTaken, flush);
     bool started = cam->acquisitionRunning != 0;

@@ -291,6 +291,19 @@ TEST_F(IsoCamFrame, FramePlanFollowsRepetitionsThroughTheBufferRing)
     }
 }
 
+TEST_F(IsoCamFrame, EachStartOfAnOpenTransferDeliversItsFrameWithoutAnAbortBetween)
+{
+    WithBack([](SimBasicBack& back) { back.frameBytes = {{0, 20 * 2048}}; });
+    const auto sizes = Open(BackGuid(1), {0});
+    for (int round = 1; round <= 3; ++round) {
+        held.push_back({std::vector<fuint8>(sizes.at(0))});
+        ASSERT_EQ(Start(BackGuid(1), held.back(), 1), FireC_RES_OK);
+        ASSERT_TRUE(events.WaitCount(Event::Frame, std::size_t(round)));
+        EXPECT_EQ(events.Of(Event::Frame).back().status, 5u) << round;
+        EXPECT_TRUE(events.Of(Event::Frame).back().data == *camera->SentFrames().back().data) << round;
+    }
+}
+
 TEST_F(IsoCamFrame, ProgressReportsPassAtOnceAndUndeliveredFramesStaySilent)
 {
     Faults([](SimFaults& f) { f.progressStatuses = {33}; });
