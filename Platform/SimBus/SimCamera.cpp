@@ -489,6 +489,7 @@ void SimCamera::OnFrameRequest(const std::vector<std::uint8_t>& request)
 void SimCamera::WriteFrameStatusLocked(std::uint8_t status, std::uint32_t frameIndex, std::uint32_t repetition,
                                        std::uint8_t status2)
 {
+    mCounters.frameStatuses.emplace_back(status, status2);
     const std::uint32_t head = 1u | (4u << 8) | (std::uint32_t(status) << 16);
     const std::uint32_t second = (frameIndex & 0xFF) | ((repetition & 0xFF) << 8) | (std::uint32_t(status2) << 24);
     WriteWords(mRanges[4], {head, second}, mFaults.frameStatusLength);

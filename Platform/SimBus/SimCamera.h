@@ -54,6 +54,8 @@ public:
         std::uint32_t hostAddressWrites = 0;
         std::vector<std::uint8_t> lastFrameRequest; // bytes in host quadlet order
         std::uint32_t lastBatchBytes = 0;
+        // Every frame status written (status, status2), oldest first.
+        std::vector<std::pair<std::uint8_t, std::uint8_t>> frameStatuses;
         std::uint32_t lastDataLength = 0;
         std::uint16_t lastOperateId = 0;
     };

@@ -717,7 +717,7 @@ void SimLodenBack::RenderFrame(std::uint32_t frameIndex, std::uint32_t repetitio
     header.frameIndex = frameIndex;
     header.repetition = repetition;
     header.serial = serial;
-    header.integrationTicks = std::uint32_t(shot.integrationSeconds / SimLodenSequencer::kTickSeconds);
+    header.integrationTicks = std::uint32_t(std::lround(shot.integrationSeconds / SimLodenSequencer::kTickSeconds));
     header.acceleration = orientationReadings;
     header.rawTemperature = std::uint16_t(std::clamp(std::lround(temperature * 100.0), 0L, 0xFFFFL));
     readout.WriteHeader(header, out.data(), out.size());

@@ -181,6 +181,7 @@ public:
     // What the last frame's program did, and what the last frame saw.
     const SimLodenSequencer::Record& Program() const { return mSequencer.Last(); }
     bool ProgramRunning() const { return mSequencer.Running(); }
+    bool ProgramWaiting() const { return mSequencer.Waiting(); }
     const SimLodenScene::Shot& LastShot() const { return mLastShot; }
     // The readout of a frame slot as its registers stand.
     SimLodenReadout Readout(std::uint32_t frameIndex) const;

@@ -148,7 +148,7 @@ void SimLodenReadout::RenderRows(const SimLodenScene::Exposure& exposure, std::u
         if (mContiguous)
             exposure.SampleRow(y, mColumns.front(), width, into);
         else
-            exposure.SampleRow(y, mColumns.data(), width, into);
+            exposure.SampleColumns(y, mColumns.data(), width, into);
     };
 
     for (std::uint32_t j = first; j < first + count && j < mRows; ++j) {

@@ -257,8 +257,8 @@ void SimLodenScene::Exposure::SampleRow(std::uint32_t y, std::uint32_t x0, std::
     ApplyDefects(y, x0, nullptr, count, out);
 }
 
-void SimLodenScene::Exposure::SampleRow(std::uint32_t y, const std::uint32_t* columns, std::size_t count,
-                                        float* out) const
+void SimLodenScene::Exposure::SampleColumns(std::uint32_t y, const std::uint32_t* columns, std::size_t count,
+                                            float* out) const
 {
     const RowTerms row = Row(y);
     const Sensor& s = mScene.mSensor;

@@ -76,7 +76,7 @@ public:
         // not yet rounded or clipped).
         void SampleRow(std::uint32_t y, std::uint32_t x0, std::size_t count, float* out) const;
         // The same at the listed columns (ascending).
-        void SampleRow(std::uint32_t y, const std::uint32_t* columns, std::size_t count, float* out) const;
+        void SampleColumns(std::uint32_t y, const std::uint32_t* columns, std::size_t count, float* out) const;
         // Mean and standard deviation of sensor pixel (x, y) without noise.
         double Mean(std::uint32_t x, std::uint32_t y) const;
         double Sigma(std::uint32_t x, std::uint32_t y) const;

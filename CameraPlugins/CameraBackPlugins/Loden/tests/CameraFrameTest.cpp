@@ -1,5 +1,6 @@
 // Frame-feature sets, frame transfer and acquisitions, and the IsoCam
 // callbacks of the device handle.
+#include "FrameCallbacks.h"
 #include "LodenBackFixture.h"
 
 #include "SimWire.h"
@@ -40,32 +41,6 @@ std::uint16_t Cached(Camera& camera, std::uint32_t frame, std::uint32_t id)
     EXPECT_EQ(camera.GetFrameFeatures(list, frame), FireC_RES_OK);
     return list.Get(0)->value;
 }
-
-// Collects frame callbacks.
-struct Frames {
-    std::mutex lock;
-    std::condition_variable changed;
-    std::vector<fuint> statuses;
-    std::vector<std::uint8_t> firstBytes; // the last frame delivered
-    std::vector<bool> acquiringSeen;
-    Camera* camera = nullptr;
-
-    static void Callback(fuint status, fusrval user, PFireC_BUFFER buffer)
-    {
-        auto* self = static_cast<Frames*>(user);
-        std::lock_guard<std::mutex> guard(self->lock);
-        self->statuses.push_back(status);
-        self->acquiringSeen.push_back(self->camera && self->camera->IsAcquiring());
-        if (buffer && buffer->data)
-            self->firstBytes.assign(buffer->data, buffer->data + buffer->size);
-        self->changed.notify_all();
-    }
-    bool WaitFor(std::size_t n)
-    {
-        std::unique_lock<std::mutex> guard(lock);
-        return changed.wait_for(guard, std::chrono::seconds(10), [&] { return statuses.size() >= n; });
-    }
-};
 
 // Opens the frame transfer and answers a buffer of the frame's size.
 std::vector<std::uint8_t> FrameBuffer(Camera& camera, std::uint32_t frame)
