@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <thread>
+#include <type_traits>
 
 using namespace SimWire;
 
@@ -657,14 +658,10 @@ bool SimLodenBack::ScannerCell(std::int32_t& column, std::int32_t& row) const
 
 const SimLodenScene& SimLodenBack::Scene()
 {
-    const SimLodenScene::Sensor& s = sensor;
-    const auto same = [&s](const SimLodenScene::Sensor& o) {
-        return o.pedestal == s.pedestal && o.readNoise == s.readNoise && o.electronsPerDN == s.electronsPerDN &&
-               o.lightRate == s.lightRate && o.darkRate == s.darkRate &&
-               o.referenceTemperature == s.referenceTemperature && o.darkDoublingDegrees == s.darkDoublingDegrees &&
-               o.hotPixelRate == s.hotPixelRate && o.columnOffset == s.columnOffset && o.corner == s.corner;
-    };
-    if (!mScene || mScene->Seed() != seed || !same(mScene->SensorModel()))
+    static_assert(std::is_trivially_copyable_v<SimLodenScene::Sensor>, "the sensor compares byte for byte");
+    const bool same = mScene && mScene->Seed() == seed &&
+                      std::memcmp(&mScene->SensorModel(), &sensor, sizeof sensor) == 0;
+    if (!same)
         mScene = std::make_unique<SimLodenScene>(Width(mModel), Height(mModel), seed, sensor);
     return *mScene;
 }

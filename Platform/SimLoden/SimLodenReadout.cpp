@@ -65,8 +65,8 @@ SimLodenReadout::SimLodenReadout(const SimFrameFeatures& registers, std::uint32_
     mY0 = std::min<std::uint32_t>(Value(registers, kAoiStartY, frame), sensorHeight);
     mY1 = std::clamp<std::uint32_t>(Value(registers, kAoiStopY, frame), mY0, sensorHeight);
 
-    const auto [binX, stepX] = BinAndStep(Value(registers, kBinSkipX, frame));
-    (void)binX; // a column group yields its first column
+    // A group of columns yields its first column; a group of rows their average.
+    const std::uint32_t stepX = BinAndStep(Value(registers, kBinSkipX, frame)).second;
     const auto [binY, stepY] = BinAndStep(Value(registers, kBinSkipY, frame));
     mColumnStep = stepX;
     mRowStep = stepY;

@@ -69,8 +69,10 @@ void SimLodenSequencer::Start(std::uint32_t frame, std::uint32_t repetition, std
 
 void SimLodenSequencer::Finish(std::function<void(std::uint8_t, std::uint8_t)> done)
 {
-    if (!mActive)
+    if (!mActive) {
+        done(kFrameSent, 0);
         return;
+    }
     Run(kTransferStart + 1, kLastBlock, [this, done = std::move(done)] {
         mActive = false;
         if (Enabled(kLastBlock) && Notified(kLastBlock))
