@@ -483,3 +483,32 @@ TEST_F(BackSequencer, AFullStillFrameCarriesItsHeaderAndTheScene)
         EXPECT_EQ(far, 0u);
     });
 }
+
+TEST_F(BackSequencer, PullingTheBackStopsItsProgramAndLeavesTheBodyAtRest)
+{
+    Connected();
+    Camera& c = *camera;
+    // The body opens and holds its shutter: the program waits for the end pin.
+    Edit([](SimLodenBack& b) { b.cameraBody.exposure = 1000; });
+    ASSERT_EQ(HostPrograms::Area(c, 0, {0, 0, 32, 16}), FireC_RES_OK);
+    ASSERT_EQ(HostPrograms::BaseStill(c, 0.5), FireC_RES_OK);
+    ASSERT_EQ(HostPrograms::OneShot(c, 0.5), FireC_RES_OK);
+    ASSERT_EQ(c.OpenFrameTransfer(), FireC_RES_OK);
+    std::uint32_t size = 0;
+    ASSERT_EQ(c.GetBufLen(size, 0), FireC_RES_OK);
+    buffer.assign(size, 0);
+    ASSERT_EQ(c.StartAcquisition(buffer.data(), size, &Frames::Callback, &frames, 0), FireC_RES_OK);
+    bool atEnd = false;
+    ASSERT_TRUE(WaitUntil([&] {
+        Edit([&atEnd](SimLodenBack& b) { atEnd = b.ProgramWaiting() && b.Program().blocks.size() == 5; });
+        return atEnd;
+    }));
+    EXPECT_EQ(Blocks(), (std::vector<std::uint8_t>{6, 7, 8, 9, 10}));
+
+    SimBus::Instance().Unplug(guid);
+    Edit([](SimLodenBack& b) {
+        EXPECT_FALSE(b.ProgramRunning());
+        EXPECT_EQ(b.InputLevel(2), SimLodenBack::kLow);
+    });
+    EXPECT_TRUE(sim->SentFrames().empty());
+}
