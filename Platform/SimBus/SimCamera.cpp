@@ -21,6 +21,7 @@ using SimWire::ReverseQuadlets;
 SimCamera::SimCamera(std::uint64_t guid, std::unique_ptr<SimPersonality> personality)
     : SimNode(guid), mPersonality(personality ? std::move(personality) : std::make_unique<SimBasicBack>())
 {
+    mPersonality->Attach(mPort);
 }
 
 SimCamera::~SimCamera() = default;
@@ -168,6 +169,8 @@ void SimCamera::PoweredOff()
     mChannelOpen = false;
     mAcquisition = Acquisition();
     ++mStreamEpoch;
+    mPersonality->AcquisitionStopped();
+    mPersonality->PoweredOff();
 }
 
 void SimCamera::BusResetBegins()
@@ -486,6 +489,7 @@ void SimCamera::OnFrameRequest(const std::vector<std::uint8_t>& request)
 void SimCamera::WriteFrameStatusLocked(std::uint8_t status, std::uint32_t frameIndex, std::uint32_t repetition,
                                        std::uint8_t status2)
 {
+    mCounters.frameStatuses.emplace_back(status, status2);
     const std::uint32_t head = 1u | (4u << 8) | (std::uint32_t(status) << 16);
     const std::uint32_t second = (frameIndex & 0xFF) | ((repetition & 0xFF) << 8) | (std::uint32_t(status2) << 24);
     WriteWords(mRanges[4], {head, second}, mFaults.frameStatusLength);
@@ -514,6 +518,7 @@ void SimCamera::StopStreaming()
     mAcquisition.running = false;
     ++mStreamEpoch;
     Bus().PurgeStreamsLocked(*this);
+    mPersonality->AcquisitionStopped();
 }
 
 void SimCamera::EmitNextFrame(std::uint64_t epoch)
@@ -536,6 +541,20 @@ void SimCamera::EmitNextFrame(std::uint64_t epoch)
     }
     const std::uint32_t index = ordered->index;
     const std::uint32_t repetition = acq.repetition + 1;
+    mPersonality->BeforeFrame(index, repetition, [this, epoch, index, repetition] {
+        if (epoch == mStreamEpoch && mAcquisition.running)
+            SendFrame(epoch, index, repetition);
+    });
+}
+
+void SimCamera::SendFrame(std::uint64_t epoch, std::uint32_t index, std::uint32_t repetition)
+{
+    Acquisition& acq = mAcquisition;
+    const Ordered* ordered = FindOrdered(index);
+    if (!ordered) {
+        acq.running = false;
+        return;
+    }
     const std::uint32_t payload = mConfig.payload;
     auto frame = std::make_shared<std::vector<std::uint8_t>>(std::size_t(ordered->packets) * payload);
     mPersonality->RenderFrame(index, repetition, acq.serial, *frame);
@@ -554,20 +573,16 @@ void SimCamera::EmitNextFrame(std::uint64_t epoch)
     run.headerChannel = mFaults.wrongChannelHeaders ? (mChannel + 1) % 64 : mChannel;
     run.reversedHeaders = mFaults.reversedHeaders;
     run.skipped = mFaults.skipPackets;
+    if (frame->size() > mConfig.pacedFrameBytes)
+        run.interval = 0;
     const std::uint32_t total = ordered->packets;
-    const auto stream = [&](std::uint32_t first, std::uint32_t count) {
+    const auto stream = [this, &run](std::uint32_t first, std::uint32_t count) {
         if (count == 0)
             return;
         SimPacketRun part = run;
         part.first = first;
         part.count = count;
         Bus().StreamLocked(*this, std::move(part));
-    };
-    const auto status = [&] {
-        if (mFaults.noFrameStatus)
-            return;
-        std::uint8_t code = mFaults.frameStatus;
-        WriteFrameStatusLocked(code, index, repetition, mFaults.frameStatus2);
     };
 
     if (mFaults.stallAfterPackets && mFaults.stallAfterPackets < total) {
@@ -582,15 +597,35 @@ void SimCamera::EmitNextFrame(std::uint64_t epoch)
         Bus().AfterDeliveryLocked(*this, [this] { Bus().BusResetLocked(); });
         return;
     }
-    if (mFaults.statusBeforeLastPacket && total > 1) {
-        stream(0, total - 1);
-        status();
-        stream(total - 1, 1);
-    } else {
-        stream(0, total);
-        status();
+    const bool lastApart = mFaults.statusBeforeLastPacket && total > 1;
+    stream(0, lastApart ? total - 1 : total);
+    std::shared_ptr<SimPacketRun> last;
+    if (lastApart) {
+        last = std::make_shared<SimPacketRun>(run);
+        last->first = total - 1;
+        last->count = 1;
     }
-    if (++acq.repetition >= ordered->repetitions) {
+    mPersonality->AfterFrame(index, repetition, [this, epoch, index, repetition, last](std::uint8_t status,
+                                                                                       std::uint8_t status2) {
+        if (epoch == mStreamEpoch && mAcquisition.running)
+            FinishFrame(epoch, index, repetition, status, status2, last.get());
+    });
+}
+
+void SimCamera::FinishFrame(std::uint64_t epoch, std::uint32_t index, std::uint32_t repetition, std::uint8_t status,
+                            std::uint8_t status2, const SimPacketRun* lastPacket)
+{
+    if (!mFaults.noFrameStatus) {
+        if (mFaults.frameStatus)
+            WriteFrameStatusLocked(mFaults.frameStatus, index, repetition, mFaults.frameStatus2);
+        else
+            WriteFrameStatusLocked(status, index, repetition, status2);
+    }
+    if (lastPacket)
+        Bus().StreamLocked(*this, *lastPacket);
+    Acquisition& acq = mAcquisition;
+    const Ordered* ordered = FindOrdered(index);
+    if (!ordered || ++acq.repetition >= ordered->repetitions) {
         acq.repetition = 0;
         ++acq.position;
     }
@@ -601,4 +636,17 @@ void SimCamera::EmitNextFrame(std::uint64_t epoch)
         else
             EmitNextFrame(epoch);
     });
+}
+
+// ---- the personality's port ----
+
+void SimCamera::Port::After(double simulatedSeconds, std::function<void()> action)
+{
+    mCamera.Bus().ScheduleLocked(&mCamera, simulatedSeconds, std::move(action));
+}
+
+void SimCamera::Port::FrameStatus(std::uint8_t status, std::uint32_t frameIndex, std::uint32_t repetition,
+                                  std::uint8_t status2)
+{
+    mCamera.WriteFrameStatusLocked(status, frameIndex, repetition, status2);
 }

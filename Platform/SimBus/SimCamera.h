@@ -39,6 +39,9 @@ public:
         std::uint32_t dataChunk = 2048;
         // Simulated seconds between two frames of an acquisition.
         double frameGap = 0;
+        // Frames up to this size go one packet per isochronous cycle; larger
+        // ones go as fast as the host takes them.
+        std::uint32_t pacedFrameBytes = 1u << 20;
     };
 
     struct Counters {
@@ -51,6 +54,8 @@ public:
         std::uint32_t hostAddressWrites = 0;
         std::vector<std::uint8_t> lastFrameRequest; // bytes in host quadlet order
         std::uint32_t lastBatchBytes = 0;
+        // Every frame status written (status, status2), oldest first.
+        std::vector<std::pair<std::uint8_t, std::uint8_t>> frameStatuses;
         std::uint32_t lastDataLength = 0;
         std::uint16_t lastOperateId = 0;
     };
@@ -119,8 +124,24 @@ private:
     void StartStreaming(std::vector<std::uint32_t> plan, std::uint32_t cycles, bool continuous);
     void StopStreaming();
     void EmitNextFrame(std::uint64_t epoch);
+    void SendFrame(std::uint64_t epoch, std::uint32_t index, std::uint32_t repetition);
+    void FinishFrame(std::uint64_t epoch, std::uint32_t index, std::uint32_t repetition, std::uint8_t status,
+                     std::uint8_t status2, const SimPacketRun* lastPacket);
     const Ordered* FindOrdered(std::uint32_t index) const;
 
+    // What the personality may ask of this camera.
+    class Port : public SimBackPort {
+    public:
+        explicit Port(SimCamera& camera) : mCamera(camera) {}
+        void After(double simulatedSeconds, std::function<void()> action) override;
+        void FrameStatus(std::uint8_t status, std::uint32_t frameIndex, std::uint32_t repetition,
+                         std::uint8_t status2) override;
+
+    private:
+        SimCamera& mCamera;
+    };
+
+    Port mPort{*this};
     std::unique_ptr<SimPersonality> mPersonality;
     Config mConfig;
     SimFaults mFaults;

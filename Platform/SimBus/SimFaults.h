@@ -40,9 +40,10 @@ struct SimFaults {
     std::uint8_t frameAnswerLength = 0;
 
     // ---- the frame stream ----
-    // Status code of a finished frame: 5, or 254/255 with frameStatus2, or 6/7.
-    std::uint8_t frameStatus = 5;
-    std::uint8_t frameStatus2 = 5;
+    // Status code of a finished frame in place of the back's own (0): 5, or
+    // 254/255 with frameStatus2, or 6/7.
+    std::uint8_t frameStatus = 0;
+    std::uint8_t frameStatus2 = 0;
     // Statuses sent before each frame's packets (progress reports).
     std::vector<std::uint8_t> progressStatuses;
     bool statusBeforeLastPacket = false;

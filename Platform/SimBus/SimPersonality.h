@@ -7,7 +7,21 @@
 #include "SimFrameFeatures.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+// The services of the camera a personality runs in, for backs that act on
+// their own time (sequencers, pins). Called with the bus lock held.
+class SimBackPort {
+public:
+    virtual ~SimBackPort() = default;
+    // Runs action on the bus thread, bus lock held, after the simulated
+    // delay; dropped when the back leaves the bus.
+    virtual void After(double simulatedSeconds, std::function<void()> action) = 0;
+    // Writes a frame status report into the host's frame-status range.
+    virtual void FrameStatus(std::uint8_t status, std::uint32_t frameIndex, std::uint32_t repetition,
+                             std::uint8_t status2) = 0;
+};
 
 class SimPersonality {
 public:
@@ -16,6 +30,8 @@ public:
     static constexpr std::uint32_t kDataUnknownId = 0xE10;
     static constexpr std::uint32_t kDataFalseSet = 0xE11;
     static constexpr std::uint32_t kDataFalseLength = 0xE12;
+    // Status that ends a frame whose packets were all sent.
+    static constexpr std::uint8_t kFrameSent = 5;
 
     virtual ~SimPersonality() = default;
 
@@ -34,8 +50,26 @@ public:
     // Bytes of a frame of this index; 0 when the back has no such frame.
     virtual std::uint32_t FrameBytes(std::uint32_t frameIndex) const = 0;
     virtual std::uint8_t FrameRepetitions(std::uint32_t) const { return 1; }
-    // Simulated seconds from the start of an acquisition to the first packet.
+    // Simulated seconds from the start of an acquisition to its first frame.
     virtual double ExposureSeconds(std::uint32_t frameIndex) const = 0;
     virtual void RenderFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
                              std::vector<std::uint8_t>& out) = 0;
+
+    // ---- backs with a timeline of their own ----
+    // The camera the personality runs in; given once, before anything else.
+    virtual void Attach(SimBackPort&) {}
+    // A frame of a running acquisition is due. The personality does what
+    // comes before the frame's packets and then calls send, once.
+    virtual void BeforeFrame(std::uint32_t, std::uint32_t, std::function<void()> send) { send(); }
+    // The frame's packets are on their way. The personality calls finish,
+    // once, with the status (and status2) that ends the frame.
+    virtual void AfterFrame(std::uint32_t, std::uint32_t, std::function<void(std::uint8_t, std::uint8_t)> finish)
+    {
+        finish(kFrameSent, 0);
+    }
+    // The acquisition stopped (abort, close, bus reset): whatever the
+    // personality had under way for it is dropped.
+    virtual void AcquisitionStopped() {}
+    // The back was pulled: its volatile state is lost.
+    virtual void PoweredOff() {}
 };

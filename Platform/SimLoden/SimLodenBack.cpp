@@ -3,7 +3,11 @@
 #include "SimWire.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <thread>
+#include <type_traits>
 
 using namespace SimWire;
 
@@ -85,10 +89,11 @@ void SimLodenBack::AddFrameRegisters()
         {0, 0, 0xFFFF, 0xFFFF, kGeneral1}, {1, 0, 0xFFFF, 0xFFFF, 0},      {2, 0, 0xFFFF, 0xFFFF, 0},
         {4, 0, 3, 0x0003, 0},             {5, 0, 0x0FFF, 0x0FFF, 0x100},  {6, 0, 3, 0x0003, 0},
         {7, 0, 0x0FFF, 0x0FFF, 0},        {24, 0, 0xFFFF, 0xFFFF, 0},     {26, 0, 0xFFFF, 0xFFFF, 0},
-        {27, 0, 0x001F, 0x001F, 0},       {28, 0, 0xFFFF, 0xFFFF, 0},     {29, 0, 0x001F, 0x001F, 0},
+        // Bit 15 of the second enable word is reserved; the back takes it.
+        {27, 0, 0x001F, 0x001F, 0},       {28, 0, 0xFFFF, 0xFFFF, 0},     {29, 0, 0x801F, 0x801F, 0},
         {32, 0, 0xFFFF, 0xFFFF, 0},       {42, 0, 0xFFFF, 0xFFFF, 0},     {43, 0, 0xFFFF, 0xFFFF, 0},
         {46, 0, 0x0FFF, 0x0FFF, 0},       {47, 0, 0x0FFF, 0x0FFF, 0},     {48, 0, 0xFFFF, 0xFFFF, 400},
-        {49, 0, 0xFFFF, 0xFFFF, 0},       {50, 0, 0x0FFF, 0x0000, 0},     {51, 0, 0x0FFF, 0x0000, 0},
+        {49, 0, 0xFFFF, 0xFFFF, 0},       {50, 0, 0x0FFF, 0x0FFF, 0},     {51, 0, 0x0FFF, 0x0FFF, 0},
         {52, 1, 0x00FF, 0x00FF, 1},       {53, 0, 0x00FF, 0x00FF, 0},     {54, 0, 0xFFFF, 0xFFFF, 0},
         {55, 0, 0xFFFF, 0xFFFF, 0},       {56, 0, 0xFFFF, 0xFFFF, 0},     {57, 0, 0xFFFF, 0xFFFF, 0},
         {60, 0, 0xFFFF, 0xFFFF, 0},       {61, 0, 0xFFFF, 0xFFFF, 0},     {62, 0, 0xFFFF, 0xFFFF, 0},
@@ -109,11 +114,37 @@ void SimLodenBack::AddFrameRegisters()
         }
         features.Add(feature);
     }
-    // Acquisition blocks 0 to 12, each a fixed block (type 3).
-    for (std::uint8_t b = 0; b <= 12; ++b) {
+    // The acquisition blocks. Their types are the firmware's: only the pin
+    // fields of the wait and action blocks can be written.
+    using Seq = SimLodenSequencer;
+    const auto indirect = [](Seq::BlockType type, std::uint8_t firstRegister) {
+        return std::uint16_t((firstRegister << 8) | (2 << 4) | type);
+    };
+    const std::uint16_t blocks[Seq::kBlocks] = {
+        Seq::kFixed, Seq::kFixed, Seq::kFixed,
+        Seq::kWaitForPinEvent,                  // 3: the adapter's release
+        indirect(Seq::kScannerPosition, 50),    // 4: to the scanner position
+        indirect(Seq::kDelay, 60),              // 5: the scanner settles
+        Seq::kPinAction,                        // 6: prepare
+        Seq::kWaitForPinEvent,                  // 7: the body starts the exposure
+        indirect(Seq::kDelay, 54),              // 8: pre-delay
+        Seq::kFixed,                            // 9: integration starts
+        Seq::kPinAction,                        // 10: flash
+        Seq::kWaitForPinEvent,                  // 11: the body ends the exposure
+        indirect(Seq::kDelay, 48),              // 12: timed exposure
+        Seq::kPinAction,                        // 13
+        indirect(Seq::kDelay, 56),              // 14: post-delay
+        Seq::kPinAction,                        // 15
+        Seq::kFixed, Seq::kFixed, Seq::kFixed,  // 16 to 18: integration ends, read-out, transfer
+        indirect(Seq::kDelay, 42),              // 19: flash delay
+        Seq::kPinAction,                        // 20: the frame's end
+    };
+    for (std::uint32_t b = 0; b < Seq::kBlocks; ++b) {
         SimFrameFeatures::Feature feature;
-        feature.id = std::uint8_t(80 + b);
-        feature.value[0] = feature.value[1] = feature.value[2] = 0x0003;
+        feature.id = std::uint8_t(Seq::kFirstBlockId + b);
+        const std::uint16_t type = blocks[b] & 0xF;
+        feature.mask = type == Seq::kWaitForPinEvent || type == Seq::kPinAction ? 0xFFF0 : 0x0000;
+        feature.value[0] = feature.value[1] = feature.value[2] = blocks[b];
         features.Add(feature);
     }
 }
@@ -124,63 +155,17 @@ std::uint16_t SimLodenBack::Register(std::uint8_t id, std::uint32_t frame) const
     return feature && frame < SimFrameFeatures::kFrames ? feature->value[frame] : 0;
 }
 
-SimLodenBack::FrameGeometry SimLodenBack::Geometry(std::uint32_t frameIndex) const
+SimLodenReadout SimLodenBack::Readout(std::uint32_t frameIndex) const
 {
-    FrameGeometry g;
-    const std::uint16_t general1 = Register(0, frameIndex);
-    const std::uint32_t width = std::uint32_t(std::max(0, Register(65, frameIndex) - Register(64, frameIndex)));
-    const std::uint32_t height = std::uint32_t(std::max(0, Register(67, frameIndex) - Register(66, frameIndex)));
-    const std::uint16_t binSkipX = Register(76, frameIndex);
-    const std::uint16_t binSkipY = Register(77, frameIndex);
-    const std::uint32_t stepX = std::max(1u, std::uint32_t(binSkipX & 0xF)) * (((binSkipX >> 4) & 0xF) + 1);
-    const std::uint32_t stepY = std::max(1u, std::uint32_t(binSkipY & 0xF)) * (((binSkipY >> 4) & 0xF) + 1);
-    g.width = (width + stepX - 1) / stepX;
-    g.height = (height + stepY - 1) / stepY;
-    g.bytesPerPixel = (general1 & 0x0100) ? 2 : 1;
-    g.header = (general1 & 0x0200) ? kHeaderBytes : 0;
-    return g;
+    return SimLodenReadout(features, frameIndex, Width(mModel), Height(mModel), mModel != Model::L75H);
 }
 
 std::uint32_t SimLodenBack::FrameBytes(std::uint32_t frameIndex) const
 {
     if (frameIndex >= SimFrameFeatures::kFrames)
         return 0;
-    const FrameGeometry g = Geometry(frameIndex);
-    const std::uint64_t bytes = std::uint64_t(g.width) * g.height * g.bytesPerPixel + g.header;
+    const std::uint64_t bytes = Readout(frameIndex).FrameBytes();
     return bytes > 0xFFFFFFFFu ? 0 : std::uint32_t(bytes);
-}
-
-std::uint16_t SimLodenBack::FrameSample(std::uint32_t x, std::uint32_t y, std::uint64_t serial)
-{
-    static const std::uint16_t kLevel[2][2] = {{3000, 6000}, {6000, 2000}}; // [row][column]: R G / G B
-    return std::uint16_t((kLevel[y % 2][x % 2] + x % 1024 + serial) & 0x3FFF);
-}
-
-void SimLodenBack::RenderFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
-                               std::vector<std::uint8_t>& out)
-{
-    std::fill(out.begin(), out.end(), std::uint8_t(0));
-    if (frameIndex >= SimFrameFeatures::kFrames)
-        return;
-    const FrameGeometry g = Geometry(frameIndex);
-    if (out.size() < std::uint64_t(g.width) * g.height * g.bytesPerPixel + g.header)
-        return;
-    if (g.header) {
-        PutLE32(out.data(), frameIndex);
-        PutLE32(out.data() + 4, repetition);
-        PutLE32(out.data() + 8, std::uint32_t(serial));
-    }
-    std::uint8_t* p = out.data() + g.header;
-    for (std::uint32_t y = 0; y < g.height; ++y)
-        for (std::uint32_t x = 0; x < g.width; ++x) {
-            const std::uint16_t v = FrameSample(x, y, serial);
-            if (g.bytesPerPixel == 2) {
-                PutLE16(p, v);
-                p += 2;
-            } else {
-                *p++ = std::uint8_t(v >> 6); // the top eight of fourteen bits
-            }
-        }
 }
 
 // ---- white-reference flash ----
@@ -415,8 +400,12 @@ std::uint8_t SimLodenBack::Operate(const std::uint32_t (&command)[8], std::uint3
             for (std::size_t i = 0; i < pins.size(); ++i)
                 SetWordByte(answer, 4 + i, pins[i]);
         } else {
-            for (std::size_t i = 0; i < 28; ++i)
-                outputPins[i] = WordByte(command, 4 + i);
+            // Seven words of 2-bit pin actions: 0 leaves a pin, 1 drives it
+            // low, 2 high, 3 toggles it.
+            for (std::uint32_t pin = 1; pin <= 7 * 16; ++pin) {
+                const std::uint8_t byte = WordByte(command, 4 + (pin - 1) / 4);
+                ApplyOutput(pin, std::uint8_t((byte >> (2 * ((pin - 1) % 4))) & 3));
+            }
         }
         break;
     case 86:
@@ -511,4 +500,240 @@ std::uint32_t SimLodenBack::ReadData(std::uint8_t dataId, std::uint8_t set, cons
     data.assign(length, 0);
     std::copy_n(it->second.begin(), std::min<std::size_t>(length, it->second.size()), data.begin());
     return kDataOk;
+}
+
+// ---- pins and the body ----
+
+std::uint8_t SimLodenBack::InputLevel(std::uint32_t pin) const
+{
+    if (pin < 1 || pin > inputPins.size() * 4)
+        return 0;
+    return std::uint8_t((inputPins[(pin - 1) / 4] >> (2 * ((pin - 1) % 4))) & 3);
+}
+
+std::uint8_t SimLodenBack::OutputLevel(std::uint32_t pin) const
+{
+    if (pin < 1 || pin > outputPins.size() * 4)
+        return 0;
+    return std::uint8_t((outputPins[(pin - 1) / 4] >> (2 * ((pin - 1) % 4))) & 3);
+}
+
+void SimLodenBack::SetInputLevel(std::uint32_t pin, std::uint8_t level)
+{
+    if (pin < 1 || pin > inputPins.size() * 4)
+        return;
+    const std::uint8_t before = InputLevel(pin);
+    const unsigned shift = 2 * ((pin - 1) % 4);
+    std::uint8_t& byte = inputPins[(pin - 1) / 4];
+    byte = std::uint8_t((byte & ~(3u << shift)) | ((level & 3u) << shift));
+    mSequencer.InputChanged(pin, before, std::uint8_t(level & 3));
+}
+
+void SimLodenBack::ApplyOutput(std::uint32_t pin, std::uint8_t action)
+{
+    if (action == 0 || pin < 1 || pin > outputPins.size() * 4)
+        return;
+    const std::uint8_t level = action == 3 ? (OutputLevel(pin) == kHigh ? kLow : kHigh) : action;
+    const unsigned shift = 2 * ((pin - 1) % 4);
+    std::uint8_t& byte = outputPins[(pin - 1) / 4];
+    byte = std::uint8_t((byte & ~(3u << shift)) | (level << shift));
+    if (pin == 1 && level == kHigh)
+        ReleaseBody();
+}
+
+void SimLodenBack::ReleaseBody()
+{
+    if (!cameraBody.releases)
+        return;
+    // A new release starts the body's cycle afresh.
+    const std::uint64_t cycle = ++mBodyCycle;
+    if (InputLevel(2) == kHigh) {
+        SetShutter(false);
+        SetInputLevel(2, kLow);
+    }
+    After(cameraBody.releaseDelay, [this, cycle] {
+        if (cycle != mBodyCycle)
+            return;
+        SetShutter(true);
+        SetInputLevel(2, kHigh);
+        After(cameraBody.exposure, [this, cycle] {
+            if (cycle != mBodyCycle)
+                return;
+            SetShutter(false);
+            SetInputLevel(2, kLow);
+        });
+    });
+}
+
+void SimLodenBack::SetShutter(bool open)
+{
+    constexpr double kOpen = std::numeric_limits<double>::infinity();
+    const bool isOpen = !mShutterOpen.empty() && mShutterOpen.back().second == kOpen;
+    if (open && !isOpen) {
+        constexpr std::size_t kKept = 64;
+        if (mShutterOpen.size() >= kKept)
+            mShutterOpen.erase(mShutterOpen.begin());
+        mShutterOpen.emplace_back(mNow, kOpen);
+    } else if (!open && isOpen) {
+        mShutterOpen.back().second = mNow;
+    }
+}
+
+double SimLodenBack::OpenSeconds(double from, double to) const
+{
+    const double span = std::max(0.0, to - from);
+    if (cameraBody.shutterHeldOpen)
+        return span;
+    double open = 0;
+    for (const auto& [start, end] : mShutterOpen)
+        open += std::max(0.0, std::min(to, end) - std::max(from, start));
+    return std::min(open, span);
+}
+
+// ---- the sequencer's back ----
+
+void SimLodenBack::DriveOutputs(const std::array<std::uint8_t, 6>& actions)
+{
+    for (std::uint32_t k = 0; k < actions.size(); ++k)
+        ApplyOutput(k + 1, actions[k]);
+}
+
+void SimLodenBack::MoveScanner(std::uint16_t x, std::uint16_t y)
+{
+    scannerX = x;
+    scannerY = y;
+}
+
+void SimLodenBack::After(double seconds, std::function<void()> action)
+{
+    if (!mPort)
+        return;
+    const double due = mNow + std::max(0.0, seconds);
+    mPort->After(seconds, [this, due, action = std::move(action)] {
+        mNow = std::max(mNow, due);
+        action();
+    });
+}
+
+void SimLodenBack::Status(std::uint8_t status, std::uint32_t frame, std::uint32_t repetition, std::uint8_t status2)
+{
+    if (mPort)
+        mPort->FrameStatus(status, frame, repetition, status2);
+}
+
+bool SimLodenBack::ScannerCell(std::int32_t& column, std::int32_t& row) const
+{
+    column = row = 0;
+    std::vector<const SimLodenDataSets::Pattern*> patterns;
+    if (scannerSixteenBit)
+        for (const auto& p : scanner16)
+            patterns.push_back(&p);
+    else
+        for (const auto& p : scanner8)
+            patterns.push_back(&p);
+    for (const SimLodenDataSets::Pattern* p : patterns) {
+        const auto n = std::int32_t(p->pairs.size());
+        const auto side = std::int32_t(std::lround(std::sqrt(double(n))));
+        if (p->type < 1 || p->type > 8 || side * side != n)
+            continue;
+        for (std::int32_t k = 0; k < n; ++k) {
+            const auto& [px, py] = p->pairs[std::size_t(k)];
+            if (std::uint16_t(px) != scannerX || std::uint16_t(py) != scannerY)
+                continue;
+            const std::int32_t r = k / side;
+            const std::int32_t c = k % side;
+            const std::int32_t last = side - 1;
+            // The eight ways a pattern's list can lie on its grid.
+            const std::int32_t cells[8][2] = {{c, r},        {last - c, last - r}, {last - c, r}, {c, last - r},
+                                              {r, c},        {last - r, last - c}, {r, last - c}, {last - r, c}};
+            column = cells[p->type - 1][0];
+            row = cells[p->type - 1][1];
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- frames ----
+
+const SimLodenScene& SimLodenBack::Scene()
+{
+    static_assert(std::is_trivially_copyable_v<SimLodenScene::Sensor>, "the sensor compares byte for byte");
+    const bool same = mScene && mScene->Seed() == seed &&
+                      std::memcmp(&mScene->SensorModel(), &sensor, sizeof sensor) == 0;
+    if (!same)
+        mScene = std::make_unique<SimLodenScene>(Width(mModel), Height(mModel), seed, sensor);
+    return *mScene;
+}
+
+void SimLodenBack::BeforeFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::function<void()> send)
+{
+    mSequencer.Start(frameIndex, repetition, std::move(send));
+}
+
+void SimLodenBack::AfterFrame(std::uint32_t, std::uint32_t, std::function<void(std::uint8_t, std::uint8_t)> finish)
+{
+    mSequencer.Finish(std::move(finish));
+}
+
+void SimLodenBack::AcquisitionStopped()
+{
+    mSequencer.Stop();
+}
+
+void SimLodenBack::PoweredOff()
+{
+    mSequencer.Stop();
+    ++mBodyCycle;
+    SetShutter(false);
+    const unsigned shift = 2;
+    inputPins[0] = std::uint8_t((inputPins[0] & ~(3u << shift)) | (kLow << shift));
+}
+
+void SimLodenBack::RenderFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
+                               std::vector<std::uint8_t>& out)
+{
+    std::fill(out.begin(), out.end(), std::uint8_t(0));
+    if (frameIndex >= SimFrameFeatures::kFrames)
+        return;
+    const SimLodenReadout readout = Readout(frameIndex);
+    const SimLodenSequencer::Record& program = mSequencer.Last();
+    const bool ran = program.frame == frameIndex;
+    const double start = ran ? program.integrationStart : mNow;
+    const double end = ran ? program.integrationEnd : mNow;
+
+    SimLodenScene::Shot shot;
+    shot.integrationSeconds = std::max(0.0, end - start);
+    shot.openSeconds = OpenSeconds(start, end);
+    shot.temperature = temperature;
+    ScannerCell(shot.shiftX, shot.shiftY);
+    shot.serial = serial;
+    mLastShot = shot;
+
+    SimLodenReadout::Header header;
+    header.frameIndex = frameIndex;
+    header.repetition = repetition;
+    header.serial = serial;
+    header.integrationTicks = std::uint32_t(std::lround(shot.integrationSeconds / SimLodenSequencer::kTickSeconds));
+    header.acceleration = orientationReadings;
+    header.rawTemperature = std::uint16_t(std::clamp(std::lround(temperature * 100.0), 0L, 0xFFFFL));
+    readout.WriteHeader(header, out.data(), out.size());
+
+    const SimLodenScene::Exposure exposure(Scene(), shot);
+    const std::uint32_t rows = readout.Height();
+    const std::uint64_t pixels = std::uint64_t(readout.Width()) * rows * readout.RowsBinned();
+    // A large frame is rendered in bands of rows on several threads.
+    constexpr std::uint64_t kPixelsPerThread = 1u << 20;
+    const unsigned threads = unsigned(std::clamp<std::uint64_t>(pixels / kPixelsPerThread, 1,
+                                                                std::max(1u, std::min(8u, std::thread::hardware_concurrency()))));
+    if (threads == 1) {
+        readout.RenderRows(exposure, 0, rows, out.data(), out.size());
+        return;
+    }
+    std::vector<std::thread> bands;
+    const std::uint32_t per = (rows + threads - 1) / threads;
+    for (unsigned t = 0; t < threads; ++t)
+        bands.emplace_back([&, t] { readout.RenderRows(exposure, t * per, per, out.data(), out.size()); });
+    for (std::thread& band : bands)
+        band.join();
 }

@@ -1,33 +1,46 @@
 // A simulated Loden back (the personality of a SimCamera): its identity and
 // models, the operate commands a device handle sends with their answers,
 // the stored data sets with their magics, sums and layouts, the
-// white-reference flash sets, the image store, and about fifty frame
+// white-reference flash sets, the image store, and about seventy frame
 // registers with limits, masks and values for the still (0), detail (1)
 // and live (2) frame slots. Everything is settable by tests.
+//
+// Each frame of an acquisition runs the slot's acquisition blocks on the
+// sequencer (SimLodenSequencer), which drives and waits for the pins; a
+// camera body hangs on the pins: output 1 driven high releases it, so that
+// after its release delay it opens its shutter and raises input 2, and
+// drops input 2 again when its exposure is over. The frame is read out of
+// the sensor as the slot's registers say (SimLodenReadout) and shows a
+// seeded scene (SimLodenScene) lit for as long as the shutter was open
+// during the integration, shifted by the scanner's position.
 //
 // Byte order follows SimWire.h; nothing here converts on its own.
 #pragma once
 
 #include "SimFrameFeatures.h"
 #include "SimLodenDataSets.h"
+#include "SimLodenReadout.h"
+#include "SimLodenScene.h"
+#include "SimLodenSequencer.h"
 #include "SimPersonality.h"
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-class SimLodenBack : public SimPersonality {
+class SimLodenBack : public SimPersonality, private SimLodenSequencer::Back {
 public:
     enum class Model { L75H, L86H, KELD };
     static constexpr std::uint64_t kVendor = 3910;
     static constexpr std::uint32_t kSamplingBits = 14;
-    static constexpr std::uint32_t kHeaderBytes = 72;
+    static constexpr std::uint32_t kHeaderBytes = SimLodenReadout::kHeaderBytes;
     // The colour filter of every model, from the first row: red, green; green, blue.
     static constexpr char kPixelOrder[5] = "RGGB";
-    // A sample of a rendered frame: a level per colour of the filter, rising
-    // along the row, plus the frame's serial.
-    static std::uint16_t FrameSample(std::uint32_t x, std::uint32_t y, std::uint64_t serial);
+    // Pin levels as the pin commands read them.
+    static constexpr std::uint8_t kLow = 1;
+    static constexpr std::uint8_t kHigh = 2;
 
     static std::uint32_t ModelId(Model model);
     static std::uint32_t Width(Model model);
@@ -136,7 +149,42 @@ public:
     std::uint16_t WhiteRefSample(std::uint64_t i) const;
 
     SimFrameFeatures features;
+    // Simulated seconds between the start of an acquisition and the first
+    // block of its program.
     double exposure = 0.001;
+
+    // ---- the sensor, the scene and the body ----
+    // Chooses the scene, its defects and the noise of every frame.
+    std::uint64_t seed = 0x10DE;
+    // Sensor temperature in degrees Celsius; the header carries hundredths.
+    double temperature = 25.0;
+    SimLodenScene::Sensor sensor;
+    struct Body {
+        bool releases = true;         // output 1 driven high releases the body
+        double releaseDelay = 0.005;  // simulated seconds until it raises input 2
+        double exposure = 0.02;       // simulated seconds until it drops input 2
+        bool shutterHeldOpen = false; // its shutter stays open (live view, bulb)
+    };
+    Body cameraBody;
+    // The scene of the back's sensor (built on first use; again after the
+    // seed or the sensor changed).
+    const SimLodenScene& Scene();
+    // Input and output pins (from 1) as the pin commands read them.
+    std::uint8_t InputLevel(std::uint32_t pin) const override;
+    std::uint8_t OutputLevel(std::uint32_t pin) const;
+    // Changes an input pin as the body would; a waiting block sees it.
+    void SetInputLevel(std::uint32_t pin, std::uint8_t level);
+    // Grid cell of the scanner's position in the stored scanner patterns
+    // (which shifts the scene by that many pixels); false when the position
+    // is in no pattern.
+    bool ScannerCell(std::int32_t& column, std::int32_t& row) const;
+    // What the last frame's program did, and what the last frame saw.
+    const SimLodenSequencer::Record& Program() const { return mSequencer.Last(); }
+    bool ProgramRunning() const { return mSequencer.Running(); }
+    bool ProgramWaiting() const { return mSequencer.Waiting(); }
+    const SimLodenScene::Shot& LastShot() const { return mLastShot; }
+    // The readout of a frame slot as its registers stand.
+    SimLodenReadout Readout(std::uint32_t frameIndex) const;
 
     // ---- SimPersonality ----
     std::uint8_t Operate(const std::uint32_t (&command)[8], std::uint32_t (&answer)[32]) override;
@@ -151,18 +199,37 @@ public:
     double ExposureSeconds(std::uint32_t) const override { return exposure; }
     void RenderFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
                      std::vector<std::uint8_t>& out) override;
+    void Attach(SimBackPort& port) override { mPort = &port; }
+    void BeforeFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::function<void()> send) override;
+    void AfterFrame(std::uint32_t frameIndex, std::uint32_t repetition,
+                    std::function<void(std::uint8_t, std::uint8_t)> finish) override;
+    void AcquisitionStopped() override;
+    void PoweredOff() override;
 
 private:
-    struct FrameGeometry {
-        std::uint32_t width = 0;  // pixels after binning and skipping
-        std::uint32_t height = 0;
-        std::uint32_t bytesPerPixel = 1;
-        std::uint32_t header = 0;
-    };
-    FrameGeometry Geometry(std::uint32_t frameIndex) const;
     void AddFrameRegisters();
     void AnswerVersion(const Version& v, std::size_t textBytes, std::uint32_t (&answer)[32]) const;
-    std::uint16_t Register(std::uint8_t id, std::uint32_t frame) const;
+    // A pin action (0 none, 1 low, 2 high, 3 toggle) on output pin (from 1).
+    void ApplyOutput(std::uint32_t pin, std::uint8_t action);
+    void ReleaseBody();
+    void SetShutter(bool open);
+    // Seconds the shutter was open between two moments of the clock.
+    double OpenSeconds(double from, double to) const;
+
+    // ---- SimLodenSequencer::Back ----
+    std::uint16_t Register(std::uint8_t id, std::uint32_t frame) const override;
+    void DriveOutputs(const std::array<std::uint8_t, 6>& actions) override;
+    void MoveScanner(std::uint16_t x, std::uint16_t y) override;
+    double Now() const override { return mNow; }
+    void After(double seconds, std::function<void()> action) override;
+    void Status(std::uint8_t status, std::uint32_t frame, std::uint32_t repetition, std::uint8_t status2) override;
 
     Model mModel;
+    SimBackPort* mPort = nullptr;
+    SimLodenSequencer mSequencer{*this};
+    double mNow = 0;                 // the back's simulated clock
+    std::uint64_t mBodyCycle = 0;    // the body's release under way
+    std::vector<std::pair<double, double>> mShutterOpen; // recent open intervals (end: still open)
+    std::unique_ptr<SimLodenScene> mScene;
+    SimLodenScene::Shot mLastShot;
 };

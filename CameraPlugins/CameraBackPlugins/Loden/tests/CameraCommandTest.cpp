@@ -182,7 +182,8 @@ TEST_F(LodenBack, HardwareCommandsCarryTheirArgumentsAndAnswers)
         out[i][0] = out[i][1] = out[i][2] = out[i][3] = std::uint8_t(i + 1);
     c.SetOutputPins(out);
     ASSERT_EQ(c.GetOutputPins(pins), FireC_RES_OK);
-    EXPECT_EQ(pins[6][3], 7);
+    // 7 = pins toggle (3), low (1), left alone, left alone: high, low, 0, 0.
+    EXPECT_EQ(pins[6][3], 0x06);
     EXPECT_EQ(pins[7][0], 0);
 
     std::uint16_t flash[4] = {};

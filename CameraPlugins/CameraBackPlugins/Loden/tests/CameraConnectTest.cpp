@@ -60,9 +60,10 @@ TEST_F(LodenBack, ConnectRunsTheTenUpdateStepsAndCachesWhatTheBackHolds)
     // Frame-feature sets, with the back's limits and the common settings.
     ASSERT_EQ(c.GetFrameSetCount(), 3u);
     const std::vector<Camera::FrameFeature> still = Features(c, 0);
-    ASSERT_EQ(still.size(), 50u);
+    // Listed in two blocks of ids: 37 registers and the 21 acquisition blocks.
+    ASSERT_EQ(still.size(), 58u);
     EXPECT_EQ(still[0].id, 0u);
-    EXPECT_EQ(still.back().id, 92u);
+    EXPECT_EQ(still.back().id, 100u);
     EXPECT_EQ(Value(c, 0, 0), 0x0340); // frame header on, swap off
     EXPECT_EQ(Value(c, 1, 0), 0x0260); // and one byte per pixel at 16384 kHz
     EXPECT_EQ(Value(c, 2, 2), 0x0200);
@@ -76,8 +77,10 @@ TEST_F(LodenBack, ConnectRunsTheTenUpdateStepsAndCachesWhatTheBackHolds)
         if (f.id == 65) {
             EXPECT_EQ(f.max, 4992);
             EXPECT_EQ(f.mask, 0xFFFF);
-        } else if (f.id == 50) {
-            EXPECT_EQ(f.mask, 0);
+        } else if (f.id == 86) {
+            EXPECT_EQ(f.mask, 0xFFF0); // only the pin fields of a block
+        } else if (f.id == 84) {
+            EXPECT_EQ(f.mask, 0); // a delay block names its registers for good
         }
     // The back holds what the cache says.
     Edit([](SimLodenBack& b) {

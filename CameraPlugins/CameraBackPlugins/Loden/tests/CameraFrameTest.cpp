@@ -1,5 +1,6 @@
 // Frame-feature sets, frame transfer and acquisitions, and the IsoCam
 // callbacks of the device handle.
+#include "FrameCallbacks.h"
 #include "LodenBackFixture.h"
 
 #include "SimWire.h"
@@ -40,32 +41,6 @@ std::uint16_t Cached(Camera& camera, std::uint32_t frame, std::uint32_t id)
     EXPECT_EQ(camera.GetFrameFeatures(list, frame), FireC_RES_OK);
     return list.Get(0)->value;
 }
-
-// Collects frame callbacks.
-struct Frames {
-    std::mutex lock;
-    std::condition_variable changed;
-    std::vector<fuint> statuses;
-    std::vector<std::uint8_t> firstBytes; // the last frame delivered
-    std::vector<bool> acquiringSeen;
-    Camera* camera = nullptr;
-
-    static void Callback(fuint status, fusrval user, PFireC_BUFFER buffer)
-    {
-        auto* self = static_cast<Frames*>(user);
-        std::lock_guard<std::mutex> guard(self->lock);
-        self->statuses.push_back(status);
-        self->acquiringSeen.push_back(self->camera && self->camera->IsAcquiring());
-        if (buffer && buffer->data)
-            self->firstBytes.assign(buffer->data, buffer->data + buffer->size);
-        self->changed.notify_all();
-    }
-    bool WaitFor(std::size_t n)
-    {
-        std::unique_lock<std::mutex> guard(lock);
-        return changed.wait_for(guard, std::chrono::seconds(10), [&] { return statuses.size() >= n; });
-    }
-};
 
 // Opens the frame transfer and answers a buffer of the frame's size.
 std::vector<std::uint8_t> FrameBuffer(Camera& camera, std::uint32_t frame)
@@ -128,9 +103,10 @@ TEST_F(LodenBack, SetFrameFeaturesSendsOnlyChangesInChunksOfEleven)
     EXPECT_EQ(c.SetFrameFeatures(same, 0), FireC_RES_OK);
     EXPECT_EQ(sim->GetCounters().frameRequests, requests);
 
-    // Twenty-three changed registers (delays and blocks), one unchanged.
-    const std::uint32_t ids[] = {42, 43, 48, 49, 54, 55, 56, 57, 60, 61, 62, 63,
-                                 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90};
+    // Twenty-three changed registers (modes, block words, positions and
+    // delays), one unchanged.
+    const std::uint32_t ids[] = {1,  5,  7,  24, 26, 28, 32, 42, 43, 46, 47, 48,
+                                 49, 50, 51, 54, 55, 56, 57, 60, 61, 62, 63};
     std::vector<std::pair<std::uint32_t, std::uint16_t>> values;
     for (const std::uint32_t id : ids)
         values.emplace_back(id, std::uint16_t(0x100 + id));
@@ -141,10 +117,10 @@ TEST_F(LodenBack, SetFrameFeaturesSendsOnlyChangesInChunksOfEleven)
     ASSERT_EQ(writes.size(), 3u);
     EXPECT_EQ(writes[0].values.size(), 11u);
     EXPECT_EQ(writes[1].values.size(), 11u);
-    EXPECT_EQ(writes[2].values, (Values{{90, 0x100 + 90}}));
+    EXPECT_EQ(writes[2].values, (Values{{63, 0x100 + 63}}));
     EXPECT_EQ(writes[2].frame, 2);
     // Only the last record's value enters the cache; the back holds all.
-    EXPECT_EQ(Cached(c, 2, 90), 0x100 + 90);
+    EXPECT_EQ(Cached(c, 2, 63), 0x100 + 63);
     EXPECT_EQ(Cached(c, 2, 42), 0);
     Edit([](SimLodenBack& b) { EXPECT_EQ(b.features.Find(42)->value[2], 0x100 + 42); });
 
@@ -227,14 +203,12 @@ TEST_F(LodenBack, AcquisitionFillsTheBufferAndEndsWithItsFrame)
     EXPECT_FALSE(frames.acquiringSeen.back());
     EXPECT_FALSE(c.IsAcquiring());
     EXPECT_EQ(c.GetLastFrameStatus(), 5u);
-    // The header the back put in front of the detail frame (its frame index
-    // and serial), then one byte per pixel of the colour mosaic.
+    // The detail frame as the back sent it, its header naming the frame.
     ASSERT_EQ(frames.firstBytes.size(), size);
+    const auto sent = sim->SentFrames();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(frames.firstBytes == *sent[0].data);
     EXPECT_EQ(frames.firstBytes[0], 1);
-    const std::uint32_t serial = frames.firstBytes[8];
-    for (std::uint32_t y = 0; y < 2; ++y)
-        for (std::uint32_t x = 0; x < 4; ++x)
-            EXPECT_EQ(frames.firstBytes[72 + y * 200 + x], SimLodenBack::FrameSample(x, y, serial) >> 6) << x << "," << y;
     EXPECT_EQ(c.AbortAcquisition(), FireC_RES_FAILED);
 }
 

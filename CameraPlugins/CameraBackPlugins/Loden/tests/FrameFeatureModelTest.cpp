@@ -107,8 +107,9 @@ TEST_F(LodenFrameFeatureBack, TheLodenRegistersReadIntoSettingsAndChangesTravelB
     EXPECT_EQ(d.binFac.x, 1);
     EXPECT_EQ(d.subs.x.factor, 1);
     EXPECT_EQ(d.delays.delay[FF::kDT_Exposure], 400u);
+    // The block types are the low nibble of the back's block registers.
     for (std::uint32_t n = 0; n < FF::kBlocks; ++n)
-        EXPECT_EQ(d.blocks[n].type, n <= 12 ? FF::kBT_Fixed : FF::kBT_None) << "block " << n;
+        EXPECT_EQ(d.blocks[n].type, FF::BlockType(BackValue(std::uint8_t(80 + n), 2) & 0xF)) << "block " << n;
     EXPECT_EQ(model.GetMaxWidth(), width);
     EXPECT_EQ(model.IsScannerPosSupported(), 1);
 
@@ -116,16 +117,20 @@ TEST_F(LodenFrameFeatureBack, TheLodenRegistersReadIntoSettingsAndChangesTravelB
     model.SetSensorRegion(36, 18, 720, 360);
     model.SetExposureDelay(0x30001);
     model.SetNextScannerPos(12, 34);
-    model.SetScannerPos(1, 1); // the current position is read-only on this back
+    model.SetScannerPos(1, 1);
     model.EnableBlock(3);
     ASSERT_EQ(model.Flush(0), FireC_RES_OK);
     EXPECT_EQ(model.IsDirty(), 0);
     const auto writes = Writes();
-    ASSERT_EQ(writes.size(), 1u);
+    // Twelve values: a chunk of eleven, then the last in the caller's mode.
+    ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(writes[0].frame, 2);
-    EXPECT_EQ(writes[0].mode, 0);
+    EXPECT_EQ(writes[0].mode, 1);
     EXPECT_EQ(writes[0].values, (Values{{0, 0x0344}, {64, 36}, {65, 756}, {66, 18}, {67, 378}, {48, 1}, {49, 3},
-                                        {28, 0x0008}, {46, 12}, {47, 34}}));
+                                        {28, 0x0008}, {50, 1}, {51, 1}, {46, 12}}));
+    EXPECT_EQ(writes[1].frame, 2);
+    EXPECT_EQ(writes[1].mode, 0);
+    EXPECT_EQ(writes[1].values, (Values{{47, 34}}));
     EXPECT_EQ(BackValue(65, 2), 756);
     EXPECT_EQ(BackValue(65, 0), width) << "other frame slots keep their values";
 
@@ -216,11 +221,15 @@ TEST_F(LodenFrameFeatureBack, DescriptionsAreAskedOncePerCameraUntilRefreshed)
 
 TEST_F(LodenFrameFeatureBack, ABackListingMoreThanSixtyFeaturesIsRefusedUntilItListsFewer)
 {
-    // 50 registers of the Loden back and eleven more.
-    Attach([](SimLodenBack& b) {
-        for (std::uint8_t id = 101; id <= 111; ++id)
-            b.features.Add(Register(id, 0, 0xFFFF, 0xFFFF, id));
+    // The Loden back's registers and as many more as make 61.
+    std::uint8_t lastId = 100;
+    Attach([&lastId](SimLodenBack& b) {
+        while (b.features.All().size() < 61) {
+            ++lastId;
+            b.features.Add(Register(lastId, 0, 0xFFFF, 0xFFFF, lastId));
+        }
     });
+    ASSERT_GT(lastId, 101) << "the sixtieth feature is one of ours";
     std::size_t listed = 0;
     Edit([&listed](SimLodenBack& b) { listed = b.features.All().size(); });
     ASSERT_EQ(listed, 61u);
@@ -243,11 +252,12 @@ TEST_F(LodenFrameFeatureBack, ABackListingMoreThanSixtyFeaturesIsRefusedUntilItL
     ASSERT_TRUE(FrameFeatures::FindDescriptions(guid, all));
     ASSERT_EQ(all.Count(), 60u);
     const FrameFeatures::Description& last = *all.Get(59);
-    EXPECT_EQ(last.id, 110u);
+    const std::uint8_t sixtieth = std::uint8_t(lastId - 1);
+    EXPECT_EQ(last.id, sixtieth);
     EXPECT_EQ(last.max, 0xFFFF);
     FrameFeatures::FrameFeature feature{};
-    ASSERT_EQ(model.GetFrameFeature(FF::FrameFeatureId(110), feature), 1);
-    EXPECT_EQ(feature.val, 110) << "values of the second query chunk";
+    ASSERT_EQ(model.GetFrameFeature(FF::FrameFeatureId(sixtieth), feature), 1);
+    EXPECT_EQ(feature.val, sixtieth) << "values of the second query chunk";
 }
 
 TEST_F(LodenFrameFeatureBack, AModelMadeWithSettingsAppliesThemOnTopOfTheBacks)

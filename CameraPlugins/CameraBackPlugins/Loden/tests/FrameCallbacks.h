@@ -1,0 +1,52 @@
+// Collects the frame callbacks of a device handle's acquisitions.
+#pragma once
+
+#include "Camera.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+struct Frames {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<fuint> statuses;
+    std::vector<std::uint8_t> firstBytes; // the last frame delivered
+    std::vector<bool> acquiringSeen;
+    Camera* camera = nullptr;
+
+    static void Callback(fuint status, fusrval user, PFireC_BUFFER buffer)
+    {
+        auto* self = static_cast<Frames*>(user);
+        std::lock_guard<std::mutex> guard(self->lock);
+        self->statuses.push_back(status);
+        self->acquiringSeen.push_back(self->camera && self->camera->IsAcquiring());
+        if (buffer && buffer->data)
+            self->firstBytes.assign(buffer->data, buffer->data + buffer->size);
+        self->changed.notify_all();
+    }
+    bool WaitFor(std::size_t n)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(10), [&] { return statuses.size() >= n; });
+    }
+    // Waits for a status that ends the acquisition (5, 6, 7 or 52).
+    bool WaitForEnd()
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(20), [&] {
+            return std::any_of(statuses.begin(), statuses.end(),
+                               [](fuint s) { return s == 5 || s == 6 || s == 7 || s == 52; });
+        });
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        statuses.clear();
+        firstBytes.clear();
+        acquiringSeen.clear();
+    }
+};
