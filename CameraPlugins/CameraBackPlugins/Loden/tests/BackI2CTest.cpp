@@ -60,7 +60,8 @@ protected:
     }
 };
 
-Bytes Run(std::uint8_t first, std::size_t n)
+// n bytes counting up from first.
+Bytes Counting(std::uint8_t first, std::size_t n)
 {
     Bytes bytes(n);
     for (std::size_t i = 0; i < n; ++i)
@@ -82,13 +83,13 @@ TEST_F(LodenI2C, AnAnswerInThreePartsIsJoinedWithoutItsAddressByte)
     EXPECT_EQ(Bytes(block.begin() + 8, block.begin() + 11), Bytes({0x10, 0x20, 0x30}));
     EXPECT_EQ(Read<std::uint8_t>([](LodenTestBack& b) { return b.telegramSets.at(0); }), 0);
 
-    Part(0, 3, Run(0xA1, 10));
-    Part(1, 3, Run(0xAB, 10));
+    Part(0, 3, Counting(0xA1, 10));
+    Part(1, 3, Counting(0xAB, 10));
     EXPECT_EQ(sent.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
-    Part(2, 3, Run(0xB5, 5));
+    Part(2, 3, Counting(0xB5, 5));
     ASSERT_EQ(sent.get(), 0);
     EXPECT_EQ(record.readCount, 24);
-    EXPECT_EQ(Bytes(record.readData, record.readData + 24), Run(0xA2, 24));
+    EXPECT_EQ(Bytes(record.readData, record.readData + 24), Counting(0xA2, 24));
     EXPECT_EQ(record.readData[24], 0);
 }
 
@@ -99,7 +100,7 @@ TEST_F(LodenI2C, AnErrorPartFailsTheTelegramAndClearsTheAnswer)
     record.readCount = 9;
     std::future<TKStatus> sent = Send(record);
     ASSERT_TRUE(WaitUntil([&] { return Telegrams() == 1; }));
-    Part(0, 2, Run(0xA1, 4), 5);
+    Part(0, 2, Counting(0xA1, 4), 5);
     ASSERT_EQ(sent.get(), eQVP_UnableToGet);
     EXPECT_EQ(record.readCount, 0);
     EXPECT_EQ(Bytes(record.readData, record.readData + 128), Bytes(128, 0));
@@ -110,14 +111,14 @@ TEST_F(LodenI2C, StrayPartsAreDroppedAndAnOverlongAnswerFails)
     PI_I2C_Data record = Telegram(0xA0, {0x01});
     std::future<TKStatus> sent = Send(record);
     ASSERT_TRUE(WaitUntil([&] { return Telegrams() == 1; }));
-    Part(1, 2, Run(0x01, 4));    // not the first part
+    Part(1, 2, Counting(0x01, 4));    // not the first part
     Part(0, 2, Bytes(120, 0x55), 0, 121); // longer than a message holds
-    Part(0, 2, Run(0xA1, 3));
-    Part(1, 3, Run(0x01, 4));    // another part count
-    Part(1, 2, Run(0xA4, 2));
+    Part(0, 2, Counting(0xA1, 3));
+    Part(1, 3, Counting(0x01, 4));    // another part count
+    Part(1, 2, Counting(0xA4, 2));
     ASSERT_EQ(sent.get(), 0);
     EXPECT_EQ(record.readCount, 4);
-    EXPECT_EQ(Bytes(record.readData, record.readData + 4), Run(0xA2, 4));
+    EXPECT_EQ(Bytes(record.readData, record.readData + 4), Counting(0xA2, 4));
 
     // 240 bytes in two parts: more than the 128 data bytes of the record.
     record = Telegram(0xA0, {0x02});
@@ -134,17 +135,17 @@ TEST_F(LodenI2C, ABroadcastToAddressZeroIsWrittenTwiceAndAnsweredByTheFirst)
     PI_I2C_Data record = Telegram(0x00, {0x42});
     std::future<TKStatus> sent = Send(record);
     ASSERT_TRUE(WaitUntil([&] { return Telegrams() == 1; }));
-    Part(0, 1, Run(0x61, 3));
+    Part(0, 1, Counting(0x61, 3));
     ASSERT_TRUE(WaitUntil([&] { return Telegrams() == 2; }));
     const Bytes second = Telegram(1);
     EXPECT_EQ(second[2], 0); // no read part
     EXPECT_EQ(second[3], 0);
     EXPECT_EQ(second[8], 0x42);
     EXPECT_EQ(Read<Bytes>([](LodenTestBack& b) { return b.telegramSets; }), Bytes({1, 0}));
-    Part(0, 1, Run(0x71, 3));
+    Part(0, 1, Counting(0x71, 3));
     ASSERT_EQ(sent.get(), 0);
     EXPECT_EQ(record.readCount, 2);
-    EXPECT_EQ(Bytes(record.readData, record.readData + 2), Run(0x62, 2));
+    EXPECT_EQ(Bytes(record.readData, record.readData + 2), Counting(0x62, 2));
 }
 
 TEST_F(LodenI2C, RecordsOfTheWrongShapeAreRefusedWithoutSending)
@@ -173,14 +174,14 @@ TEST_F(LodenI2C, AnUnansweredTelegramTimesOut)
     EXPECT_EQ(back->I2C_OperateTelegram(&command, &response, 100), FireC_RES_TIMEOUT_ERROR);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
     // A late answer is ignored, and the channel is free again.
-    Part(0, 1, Run(0x01, 2));
+    Part(0, 1, Counting(0x01, 2));
     EXPECT_EQ(back->I2C_OperateTelegram(&command, nullptr, 100), FireC_RES_OK);
     EXPECT_EQ(back->I2C_OperateTelegram(nullptr, nullptr, 100), FireC_RES_ILLEGAL_PARAMETER);
 }
 
 TEST_F(LodenI2C, AMessageOfTheBodyReachesTheBodyPlugIn)
 {
-    Message(0x21, Run(0x01, 127));
+    Message(0x21, Counting(0x01, 127));
     ASSERT_TRUE(WaitUntil([&] { return host.Count("SetData", BackLoden::kBodyMessageTag) == 1; }));
     const ScriptedHost::Call call = host.Named("SetData").back();
     EXPECT_EQ(call.subtag, BackLoden::kI2CSubTag);
