@@ -142,12 +142,14 @@ Back_Loden::~Back_Loden() noexcept
     } catch (...) {
         // The device may be gone; the disconnection below still runs.
     }
-    mPrepared = 0;
+    // Disconnecting aborts a capture that runs without an open transfer, so
+    // the back counts as prepared until then.
     try {
         if (mConnected)
             Disconnect();
     } catch (...) {
     }
+    mPrepared = 0;
     StopInputPolling();
     CBacK_I2C::Disconnect();
     {

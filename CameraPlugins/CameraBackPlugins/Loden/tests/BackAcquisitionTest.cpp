@@ -15,13 +15,12 @@ constexpr std::uint32_t kStillBytes = LodenTestBack::kStillWidth * LodenTestBack
 
 class LodenCapture : public LodenBackObject {
 protected:
-    // Connects, prepares and enables; the back sends frame statuses 2, 4
-    // and 3 before each frame's packets (integration start and end,
-    // transfer start) and 5 after them.
+    // Connects, prepares and enables. The back's program reports the
+    // integration start and end and the transfer start (frame statuses 2,
+    // 4 and 3) from its notified blocks, and 5 after the frame's packets.
     void Ready(Model model = Model::L75H, const std::function<void(LodenTestBack&)>& change = {})
     {
         ConnectBack(model, change);
-        sim->UpdateFaults([](SimFaults& f) { f.progressStatuses = {2, 4, 3}; });
         ASSERT_EQ(back->PrepareAcquisition(), 0);
         UInt32 size = 0;
         ASSERT_EQ(back->EnableAcquisition(size), 0);

@@ -43,12 +43,18 @@ protected:
         return Register(low, frame) | (std::uint32_t(Register(std::uint8_t(low + 1), frame)) << 16);
     }
 
-    // Prepares, starts a capture of the current mode and waits for its end.
-    void Capture(StatusLog& log)
+    // Starts a capture of the current mode and waits for its end. A body
+    // that is not the simulated back's own plays its pins once the program
+    // waits for them.
+    void Capture(StatusLog& log, const std::function<void(SimLodenBack&)>& body = {})
     {
         std::vector<std::uint8_t> buffer(4 << 20);
         ASSERT_EQ(back->StartAcquisition(buffer.data(), std::uint32_t(buffer.size()), 0, &StatusLog::Callback, &log),
                   0);
+        if (body) {
+            ASSERT_TRUE(WaitUntil([&] { return Read<bool>([](LodenTestBack& b) { return b.ProgramWaiting(); }); }));
+            Edit(body);
+        }
         ASSERT_TRUE(log.WaitForEnd());
     }
 };
@@ -133,7 +139,12 @@ TEST_F(LodenPrograms, BodyPinsAndDelaysShapeTheProgram)
     ConnectBack();
     ASSERT_EQ(back->PrepareAcquisition(), 0);
     StatusLog log;
-    Capture(log);
+    // This body starts the acquisition with a falling edge on input 4.
+    Capture(log, [](SimLodenBack& b) {
+        b.SetInputLevel(4, SimLodenBack::kHigh);
+        b.SetInputLevel(4, SimLodenBack::kLow);
+    });
+    EXPECT_EQ(log.Statuses().back(), 5u);
     EXPECT_EQ(Pins(7), 4 << 13);     // falling edge on input 4
     EXPECT_EQ(Pins(11), 7 << 13);    // 3 - 4 as a 16-bit value, masked to the field
     EXPECT_EQ(Pins(10), 1 << 12);    // flash pin 5 low
