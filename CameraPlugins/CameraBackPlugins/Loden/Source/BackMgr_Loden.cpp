@@ -376,6 +376,11 @@ void BackMgr_Loden::DoCameraRemoved(std::uint32_t, std::uint32_t, std::uint64_t 
         tk_raise_assertion("theBack.IsValid()", kSource, __LINE__);
     Log(LodenDebug::kBackMgr, "camera removed", guid);
     RemovePending(guid);
+    // A capture under way ends with a transfer error, once, before the camera
+    // core hears that the back is gone; the back may be deleted below, and
+    // then no later device event would end it.
+    if (auto* const loden = dynamic_cast<Back_Loden*>(back.get()))
+        loden->DoConnectionLost();
     CAMBACKConnect connect = nullptr;
     void* user = nullptr;
     {

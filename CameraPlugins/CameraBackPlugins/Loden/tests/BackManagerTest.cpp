@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <cstring>
 #include <mutex>
 #include <random>
@@ -80,10 +81,13 @@ protected:
         SimBus::Instance().Reset();
     }
 
-    std::uint64_t Plug(Model model = Model::L75H)
+    std::uint64_t Plug(Model model = Model::L75H, const std::function<void(SimLodenBack&)>& change = {})
     {
         const std::uint64_t guid = SimLodenBack::Guid(model, std::uint16_t(0x0100 + serial++));
-        SimBus::Instance().Plug(std::make_shared<SimCamera>(guid, std::make_unique<SimLodenBack>(model)));
+        auto back = std::make_unique<SimLodenBack>(model);
+        if (change)
+            change(*back);
+        SimBus::Instance().Plug(std::make_shared<SimCamera>(guid, std::move(back)));
         plugged.push_back(guid);
         return guid;
     }
@@ -279,6 +283,47 @@ TEST_F(LodenManager, ABackRemovedDuringACallLivesUntilTheCallReturns)
     EXPECT_EQ(status, 0);
     EXPECT_EQ(reports.Count(guid, false), 1u);
     EXPECT_THROW(manager.Disconnect(handle), std::invalid_argument);
+}
+
+TEST_F(LodenManager, ABackPulledDuringACaptureEndsItOnceWithATransferError)
+{
+    // The program waits long enough for the back to be pulled first.
+    const std::uint64_t guid = Plug(Model::L75H, [](SimLodenBack& b) { b.exposure = 100.0; });
+    PluginCallbackIF table{};
+    void* const handle = Connect(guid, &table);
+    ASSERT_NE(handle, nullptr);
+    ASSERT_EQ(manager.PrepareAcquisition(handle), 0);
+    UInt32 size = 0;
+    ASSERT_EQ(manager.EnableAcquisition(handle, size), 0);
+    std::vector<std::uint8_t> buffer(size);
+    // Each status with whether the camera core had already heard that the
+    // back is gone.
+    struct Log {
+        const Reports& reports;
+        std::uint64_t guid;
+        std::mutex lock;
+        std::vector<std::uint32_t> statuses;
+        bool late = false;
+    } log{reports, guid, {}, {}};
+    const auto status = [](UInt32 code, UInt32, UInt32, void* user) {
+        auto& self = *static_cast<Log*>(user);
+        const bool gone = self.reports.Count(self.guid, false) != 0;
+        const std::lock_guard<std::mutex> hold(self.lock);
+        self.statuses.push_back(code);
+        self.late = self.late || gone;
+        return false;
+    };
+    ASSERT_EQ(manager.StartAcquisition(handle, buffer.data(), size, 0, status, &log), 0);
+    Pull(guid);
+    const auto statuses = [&] {
+        const std::lock_guard<std::mutex> hold(log.lock);
+        return log.statuses;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return !statuses().empty(); }));
+    // The back is gone with its handle; nothing more is reported.
+    EXPECT_THROW(manager.AbortAcquisition(handle), std::invalid_argument);
+    EXPECT_EQ(statuses(), std::vector<std::uint32_t>({65538}));
+    EXPECT_FALSE(log.late);
 }
 
 // Backs come and go while another thread, as the camera core would, connects
