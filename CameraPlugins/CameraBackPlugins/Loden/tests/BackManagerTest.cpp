@@ -98,8 +98,9 @@ protected:
         if (at == plugged.end())
             return;
         plugged.erase(at);
+        const std::size_t before = reports.Count(guid, false);
         SimBus::Instance().Unplug(guid);
-        EXPECT_TRUE(WaitUntil([&] { return reports.Count(guid, false) != 0; }));
+        EXPECT_TRUE(WaitUntil([&] { return reports.Count(guid, false) > before; }));
     }
     // Connects the back once the manager has made it (before it is reported).
     void* Connect(std::uint64_t guid, PluginCallbackIF* table)
@@ -128,7 +129,8 @@ protected:
     BackMgr_Loden& manager = BackMgr_Loden::GetInstance();
     Reports reports;
     std::vector<std::uint64_t> plugged;
-    std::uint16_t serial = 0;
+    // Every back of the program has a GUID of its own.
+    static inline std::uint16_t serial = 0;
 };
 
 // A body whose question for the open-shutter pin blocks the asking thread
@@ -218,6 +220,27 @@ TEST_F(LodenManager, APluginAnswersItsOwnIdsWithOrWithoutABack)
     EXPECT_EQ(GetData(nullptr, eAcquisitionModeTag, &mode, sizeof mode), eQVP_UnknownTag);
     EXPECT_FALSE(manager.HasData(nullptr, eAcquisitionModeTag, 0));
     EXPECT_EQ(manager.GetSupportedDataVersion(nullptr, eAcquisitionModeTag, 0), 0u);
+}
+
+TEST_F(LodenManager, ASecondAnnouncementChangesNothingAndAReconnectMakesTheBackAnew)
+{
+    manager.DisconnectAndReconnectCurrentBack(); // no back: nothing happens
+    const std::uint64_t guid = Plug();
+    PluginCallbackIF table{};
+    void* const handle = Connect(guid, &table);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_THROW(manager.DoNewCamera(0, 0, guid), XAssertion);
+    std::uint32_t mode = 0;
+    EXPECT_EQ(GetData(handle, eAcquisitionModeTag, &mode, sizeof mode), 0);
+    EXPECT_TRUE(reports.Of(guid).empty());
+
+    // The camera core hears at once that the back went; the new back object
+    // is not connected yet.
+    manager.DisconnectAndReconnectCurrentBack();
+    ASSERT_EQ(reports.Count(guid, false), 1u);
+    void* const again = manager.Connect(guid, &table);
+    EXPECT_NE(again, nullptr);
+    EXPECT_EQ(manager.Disconnect(again), 0);
 }
 
 TEST_F(LodenManager, ABackPulledBeforeItsDelayIsReportedGoneOnceAndItsHandleIsRefused)
