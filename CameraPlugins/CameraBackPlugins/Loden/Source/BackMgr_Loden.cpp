@@ -142,6 +142,9 @@ void BackMgr_Loden::Exit()
     if (!mInitialised)
         RaiseText("Loden back plugin ist allready finalized!", kSource, __LINE__);
     {
+        // The timer reports new backs with the new-camera lock held: once the
+        // callback is cleared under it, no report is under way or to come.
+        TKCriticalSectionAutoBlock pending(mNewCameraLock);
         TKCriticalSectionAutoBlock lock(mConnectLock);
         mConnect = nullptr;
         mConnectUser = nullptr;

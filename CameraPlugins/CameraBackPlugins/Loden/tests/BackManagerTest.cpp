@@ -40,8 +40,17 @@ public:
     static void Connect(ConnectionData* data, bool attached, void* user)
     {
         auto& self = *static_cast<Reports*>(user);
-        const std::lock_guard<std::mutex> lock(self.mLock);
+        std::unique_lock<std::mutex> lock(self.mLock);
         self.mReports.push_back({data->guid, attached, tk_monotonic_ms()});
+        // An attach report may be held, as a camera core busy with it would.
+        if (attached)
+            self.mReleased.wait(lock, [&] { return !self.mHold; });
+    }
+    void Hold(bool hold)
+    {
+        const std::lock_guard<std::mutex> lock(mLock);
+        mHold = hold;
+        mReleased.notify_all();
     }
     std::vector<Report> Of(std::uint64_t guid) const
     {
@@ -62,6 +71,8 @@ public:
 
 private:
     mutable std::mutex mLock;
+    std::condition_variable mReleased;
+    bool mHold = false;
     std::vector<Report> mReports;
 };
 
@@ -170,12 +181,26 @@ struct BlockingBody {
 
 TEST_F(LodenManager, ABackIsReportedThreeSecondsAfterItIsPluggedAndOnceWhenPulled)
 {
+    reports.Hold(true);
     const double plugged = tk_monotonic_ms();
     const std::uint64_t guid = Plug();
     ASSERT_TRUE(WaitUntil([&] { return reports.Count(guid, true) != 0; }, std::chrono::milliseconds(6000)));
     const double waited = reports.Of(guid).front().ms - plugged;
     EXPECT_GE(waited, 3000.0);
     EXPECT_LE(waited, 3900.0); // the first tick after three seconds, with room for a busy machine
+
+    // The plug-in's exit waits for the report under way: after it, the
+    // camera core hears nothing more.
+    std::atomic<bool> exited{false};
+    std::thread exit([&] {
+        manager.Exit();
+        exited = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(exited);
+    reports.Hold(false);
+    exit.join();
+    manager.Init(&Reports::Connect, &reports);
     // Reported: the next check has nothing more to say.
     manager.CheckNewCameras();
 
