@@ -268,6 +268,21 @@ TEST_F(LodenManager, ASecondAnnouncementChangesNothingAndAReconnectMakesTheBackA
     EXPECT_EQ(manager.Disconnect(again), 0);
 }
 
+TEST_F(LodenManager, AnAnnouncedBackOffTheBusIsNotReportedAndStaysUntilItsRemoval)
+{
+    // Announced, but never on the bus (as if it left without a removal event).
+    const std::uint64_t guid = SimLodenBack::Guid(Model::L75H, 0x7FFF);
+    manager.DoNewCamera(0, 0, guid);
+    manager.CheckNewCameras();
+    EXPECT_TRUE(reports.Of(guid).empty());
+    // The back object stays until its removal, which is reported.
+    PluginCallbackIF table{};
+    EXPECT_THROW(manager.Connect(guid, &table), XFuncErr);
+    manager.DoCameraRemoved(0, 0, guid);
+    EXPECT_EQ(reports.Count(guid, false), 1u);
+    EXPECT_THROW(manager.Connect(guid, &table), std::invalid_argument);
+}
+
 TEST_F(LodenManager, ABackPulledBeforeItsDelayIsReportedGoneOnceAndItsHandleIsRefused)
 {
     const std::uint64_t guid = Plug(Model::KELD);
