@@ -228,6 +228,8 @@ int Back_Loden::ReadWhiteRefFile(Progress* progress)
 {
     if (!FolderExists(mCameraDataFolder))
         return kFolderNotFound;
+    // Read afresh: a file without a table must not keep the last one's.
+    mWhiteRef.Reset();
     if (const int result = mWhiteRef.Read(mWhiteRefFile, progress)) {
         LogFile("mWhiteRefFile.Read() failed with ", mWhiteRefFile, " by reading ", result);
         return result;
@@ -261,6 +263,7 @@ TKStatus Back_Loden::CopyCameraData(const TKPath& folder, QVPProgress* progress,
     // pixels or linearisation data: the header fields and linearisation
     // data come again from the file being replaced, or from the back when
     // that file cannot be read.
+    mWhiteRef.Reset();
     if (mWhiteRef.Read(mWhiteRefFile, WhiteRef_Loden::kHeader | WhiteRef_Loden::kLinData, nullptr) != 0)
         DescribeBackWhiteRef(mWhiteRef, *mCamera, CameraModelOfType());
     Progress steps(progress, user);
