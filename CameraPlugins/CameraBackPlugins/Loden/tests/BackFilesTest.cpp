@@ -215,6 +215,44 @@ TEST_F(LodenBackCameraData, GoodFileIsReadAndTheBackNotAsked)
     EXPECT_EQ(HostCopy(), expected);
 }
 
+TEST_F(LodenBackCameraData, FileWithoutLinearisationGetsTheBacksTableOnce)
+{
+    ConnectBack();
+    ASSERT_EQ(SetFolder(), 0);
+    const std::string built = readFile(whiteRef);
+    // As an older program wrote it: software version 0, no table.
+    std::string old = built.substr(0, WhiteRef_Loden::kHeaderSize + kDataBytes);
+    ShadingFileHeader header = HeaderOf(old);
+    header.versionSW = 0;
+    header.linCount = 0;
+    std::memcpy(old.data(), &header, sizeof header);
+    writeFile(whiteRef, old);
+    WhiteRefUnreadable();
+
+    ASSERT_EQ(SetFolder(), 0);
+    EXPECT_TRUE(readFile(whiteRef) == built);
+    ASSERT_EQ(SetFolder(), 0);
+    EXPECT_TRUE(readFile(whiteRef) == built);
+}
+
+TEST_F(LodenBackCameraData, RefusedFoldersAndBuffersChangeNothing)
+{
+    ConnectBack();
+    std::vector<std::uint16_t> pixels(kPixels);
+    EXPECT_EQ(back->GetWhiteRef(pixels.data(), kDataBytes), -43) << "no camera-data folder yet";
+    EXPECT_EQ(back->SetCameraDataPath(PathOf(root / "none"), nullptr, nullptr), -120);
+    writeFile(root / "plain", "x");
+    EXPECT_EQ(back->SetCameraDataPath(PathOf(root / "plain"), nullptr, nullptr), -120);
+    EXPECT_EQ(Entries(root.path()), (std::vector<std::string>{"data", "plain"}));
+    EXPECT_TRUE(Entries(data).empty());
+
+    ASSERT_EQ(SetFolder(), 0);
+    EXPECT_EQ(back->GetWhiteRef(nullptr, kDataBytes), -50);
+    EXPECT_EQ(back->GetWhiteRef(pixels.data(), 0), -50);
+    EXPECT_EQ(back->GetWhiteRef(pixels.data(), kDataBytes - 1), -50);
+    EXPECT_EQ(HostCopy(), BackPixels()) << "a refused copy leaves the next one whole";
+}
+
 TEST_F(LodenBackCameraData, MissingBadOrShortFileIsRebuiltFromTheBack)
 {
     ConnectBack();
@@ -496,6 +534,12 @@ TEST_F(LodenBackCameraData, ScannerFileIsKeptAndItsEditsWinOverTheBack)
         EXPECT_EQ(reset.Get(i)->positionX, backFour.Get(i)->positionX) << i;
         EXPECT_EQ(reset.Get(i)->positionY, backFour.Get(i)->positionY) << i;
     }
+    // Saved, the file holds the back's positions again.
+    ASSERT_EQ(Set(eScannerDataTag, eSaveScannerDataSubTag, nullptr, 0), 0);
+    const std::string saved = readFile(scannerPath);
+    EXPECT_EQ(saved.size(), made.size());
+    EXPECT_TRUE(saved.compare(0, 36, made, 0, 36) == 0) << "the header up to its creation time";
+    EXPECT_TRUE(saved.compare(512, std::string::npos, made, 512) == 0) << "the records";
 }
 
 // Names made from texts the back sends: anything but a plain name is
