@@ -189,10 +189,11 @@ TKStatus Back_Loden::SetCameraDataPath(const TKPath& folder, QVPProgress* progre
         return result;
 
     const int read = ReadWhiteRefFile(&steps);
-    // Only a file that is missing, not a white reference or cut short is
-    // rebuilt from the back; any other failure (a stop asked by the
-    // progress among them) leaves the file alone.
-    if (read != kFileNotFound && read != kParamErr && read != kEOFErr)
+    // Only a file that is missing, not a white reference (its header was
+    // refused) or cut short is rebuilt from the back; any other failure (a
+    // stop asked by the progress among them) leaves the file alone.
+    const bool notWhiteRef = read == kParamErr && !mWhiteRef.IsValid(WhiteRef_Loden::kHeader);
+    if (read != kFileNotFound && read != kEOFErr && !notWhiteRef)
         return read;
     const int built = BuildWhiteRefFromBack(steps);
     // A stop asked during the back's read ends the write at its first

@@ -285,6 +285,27 @@ TEST_F(LodenBackCameraData, MissingBadOrShortFileIsRebuiltFromTheBack)
     }
 }
 
+TEST_F(LodenBackCameraData, FileFailingForOtherReasonsIsLeftAlone)
+{
+    ConnectBack();
+    ASSERT_EQ(SetFolder(), 0);
+    // A white reference with a sample depth no sensor has.
+    std::string strange = readFile(whiteRef);
+    ShadingFileHeader header = HeaderOf(strange);
+    header.bitsPerSample = 100;
+    std::memcpy(strange.data(), &header, sizeof header);
+    writeFile(whiteRef, strange);
+    EXPECT_EQ(SetFolder(), -50);
+    EXPECT_TRUE(readFile(whiteRef) == strange);
+
+    // A folder in the file's place.
+    fs::remove(whiteRef);
+    fs::create_directory(whiteRef);
+    EXPECT_NE(SetFolder(), 0);
+    EXPECT_TRUE(fs::is_directory(whiteRef));
+    EXPECT_EQ(Entries(data), (std::vector<std::string>{kWhiteRefName, kScannerName}));
+}
+
 TEST_F(LodenBackCameraData, FileUnusableAndBackUnreadableKeepsTheFile)
 {
     ConnectBack();
