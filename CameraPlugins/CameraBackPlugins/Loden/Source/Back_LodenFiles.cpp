@@ -329,6 +329,9 @@ TKStatus Back_Loden::SaveWhiteRef(const void* image, UInt32 size, const PIImageI
 
     // The whole file is written beside the old one and then replaces it, so
     // a failed write leaves the old file as it was.
+    if (TKFSPathExists(file) && LodenDebug::On(LodenDebug::kBack))
+        DebugStream() << "Loden - user shading file \"" << PathText(file).c_str()
+                      << "\" does already exist, file will be replaced now.\n";
     WhiteRef_Loden reference;
     reference.SetCameraModel(10);
     reference.SetCCDSerial(std::uint32_t(TKString(mCamera->GetSensorNr()).GetIntValue()));
