@@ -27,6 +27,7 @@ constexpr int kEOFErr = -39;
 constexpr int kFileNotFound = -43;
 constexpr int kParamErr = -50;
 constexpr int kFolderNotFound = -120;
+constexpr int kUserCanceled = -128;
 
 bool FolderExists(const TKPath& folder)
 {
@@ -48,6 +49,56 @@ void LogFile(const char* before, const TKPath& path, const char* after, int code
     if (LodenDebug::On(LodenDebug::kBack))
         DebugStream() << before << "\"" << PathText(path).c_str() << "\"" << after << code << "!\n";
 }
+
+// The geometry of the white reference stored in the back.
+struct BackWhiteRef {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t bits = 0;
+    std::uint64_t size = 0;
+};
+
+// False when the back's header describes no image that can be read.
+bool StoredWhiteRef(const Camera& camera, BackWhiteRef& out)
+{
+    const Camera::WhiteRefHeader& stored = camera.GetWhiteRefHeader();
+    out.width = stored.Dimension1();
+    out.height = stored.Dimension2();
+    out.bits = stored.BitsPerSample();
+    out.size = std::uint64_t(out.width) * out.height * ((std::uint64_t(out.bits) + 7) / 8);
+    return out.bits != 0 && out.bits <= 16 && out.size != 0 && out.size <= LodenLimits::kMaxWhiteRefImageBytes;
+}
+
+// The header fields and linearisation data of a white-reference file made
+// from the back's stored reference.
+void DescribeBackWhiteRef(WhiteRef_Loden& ref, Camera& camera, std::uint32_t model)
+{
+    const Camera::WhiteRefHeader& stored = camera.GetWhiteRefHeader();
+    ref.Reset();
+    ref.SetCameraModel(model);
+    ref.SetCCDSerial(DecimalOf(camera.GetSensorNr()));
+    ref.SetCreationTime(std::int64_t(stored.Field(88)) * 65536);
+    ref.SetIntegrationTime(stored.Field(28) * 0.00025);
+    ref.SetVersionSW(1);
+    ref.SetLinData(camera.GetLinearizationData(), camera.GetLinearizationSize(), camera.GetProperties().bitsPerSample);
+}
+
+// The camera core's progress callback, with a memory of a stop it asked
+// for: every later report is answered with a stop without asking again, so a
+// step that does not end on the answer (the back's read) is followed by one
+// that does.
+struct HostProgress {
+    static bool Call(UInt32 done, UInt32 total, void* user)
+    {
+        auto* self = static_cast<HostProgress*>(user);
+        if (!self->stopped && self->callback(done, total, self->user))
+            self->stopped = true;
+        return self->stopped;
+    }
+    QVPProgress* callback;
+    void* user;
+    bool stopped = false;
+};
 
 } // namespace
 
@@ -113,55 +164,57 @@ TKStatus Back_Loden::SetCameraDataPath(const TKPath& folder, QVPProgress* progre
         tk_raise_assertion("IsValid()", kSource, __LINE__);
     if (!FolderExists(folder))
         return kFolderNotFound;
+    // Both names come from the back: neither file is touched unless both are
+    // plain names.
     TKPath whiteRef;
-    if (!FileOfBack(folder, mCamera->GetSensorNr(), ".REF", whiteRef))
+    TKPath scannerFile;
+    if (!FileOfBack(folder, mCamera->GetSensorNr(), ".REF", whiteRef) ||
+        !FileOfBack(folder, mCamera->GetCCDBoardNr(), ".SCF", scannerFile))
         return kParamErr;
     mCameraDataFolder = folder;
     mWhiteRefFile = whiteRef;
-    Progress steps(progress, user);
+    HostProgress host{progress, user};
+    Progress steps(progress ? &HostProgress::Call : nullptr, &host);
     steps.SetMaximum(GetWhiteRefFileSize());
 
-    mDefault16Positions = mCamera->GetScannerPositions(16);
-    mDefault4Positions = mCamera->GetScannerPositions(4);
+    // The back's own patterns, kept for a reset: taken before the first
+    // scanner file is applied, which replaces them in the device handle.
+    if (mDefault16Positions.Count() == 0 && mDefault4Positions.Count() == 0) {
+        mDefault16Positions = mCamera->GetScannerPositions(16);
+        mDefault4Positions = mCamera->GetScannerPositions(4);
+    }
     if (const int result = CreateScannerFile(true))
         return result;
     if (const int result = ReadScannerData())
         return result;
 
     const int read = ReadWhiteRefFile(&steps);
-    // Only a file that is missing, not a white reference or cut short is
-    // rebuilt from the back; any other failure (a stop asked by the
-    // progress among them) leaves the file alone.
-    if (read != kFileNotFound && read != kParamErr && read != kEOFErr)
+    // Only a file that is missing, not a white reference (its header was
+    // refused) or cut short is rebuilt from the back; any other failure (a
+    // stop asked by the progress among them) leaves the file alone.
+    const bool notWhiteRef = read == kParamErr && !mWhiteRef.IsValid(WhiteRef_Loden::kHeader);
+    if (read != kFileNotFound && read != kEOFErr && !notWhiteRef)
         return read;
-    return BuildWhiteRefFromBack(steps);
+    const int built = BuildWhiteRefFromBack(steps);
+    // A stop asked during the back's read ends the write at its first
+    // report, before the file is replaced.
+    return host.stopped ? kUserCanceled : built;
 }
 
 int Back_Loden::BuildWhiteRefFromBack(Progress& steps)
 {
-    const Camera::WhiteRefHeader& stored = mCamera->GetWhiteRefHeader();
-    const std::uint32_t width = stored.Dimension1();
-    const std::uint32_t height = stored.Dimension2();
-    const std::uint32_t bits = stored.BitsPerSample();
-    const std::uint64_t size = std::uint64_t(width) * height * ((std::uint64_t(bits) + 7) / 8);
-    if (bits == 0 || bits > 16 || size == 0 || size > LodenLimits::kMaxWhiteRefImageBytes)
+    BackWhiteRef stored;
+    if (!StoredWhiteRef(*mCamera, stored))
         return kIOErr;
-
-    mWhiteRef.Reset();
-    mWhiteRef.SetCameraModel(CameraModelOfType());
-    mWhiteRef.SetCCDSerial(DecimalOf(mCamera->GetSensorNr()));
-    mWhiteRef.SetCreationTime(std::int64_t(stored.Field(88)) * 65536);
-    mWhiteRef.SetIntegrationTime(stored.Field(28) * 0.00025);
-    mWhiteRef.SetVersionSW(1);
-    mWhiteRef.SetLinData(mCamera->GetLinearizationData(), mCamera->GetLinearizationSize(),
-                         mCamera->GetProperties().bitsPerSample);
-    steps.SetMaximum(std::uint32_t(2 * size + WhiteRef_Loden::kHeaderSize + mWhiteRef.LinDataSize()));
+    DescribeBackWhiteRef(mWhiteRef, *mCamera, CameraModelOfType());
+    steps.SetMaximum(std::uint32_t(2 * stored.size + WhiteRef_Loden::kHeaderSize + mWhiteRef.LinDataSize()));
 
     TKMemory block;
     if (mCamera->ReadWhiteRef(block, &steps) != FireC_RES_OK)
         return kIOErr;
-    mWhiteRef.CreateFrom(block.Buffer(), width, height, bits, 4, 1);
+    mWhiteRef.CreateFrom(block.Buffer(), stored.width, stored.height, stored.bits, 4, 1);
     steps.SetOffset();
+    // Written beside the old file and put in its place when complete.
     return mWhiteRef.Write(mWhiteRefFile, &steps);
 }
 
@@ -176,6 +229,8 @@ int Back_Loden::ReadWhiteRefFile(Progress* progress)
 {
     if (!FolderExists(mCameraDataFolder))
         return kFolderNotFound;
+    // Read afresh: a file without a table must not keep the last one's.
+    mWhiteRef.Reset();
     if (const int result = mWhiteRef.Read(mWhiteRefFile, progress)) {
         LogFile("mWhiteRefFile.Read() failed with ", mWhiteRefFile, " by reading ", result);
         return result;
@@ -197,25 +252,29 @@ int Back_Loden::ReadWhiteRefFile(Progress* progress)
 
 TKStatus Back_Loden::CopyCameraData(const TKPath& folder, QVPProgress* progress, void* user)
 {
-    const Camera::WhiteRefHeader& stored = mCamera->GetWhiteRefHeader();
-    const std::uint32_t width = stored.Dimension1();
-    const std::uint32_t height = stored.Dimension2();
-    const std::uint32_t bits = stored.BitsPerSample();
-    const std::uint64_t size = std::uint64_t(width) * height * ((std::uint64_t(bits) + 7) / 8);
-    if (bits == 0 || bits > 16 || size == 0 || size > LodenLimits::kMaxWhiteRefImageBytes ||
-        !mWhiteRefFile.HasPath())
+    BackWhiteRef stored;
+    if (!StoredWhiteRef(*mCamera, stored) || !mWhiteRefFile.HasPath())
         return kParamErr;
+    if (!FolderExists(mCameraDataFolder))
+        return kFolderNotFound;
     TKPath source;
     if (!FileOfBack(folder, mCamera->GetCameraNr(), ".Sensor.white.dng", source))
         return kParamErr;
+    // The white reference in memory is released after each use of its
+    // pixels or linearisation data: the header fields and linearisation
+    // data come again from the file being replaced, or from the back when
+    // that file cannot be read.
+    mWhiteRef.Reset();
+    if (mWhiteRef.Read(mWhiteRefFile, WhiteRef_Loden::kHeader | WhiteRef_Loden::kLinData, nullptr) != 0)
+        DescribeBackWhiteRef(mWhiteRef, *mCamera, CameraModelOfType());
     Progress steps(progress, user);
-    steps.SetMaximum(std::uint32_t(2 * size + WhiteRef_Loden::kHeaderSize + mWhiteRef.LinDataSize()));
+    steps.SetMaximum(std::uint32_t(2 * stored.size + WhiteRef_Loden::kHeaderSize + mWhiteRef.LinDataSize()));
     TKMemory block;
-    if (block.Alloc(static_cast<unsigned long>(size)) != 0)
+    if (block.Alloc(static_cast<unsigned long>(stored.size)) != 0)
         return eQVP_OutOfMemory;
     if (const int result = WhiteRef_Loden::ReadWhiteRefFromTiffOrDNG(source, block, &steps))
         return result;
-    mWhiteRef.CreateFrom(block.Buffer(), width, height, bits, 4, 1);
+    mWhiteRef.CreateFrom(block.Buffer(), stored.width, stored.height, stored.bits, 4, 1);
     steps.SetOffset();
     return mWhiteRef.Write(mWhiteRefFile, &steps);
 }
@@ -270,6 +329,9 @@ TKStatus Back_Loden::SaveWhiteRef(const void* image, UInt32 size, const PIImageI
 
     // The whole file is written beside the old one and then replaces it, so
     // a failed write leaves the old file as it was.
+    if (TKFSPathExists(file) && LodenDebug::On(LodenDebug::kBack))
+        DebugStream() << "Loden - user shading file \"" << PathText(file).c_str()
+                      << "\" does already exist, file will be replaced now.\n";
     WhiteRef_Loden reference;
     reference.SetCameraModel(10);
     reference.SetCCDSerial(std::uint32_t(TKString(mCamera->GetSensorNr()).GetIntValue()));
