@@ -521,7 +521,10 @@ int WhiteRef_Loden::ReadParts(int fd, std::uint32_t parts, TKProgressIF* progres
         if (adapter)
             adapter->SetOffset(adapter->GetOffset() + std::int64_t(dataSize));
     }
-    if ((parts & kLinData) && mHeader.linCount != 0) {
+    if ((parts & kLinData) && mHeader.linCount == 0) {
+        // A file without a table must not leave the table of the last file read.
+        ReleaseLinData();
+    } else if (parts & kLinData) {
         if (const int err = ReadLinData(fd, adapter.get()); err != 0)
             return err;
         if (adapter)

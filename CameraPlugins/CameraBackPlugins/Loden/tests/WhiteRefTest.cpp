@@ -193,6 +193,28 @@ TEST(LodenWhiteRef, OlderHeadersAreBroughtForward)
     }
 }
 
+TEST(LodenWhiteRef, AFileWithoutATableLeavesNoTableOfTheFileReadBefore)
+{
+    const TempFolder folder;
+    WhiteRef_Loden with;
+    Fill(with);
+    ASSERT_EQ(with.Write(PathOf(folder / "with.REF"), nullptr), 0);
+    WhiteRef_Loden without;
+    Fill(without);
+    ASSERT_EQ(without.SetLinData(nullptr, 0, 0), 0);
+    ASSERT_EQ(without.Write(PathOf(folder / "without.REF"), nullptr), 0);
+
+    WhiteRef_Loden ref;
+    ASSERT_EQ(ref.Read(PathOf(folder / "with.REF"), nullptr), 0);
+    ASSERT_EQ(ref.GetLinCount(), 16384u);
+    ASSERT_EQ(ref.Read(PathOf(folder / "without.REF"), nullptr), 0);
+    EXPECT_EQ(ref.GetLinCount(), 0u);
+    EXPECT_EQ(ref.GetLinData(), nullptr);
+    // Written again, header and file agree: no table.
+    ASSERT_EQ(ref.Write(PathOf(folder / "again.REF"), nullptr), 0);
+    EXPECT_EQ(Bytes(folder / "again.REF"), Bytes(folder / "without.REF"));
+}
+
 TEST(LodenWhiteRef, WholeWritesReplaceTheFileAndPartsUpdateInPlace)
 {
     const TempFolder folder;
