@@ -1,0 +1,116 @@
+// A Loden 75 H back through the camera core: it attaches after the delay,
+// then takes a black reference, a full-frame still and a 4-shot capture.
+#include "EndToEndSupport.h"
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+using Model = LodenEndToEnd::Model;
+
+LodenEndToEnd* const gCore = LodenEndToEnd::Register(Model::L75H);
+
+const std::vector<UInt32> kStages{1, 2, 3, 4, 5};
+
+SimLodenReadout StillReadout()
+{
+    return gCore->Read<SimLodenReadout>([](SimLodenBack& back) { return back.Readout(0); });
+}
+
+SimLodenScene::Shot LastShot()
+{
+    return gCore->Read<SimLodenScene::Shot>([](SimLodenBack& back) { return back.LastShot(); });
+}
+
+} // namespace
+
+TEST(LodenEndToEndStill, TheBackAppearsAsACameraThreeSecondsAfterItIsPlugged)
+{
+    // The back manager waits three seconds on a monotonic clock and looks
+    // every half second; the rest is a margin for a loaded machine.
+    EXPECT_GE(gCore->AttachTime().count(), 3000);
+    EXPECT_LE(gCore->AttachTime().count(), 4000);
+    EXPECT_EQ(gCore->Manager().New().size(), 1u);
+    EXPECT_EQ(gCore->Camera().GetGUID(), gCore->Guid());
+    TKString name;
+    EXPECT_EQ(gCore->Camera().GetBackName(name), tk_fourcc("lDnB"));
+}
+
+TEST(LodenEndToEndStill, AFullFrameStillAndItsBlackReferenceCarryTheBacksFrames)
+{
+    CaptureDriver driver(*gCore);
+    gCore->Camera().SetIntegrationTime(0.05);
+    const std::size_t size = driver.Enable();
+    const SimLodenReadout readout = StillReadout();
+    ASSERT_EQ(readout.Width(), SimLodenBack::Width(Model::L75H));
+    ASSERT_EQ(readout.Height(), SimLodenBack::Height(Model::L75H));
+    EXPECT_GE(size, readout.FrameBytes());
+
+    const CaptureResult dark = driver.BlackRef(0.05);
+    const SimCamera::SentFrame darkFrame = driver.LastSentFrame();
+    const SimLodenScene::Shot darkShot = LastShot();
+    const CaptureResult still = driver.Start();
+    const SimCamera::SentFrame stillFrame = driver.LastSentFrame();
+    const SimLodenScene::Shot stillShot = LastShot();
+    driver.Disable();
+
+    EXPECT_EQ(dark.Statuses(), kStages);
+    EXPECT_TRUE(InfoTellsTheReadout(dark.Image().imageInfo, readout));
+    EXPECT_TRUE(PixelsAreTheFrames(dark.buffer, readout, darkFrame));
+    EXPECT_EQ(darkShot.openSeconds, 0.0); // the shutter stayed shut
+    EXPECT_NEAR(dark.Image().metaData.integrationTime, darkShot.integrationSeconds, 1e-3);
+
+    EXPECT_EQ(still.Statuses(), kStages);
+    for (std::size_t i = 0; i < still.events.size(); ++i) {
+        EXPECT_EQ(still.events[i].done, i + 1);
+        EXPECT_EQ(still.events[i].total, 5u);
+    }
+    const CCRawImage& image = still.Image();
+    EXPECT_TRUE(InfoTellsTheReadout(image.imageInfo, readout));
+    EXPECT_EQ(image.imageInfo.acquisitionMode, tk_fourcc("1Sht"));
+    EXPECT_EQ(image.imageInfo.imageType, tk_fourcc("RGGB"));
+    EXPECT_EQ(image.imageInfo.bitsPerPixel, SimLodenBack::kSamplingBits);
+    EXPECT_TRUE(PixelsAreTheFrames(still.buffer, readout, stillFrame));
+    EXPECT_GT(stillShot.openSeconds, 0.0); // the body on the pins opened its shutter
+    const CCMetaData& meta = image.metaData;
+    EXPECT_EQ(meta.imageSource, tk_fourcc("TETH"));
+    EXPECT_EQ(meta.numShots, 1u);
+    EXPECT_NEAR(meta.integrationTime, stillShot.integrationSeconds, 1e-3);
+    EXPECT_NEAR(meta.temperature, stillShot.temperature, 0.01);
+    EXPECT_EQ(meta.asaSensor, 40u);
+    EXPECT_EQ(meta.imageCounter + 0, dark.Image().metaData.imageCounter + 1);
+}
+
+TEST(LodenEndToEndStill, FourShotsEachCompleteWithTheFrameOfTheirScannerPosition)
+{
+    // The shots need no full frame: a small area of the sensor.
+    const BackArea area(*gCore, 0, 1000, 2000, 96, 64);
+    CaptureDriver driver(*gCore);
+    gCore->Camera().SetAcquisitionMode(tk_fourcc("4Sht"));
+    gCore->Camera().SetIntegrationTime(0.02);
+    driver.Enable();
+    const SimLodenReadout readout = StillReadout();
+    ASSERT_EQ(readout.Width(), 96u);
+    std::set<std::pair<std::int32_t, std::int32_t>> shifts;
+    for (UInt32 shot = 0; shot < 4; ++shot) {
+        const CaptureResult result = driver.Start(shot);
+        const SimCamera::SentFrame frame = driver.LastSentFrame();
+        const SimLodenScene::Shot seen = LastShot();
+        SCOPED_TRACE(shot);
+        EXPECT_EQ(result.Statuses(), kStages);
+        const CCRawImage& image = result.Image();
+        EXPECT_EQ(image.imageInfo.acquisitionMode, tk_fourcc("4Sht"));
+        EXPECT_TRUE(InfoTellsTheReadout(image.imageInfo, readout));
+        EXPECT_TRUE(PixelsAreTheFrames(result.buffer, readout, frame));
+        EXPECT_EQ(image.metaData.numShots, 4u);
+        EXPECT_EQ(image.metaData.multishotIndex, shot);
+        // The scene moved by the cell the metadata names.
+        EXPECT_EQ(seen.shiftX, std::int32_t(image.metaData.shotPosition[0]));
+        EXPECT_EQ(seen.shiftY, std::int32_t(image.metaData.shotPosition[1]));
+        shifts.insert({seen.shiftX, seen.shiftY});
+    }
+    driver.Disable();
+    gCore->Camera().SetAcquisitionMode(tk_fourcc("1Sht"));
+    EXPECT_EQ(shifts.size(), 4u);
+}
