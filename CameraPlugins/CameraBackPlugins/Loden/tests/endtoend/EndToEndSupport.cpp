@@ -2,6 +2,7 @@
 
 #include "WaitUntil.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -22,6 +23,16 @@ HCAcquisitionCallbackIF* const kAcquisition = reinterpret_cast<HCAcquisitionCall
 
 LodenEndToEnd* gInstance = nullptr;
 
+// A failed test shows the end of the debug log, where the camera core and
+// the plug-in said what went wrong.
+class LogOnFailure : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo& test) override
+    {
+        if (gInstance && test.result()->Failed())
+            std::fprintf(stderr, "---- the end of the debug log ----\n%s\n", gInstance->LogTail().c_str());
+    }
+};
+
 bool Ends(UInt32 status)
 {
     return status == 5 || status > 0x10000;
@@ -40,6 +51,7 @@ LodenEndToEnd* LodenEndToEnd::Register(Model model, std::function<void(SimLodenB
 {
     gInstance = new LodenEndToEnd(model, std::move(change));
     ::testing::AddGlobalTestEnvironment(gInstance);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new LogOnFailure);
     return gInstance;
 }
 
@@ -57,6 +69,10 @@ void LodenEndToEnd::SetUp()
     SimBus::Instance().Reset();
     mLog = std::make_unique<LogCapture>();
     LogCapture::AllChannelsOn();
+    // The plug-in's context, made before it loads, keeps its channels on.
+    CreateDebugContext(tk_fourcc("lDnB"));
+    for (unsigned int channel = 0; channel < 4; ++channel)
+        SetDebugChannel(GetDebugContext(tk_fourcc("lDnB")), channel, 1);
 
     // The plug-in folders hold links to the built bundles, so the core loads
     // exactly the Loden back and the test body.
@@ -139,14 +155,29 @@ std::vector<CameraEvent> ReadyEventsAfter(RecordingCamera& events, const char* n
 std::size_t CaptureDriver::Enable()
 {
     mCore.Camera().PrepareAcquisition();
+    mSizeReports = mCore.Events().Named("ImageBufferSizeChanged").size();
     mCore.Camera().EnableAcquisition(&mSize);
+    mEnabled = true;
     return mSize;
 }
 
 void CaptureDriver::Disable()
 {
-    mCore.Camera().DisableAcquisition();
     mSize = 0;
+    mEnabled = false;
+    mCore.Camera().DisableAcquisition();
+}
+
+CaptureDriver::~CaptureDriver()
+{
+    // A test that failed half-way leaves the next one a disabled camera.
+    if (mEnabled) {
+        try {
+            Disable();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "disabling after the test: " << error.what();
+        }
+    }
 }
 
 CaptureResult CaptureDriver::Await(const char* name, std::size_t before, CaptureResult result)
@@ -164,10 +195,20 @@ CaptureResult CaptureDriver::Await(const char* name, std::size_t before, Capture
     return result;
 }
 
+std::size_t CaptureDriver::Size()
+{
+    // The hardware layer sizes its buffers by the back's last report.
+    const std::vector<CameraEvent> reports = ReadyEventsAfter(mCore.Events(), "ImageBufferSizeChanged", mSizeReports);
+    if (!reports.empty())
+        mSize = std::size_t(reports.back().value);
+    mSizeReports += reports.size();
+    return mSize;
+}
+
 CaptureResult CaptureDriver::Start(UInt32 shotIndex)
 {
     CaptureResult result;
-    result.buffer.assign(mSize, 0xEE);
+    result.buffer.assign(Size(), 0xEE);
     const std::size_t before = mCore.Events().Named("ImageReady").size();
     mCore.Camera().StartAcquisition(CCBuffer{result.buffer.data(), result.buffer.size()}, kAcquisition, shotIndex);
     return Await("ImageReady", before, std::move(result));
@@ -176,7 +217,7 @@ CaptureResult CaptureDriver::Start(UInt32 shotIndex)
 CaptureResult CaptureDriver::BlackRef(double integrationTime)
 {
     CaptureResult result;
-    result.buffer.assign(mSize, 0xEE);
+    result.buffer.assign(Size(), 0xEE);
     const std::size_t before = mCore.Events().Named("BlackRefReady").size();
     mCore.Camera().GetBlackRef(CCBuffer{result.buffer.data(), result.buffer.size()}, integrationTime);
     return Await("BlackRefReady", before, std::move(result));
@@ -209,6 +250,12 @@ SimCamera::SentFrame CaptureDriver::LastSentFrame() const
             return ::testing::AssertionFailure() << "byte " << i << " differs: " << int(buffer[i])
                                                  << " in the buffer, " << int(pixels[i]) << " in the frame";
     return ::testing::AssertionSuccess();
+}
+
+std::size_t InPackets(std::uint64_t bytes)
+{
+    const std::uint64_t payload = LodenEndToEnd::Get().Sim().GetConfig().payload;
+    return std::size_t((bytes + payload - 1) / payload * payload);
 }
 
 ::testing::AssertionResult InfoTellsTheReadout(const CCImageInfo& info, const SimLodenReadout& readout)

@@ -86,10 +86,15 @@ struct CaptureResult {
 class CaptureDriver {
 public:
     explicit CaptureDriver(LodenEndToEnd& core) : mCore(core) {}
+    ~CaptureDriver();
+    CaptureDriver(const CaptureDriver&) = delete;
+    CaptureDriver& operator=(const CaptureDriver&) = delete;
 
     // Prepares and enables; the size the back wants.
     std::size_t Enable();
     void Disable();
+    // The buffer size the back asked for last (at enable or in a report).
+    std::size_t Size();
     // Starts one image (a shot of a multi-shot mode) into a buffer of the
     // enabled size and waits until it ended (completed, aborted or failed).
     CaptureResult Start(UInt32 shotIndex = 0);
@@ -103,7 +108,12 @@ private:
 
     LodenEndToEnd& mCore;
     std::size_t mSize = 0;
+    bool mEnabled = false;
+    std::size_t mSizeReports = 0;
 };
+
+// Bytes of whole isochronous packets that hold `bytes` (a transfer buffer).
+std::size_t InPackets(std::uint64_t bytes);
 
 // The ImageReady events after the first `before` of the camera callback.
 std::vector<CameraEvent> ReadyEventsAfter(RecordingCamera& events, const char* name, std::size_t before);
