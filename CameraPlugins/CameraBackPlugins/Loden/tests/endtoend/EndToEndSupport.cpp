@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 namespace {
 
@@ -69,10 +70,6 @@ void LodenEndToEnd::SetUp()
     SimBus::Instance().Reset();
     mLog = std::make_unique<LogCapture>();
     LogCapture::AllChannelsOn();
-    // The plug-in's context, made before it loads, keeps its channels on.
-    CreateDebugContext(tk_fourcc("lDnB"));
-    for (unsigned int channel = 0; channel < 4; ++channel)
-        SetDebugChannel(GetDebugContext(tk_fourcc("lDnB")), channel, 1);
 
     // The plug-in folders hold links to the built bundles, so the core loads
     // exactly the Loden back and the test body.
@@ -86,6 +83,9 @@ void LodenEndToEnd::SetUp()
     mLayerCallback = std::make_unique<TestLayerCallback>(backs, bodies);
     CCLayer::Init(*mLayerCallback);
     mStarted = true;
+    // The plug-in's channels, which its manager turns off as it loads.
+    for (unsigned int channel = 0; channel < 4; ++channel)
+        SetDebugChannel(GetDebugContext(tk_fourcc("lDnB")), channel, 1);
     CCLayer::GetCameraMgr().SetCallback(&mManager);
 
     auto back = std::make_unique<SimLodenBack>(mModel);
@@ -125,6 +125,16 @@ void LodenEndToEnd::TearDown()
 void LodenEndToEnd::Edit(const std::function<void(SimLodenBack&)>& change) const
 {
     mSim->WithPersonality([&change](SimPersonality& p) { change(static_cast<SimLodenBack&>(p)); });
+}
+
+SimLodenReadout LodenEndToEnd::ReadoutOf(std::uint32_t slot) const
+{
+    return Read<SimLodenReadout>([slot](SimLodenBack& back) { return back.Readout(slot); });
+}
+
+SimLodenScene::Shot LodenEndToEnd::LastShot() const
+{
+    return Read<SimLodenScene::Shot>([](SimLodenBack& back) { return back.LastShot(); });
 }
 
 std::string LodenEndToEnd::LogTail(std::size_t bytes) const
@@ -180,8 +190,9 @@ CaptureDriver::~CaptureDriver()
     }
 }
 
-CaptureResult CaptureDriver::Await(const char* name, std::size_t before, CaptureResult result)
+CaptureResult CaptureDriver::Await(const char* name, CaptureResult result)
 {
+    const std::size_t before = result.before;
     RecordingCamera& events = mCore.Events();
     const bool ended = WaitUntil(
         [&] {
@@ -205,22 +216,32 @@ std::size_t CaptureDriver::Size()
     return mSize;
 }
 
-CaptureResult CaptureDriver::Start(UInt32 shotIndex)
+CaptureResult CaptureDriver::Begin(UInt32 shotIndex)
 {
     CaptureResult result;
     result.buffer.assign(Size(), 0xEE);
-    const std::size_t before = mCore.Events().Named("ImageReady").size();
+    result.before = mCore.Events().Named("ImageReady").size();
     mCore.Camera().StartAcquisition(CCBuffer{result.buffer.data(), result.buffer.size()}, kAcquisition, shotIndex);
-    return Await("ImageReady", before, std::move(result));
+    return result;
+}
+
+CaptureResult CaptureDriver::Finish(CaptureResult started)
+{
+    return Await("ImageReady", std::move(started));
+}
+
+CaptureResult CaptureDriver::Start(UInt32 shotIndex)
+{
+    return Finish(Begin(shotIndex));
 }
 
 CaptureResult CaptureDriver::BlackRef(double integrationTime)
 {
     CaptureResult result;
     result.buffer.assign(Size(), 0xEE);
-    const std::size_t before = mCore.Events().Named("BlackRefReady").size();
+    result.before = mCore.Events().Named("BlackRefReady").size();
     mCore.Camera().GetBlackRef(CCBuffer{result.buffer.data(), result.buffer.size()}, integrationTime);
-    return Await("BlackRefReady", before, std::move(result));
+    return Await("BlackRefReady", std::move(result));
 }
 
 SimCamera::SentFrame CaptureDriver::LastSentFrame() const
@@ -300,4 +321,40 @@ void BackArea::Put(const std::array<std::uint16_t, 4>& values) const
             back.features.Add(feature);
         }
     });
+}
+
+// ---- multi-shot captures ----
+
+void ExpectMultishot(LodenEndToEnd& core, TKType mode, UInt32 shots)
+{
+    const BackArea area(core, 0, 1000, 2000, 96, 64);
+    CaptureDriver driver(core);
+    core.Camera().SetAcquisitionMode(mode);
+    core.Camera().SetIntegrationTime(0.02);
+    driver.Enable();
+    const SimLodenReadout readout = core.ReadoutOf(0);
+    ASSERT_EQ(readout.Width(), 96u);
+    std::set<std::pair<std::int32_t, std::int32_t>> shifts;
+    for (UInt32 shot = 0; shot < shots; ++shot) {
+        SCOPED_TRACE(shot);
+        const CaptureResult result = driver.Start(shot);
+        const SimCamera::SentFrame frame = driver.LastSentFrame();
+        const SimLodenScene::Shot seen = core.LastShot();
+        EXPECT_EQ(result.Statuses(), (std::vector<UInt32>{1, 2, 3, 4, 5}));
+        if (result.events.empty())
+            continue;
+        const CCRawImage& image = result.Image();
+        EXPECT_EQ(image.imageInfo.acquisitionMode, mode);
+        EXPECT_TRUE(InfoTellsTheReadout(image.imageInfo, readout));
+        EXPECT_TRUE(PixelsAreTheFrames(result.buffer, readout, frame));
+        EXPECT_EQ(image.metaData.numShots, shots);
+        EXPECT_EQ(image.metaData.multishotIndex, shot);
+        // The scene moved by the cell the metadata names.
+        EXPECT_EQ(seen.shiftX, std::int32_t(image.metaData.shotPosition[0]));
+        EXPECT_EQ(seen.shiftY, std::int32_t(image.metaData.shotPosition[1]));
+        shifts.insert({seen.shiftX, seen.shiftY});
+    }
+    driver.Disable();
+    core.Camera().SetAcquisitionMode(tk_fourcc("1Sht"));
+    EXPECT_EQ(shifts.size(), shots);
 }

@@ -52,6 +52,10 @@ public:
         Edit([&](SimLodenBack& back) { result.emplace(read(back)); });
         return std::move(*result);
     }
+    // The readout of a frame slot as the back's registers stand (0 still,
+    // 1 detail, 2 overview), and what the back's last frame saw.
+    SimLodenReadout ReadoutOf(std::uint32_t slot) const;
+    SimLodenScene::Shot LastShot() const;
     // The tail of the debug log, for a failure's message.
     std::string LogTail(std::size_t bytes = 4000) const;
 
@@ -77,6 +81,8 @@ struct CaptureResult {
     std::vector<UInt8> buffer;
     // The ImageReady (or BlackRefReady) events of this start, in order.
     std::vector<CameraEvent> events;
+    // ImageReady (or BlackRefReady) events before this start.
+    std::size_t before = 0;
     std::vector<UInt32> Statuses() const;
     // The last event's image (the completed one after status 5).
     const CCRawImage& Image() const { return events.back().image; }
@@ -93,18 +99,23 @@ public:
     // Prepares and enables; the size the back wants.
     std::size_t Enable();
     void Disable();
+    // The camera went with its back: there is nothing left to disable.
+    void CameraGone() { mEnabled = false; }
     // The buffer size the back asked for last (at enable or in a report).
     std::size_t Size();
     // Starts one image (a shot of a multi-shot mode) into a buffer of the
     // enabled size and waits until it ended (completed, aborted or failed).
     CaptureResult Start(UInt32 shotIndex = 0);
+    // The two halves of Start: the start, and the wait for its end.
+    CaptureResult Begin(UInt32 shotIndex = 0);
+    CaptureResult Finish(CaptureResult started);
     // Takes a black reference of the integration time.
     CaptureResult BlackRef(double integrationTime);
     // The frame the simulated back sent last.
     SimCamera::SentFrame LastSentFrame() const;
 
 private:
-    CaptureResult Await(const char* name, std::size_t before, CaptureResult result);
+    CaptureResult Await(const char* name, CaptureResult result);
 
     LodenEndToEnd& mCore;
     std::size_t mSize = 0;
@@ -142,3 +153,8 @@ private:
     std::uint32_t mFrame;
     std::array<std::uint16_t, 4> mOld{};
 };
+
+// Takes every shot of a multi-shot mode on a small area of the sensor and
+// checks each against the frame the back sent and the scanner position
+// the back's scene moved by; the camera is left in one-shot mode.
+void ExpectMultishot(LodenEndToEnd& core, TKType mode, UInt32 shots);

@@ -2,8 +2,6 @@
 // then takes a black reference, a full-frame still and a 4-shot capture.
 #include "EndToEndSupport.h"
 
-#include <cmath>
-#include <set>
 
 namespace {
 
@@ -15,13 +13,14 @@ const std::vector<UInt32> kStages{1, 2, 3, 4, 5};
 
 SimLodenReadout StillReadout()
 {
-    return gCore->Read<SimLodenReadout>([](SimLodenBack& back) { return back.Readout(0); });
+    return gCore->ReadoutOf(0);
 }
 
 SimLodenScene::Shot LastShot()
 {
-    return gCore->Read<SimLodenScene::Shot>([](SimLodenBack& back) { return back.LastShot(); });
+    return gCore->LastShot();
 }
+
 
 } // namespace
 
@@ -84,33 +83,11 @@ TEST(LodenEndToEndStill, AFullFrameStillAndItsBlackReferenceCarryTheBacksFrames)
 
 TEST(LodenEndToEndStill, FourShotsEachCompleteWithTheFrameOfTheirScannerPosition)
 {
-    // The shots need no full frame: a small area of the sensor.
-    const BackArea area(*gCore, 0, 1000, 2000, 96, 64);
-    CaptureDriver driver(*gCore);
-    gCore->Camera().SetAcquisitionMode(tk_fourcc("4Sht"));
-    gCore->Camera().SetIntegrationTime(0.02);
-    driver.Enable();
-    const SimLodenReadout readout = StillReadout();
-    ASSERT_EQ(readout.Width(), 96u);
-    std::set<std::pair<std::int32_t, std::int32_t>> shifts;
-    for (UInt32 shot = 0; shot < 4; ++shot) {
-        const CaptureResult result = driver.Start(shot);
-        const SimCamera::SentFrame frame = driver.LastSentFrame();
-        const SimLodenScene::Shot seen = LastShot();
-        SCOPED_TRACE(shot);
-        EXPECT_EQ(result.Statuses(), kStages);
-        const CCRawImage& image = result.Image();
-        EXPECT_EQ(image.imageInfo.acquisitionMode, tk_fourcc("4Sht"));
-        EXPECT_TRUE(InfoTellsTheReadout(image.imageInfo, readout));
-        EXPECT_TRUE(PixelsAreTheFrames(result.buffer, readout, frame));
-        EXPECT_EQ(image.metaData.numShots, 4u);
-        EXPECT_EQ(image.metaData.multishotIndex, shot);
-        // The scene moved by the cell the metadata names.
-        EXPECT_EQ(seen.shiftX, std::int32_t(image.metaData.shotPosition[0]));
-        EXPECT_EQ(seen.shiftY, std::int32_t(image.metaData.shotPosition[1]));
-        shifts.insert({seen.shiftX, seen.shiftY});
-    }
-    driver.Disable();
-    gCore->Camera().SetAcquisitionMode(tk_fourcc("1Sht"));
-    EXPECT_EQ(shifts.size(), 4u);
+    ExpectMultishot(*gCore, tk_fourcc("4Sht"), 4);
+}
+
+TEST(LodenEndToEndStill, SixteenShotsAreNotOfferedByThisModel)
+{
+    EXPECT_ANY_THROW(gCore->Camera().SetAcquisitionMode(tk_fourcc("16St")));
+    EXPECT_EQ(gCore->Camera().GetAcquisitionMode(), tk_fourcc("1Sht"));
 }
