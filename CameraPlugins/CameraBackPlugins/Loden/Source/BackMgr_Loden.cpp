@@ -376,6 +376,11 @@ void BackMgr_Loden::DoCameraRemoved(std::uint32_t, std::uint32_t, std::uint64_t 
         tk_raise_assertion("theBack.IsValid()", kSource, __LINE__);
     Log(LodenDebug::kBackMgr, "camera removed", guid);
     RemovePending(guid);
+    // A capture under way fails now, while the camera core still has the
+    // camera to report it to: told of the removal, it destroys the camera,
+    // and the device's own connection-lost report would reach nobody.
+    if (auto* loden = dynamic_cast<Back_Loden*>(back.get()))
+        loden->DoConnectionLost();
     CAMBACKConnect connect = nullptr;
     void* user = nullptr;
     {
