@@ -1,10 +1,13 @@
 // The built Loden bundle, as the camera core loads it, defines and exports
 // its 23 C entry points and nothing else: nm lists its dynamic symbols.
+#include "EntryPointNames.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -14,16 +17,6 @@
 namespace {
 
 const std::string kBundle = std::string(TARVIK_PLUGIN_DIR) + "/CameraBacks/Loden.bundle/Loden.so";
-
-const std::set<std::string> kEntryPoints = {
-    "BackInit",          "Exit",           "GetSupportedDataVersion",
-    "HasData",           "SetData",        "GetData",
-    "AutoDetectBody",    "BackProbe",      "BackConnect",
-    "BackDisconnect",    "DisconnectAndReconnectCurrentBack", "PrepareAcquisition",
-    "EnableAcquisition", "DisableAcquisition", "StartAcquisition",
-    "AbortAcquisition",  "SaveWhiteRef",   "LoadWhiteRef",
-    "SetCameraDataPath", "CopyCameraData", "Capture",
-    "GetBlackRef",       "GetWhiteRef"};
 
 // The first nm found on the search path, or empty.
 std::string FindNm()
@@ -62,6 +55,6 @@ TEST(LodenBundle, DefinesAndExportsExactlyItsTwentyThreeEntryPoints)
         (type == "T" ? functions : others).insert(name.empty() ? type : name);
     }
     ASSERT_EQ(::pclose(pipe.release()), 0) << command;
-    EXPECT_EQ(functions, kEntryPoints);
+    EXPECT_EQ(functions, std::set<std::string>(std::begin(kBackEntryPoints), std::end(kBackEntryPoints)));
     EXPECT_TRUE(others.empty()) << "also defined and exported: " << ::testing::PrintToString(others);
 }
