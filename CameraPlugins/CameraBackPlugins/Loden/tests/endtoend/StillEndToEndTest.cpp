@@ -78,7 +78,8 @@ TEST(LodenEndToEndStill, AFullFrameStillAndItsBlackReferenceCarryTheBacksFrames)
     EXPECT_NEAR(meta.integrationTime, stillShot.integrationSeconds, 1e-3);
     EXPECT_NEAR(meta.temperature, stillShot.temperature, 0.01);
     EXPECT_EQ(meta.asaSensor, 40u);
-    EXPECT_EQ(meta.imageCounter + 0, dark.Image().metaData.imageCounter + 1);
+    // The black reference counted as an image of its own.
+    EXPECT_EQ(meta.imageCounter, dark.Image().metaData.imageCounter + 1);
 }
 
 TEST(LodenEndToEndStill, FourShotsEachCompleteWithTheFrameOfTheirScannerPosition)
