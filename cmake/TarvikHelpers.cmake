@@ -12,8 +12,10 @@
 #       or <plugins>/<folder>/<name>.so with BARE. Linked -Bsymbolic so that
 #       its own symbols never bind to another module's copies.
 #
-#   tarvik_add_test(<name> SOURCES ... [LINK ...])
-#       A GoogleTest program registered with CTest, one CTest entry per test.
+#   tarvik_add_test(<name> SOURCES ... [LINK ...] [WHOLE])
+#       A GoogleTest program registered with CTest, one CTest entry per test;
+#       with WHOLE the program is one CTest entry, for tests that share a
+#       costly set-up made once per program (a GoogleTest environment).
 #
 #   tarvik_add_benchmark(<name> SOURCES ... [LINK ...])
 #       A Google Benchmark program (built only when the library is present).
@@ -99,7 +101,7 @@ function(tarvik_add_plugin name)
 endfunction()
 
 function(tarvik_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINK;INCLUDES;DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE" "" "SOURCES;LINK;INCLUDES;DEFINES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   tarvik_apply_warnings(${name})
   foreach(inc IN LISTS ARG_INCLUDES)
@@ -110,6 +112,11 @@ function(tarvik_add_test name)
     TARVIK_PLUGIN_DIR="${TARVIK_PLUGIN_DIR}"
     TARVIK_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     ${ARG_DEFINES})
+  if(ARG_WHOLE)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+    return()
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300)
 endfunction()

@@ -376,7 +376,9 @@ private:
         e.status = status;
         e.done = done;
         e.total = total;
-        if (image.buffer.data != nullptr) {
+        // Only a completed image may be read: before it, the back may still
+        // be filling the buffer on another thread.
+        if (image.buffer.data != nullptr && status == 5) {
             const auto* bytes = static_cast<const UInt8*>(image.buffer.data);
             e.firstBytes.assign(bytes, bytes + std::min<UInt64>(image.buffer.size, 16));
         }

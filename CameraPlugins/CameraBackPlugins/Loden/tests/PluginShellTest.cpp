@@ -1,6 +1,7 @@
 // The entry-point shell of a back plug-in, built into a probe plug-in with a
 // scripted manager, and the invalid back.
 #include "CameraPlugInEntries.h"
+#include "EntryPointNames.h"
 #include "InvalidBack.h"
 #include "XErr.h"
 
@@ -13,16 +14,6 @@
 namespace {
 
 const std::string kProbe = std::string(TARVIK_PLUGIN_DIR) + "/loden-tests/LodenShellProbe.bundle/LodenShellProbe.so";
-
-const char* const kExports[] = {
-    "BackInit",         "Exit",              "GetSupportedDataVersion",
-    "HasData",          "SetData",           "GetData",
-    "AutoDetectBody",   "BackProbe",         "BackConnect",
-    "BackDisconnect",   "DisconnectAndReconnectCurrentBack", "PrepareAcquisition",
-    "EnableAcquisition", "DisableAcquisition", "StartAcquisition",
-    "AbortAcquisition", "SaveWhiteRef",      "LoadWhiteRef",
-    "SetCameraDataPath", "CopyCameraData",   "Capture",
-    "GetBlackRef",      "GetWhiteRef"};
 
 class Probe : public ::testing::Test {
 protected:
@@ -63,7 +54,7 @@ void OnConnect(ConnectionData* data, bool attached, void*)
 
 TEST_F(Probe, ExportsTheTwentyThreeEntryPointsAndNothingOfItsClasses)
 {
-    for (const char* name : kExports)
+    for (const char* name : kBackEntryPoints)
         EXPECT_NE(dlsym(mHandle, name), nullptr) << name;
     EXPECT_EQ(dlsym(mHandle, "_ZN11InvalidBack11GetInstanceEv"), nullptr);
     EXPECT_EQ(dlsym(mHandle, "_ZN10BackMgrIF9sInstanceE"), nullptr);

@@ -1,0 +1,64 @@
+// A Loden 75 H back whose bus resets, and which is then pulled, in the
+// middle of a capture: the camera core hears once that the capture failed;
+// after the reset the camera captures again, after the pull it goes.
+#include "EndToEndSupport.h"
+
+#include "WaitUntil.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+// The back takes its time before the first block of a frame, so the pull
+// finds the capture running.
+LodenEndToEnd* const gCore =
+    LodenEndToEnd::Register(LodenEndToEnd::Model::L75H, [](SimLodenBack& back) { back.exposure = 100.0; });
+
+} // namespace
+
+TEST(LodenEndToEndBusEvents, ABusResetDuringACaptureEndsItOnceAndTheCameraCapturesAgain)
+{
+    const BackArea area(*gCore, 0, 0, 0, 64, 48);
+    gCore->Edit([](SimLodenBack& back) { back.exposure = 0.001; });
+    gCore->Sim().UpdateFaults([](SimFaults& f) { f.busResetAfterPackets = 1; });
+    CaptureDriver driver(*gCore);
+    driver.Enable();
+    const CaptureResult reset = driver.Start();
+    ASSERT_FALSE(reset.events.empty());
+    const std::vector<UInt32> statuses = reset.Statuses();
+    EXPECT_EQ(statuses.back(), 65537u) << ::testing::PrintToString(statuses);
+    EXPECT_EQ(std::count_if(statuses.begin(), statuses.end(), [](UInt32 s) { return s > 0x10000; }), 1);
+    driver.Disable();
+    ASSERT_TRUE(WaitUntil([&] {
+        try {
+            driver.Enable();
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }));
+    EXPECT_EQ(driver.Start().Statuses(), (std::vector<UInt32>{1, 2, 3, 4, 5}));
+    driver.Disable();
+    EXPECT_TRUE(gCore->Manager().Removed().empty());
+    gCore->Edit([](SimLodenBack& back) { back.exposure = 100.0; });
+}
+
+TEST(LodenEndToEndBusEvents, APullDuringACaptureEndsItWithOneTransferErrorAndRemovesTheCamera)
+{
+    const BackArea area(*gCore, 0, 0, 0, 64, 48);
+    CaptureDriver driver(*gCore);
+    driver.Enable();
+    CCCameraIF* const camera = &gCore->Camera();
+    CaptureResult started = driver.Begin();
+    ASSERT_TRUE(WaitUntil([] { return gCore->Sim().GetCounters().frameRequests > 0; }));
+    SimBus::Instance().Unplug(gCore->Guid());
+    const CaptureResult ended = driver.Finish(std::move(started));
+    EXPECT_EQ(ended.Statuses(), (std::vector<UInt32>{65538}));
+    ASSERT_TRUE(WaitUntil([] { return !gCore->Manager().Removed().empty(); }));
+    EXPECT_EQ(gCore->Manager().Removed().front(), camera);
+    driver.CameraGone();
+    // Nothing more arrives for the capture that ended.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(ReadyEventsAfter(gCore->Events(), "ImageReady", ended.before).size(), 1u);
+}
