@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -36,6 +37,25 @@ inline Image RandomImage(int rows, int columns, unsigned seed, int maxValue)
 inline void Pixels(benchmark::State& state, const Image& image)
 {
     state.SetItemsProcessed(state.iterations() * static_cast<long>(image.pixels.size()));
+}
+
+// Whether DARKROOM_BENCH_FULL asks for full-size planes.
+inline bool FullSize()
+{
+    return std::getenv("DARKROOM_BENCH_FULL") != nullptr;
+}
+
+// The plane of a run: 768 x 1024 (about 1 Mpixel) by default, the 48-Mpixel
+// plane of a medium-format back (6000 x 8000) when full.
+struct PlaneSize
+{
+    long rows;
+    long columns;
+};
+
+inline PlaneSize Plane()
+{
+    return FullSize() ? PlaneSize{6000, 8000} : PlaneSize{768, 1024};
 }
 
 }  // namespace darkroom_bench

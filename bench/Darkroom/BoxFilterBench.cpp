@@ -15,9 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -26,7 +24,6 @@ using darkroom_bench::Pixels;
 using darkroom_bench::RandomImage;
 
 namespace {
-
 
 int MirrorOdd(int j, int n)
 {
@@ -252,9 +249,7 @@ void Reference(benchmark::State& state, const Case& c)
 
 bool Register()
 {
-    const bool full = std::getenv("DARKROOM_BENCH_FULL") != nullptr;
-    const long rows = full ? 6000 : 768;
-    const long columns = full ? 8000 : 1024;
+    const auto [rows, columns] = darkroom_bench::Plane();
     static const std::vector<Case> cases = Cases();
     for (const Case& c : cases) {
         // The 000 filter at two radii: the same cost per pixel.

@@ -6,34 +6,23 @@
 #include "GaussFilter000.h"
 #include "MedianFilter000.h"
 
+#include "BenchImages.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <random>
 #include <utility>
 #include <vector>
 
+using darkroom_bench::Image;
+using darkroom_bench::Pixels;
+
 namespace {
 
-struct Image
-{
-    Image(int rows, int columns) : pixels(static_cast<std::size_t>(rows) * columns)
-    {
-        view.Init(rows, columns, pixels.data());
-    }
-    std::vector<unsigned short> pixels;
-    CI2Matrix view;
-};
-
+// Pixels drawn evenly from 0 ... 16383 with a fixed seed.
 Image RandomImage(int rows, int columns)
 {
-    Image image(rows, columns);
-    std::mt19937 generator(12345);
-    std::uniform_int_distribution<int> value(0, 16383);
-    for (auto& p : image.pixels)
-        p = static_cast<unsigned short>(value(generator));
-    return image;
+    return darkroom_bench::RandomImage(rows, columns, 12345, 16383);
 }
 
 // The binomial cascade of one line, sample by sample; column 0 keeps the
@@ -103,11 +92,6 @@ void StraightforwardMedian(const Image& in, Image& out, int r)
         }
 }
 
-void Pixels(benchmark::State& state, const Image& image)
-{
-    state.SetItemsProcessed(state.iterations() * static_cast<long>(image.pixels.size()));
-}
-
 void GaussLibrary(benchmark::State& state)
 {
     const Image in = RandomImage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -162,9 +146,7 @@ void MedianStraightforward(benchmark::State& state)
 
 bool Register()
 {
-    const bool full = std::getenv("DARKROOM_BENCH_FULL") != nullptr;
-    const long rows = full ? 6000 : 768;
-    const long columns = full ? 8000 : 1024;
+    const auto [rows, columns] = darkroom_bench::Plane();
     for (long radius : {1, 2, 4}) {
         benchmark::RegisterBenchmark("GaussFilter000", GaussLibrary)->Args({rows, columns, radius})->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("GaussStraightforward", GaussStraightforward)

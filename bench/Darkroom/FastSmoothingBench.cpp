@@ -13,9 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -24,7 +22,6 @@ using darkroom_bench::Pixels;
 using darkroom_bench::RandomImage;
 
 namespace {
-
 
 using Sequence = std::vector<int>;
 
@@ -183,9 +180,7 @@ void Reference(benchmark::State& state, const Filter& f)
 
 bool Register()
 {
-    const bool full = std::getenv("DARKROOM_BENCH_FULL") != nullptr;
-    const long rows = full ? 6000 : 768;
-    const long columns = full ? 8000 : 1024;
+    const auto [rows, columns] = darkroom_bench::Plane();
     for (const Filter& f : Filters())
         for (long radius : {2, 10}) {
             benchmark::RegisterBenchmark(f.name, [&f](benchmark::State& s) { Library(s, f); })

@@ -8,37 +8,27 @@
 #include "BildFFT01.h"
 #include "CKrmGltFilter000.h"
 
+#include "BenchImages.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
-#include <random>
 #include <vector>
+
+using darkroom_bench::Image;
+using darkroom_bench::Pixels;
 
 namespace {
 
 using Complex = std::complex<double>;
 
-struct Image
-{
-    Image(int rows, int columns) : pixels(static_cast<std::size_t>(rows) * columns)
-    {
-        view.Init(rows, columns, pixels.data());
-    }
-    std::vector<unsigned short> pixels;
-    CI2Matrix view;
-};
-
+// Pixels drawn evenly from 0 ... 16383 with a fixed seed.
 Image RandomImage(int rows, int columns)
 {
-    Image image(rows, columns);
-    std::mt19937 generator(4711);
-    std::uniform_int_distribution<int> value(0, 16383);
-    for (auto& p : image.pixels)
-        p = static_cast<unsigned short>(value(generator));
-    return image;
+    return darkroom_bench::RandomImage(rows, columns, 4711, 16383);
 }
 
 // The textbook recursion: split into even and odd samples, transform both
@@ -103,11 +93,6 @@ bool CloseEnough(const std::vector<unsigned short>& a, const std::vector<unsigne
         if (std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i])) > 1)
             return false;
     return true;
-}
-
-void Pixels(benchmark::State& state, const Image& image)
-{
-    state.SetItemsProcessed(static_cast<long>(state.iterations()) * static_cast<long>(image.pixels.size()));
 }
 
 void FourierLibrary(benchmark::State& state)
@@ -196,14 +181,12 @@ void SmoothingStraightforward(benchmark::State& state)
 
 bool Register()
 {
-    const bool full = std::getenv("DARKROOM_BENCH_FULL") != nullptr;
-    const long side = full ? 4096 : 1024;
+    const long side = darkroom_bench::FullSize() ? 4096 : 1024;
     benchmark::RegisterBenchmark("BildFFT01_TransformationVoll", FourierLibrary)->Arg(side)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FourierStraightforward", FourierStraightforward)
         ->Arg(side)
         ->Unit(benchmark::kMillisecond);
-    const long rows = full ? 6000 : 768;
-    const long columns = full ? 8000 : 1024;
+    const auto [rows, columns] = darkroom_bench::Plane();
     benchmark::RegisterBenchmark("CKrmGltFilter008", SmoothingLibrary)->Args({rows, columns})->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SmoothingStraightforward", SmoothingStraightforward)
         ->Args({rows, columns})
