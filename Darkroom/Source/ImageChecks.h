@@ -9,27 +9,23 @@
 
 namespace darkroom {
 
-inline long long PixelCount(const CI2Matrix* m)
+template <typename M>
+long long PixelCount(const M* m)
 {
     return static_cast<long long>(m->Rows) * m->Columns;
 }
 
-// A plane with sizes of 0 or more whose pixels exist when it has any.
-inline bool IsPlane(const CI2Matrix* m)
+// A plane (CI2Matrix, CI1Matrix) with sizes of 0 or more whose pixels exist
+// when it has any.
+template <typename M>
+bool IsPlane(const M* m)
 {
     return m && m->Rows >= 0 && m->Columns >= 0 && (m->Pixels || PixelCount(m) == 0);
 }
 
-inline bool IsPlane(const CI1Matrix* m)
-{
-    return m && m->Rows >= 0 && m->Columns >= 0 &&
-           (m->Pixels || static_cast<long long>(m->Rows) * m->Columns == 0);
-}
-
 inline bool IsPlanes(const C3I2Matrizen* m)
 {
-    return m && m->Rows >= 0 && m->Columns >= 0 &&
-           ((m->Red && m->Green && m->Blue) || static_cast<long long>(m->Rows) * m->Columns == 0);
+    return m && m->Rows >= 0 && m->Columns >= 0 && ((m->Red && m->Green && m->Blue) || PixelCount(m) == 0);
 }
 
 template <typename A, typename B>
@@ -48,16 +44,13 @@ inline bool Overlaps(const void* a, std::size_t na, const void* b, std::size_t n
     return pa < pb + nb && pb < pa + na;
 }
 
-inline bool Overlaps(const CI2Matrix* a, const CI2Matrix* b)
+// The pixels of two planes of one kind share at least one byte.
+template <typename M>
+bool Overlaps(const M* a, const M* b)
 {
-    return Overlaps(a->Pixels, static_cast<std::size_t>(PixelCount(a)) * 2, b->Pixels,
-                    static_cast<std::size_t>(PixelCount(b)) * 2);
-}
-
-inline bool Overlaps(const CI1Matrix* a, const CI1Matrix* b)
-{
-    return Overlaps(a->Pixels, static_cast<std::size_t>(a->Rows) * static_cast<std::size_t>(a->Columns), b->Pixels,
-                    static_cast<std::size_t>(b->Rows) * static_cast<std::size_t>(b->Columns));
+    const std::size_t pixel = sizeof(*a->Pixels);
+    return Overlaps(a->Pixels, static_cast<std::size_t>(PixelCount(a)) * pixel, b->Pixels,
+                    static_cast<std::size_t>(PixelCount(b)) * pixel);
 }
 
 inline unsigned short* RowOf(const CI2Matrix* m, long long row)

@@ -30,7 +30,7 @@ int Converted(Source* source, Target* target, Value value)
 {
     if (!IsPlane(source) || !IsPlane(target) || !SameSize(source, target))
         return -1;
-    const long long n = static_cast<long long>(source->Rows) * source->Columns;
+    const long long n = PixelCount(source);
     for (long long i = 0; i < n; ++i)
         target->Pixels[i] = value(source->Pixels[i]);
     return 0;
