@@ -2,6 +2,7 @@
 
 #include "BVAlgorithmen0.h"
 #include "ImageChecks.h"
+#include "PlaneSets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,11 +12,6 @@
 using namespace darkroom;
 
 namespace {
-
-unsigned short Wrap(long long v)
-{
-    return static_cast<unsigned short>(static_cast<unsigned long long>(v));
-}
 
 unsigned short Clamp16(long long v)
 {
@@ -83,7 +79,7 @@ int WeightedSum(int W, const CI2Matrix* A, const CI2Matrix* B, const CI2Matrix* 
     const long long w = W;
     for (long long i = 0; i < n; ++i) {
         const long long g = weight(A->Pixels[i], G->Pixels[i]);
-        O->Pixels[i] = Wrap((g * A->Pixels[i] + (w - g) * B->Pixels[i]) / w);
+        O->Pixels[i] = Low16((g * A->Pixels[i] + (w - g) * B->Pixels[i]) / w);
     }
     return 1;
 }
@@ -144,7 +140,7 @@ long long Magnitude(int k)
 // Fills the pixels [first, last) of a row with off, wrapped.
 void FillOffset(unsigned short* row, long long first, long long last, int off)
 {
-    std::fill(row + first, row + last, Wrap(off));
+    std::fill(row + first, row + last, Low16(off));
 }
 
 template <typename T>
@@ -263,14 +259,14 @@ int BildProduktNormierung(int n, CI2Matrix* A, CI2Matrix* B)
     if (n == 0)
         return 1;
     const long long d = n;
-    Combine(A, B, [d](long long a, long long b) { return Wrap((a * b) / d); });
+    Combine(A, B, [d](long long a, long long b) { return Low16((a * b) / d); });
     return 0;
 }
 
 int BildQuotient(int k, CI2Matrix* A, CI2Matrix* B)
 {
     const long long f = k;
-    const int result = CombineChecked(A, B, [f](long long a, int b) { return Wrap((f * a) / std::max(b, 1)); });
+    const int result = CombineChecked(A, B, [f](long long a, int b) { return Low16((f * a) / std::max(b, 1)); });
     return result == 0 ? 1 : result;
 }
 
@@ -283,7 +279,7 @@ int BildQuotient(int k, CI2Matrix* A, CI2Matrix* B, CI2Matrix* O)
     const long long f = k;
     const long long n = PixelCount(A);
     for (long long i = 0; i < n; ++i)
-        O->Pixels[i] = Wrap((f * A->Pixels[i]) / std::max<int>(B->Pixels[i], 1));
+        O->Pixels[i] = Low16((f * A->Pixels[i]) / std::max<int>(B->Pixels[i], 1));
     return 1;
 }
 
@@ -295,7 +291,7 @@ int BildQuotient(int k, int off, CI2Matrix* A, CI2Matrix* B)
         const long long n = a - o;
         const long long d = b - o;
         if ((n > 0 && d > 0) || (n < 0 && d < 0))
-            return Wrap((f * std::llabs(n)) / std::llabs(d));
+            return Low16((f * std::llabs(n)) / std::llabs(d));
         return static_cast<unsigned short>(0);
     });
     return result == 0 ? 1 : result;
@@ -330,7 +326,7 @@ int BildSummeGewichtetPur(int a, int b, CI2Matrix* A, CI2Matrix* B)
     const long long sum = wa + wb;
     if (sum == 0)
         return 1;
-    Combine(A, B, [=](long long x, long long y) { return Wrap((wa * x + wb * y) / sum); });
+    Combine(A, B, [=](long long x, long long y) { return Low16((wa * x + wb * y) / sum); });
     return 0;
 }
 
@@ -356,7 +352,7 @@ int GrauwertPlus(int a, CI2Matrix* P)
     if (!IsPlane(P))
         return -1;
     const long long add = a;
-    Apply(P, [add](long long p) { return Wrap(std::max(p + add, 0LL)); });
+    Apply(P, [add](long long p) { return Low16(std::max(p + add, 0LL)); });
     return 1;
 }
 
@@ -375,7 +371,7 @@ int GrauwertMal(float f, CI2Matrix* P)
         return -1;
     Apply(P, [f](unsigned short p) {
         const long long v = TruncateToInt(static_cast<double>(static_cast<float>(p) * f));
-        return Wrap(std::max(v, 0LL));
+        return Low16(std::max(v, 0LL));
     });
     return 1;
 }
@@ -405,7 +401,7 @@ int BildInversion(CI2Matrix* P, int a, int s)
     if (!IsPlane(P) || s < 0 || s > 31)
         return -1;
     const long long numerator = static_cast<long long>(a) * (1LL << s);
-    Apply(P, [numerator](unsigned short p) { return Wrap(p > 0 ? numerator / p : numerator); });
+    Apply(P, [numerator](unsigned short p) { return Low16(p > 0 ? numerator / p : numerator); });
     return 0;
 }
 
@@ -422,7 +418,7 @@ int BayerInversion(CI2Matrix* P, int* c, int s)
         unsigned short* row = RowOf(P, y);
         for (int x = 0; x < P->Columns; ++x) {
             const long long numerator = n[x % 2];
-            row[x] = Wrap(row[x] > 0 ? numerator / row[x] : numerator);
+            row[x] = Low16(row[x] > 0 ? numerator / row[x] : numerator);
         }
     }
     return 0;
@@ -468,7 +464,7 @@ int BildWert(int v, CI2Matrix* P)
 {
     if (!IsPlane(P))
         return -1;
-    std::fill_n(P->Pixels, PixelCount(P), Wrap(std::max(v, 0)));
+    std::fill_n(P->Pixels, PixelCount(P), Low16(std::max(v, 0)));
     return 0;
 }
 
@@ -476,7 +472,7 @@ int BildWert(int v, CI1Matrix* P)
 {
     if (!IsPlane(P))
         return -1;
-    std::fill_n(P->Pixels, static_cast<long long>(P->Rows) * P->Columns, static_cast<unsigned char>(std::clamp(v, 0, 255)));
+    std::fill_n(P->Pixels, PixelCount(P), static_cast<unsigned char>(std::clamp(v, 0, 255)));
     return 0;
 }
 
@@ -493,7 +489,7 @@ int BildSaegezahn(int period, int step, CI2Matrix* P)
     const long long n = PixelCount(P);
     long long e = 0;
     for (long long i = 0; i < n; ++i) {
-        P->Pixels[i] = Wrap(e);
+        P->Pixels[i] = Low16(e);
         e = (e + step) % p;
     }
     return 0;
