@@ -53,11 +53,7 @@ bool BackTimesExposures(TKType backType)
 
 UInt8 CCCamera::GetExposureProgram() const
 {
-    UInt8 program = 0;
-    BackThenBodyIgnored(CCOps::kGetExposureProgram, [&](const CCPlugIn& side, QVPHandle handle) {
-        return side.Get(handle, CCData::kExposureProgram, &program);
-    });
-    return program;
+    return GetBackThenBodyIgnored(CCOps::kGetExposureProgram, CCData::kExposureProgram);
 }
 
 void CCCamera::SetExposureProgram(UInt8 program)
@@ -69,11 +65,7 @@ void CCCamera::SetExposureProgram(UInt8 program)
 
 UInt32 CCCamera::GetExposureProgramFeatures() const
 {
-    UInt32 features = 0;
-    BackThenBodyIgnored(CCOps::kGetExposureProgramFeatures, [&](const CCPlugIn& side, QVPHandle handle) {
-        return side.Get(handle, CCData::Features(eExposureProgramTag), &features);
-    });
-    return features;
+    return GetBackThenBodyIgnored(CCOps::kGetExposureProgramFeatures, CCData::Features(eExposureProgramTag));
 }
 
 bool CCCamera::BackOffersExposureRange(const CCOp& op) const
@@ -247,18 +239,12 @@ void CCCamera::SetExposureTimeByIndex(UInt32 index)
 
 UInt32 CCCamera::GetExposureTimeGraduation() const
 {
-    UInt32 graduation = 1;
-    BackThenBody(CCOps::kGetExposureTimeGraduation, [&](const CCPlugIn& side, QVPHandle handle) {
-        return side.Get(handle, CCData::kExposureTime.Graduation(), &graduation);
-    });
-    return graduation;
+    return GetBackThenBody(CCOps::kGetExposureTimeGraduation, CCData::kExposureTime.Graduation(), UInt32(1));
 }
 
 void CCCamera::SetExposureTimeGraduation(UInt32 graduation)
 {
-    BackThenBody(CCOps::kSetExposureTimeGraduation, [&](const CCPlugIn& side, QVPHandle handle) {
-        return side.Set(handle, CCData::kExposureTime.Graduation(), graduation);
-    });
+    SetBackThenBody(CCOps::kSetExposureTimeGraduation, CCData::kExposureTime.Graduation(), graduation);
 }
 
 UInt32 CCCamera::GetExposureTimeFeatures() const
@@ -322,50 +308,30 @@ void CCCamera::SetApertureByIndex(UInt32 index)
 
 UInt32 CCCamera::GetApertureGraduation() const
 {
-    UInt32 graduation = 1;
-    BackThenBody(CCOps::kGetApertureGraduation, [&](const CCPlugIn& side, QVPHandle handle) {
-        return side.Get(handle, CCData::kAperture.Graduation(), &graduation);
-    });
-    return graduation;
+    return GetBackThenBody(CCOps::kGetApertureGraduation, CCData::kAperture.Graduation(), UInt32(1));
 }
 
 void CCCamera::SetApertureGraduation(UInt32 graduation)
 {
-    BackThenBody(CCOps::kSetApertureGraduation, [&](const CCPlugIn& side, QVPHandle handle) {
-        return side.Set(handle, CCData::kAperture.Graduation(), graduation);
-    });
+    SetBackThenBody(CCOps::kSetApertureGraduation, CCData::kAperture.Graduation(), graduation);
 }
 
 UInt32 CCCamera::GetApertureFeatures() const
 {
-    UInt32 features = 0;
-    BackThenBodyIgnored(CCOps::kGetApertureFeatures, [&](const CCPlugIn& side, QVPHandle handle) {
-        return side.Get(handle, CCData::kAperture.Features(), &features);
-    });
-    return features;
+    return GetBackThenBodyIgnored(CCOps::kGetApertureFeatures, CCData::kAperture.Features());
 }
 
 void CCCamera::SetApertureOpen(bool open)
 {
-    BackThenBody(CCOps::kSetApertureOpen, [&](const CCPlugIn& side, QVPHandle handle) {
-        return side.Set(handle, CCData::kApertureOpen, open);
-    });
+    SetBackThenBody(CCOps::kSetApertureOpen, CCData::kApertureOpen, open);
 }
 
 bool CCCamera::GetApertureOpen() const
 {
-    bool open = false;
-    BackThenBody(CCOps::kGetApertureOpen, [&](const CCPlugIn& side, QVPHandle handle) {
-        return side.Get(handle, CCData::kApertureOpen, &open);
-    });
-    return open;
+    return GetBackThenBody(CCOps::kGetApertureOpen, CCData::kApertureOpen);
 }
 
 UInt32 CCCamera::GetApertureOpenFeatures() const
 {
-    UInt32 features = 0;
-    BackThenBodyIgnored(CCOps::kGetApertureOpenFeatures, [&](const CCPlugIn& side, QVPHandle handle) {
-        return side.Get(handle, CCData::Features(eApertureOpenTag), &features);
-    });
-    return features;
+    return GetBackThenBodyIgnored(CCOps::kGetApertureOpenFeatures, CCData::Features(eApertureOpenTag));
 }
