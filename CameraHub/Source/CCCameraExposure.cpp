@@ -15,8 +15,6 @@ namespace {
 // The fraction that stands for no value.
 constexpr TKURat32_t kNoValue{0xFFFFFFFF, 0};
 
-double ValueOf(const TKURat32_t& value) { return double(value.numerator) / double(value.denominator); }
-
 // The position of the element of an ascending list nearest to t; a tie goes
 // to the longer time. The list is not empty.
 std::uint64_t NearestPosition(const TKList<TKURat32_t>& values, double t)
@@ -24,7 +22,7 @@ std::uint64_t NearestPosition(const TKList<TKURat32_t>& values, double t)
     const std::uint64_t n = values.Count();
     std::uint64_t i = 0;
     const TKElement<TKURat32_t>* element = values.Element(0);
-    while (element != nullptr && !(ValueOf(*element) > t)) {
+    while (element != nullptr && !(CCValueOf(*element) > t)) {
         element = element->Next();
         ++i;
     }
@@ -32,8 +30,8 @@ std::uint64_t NearestPosition(const TKList<TKURat32_t>& values, double t)
         return n - 1;
     if (i == 0)
         return 0;
-    const double up = ValueOf(*element) - t;
-    const double down = t - ValueOf(*element->Previous());
+    const double up = CCValueOf(*element) - t;
+    const double down = t - CCValueOf(*element->Previous());
     return up <= down ? i : i - 1;
 }
 
@@ -102,7 +100,7 @@ void CCCamera::GetSharedExposureTimeValueRange(TKList<TKURat32_t>& values, TKLis
         if (const TKStatus status = body.GetDescByIndex(BodyHandle(), CCData::kExposureTime, i, &value, text))
             CCRaiseError(op, status);
         // A value that cannot be compared (0/0) fails both tests.
-        const double seconds = ValueOf(value);
+        const double seconds = CCValueOf(value);
         if (seconds >= minimum && seconds <= maximum) {
             values.Append(value);
             texts.Append(text);
@@ -176,7 +174,7 @@ TKURat32_t CCCamera::GetExposureTime(UInt32* index) const
     GetSharedExposureTimeValueRange(values, texts);
     if (values.Count() == 0)
         return kNoValue;
-    const std::uint64_t position = NearestPosition(values, ValueOf(value));
+    const std::uint64_t position = NearestPosition(values, CCValueOf(value));
     if (index != nullptr)
         *index = static_cast<UInt32>(position);
     return *values.Get(position);
@@ -191,9 +189,9 @@ void CCCamera::SetExposureTime(TKURat32_t time)
         TKList<TKString> texts;
         GetSharedExposureTimeValueRange(values, texts);
         if (values.Count() > 0) {
-            const std::uint64_t position = NearestPosition(values, ValueOf(time));
+            const std::uint64_t position = NearestPosition(values, CCValueOf(time));
             mLiveExposureTimeIndex.store(static_cast<UInt32>(position));
-            mLiveIntegrationTime.store(ValueOf(*values.Get(position)));
+            mLiveIntegrationTime.store(CCValueOf(*values.Get(position)));
         }
     }
     if (status == eQVP_NoError)
@@ -232,7 +230,7 @@ void CCCamera::SetExposureTimeByIndex(UInt32 index)
         return;
     }
     if (mLiveMode.load()) {
-        mLiveIntegrationTime.store(ValueOf(GetExposureTime(nullptr)));
+        mLiveIntegrationTime.store(CCValueOf(GetExposureTime(nullptr)));
         mLiveExposureTimeIndex.store(index);
     }
 }

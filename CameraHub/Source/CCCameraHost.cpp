@@ -191,9 +191,8 @@ void CCCamera::PlugIn_ExposureTimeChanged(void* context, TKURat32_t value, UInt3
             TKList<TKURat32_t> values;
             TKList<TKString> texts;
             self.GetSharedExposureTimeValueRange(values, texts);
-            const auto seconds = [](const TKURat32_t& t) { return double(t.numerator) / double(t.denominator); };
             const std::optional<UInt32> position =
-                PositionOf(values, [&](const TKURat32_t& element) { return seconds(element) == seconds(value); });
+                PositionOf(values, [&](const TKURat32_t& element) { return CCValueOf(element) == CCValueOf(value); });
             announce = position.has_value();
             index = position.value_or(index);
         } else {
