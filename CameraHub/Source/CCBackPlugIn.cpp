@@ -12,13 +12,6 @@
 namespace {
 constexpr const char* kSourceFile = "Source/CCBackPlugIn";
 
-// Calls an optional entry, or answers `missing` when the bundle lacks it.
-template <class Fn, class... Args>
-TKStatus CallOptional(Fn entry, TKStatus missing, Args... args)
-{
-    return entry ? entry(args...) : missing;
-}
-
 // A metadata record as it crosses in 'BRVA': every field but the light
 // metering mode and the four further mode words.
 PIMetaData ValidityCopy(const CCMetaData& meta)

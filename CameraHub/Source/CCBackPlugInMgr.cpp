@@ -135,11 +135,14 @@ private:
     std::map<const void*, std::shared_ptr<Entry>> mStarted;
 };
 
-// Logs one line of the admission test.
-void LogCheck(unsigned int channel, const char* text)
+constexpr const char* kCheck = "bool CCBackPlugInMgr::CheckPlugIn(CCBackPlugIn *)";
+
+// Logs why the admission test refused a plug-in; answers false.
+bool Fail(const char* reason)
 {
-    if (CCDebugOn(channel))
-        DebugStream() << "bool CCBackPlugInMgr::CheckPlugIn(CCBackPlugIn *)" << text << "\n";
+    if (CCDebugOn(0))
+        DebugStream() << kCheck << " Camera back plugin check failed, reason: " << reason << "\n";
+    return false;
 }
 
 } // namespace
@@ -206,35 +209,23 @@ void CCBackPlugInMgr::DestroyBackPlugIns()
 bool CCBackPlugInMgr::CheckPlugIn(CCBackPlugIn* plugIn) const
 {
     UInt32 type = 0;
-    if (!plugIn->GetPlugInType(&type, 0)) {
-        LogCheck(0, " Camera back plugin check failed, reason: could not get plugin type!");
-        return false;
-    }
-    if (type == 0) {
-        LogCheck(0, " Camera back plugin check failed, reason: plugin type is empty!");
-        return false;
-    }
+    if (!plugIn->GetPlugInType(&type, 0))
+        return Fail("could not get plugin type!");
+    if (type == 0)
+        return Fail("plugin type is empty!");
     if (CCDebugOn(3))
-        DebugStream() << "bool CCBackPlugInMgr::CheckPlugIn(CCBackPlugIn *)" << " Camera back plugin check ok! Type: "
-                      << TKFourCharCode(type) << "\n";
+        DebugStream() << kCheck << " Camera back plugin check ok! Type: " << TKFourCharCode(type) << "\n";
     TKString name;
-    if (!plugIn->GetPlugInName(name, 0)) {
-        LogCheck(0, " Camera back plugin check failed, reason: could not get plugin name!");
-        return false;
-    }
-    if (name.IsEmpty()) {
-        LogCheck(0, " Camera back plugin check failed, reason: plugin name is empty!");
-        return false;
-    }
+    if (!plugIn->GetPlugInName(name, 0))
+        return Fail("could not get plugin name!");
+    if (name.IsEmpty())
+        return Fail("plugin name is empty!");
     if (CCDebugOn(3))
-        DebugStream() << "bool CCBackPlugInMgr::CheckPlugIn(CCBackPlugIn *)" << " Camera back plugin check ok! Name: "
-                      << name << "\n";
+        DebugStream() << kCheck << " Camera back plugin check ok! Name: " << name << "\n";
     for (const auto& other : mPlugIns) {
         UInt32 otherType = 0;
-        if (other->GetPlugInType(&otherType, 0) && otherType == type) {
-            LogCheck(0, " Camera back plugin check failed, reason: plugin type already in list!");
-            return false;
-        }
+        if (other->GetPlugInType(&otherType, 0) && otherType == type)
+            return Fail("plugin type already in list!");
     }
     return true;
 }

@@ -119,11 +119,6 @@ CCBodyPlugIn::CCBodyPlugIn(std::unique_ptr<TKPlugin> bundle) : CCPlugIn(std::mov
 
 CCBodyPlugIn::~CCBodyPlugIn() = default;
 
-TKStatus CCBodyPlugIn::CallOptional(PIHandleFn entry, QVPHandle handle)
-{
-    return entry ? entry(handle) : eQVP_NoError;
-}
-
 void CCBodyPlugIn::Init() const { mBody.BodyInit(); }
 
 TKType CCBodyPlugIn::BodyProbe(PluginCallbackIF* callbacks) const { return mBody.BodyProbe(callbacks); }
@@ -139,23 +134,23 @@ TKStatus CCBodyPlugIn::Disconnect(QVPHandle handle) const { return mBody.BodyDis
 
 TKStatus CCBodyPlugIn::PrepareAcquisition(QVPHandle handle) const
 {
-    return CallOptional(mBody.BodyPrepareAcquisition, handle);
+    return CallOptional(mBody.BodyPrepareAcquisition, eQVP_NoError, handle);
 }
 TKStatus CCBodyPlugIn::EnableAcquisition(QVPHandle handle) const
 {
-    return CallOptional(mBody.BodyEnableAcquisition, handle);
+    return CallOptional(mBody.BodyEnableAcquisition, eQVP_NoError, handle);
 }
 TKStatus CCBodyPlugIn::DisableAcquisition(QVPHandle handle) const
 {
-    return CallOptional(mBody.BodyDisableAcquisition, handle);
+    return CallOptional(mBody.BodyDisableAcquisition, eQVP_NoError, handle);
 }
 TKStatus CCBodyPlugIn::StartAcquisition(QVPHandle handle) const
 {
-    return CallOptional(mBody.BodyStartAcquisition, handle);
+    return CallOptional(mBody.BodyStartAcquisition, eQVP_NoError, handle);
 }
 TKStatus CCBodyPlugIn::AbortAcquisition(QVPHandle handle) const
 {
-    return CallOptional(mBody.BodyAbortAcquisition, handle);
+    return CallOptional(mBody.BodyAbortAcquisition, eQVP_NoError, handle);
 }
 
 TKStatus CCBodyPlugIn::GetImageMetaData(QVPHandle handle, TKType id, CCMetaData* meta) const

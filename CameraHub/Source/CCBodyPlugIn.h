@@ -48,7 +48,5 @@ private:
         PIHandleFn BodyAbortAcquisition = nullptr;
     };
 
-    static TKStatus CallOptional(PIHandleFn entry, QVPHandle handle);
-
     BodyEntries mBody;
 };

@@ -9,17 +9,8 @@
 #include "CCGuard.h"
 #include "TKLogFile.h"
 
-#include <cstdio>
-
 namespace {
 constexpr const char* kSourceFile = "Source/CCCamera";
-
-void LogGUID(UInt64 guid)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, " (0x%llx)", static_cast<unsigned long long>(guid));
-    DebugStream() << text;
-}
 
 // "<text><line>" and the GUID on one line; the GUID only when channel
 // `guidChannel` is on.
@@ -29,7 +20,7 @@ void LogWithGUID(const CCOp& op, const char* line, UInt64 guid, unsigned int cha
         return;
     DebugStream() << op.Text().c_str() << line;
     if (CCDebugOn(guidChannel))
-        LogGUID(guid);
+        CCLogGUID(guid);
     DebugStream() << "\n";
 }
 

@@ -103,28 +103,17 @@ TKType CCCamera::GetBackName(TKString& name) const
 
 UInt32 CCCamera::GetBackStatus() const
 {
-    UInt32 status = kNoAnswer;
-    BackOnly(CCOps::kGetBackStatus,
-             [&](const CCBackPlugIn& back, QVPHandle handle) { return back.Get(handle, CCData::kBackStatus, &status); });
-    return status;
+    return GetFromBack(CCOps::kGetBackStatus, CCData::kBackStatus, StatusUse::kMapped, kNoAnswer);
 }
 
 UInt32 CCCamera::GetBackPositionFeatures() const
 {
-    UInt32 features = 0;
-    AskBack(CCOps::kGetBackPositionFeatures, [&](const CCBackPlugIn& back, QVPHandle handle) {
-        return back.Get(handle, CCData::Features(eBackPositionTag), &features);
-    });
-    return features;
+    return GetFromBack(CCOps::kGetBackPositionFeatures, CCData::Features(eBackPositionTag), StatusUse::kIgnored);
 }
 
 UInt32 CCCamera::GetBackPosition() const
 {
-    UInt32 position = kNoAnswer;
-    BackOnly(CCOps::kGetBackPosition, [&](const CCBackPlugIn& back, QVPHandle handle) {
-        return back.Get(handle, CCData::kBackPosition, &position);
-    });
-    return position;
+    return GetFromBack(CCOps::kGetBackPosition, CCData::kBackPosition, StatusUse::kMapped, kNoAnswer);
 }
 
 TKType CCCamera::GetBodyName(TKString& name) const
@@ -151,11 +140,7 @@ void CCCamera::GetThumbnailData(UInt32 planeSize, void* plane0, void* plane1, vo
 
 UInt32 CCCamera::GetBlemishDataSize() const
 {
-    UInt32 size = 0;
-    BackOnly(CCOps::kGetBlemishDataSize, [&](const CCBackPlugIn& back, QVPHandle handle) {
-        return back.Get(handle, CCData::kBlemishDataSize, &size);
-    });
-    return size;
+    return GetFromBack(CCOps::kGetBlemishDataSize, CCData::kBlemishDataSize, StatusUse::kMapped);
 }
 
 void CCCamera::GetBlemishData(const CCBuffer& buffer) const

@@ -15,8 +15,6 @@ namespace {
 // The fraction that stands for no value.
 constexpr TKURat32_t kNoValue{0xFFFFFFFF, 0};
 
-double ValueOf(const TKURat32_t& value) { return double(value.numerator) / double(value.denominator); }
-
 // The position of the element of an ascending list nearest to t; a tie goes
 // to the longer time. The list is not empty.
 std::uint64_t NearestPosition(const TKList<TKURat32_t>& values, double t)
@@ -24,7 +22,7 @@ std::uint64_t NearestPosition(const TKList<TKURat32_t>& values, double t)
     const std::uint64_t n = values.Count();
     std::uint64_t i = 0;
     const TKElement<TKURat32_t>* element = values.Element(0);
-    while (element != nullptr && !(ValueOf(*element) > t)) {
+    while (element != nullptr && !(CCValueOf(*element) > t)) {
         element = element->Next();
         ++i;
     }
@@ -32,8 +30,8 @@ std::uint64_t NearestPosition(const TKList<TKURat32_t>& values, double t)
         return n - 1;
     if (i == 0)
         return 0;
-    const double up = ValueOf(*element) - t;
-    const double down = t - ValueOf(*element->Previous());
+    const double up = CCValueOf(*element) - t;
+    const double down = t - CCValueOf(*element->Previous());
     return up <= down ? i : i - 1;
 }
 
@@ -53,11 +51,7 @@ bool BackTimesExposures(TKType backType)
 
 UInt8 CCCamera::GetExposureProgram() const
 {
-    UInt8 program = 0;
-    BackThenBodyIgnored(CCOps::kGetExposureProgram, [&](const CCPlugIn& side, QVPHandle handle) {
-        return side.Get(handle, CCData::kExposureProgram, &program);
-    });
-    return program;
+    return GetBackThenBodyIgnored(CCOps::kGetExposureProgram, CCData::kExposureProgram);
 }
 
 void CCCamera::SetExposureProgram(UInt8 program)
@@ -69,11 +63,7 @@ void CCCamera::SetExposureProgram(UInt8 program)
 
 UInt32 CCCamera::GetExposureProgramFeatures() const
 {
-    UInt32 features = 0;
-    BackThenBodyIgnored(CCOps::kGetExposureProgramFeatures, [&](const CCPlugIn& side, QVPHandle handle) {
-        return side.Get(handle, CCData::Features(eExposureProgramTag), &features);
-    });
-    return features;
+    return GetBackThenBodyIgnored(CCOps::kGetExposureProgramFeatures, CCData::Features(eExposureProgramTag));
 }
 
 bool CCCamera::BackOffersExposureRange(const CCOp& op) const
@@ -110,7 +100,7 @@ void CCCamera::GetSharedExposureTimeValueRange(TKList<TKURat32_t>& values, TKLis
         if (const TKStatus status = body.GetDescByIndex(BodyHandle(), CCData::kExposureTime, i, &value, text))
             CCRaiseError(op, status);
         // A value that cannot be compared (0/0) fails both tests.
-        const double seconds = ValueOf(value);
+        const double seconds = CCValueOf(value);
         if (seconds >= minimum && seconds <= maximum) {
             values.Append(value);
             texts.Append(text);
@@ -184,7 +174,7 @@ TKURat32_t CCCamera::GetExposureTime(UInt32* index) const
     GetSharedExposureTimeValueRange(values, texts);
     if (values.Count() == 0)
         return kNoValue;
-    const std::uint64_t position = NearestPosition(values, ValueOf(value));
+    const std::uint64_t position = NearestPosition(values, CCValueOf(value));
     if (index != nullptr)
         *index = static_cast<UInt32>(position);
     return *values.Get(position);
@@ -199,9 +189,9 @@ void CCCamera::SetExposureTime(TKURat32_t time)
         TKList<TKString> texts;
         GetSharedExposureTimeValueRange(values, texts);
         if (values.Count() > 0) {
-            const std::uint64_t position = NearestPosition(values, ValueOf(time));
+            const std::uint64_t position = NearestPosition(values, CCValueOf(time));
             mLiveExposureTimeIndex.store(static_cast<UInt32>(position));
-            mLiveIntegrationTime.store(ValueOf(*values.Get(position)));
+            mLiveIntegrationTime.store(CCValueOf(*values.Get(position)));
         }
     }
     if (status == eQVP_NoError)
@@ -240,25 +230,19 @@ void CCCamera::SetExposureTimeByIndex(UInt32 index)
         return;
     }
     if (mLiveMode.load()) {
-        mLiveIntegrationTime.store(ValueOf(GetExposureTime(nullptr)));
+        mLiveIntegrationTime.store(CCValueOf(GetExposureTime(nullptr)));
         mLiveExposureTimeIndex.store(index);
     }
 }
 
 UInt32 CCCamera::GetExposureTimeGraduation() const
 {
-    UInt32 graduation = 1;
-    BackThenBody(CCOps::kGetExposureTimeGraduation, [&](const CCPlugIn& side, QVPHandle handle) {
-        return side.Get(handle, CCData::kExposureTime.Graduation(), &graduation);
-    });
-    return graduation;
+    return GetBackThenBody(CCOps::kGetExposureTimeGraduation, CCData::kExposureTime.Graduation(), UInt32(1));
 }
 
 void CCCamera::SetExposureTimeGraduation(UInt32 graduation)
 {
-    BackThenBody(CCOps::kSetExposureTimeGraduation, [&](const CCPlugIn& side, QVPHandle handle) {
-        return side.Set(handle, CCData::kExposureTime.Graduation(), graduation);
-    });
+    SetBackThenBody(CCOps::kSetExposureTimeGraduation, CCData::kExposureTime.Graduation(), graduation);
 }
 
 UInt32 CCCamera::GetExposureTimeFeatures() const
@@ -322,50 +306,30 @@ void CCCamera::SetApertureByIndex(UInt32 index)
 
 UInt32 CCCamera::GetApertureGraduation() const
 {
-    UInt32 graduation = 1;
-    BackThenBody(CCOps::kGetApertureGraduation, [&](const CCPlugIn& side, QVPHandle handle) {
-        return side.Get(handle, CCData::kAperture.Graduation(), &graduation);
-    });
-    return graduation;
+    return GetBackThenBody(CCOps::kGetApertureGraduation, CCData::kAperture.Graduation(), UInt32(1));
 }
 
 void CCCamera::SetApertureGraduation(UInt32 graduation)
 {
-    BackThenBody(CCOps::kSetApertureGraduation, [&](const CCPlugIn& side, QVPHandle handle) {
-        return side.Set(handle, CCData::kAperture.Graduation(), graduation);
-    });
+    SetBackThenBody(CCOps::kSetApertureGraduation, CCData::kAperture.Graduation(), graduation);
 }
 
 UInt32 CCCamera::GetApertureFeatures() const
 {
-    UInt32 features = 0;
-    BackThenBodyIgnored(CCOps::kGetApertureFeatures, [&](const CCPlugIn& side, QVPHandle handle) {
-        return side.Get(handle, CCData::kAperture.Features(), &features);
-    });
-    return features;
+    return GetBackThenBodyIgnored(CCOps::kGetApertureFeatures, CCData::kAperture.Features());
 }
 
 void CCCamera::SetApertureOpen(bool open)
 {
-    BackThenBody(CCOps::kSetApertureOpen, [&](const CCPlugIn& side, QVPHandle handle) {
-        return side.Set(handle, CCData::kApertureOpen, open);
-    });
+    SetBackThenBody(CCOps::kSetApertureOpen, CCData::kApertureOpen, open);
 }
 
 bool CCCamera::GetApertureOpen() const
 {
-    bool open = false;
-    BackThenBody(CCOps::kGetApertureOpen, [&](const CCPlugIn& side, QVPHandle handle) {
-        return side.Get(handle, CCData::kApertureOpen, &open);
-    });
-    return open;
+    return GetBackThenBody(CCOps::kGetApertureOpen, CCData::kApertureOpen);
 }
 
 UInt32 CCCamera::GetApertureOpenFeatures() const
 {
-    UInt32 features = 0;
-    BackThenBodyIgnored(CCOps::kGetApertureOpenFeatures, [&](const CCPlugIn& side, QVPHandle handle) {
-        return side.Get(handle, CCData::Features(eApertureOpenTag), &features);
-    });
-    return features;
+    return GetBackThenBodyIgnored(CCOps::kGetApertureOpenFeatures, CCData::Features(eApertureOpenTag));
 }

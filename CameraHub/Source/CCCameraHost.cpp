@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 constexpr const char* kSourceFile = "Source/CCCamera";
@@ -19,6 +20,17 @@ void LogNoCounterpart(const char* function, const char* text)
 {
     if (CCDebugOn(0))
         DebugStream() << function << text << "\n";
+}
+
+// The position of the first element of `values` that `matches`, if any.
+template <class T, class Matches>
+std::optional<UInt32> PositionOf(const TKList<T>& values, Matches matches)
+{
+    UInt32 position = 0;
+    for (const TKElement<T>* e = values.Element(0); e != nullptr; e = e->Next(), ++position)
+        if (matches(static_cast<const T&>(*e)))
+            return position;
+    return std::nullopt;
 }
 
 } // namespace
@@ -179,17 +191,10 @@ void CCCamera::PlugIn_ExposureTimeChanged(void* context, TKURat32_t value, UInt3
             TKList<TKURat32_t> values;
             TKList<TKString> texts;
             self.GetSharedExposureTimeValueRange(values, texts);
-            const double seconds = double(value.numerator) / double(value.denominator);
-            announce = false;
-            UInt32 position = 0;
-            for (const TKElement<TKURat32_t>* e = values.Element(0); e != nullptr && !announce; e = e->Next()) {
-                const TKURat32_t& element = *e;
-                if (double(element.numerator) / double(element.denominator) == seconds) {
-                    index = position;
-                    announce = true;
-                }
-                ++position;
-            }
+            const std::optional<UInt32> position =
+                PositionOf(values, [&](const TKURat32_t& element) { return CCValueOf(element) == CCValueOf(value); });
+            announce = position.has_value();
+            index = position.value_or(index);
         } else {
             self.RequireBody(op);
         }
@@ -208,15 +213,9 @@ void CCCamera::NotifySensitivity(const CCPlugIn& other, QVPHandle otherHandle, U
         TKList<UInt32> values;
         TKList<TKString> texts;
         GetSharedValueRange(CCData::kSensitivity, values, texts);
-        announce = false;
-        UInt32 position = 0;
-        for (const TKElement<UInt32>* e = values.Element(0); e != nullptr && !announce; e = e->Next()) {
-            if (static_cast<UInt32>(*e) == value) {
-                index = position;
-                announce = true;
-            }
-            ++position;
-        }
+        const std::optional<UInt32> position = PositionOf(values, [&](UInt32 element) { return element == value; });
+        announce = position.has_value();
+        index = position.value_or(index);
     }
     if (CCCameraCallbackIF* const callback = mCameraCallback.load(); callback != nullptr && announce)
         callback->SensitivityChanged(this, value, index);

@@ -11,7 +11,6 @@
 #include "XErr.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 
 namespace {
@@ -19,13 +18,6 @@ constexpr const char* kSourceFile = "Source/CCCameraMgr";
 
 // The cameras this thread is inside a host call for, innermost last.
 thread_local std::vector<const void*> tCamerasInUse;
-
-void LogGUID(UInt64 guid)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, " (0x%llx)", static_cast<unsigned long long>(guid));
-    DebugStream() << text;
-}
 
 // Walks the types of a list of plug-ins in order, each type answered and not
 // 0; stops when visit answers true.
@@ -162,7 +154,7 @@ CCCamera* CCCameraMgr::CreateCamera(UInt64 guid, CCBackPlugIn& backPlugIn)
         created->GetBackPlugInType(&type, 0);
         DebugStream() << "CCCamera *CCCameraMgr::CreateCamera(UInt64, CCBackPlugIn &)" << " camera for " << name << " "
                       << TKFourCharCode(type) << " GUID";
-        LogGUID(guid);
+        CCLogGUID(guid);
         DebugStream() << "\n";
     }
     return created;
@@ -175,7 +167,7 @@ void CCCameraMgr::NewCamera(UInt64 guid, CCBackPlugIn& backPlugIn)
         if (CCDebugOn(2)) {
             DebugStream() << "virtual void CCCameraMgr::NewCamera(UInt64, CCBackPlugIn &)"
                           << " There is already a camera object for GUID";
-            LogGUID(guid);
+            CCLogGUID(guid);
             DebugStream() << "\n";
         }
         return;

@@ -15,10 +15,7 @@
 
 namespace {
 
-struct Fraction {
-    UInt32 numerator;
-    UInt32 denominator;
-};
+using Fraction = TKURat32_t;
 
 // A decimal number with at most one decimal, "." or "," as separator, in
 // tenths.
@@ -107,8 +104,6 @@ TKString ApertureStepText(std::size_t n)
     return text;
 }
 
-double ValueOf(Fraction f) { return double(f.numerator) / double(f.denominator); }
-
 TKString Printed(const char* format, double value)
 {
     char text[64];
@@ -186,11 +181,11 @@ bool CCCameraMgr::GetApertureDescByValue_Simple(TKURat32_t value, TKString& text
 {
     if (value.numerator == 0 || value.denominator == 0)
         return false;
-    const double f = double(value.numerator) / double(value.denominator);
+    const double f = CCValueOf(value);
     if (f < 1.0 || f > 64.0)
         return false;
     for (std::size_t i = 0; i < cAperture_1.size(); ++i) {
-        if (std::fabs(ValueOf(cAperture_1[i]) - f) < 0.001) {
+        if (std::fabs(CCValueOf(cAperture_1[i]) - f) < 0.001) {
             text = TKString(cApertureDescName_1[i]);
             return true;
         }
@@ -202,7 +197,7 @@ bool CCCameraMgr::GetApertureDescByValue_Default(TKURat32_t value, TKString& tex
 {
     if (value.numerator == 0 || value.denominator == 0)
         return false;
-    const double f = double(value.numerator) / double(value.denominator);
+    const double f = CCValueOf(value);
     if (f < 1.0 || f > ApertureStep(kApertureSteps - 1)) {
         text = Printed("%.2f", f);
         return true;
@@ -236,7 +231,7 @@ bool CCCameraMgr::GetExposureTimeDescByValue_Default(TKURat32_t value, TKString&
 {
     if (value.numerator == 0 || value.denominator == 0)
         return false;
-    const double t = double(value.numerator) / double(value.denominator);
+    const double t = CCValueOf(value);
     if (t < 0.0005 || t > 4096.0) {
         if (t >= 1.0) {
             text = Printed("%.2f", t);
@@ -249,12 +244,12 @@ bool CCCameraMgr::GetExposureTimeDescByValue_Default(TKURat32_t value, TKString&
         return true;
     }
     for (std::size_t i = 0; i < cExposureTime.size(); ++i) {
-        if (ValueOf(cExposureTime[i]) == t) {
+        if (CCValueOf(cExposureTime[i]) == t) {
             text = TKString(cExposureTimeDescName[i]);
             return true;
         }
     }
-    const std::size_t n = Nearest(cExposureTime.size(), t, [](std::size_t i) { return ValueOf(cExposureTime[i]); });
+    const std::size_t n = Nearest(cExposureTime.size(), t, [](std::size_t i) { return CCValueOf(cExposureTime[i]); });
     text = TKString(cExposureTimeDescName[std::min(n, cExposureTime.size() - 1)]);
     return true;
 }

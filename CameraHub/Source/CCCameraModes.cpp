@@ -52,7 +52,7 @@ void CCCamera::SetAcquisitionMode(TKType mode)
         UInt32 index = mLiveExposureTimeIndex.load();
         const TKURat32_t time = GetExposureTime(&index);
         mLiveExposureTimeIndex.store(index);
-        mLiveIntegrationTime.store(double(time.numerator) / double(time.denominator));
+        mLiveIntegrationTime.store(CCValueOf(time));
         mLiveIntegrationTimeSeeded.store(true);
     }
     mLiveExposureByBack.store(true);

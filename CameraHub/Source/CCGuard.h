@@ -24,11 +24,8 @@ R CCGuarded(R neutral, const char* file, int line, Body&& body) noexcept
 template <class Body>
 void CCGuarded(const char* file, int line, Body&& body) noexcept
 {
-    try {
+    CCGuarded(0, file, line, [&] {
         body();
-    } catch (const std::exception& e) {
-        LogException(e, file, line);
-    } catch (...) {
-        LogException(std::runtime_error("unknown exception"), file, line);
-    }
+        return 0;
+    });
 }

@@ -10,8 +10,10 @@
 #include "TKTsm.h"
 #include "XErr.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <strings.h>
 
@@ -47,8 +49,15 @@ std::string ClipTokenFromString(std::string& text)
     return word;
 }
 
-// The leading decimal integer of a word, 0 when it starts with none.
-int LeadingInteger(const std::string& word) { return std::atoi(word.c_str()); }
+// The leading decimal integer of a word, 0 when it starts with none. A number
+// past the int range stays past every channel instead of being cut to its low
+// bits.
+int LeadingInteger(const std::string& word)
+{
+    const long long value = std::strtoll(word.c_str(), nullptr, 10);
+    return static_cast<int>(
+        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 void SwitchChannels(int channel, bool on)
 {

@@ -111,6 +111,13 @@ protected:
     // The built-in body's entries, without a bundle.
     explicit CCPlugIn(const CommonEntries& builtIn);
 
+    // Calls an optional entry, or answers `missing` when the bundle lacks it.
+    template <class Fn, class... Args>
+    static TKStatus CallOptional(Fn entry, TKStatus missing, Args... args)
+    {
+        return entry ? entry(args...) : missing;
+    }
+
     // The address of an export, null when the bundle lacks it or there is none.
     void* Resolve(const char* name) const;
 

@@ -97,6 +97,10 @@ struct CCRawImage {
     CCMetaData metaData;
 };
 
+// The value of a fraction, as the Toolkit's fractions convert it; a zero
+// denominator gives an infinity, 0/0 a value that compares with nothing.
+inline double CCValueOf(const TKURat32_t& value) { return TKRational<TKURat32_t, unsigned int>(value); }
+
 // Major in the top byte, minor in the next, build in the low 16 bits.
 using CCVersion = UInt32;
 

@@ -37,6 +37,9 @@ TEST(CameraHubLayer, DebugCommandsSwitchChannels)
         {"debug on", "111110000"},      {"debug 3 off", "110110000"},      {"  debug   2  off ", "100110000"},
         {"debug 9 on", "100110001"},    {"Debug off", "100110001"},        {"debug", "100110001"},
         {"debug off", "000000001"},     {"debug 9 OFF", "000000000"},      {"other 1 on", "000000000"},
+        // A channel number past the int range names no channel, not the one
+        // its low bits would give (4294967298 = 2^32 + 2).
+        {"debug 4294967298 on", "000000000"}, {"debug -4294967294 on", "000000000"},
     };
     for (const auto& step : steps) {
         TKTsmSendMessage("CC", step.message);

@@ -100,6 +100,21 @@ TKStatus Entry(const char* name, QVPHandle handle)
     return static_cast<TKStatus>(Plugin().EntryAnswer(name, eQVP_NoError));
 }
 
+// An acquisition, black reference or download: unless the entry is scripted
+// to fail, reports from a thread of the plug-in's own, and at their end the
+// buffer filled and the image's answers set.
+TKStatus Transfer(const char* entry, QVPHandle handle, void* buffer, UInt32 size, TKType infoId, TKType metaId,
+                  UInt64 imageID, UInt32 multiShotIndex, std::function<void(UInt32, UInt32, UInt32)> report)
+{
+    if (const TKStatus answer = Entry(entry, handle))
+        return answer;
+    Plugin().StartReports(handle, std::move(report), [=] {
+        FillPattern(buffer, size);
+        AnswerImage(infoId, metaId, imageID, multiShotIndex);
+    });
+    return eQVP_NoError;
+}
+
 } // namespace
 
 ScriptedPlugIn& Plugin()
@@ -154,14 +169,8 @@ TEST_EXPORT TKStatus BackDisconnect(QVPHandle handle) { return Entry("BackDiscon
 TEST_EXPORT TKStatus StartAcquisition(QVPHandle handle, void* buffer, UInt32 size, UInt32 multiShotIndex,
                                       CAMBACKAcquisitionStatus status, void* user)
 {
-    if (const TKStatus answer = Entry("StartAcquisition", handle))
-        return answer;
-    Plugin().StartReports(handle, [=](UInt32 report, UInt32 done, UInt32 total) { status(report, done, total, user); },
-                          [=] {
-                              FillPattern(buffer, size);
-                              AnswerImage(eImageInfoTag, eImageMetaDataTag, 0, multiShotIndex);
-                          });
-    return eQVP_NoError;
+    return Transfer("StartAcquisition", handle, buffer, size, eImageInfoTag, eImageMetaDataTag, 0, multiShotIndex,
+                    [=](UInt32 report, UInt32 done, UInt32 total) { status(report, done, total, user); });
 }
 TEST_EXPORT TKStatus AbortAcquisition(QVPHandle handle) { return Entry("AbortAcquisition", handle); }
 TEST_EXPORT TKStatus SetCameraDataPath(QVPHandle handle, PIPath, QVPProgress* progress, void* user)
@@ -189,14 +198,8 @@ TEST_EXPORT TKStatus DisableAcquisition(QVPHandle handle) { return Entry("Disabl
 TEST_EXPORT TKStatus GetBlackRef(QVPHandle handle, void* buffer, UInt32 size, double, CAMBACKAcquisitionStatus status,
                                  void* user)
 {
-    if (const TKStatus answer = Entry("GetBlackRef", handle))
-        return answer;
-    Plugin().StartReports(handle, [=](UInt32 report, UInt32 done, UInt32 total) { status(report, done, total, user); },
-                          [=] {
-                              FillPattern(buffer, size);
-                              AnswerImage(eBlackRefInfoTag, eBlackRefMetaDataTag, 0, 0);
-                          });
-    return eQVP_NoError;
+    return Transfer("GetBlackRef", handle, buffer, size, eBlackRefInfoTag, eBlackRefMetaDataTag, 0, 0,
+                    [=](UInt32 report, UInt32 done, UInt32 total) { status(report, done, total, user); });
 }
 TEST_EXPORT TKStatus GetWhiteRef(QVPHandle handle, void* buffer, UInt32 size)
 {
@@ -235,27 +238,13 @@ TEST_EXPORT TKStatus StorageGetImageBufferSize(UInt64 imageID, QVPHandle handle,
 TEST_EXPORT TKStatus StorageGetImage(UInt64 imageID, QVPHandle handle, void* buffer, UInt32 size,
                                      CAMBACKStorageStatus status, void* user)
 {
-    if (const TKStatus answer = Entry("StorageGetImage", handle))
-        return answer;
-    Plugin().StartReports(
-        handle, [=](UInt32 report, UInt32 done, UInt32 total) { status(imageID, report, done, total, user); },
-        [=] {
-            FillPattern(buffer, size);
-            AnswerImage(eImageInfoTag, eImageMetaDataTag, imageID, 0);
-        });
-    return eQVP_NoError;
+    return Transfer("StorageGetImage", handle, buffer, size, eImageInfoTag, eImageMetaDataTag, imageID, 0,
+                    [=](UInt32 report, UInt32 done, UInt32 total) { status(imageID, report, done, total, user); });
 }
 TEST_EXPORT TKStatus StorageGetBlackRef(UInt64 imageID, QVPHandle handle, void* buffer, UInt32 size,
                                         CAMBACKStorageStatus status, void* user)
 {
-    if (const TKStatus answer = Entry("StorageGetBlackRef", handle))
-        return answer;
-    Plugin().StartReports(
-        handle, [=](UInt32 report, UInt32 done, UInt32 total) { status(imageID, report, done, total, user); },
-        [=] {
-            FillPattern(buffer, size);
-            AnswerImage(eBlackRefInfoTag, eBlackRefMetaDataTag, imageID, 0);
-        });
-    return eQVP_NoError;
+    return Transfer("StorageGetBlackRef", handle, buffer, size, eBlackRefInfoTag, eBlackRefMetaDataTag, imageID, 0,
+                    [=](UInt32 report, UInt32 done, UInt32 total) { status(imageID, report, done, total, user); });
 }
 #endif
