@@ -683,38 +683,23 @@ int WhiteRef_Loden::ReadWhiteRefFromTiffOrDNG(const TKPath& path, TKMemory& bloc
     if (const int opened = TKFSOpen(path, 'r', fd); opened != 0)
         return opened;
     FileCloser closer(fd);
-    const auto fail = [&closer](int code) {
-        closer.Close();
-        return code;
-    };
     long long fileSize = 0;
     if (const int err = TKFSGetSize(fd, fileSize); err != 0)
-        return fail(err);
+        return err;
     const std::uint64_t size = block.Size();
     if (std::uint64_t(fileSize) < size + kTiffDataOffset)
-        return fail(kIOErr);
+        return kIOErr;
     char mark[4] = {};
     long long markBytes = sizeof mark;
     if (const int err = TKFSRead(fd, markBytes, mark); err != 0)
-        return fail(err);
+        return err;
     const bool little = std::memcmp(mark, "II*\0", 4) == 0;
     const bool big = std::memcmp(mark, "MM\0*", 4) == 0;
     if (!little && !big)
-        return fail(kParamErr);
-    if (const int err = TKFSSeek(fd, kTiffDataOffset); err != 0)
-        return fail(err);
+        return kParamErr;
     auto* bytes = static_cast<std::uint8_t*>(block.Buffer());
-    std::uint64_t done = 0;
-    while (done < size) {
-        long long count = std::int64_t(std::min<std::uint64_t>(kChunk, size - done));
-        if (const int err = TKFSRead(fd, count, bytes + done); err != 0)
-            return fail(err);
-        if (count <= 0)
-            return fail(kEOFErr);
-        done += std::uint64_t(count);
-        if (progress && progress->UpdateProgressIndicator(long(done), long(size)))
-            return fail(kUserCanceled);
-    }
+    if (const int err = BlockIO::Read(bytes, kTiffDataOffset, std::int64_t(size), fd, progress, {}); err != 0)
+        return err;
     if (big)
         TKSwap(reinterpret_cast<short*>(bytes), static_cast<unsigned long>(size / 2));
     return closer.Close();
