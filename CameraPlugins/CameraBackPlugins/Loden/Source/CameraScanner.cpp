@@ -264,10 +264,8 @@ void Camera::CreateScannerFile(std::int32_t fd) const
             std::uint8_t record[kScannerRecordBytes];
             PutLE32(record, pair.column);
             PutLE32(record + 4, pair.row);
-            record[8] = std::uint8_t(pair.positionX);
-            record[9] = std::uint8_t(pair.positionX >> 8);
-            record[10] = std::uint8_t(pair.positionY);
-            record[11] = std::uint8_t(pair.positionY >> 8);
+            PutLE16(record + 8, pair.positionX);
+            PutLE16(record + 10, pair.positionY);
             count = sizeof record;
             if (TKFSWrite(fd, count, record) != 0)
                 return;
