@@ -333,7 +333,9 @@ FireC_RES Camera::ReadWhiteRefPart(void* data, std::uint64_t length, std::uint64
     if (progress)
         progress->UpdateProgressIndicator(0, 0);
     const std::uint64_t setSize = GetFlashSize(kIdWhiteRef, 0);
-    if (setSize == 0)
+    // A set larger than any stored white reference means a broken
+    // directory; nothing is allocated for it.
+    if (setSize == 0 || setSize > LodenLimits::kMaxWhiteRefImageBytes)
         return FireC_RES_FAILED;
     if (length == 0)
         return FireC_RES_OK;
