@@ -96,9 +96,8 @@ FireC_RES Camera::OperateVersion(std::uint8_t code, std::size_t textBytes, std::
 {
     if (!text)
         return FireC_RES_ILLEGAL_PARAMETER;
-    Command command(code, 0, 0, 0);
     Answer answer;
-    if (const FireC_RES res = Operate(command, answer, true); res != FireC_RES_OK)
+    if (const FireC_RES res = Ask(code, 0, 0, 0, answer, true); res != FireC_RES_OK)
         return res;
     major = answer.Byte(4);
     minor = answer.Byte(5);
@@ -132,9 +131,8 @@ FireC_RES Camera::GetFPGAVersion(std::uint8_t& major, std::uint8_t& minor, std::
 {
     if (!text)
         return FireC_RES_ILLEGAL_PARAMETER;
-    Command command(11, 0, 0, 1);
     Answer answer;
-    if (const FireC_RES res = Operate(command, answer, true); res != FireC_RES_OK)
+    if (const FireC_RES res = Ask(11, 0, 0, 1, answer, true); res != FireC_RES_OK)
         return res;
     state = answer.Byte(2) & 0x7F;
     if ((answer.Byte(2) & 0x80) == 0) {
@@ -157,9 +155,8 @@ FireC_RES Camera::GetLoaderVersion(std::uint8_t& major, std::uint8_t& minor, std
 {
     if (!text)
         return FireC_RES_ILLEGAL_PARAMETER;
-    Command command(11, 0, 0, 2);
     Answer answer;
-    if (const FireC_RES res = Operate(command, answer, true); res != FireC_RES_OK)
+    if (const FireC_RES res = Ask(11, 0, 0, 2, answer, true); res != FireC_RES_OK)
         return res;
     major = answer.Byte(4);
     minor = answer.Byte(5);
@@ -173,9 +170,8 @@ FireC_RES Camera::GetLoaderVersion(std::uint8_t& major, std::uint8_t& minor, std
 
 FireC_RES Camera::GetHWSupProp(std::uint32_t& f1, std::int32_t& f2, std::int32_t& f3, std::int32_t& f4)
 {
-    Command command(10, 0, 0, 0);
     Answer answer;
-    if (const FireC_RES res = Operate(command, answer, true); res != FireC_RES_OK)
+    if (const FireC_RES res = Ask(10, 0, 0, 0, answer, true); res != FireC_RES_OK)
         return res;
     if (answer.U16(2) < 5)
         return FireC_RES_VERSION_INCORRECT;
@@ -191,9 +187,8 @@ FireC_RES Camera::GetHWSupProp(std::uint32_t& f1, std::int32_t& f2, std::int32_t
 FireC_RES Camera::GetCameraState(std::uint8_t& s1, std::uint16_t& s2, std::uint16_t& s3, std::uint16_t& s4,
                                  std::uint32_t& s5, std::uint32_t& s6, FPGACapabilities& caps)
 {
-    Command command(17, 0, 0, 0);
     Answer answer;
-    if (const FireC_RES res = Operate(command, answer, false); res != FireC_RES_OK)
+    if (const FireC_RES res = Ask(17, 0, 0, 0, answer); res != FireC_RES_OK)
         return res;
     s1 = answer.Byte(8);
     s2 = answer.U16(10);
@@ -207,9 +202,8 @@ FireC_RES Camera::GetCameraState(std::uint8_t& s1, std::uint16_t& s2, std::uint1
 
 FireC_RES Camera::GetDataRequestInfo(std::uint8_t dataId, std::uint32_t& a, std::uint32_t& b, std::uint32_t& size)
 {
-    Command command(37, 0, dataId, 0);
     Answer answer;
-    if (const FireC_RES res = Operate(command, answer, false); res != FireC_RES_OK)
+    if (const FireC_RES res = Ask(37, 0, dataId, 0, answer); res != FireC_RES_OK)
         return res;
     a = answer.U16(6);
     b = answer.U32(8);
@@ -221,9 +215,8 @@ FireC_RES Camera::GetDataRequestInfo(std::uint8_t dataId, std::uint32_t& a, std:
 
 FireC_RES Camera::GetNumberOfImages(std::uint32_t& n)
 {
-    Command command(21, 0, 0, 0);
     Answer answer;
-    if (const FireC_RES res = Operate(command, answer, true); res != FireC_RES_OK)
+    if (const FireC_RES res = Ask(21, 0, 0, 0, answer, true); res != FireC_RES_OK)
         return res;
     n = answer.U32(4);
     return FireC_RES_OK;
@@ -231,9 +224,8 @@ FireC_RES Camera::GetNumberOfImages(std::uint32_t& n)
 
 FireC_RES Camera::GetImageMetaDataInfo(std::uint8_t& a, std::uint8_t& b, std::uint16_t& c)
 {
-    Command command(21, 0, 0, 1);
     Answer answer;
-    if (const FireC_RES res = Operate(command, answer, true); res != FireC_RES_OK)
+    if (const FireC_RES res = Ask(21, 0, 0, 1, answer, true); res != FireC_RES_OK)
         return res;
     a = answer.Byte(5);
     b = answer.Byte(4);
@@ -310,9 +302,8 @@ FireC_RES Camera::SetupFlash(std::uint8_t a, std::uint16_t b, std::uint32_t time
 
 FireC_RES Camera::GetGainOffset(std::uint8_t channel, std::uint16_t& gain, std::uint16_t& offset)
 {
-    Command command(82, channel, 0, 0);
     Answer answer;
-    if (const FireC_RES res = Operate(command, answer, false); res != FireC_RES_OK)
+    if (const FireC_RES res = Ask(82, channel, 0, 0, answer); res != FireC_RES_OK)
         return res;
     gain = answer.U16(4);
     offset = answer.U16(6);
@@ -378,9 +369,8 @@ FireC_RES Camera::SetPeltier(std::uint16_t value)
 
 FireC_RES Camera::GetScanner(std::uint16_t& x, std::uint16_t& y, std::int32_t& flag)
 {
-    Command command(23, 12, 1, 0);
     Answer answer;
-    if (const FireC_RES res = Operate(command, answer, false); res != FireC_RES_OK)
+    if (const FireC_RES res = Ask(23, 12, 1, 0, answer); res != FireC_RES_OK)
         return res;
     x = answer.U16(4);
     y = answer.U16(6);
@@ -447,9 +437,8 @@ FireC_RES Camera::SetPower(std::uint16_t line, std::int32_t on)
 FireC_RES Camera::GetOrientationParam(std::int16_t& p0, std::int16_t& p1, std::int16_t& p2, std::int16_t& p3,
                                       std::int16_t& g)
 {
-    Command command(83, 12, 2, 255);
     Answer answer;
-    if (const FireC_RES res = Operate(command, answer, false); res != FireC_RES_OK)
+    if (const FireC_RES res = Ask(83, 12, 2, 255, answer); res != FireC_RES_OK)
         return res;
     p0 = answer.I16(4);
     p1 = answer.I16(6);
@@ -461,9 +450,8 @@ FireC_RES Camera::GetOrientationParam(std::int16_t& p0, std::int16_t& p1, std::i
 
 FireC_RES Camera::GetOrientation(double& ratioA, double& ratioB)
 {
-    Command command(53, 0, 0, 1);
     Answer answer;
-    if (const FireC_RES res = Operate(command, answer, false); res != FireC_RES_OK)
+    if (const FireC_RES res = Ask(53, 0, 0, 1, answer); res != FireC_RES_OK)
         return res;
     const double a = answer.U16(4);
     const double b = answer.U16(6);

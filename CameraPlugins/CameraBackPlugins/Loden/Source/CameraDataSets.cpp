@@ -333,7 +333,9 @@ FireC_RES Camera::ReadWhiteRefPart(void* data, std::uint64_t length, std::uint64
     if (progress)
         progress->UpdateProgressIndicator(0, 0);
     const std::uint64_t setSize = GetFlashSize(kIdWhiteRef, 0);
-    if (setSize == 0)
+    // A set larger than any stored white reference means a broken
+    // directory; nothing is allocated for it.
+    if (setSize == 0 || setSize > LodenLimits::kMaxWhiteRefImageBytes)
         return FireC_RES_FAILED;
     if (length == 0)
         return FireC_RES_OK;
@@ -426,31 +428,23 @@ std::uint32_t Camera::UpdateMetaData(std::uint8_t* record)
     if (record[1] != 0)
         return 1;
     const std::uint32_t version = record[0];
-    const auto put16 = [record](std::size_t at, std::uint16_t v) {
-        record[at] = std::uint8_t(v);
-        record[at + 1] = std::uint8_t(v >> 8);
-    };
-    const auto put32 = [&put16](std::size_t at, std::uint32_t v) {
-        put16(at, std::uint16_t(v));
-        put16(at + 2, std::uint16_t(v >> 16));
-    };
     if (version <= 5) {
-        put32(16, 1100);
-        put32(292, 3200);
-        put32(252, LE32(record + 248));
+        PutLE32(record + 16, 1100);
+        PutLE32(record + 292, 3200);
+        PutLE32(record + 252, LE32(record + 248));
     }
     if (version <= 6) {
-        put16(296, 0);
-        put16(298, 0);
+        PutLE16(record + 296, 0);
+        PutLE16(record + 298, 0);
     }
     if (version <= 8)
-        put16(300, 0);
+        PutLE16(record + 300, 0);
     if (version <= 9)
         record[98] = 0xFF;
     if (version <= 10)
-        put32(304, 25);
+        PutLE32(record + 304, 25);
     if (version <= 12)
-        put32(344, 0);
+        PutLE32(record + 344, 0);
     return 0;
 }
 

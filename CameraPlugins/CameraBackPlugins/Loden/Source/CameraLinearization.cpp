@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 using namespace LodenWire;
@@ -21,14 +20,6 @@ namespace {
 
 // Result of NormalizeLinearityEData when no point lies below saturation.
 constexpr std::uint32_t kNoPointBelowSaturation = 3;
-
-double LE64Double(const std::uint8_t* p)
-{
-    const std::uint64_t bits = std::uint64_t(LE32(p)) | (std::uint64_t(LE32(p + 4)) << 32);
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 } // namespace
 
@@ -92,7 +83,7 @@ FireC_RES Camera::UpdateLinearizationData()
         if (res != FireC_RES_OK)
             return res;
         for (std::uint64_t i = 0; i < length; ++i)
-            table[i] = LE64Double(bytes.data() + 8 * (i % stored));
+            table[i] = LEDouble(bytes.data() + 8 * (i % stored));
     } else if (IsDrovak(mGUID) || IsLoden(mGUID)) {
         std::uint32_t padded = 0;
         if (const FireC_RES res = AnnouncedSize(kIdLinearity, padded); res != FireC_RES_OK)

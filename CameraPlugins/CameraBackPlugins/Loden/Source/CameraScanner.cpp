@@ -42,11 +42,11 @@ std::uint32_t SensorNumber(const char* text)
     return std::uint32_t(std::strtoul(text, nullptr, 10));
 }
 
-void ListPattern(const char* name, const Camera::ScannerPair* pairs, std::size_t n)
+void ListPattern(const char* name, const TKList<Camera::ScannerPair>& pairs)
 {
-    for (std::size_t k = 0; k < n; ++k)
-        DebugStream().printf("      %s[%2d] - %5d %5d\n", name, int(k), int(pairs[k].positionX),
-                             int(pairs[k].positionY));
+    for (std::uint64_t k = 0; k < pairs.Count(); ++k)
+        DebugStream().printf("      %s[%2d] - %5d %5d\n", name, int(k), int(pairs.Get(k)->positionX),
+                             int(pairs.Get(k)->positionY));
 }
 
 } // namespace
@@ -179,10 +179,7 @@ FireC_RES Camera::ParseScannerPositions(const std::uint8_t* data, std::size_t le
         if (list) {
             char name[8];
             std::snprintf(name, sizeof name, p.n < 10 ? "pos%u " : "pos%u", p.n);
-            std::vector<ScannerPair> copy;
-            for (std::uint64_t k = 0; k < pairs.Count(); ++k)
-                copy.push_back(*pairs.Get(k));
-            ListPattern(name, copy.data(), copy.size());
+            ListPattern(name, pairs);
         }
         patterns.Append(pairs);
     }
@@ -264,10 +261,8 @@ void Camera::CreateScannerFile(std::int32_t fd) const
             std::uint8_t record[kScannerRecordBytes];
             PutLE32(record, pair.column);
             PutLE32(record + 4, pair.row);
-            record[8] = std::uint8_t(pair.positionX);
-            record[9] = std::uint8_t(pair.positionX >> 8);
-            record[10] = std::uint8_t(pair.positionY);
-            record[11] = std::uint8_t(pair.positionY >> 8);
+            PutLE16(record + 8, pair.positionX);
+            PutLE16(record + 10, pair.positionY);
             count = sizeof record;
             if (TKFSWrite(fd, count, record) != 0)
                 return;

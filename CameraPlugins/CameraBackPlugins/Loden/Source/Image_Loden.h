@@ -151,6 +151,13 @@ bool Aligned(const T* p)
 template <class D, class S>
 using Converter = PixelConverterLUT<S, D, BitsOf<S>(), BitsOf<D>()>;
 
+// Both depths lie between 1 and the bits of their element.
+template <class D, class S>
+bool DepthsFit(std::uint32_t dDepth, std::uint32_t sDepth)
+{
+    return dDepth != 0 && sDepth != 0 && dDepth <= BitsOf<D>() && sDepth <= BitsOf<S>();
+}
+
 template <class D, class S>
 bool PlainCopy(std::uint32_t dDepth, std::uint32_t sDepth)
 {
@@ -164,8 +171,7 @@ void Image_Loden::Copy_Lines(D* destination, std::uint32_t dDepth, const S* sour
                              std::uint64_t count)
 {
     using namespace LodenPixels;
-    if (!destination || !source || dDepth == 0 || sDepth == 0 || dDepth > BitsOf<D>() || sDepth > BitsOf<S>() ||
-        count == 0)
+    if (!destination || !source || !DepthsFit<D, S>(dDepth, sDepth) || count == 0)
         return;
     if (PlainCopy<D, S>(dDepth, sDepth)) {
         std::memcpy(destination, source, count * sizeof(D));
@@ -180,8 +186,7 @@ void Image_Loden::Copy_Region(D* destination, std::uint32_t dDepth, std::uint64_
                               std::uint32_t sDepth, std::uint64_t sStep, const Dimension& extent)
 {
     using namespace LodenPixels;
-    if (!destination || !source || dDepth == 0 || sDepth == 0 || dDepth > BitsOf<D>() || sDepth > BitsOf<S>() ||
-        extent.rows == 0 || extent.columns == 0)
+    if (!destination || !source || !DepthsFit<D, S>(dDepth, sDepth) || extent.rows == 0 || extent.columns == 0)
         return;
     if (PlainCopy<D, S>(dDepth, sDepth)) {
         for (std::uint64_t r = 0; r < extent.rows; ++r) {
@@ -227,8 +232,8 @@ void Image_Loden::Copy_MutualLines(D* destination, std::uint32_t dDepth, std::ui
                                    std::uint64_t pixels)
 {
     using namespace LodenPixels;
-    if (!destination || !source || dDepth == 0 || sDepth == 0 || dDepth > BitsOf<D>() || sDepth > BitsOf<S>() ||
-        dChannelsPerPixel == 0 || sChannelsPerPixel == 0 || pixels == 0)
+    if (!destination || !source || !DepthsFit<D, S>(dDepth, sDepth) || dChannelsPerPixel == 0 ||
+        sChannelsPerPixel == 0 || pixels == 0)
         return;
     if constexpr (std::is_same_v<D, S>) {
         if (dDepth == sDepth) {
@@ -246,7 +251,7 @@ void Image_Loden::Copy_MutualRegion(D* destination, std::uint32_t dDepth, std::u
                                     std::uint32_t sChannelsPerPixel, std::uint64_t sStep, const Dimension& extent)
 {
     using namespace LodenPixels;
-    if (!destination || !source || dDepth == 0 || sDepth == 0 || dDepth > BitsOf<D>() || sDepth > BitsOf<S>() ||
+    if (!destination || !source || !DepthsFit<D, S>(dDepth, sDepth) ||
         dChannelsPerPixel == 0 || sChannelsPerPixel == 0 || extent.rows == 0 || extent.columns == 0)
         return;
     if (sChannelsPerPixel > dChannelsPerPixel)
@@ -283,10 +288,8 @@ void Image_Loden::Copy(D* destination, std::uint32_t dWidth, std::uint32_t dHeig
     using namespace LodenPixels;
     if (!destination || !source)
         return;
-    if (dWidth == 0 || dHeight == 0 || dDepth == 0 || dChannel == 0 || dChannelsPerPixel == 0 || sWidth == 0 ||
-        sHeight == 0 || sDepth == 0 || sChannel == 0 || sChannelsPerPixel == 0)
-        return;
-    if (dDepth > BitsOf<D>() || sDepth > BitsOf<S>())
+    if (dWidth == 0 || dHeight == 0 || dChannel == 0 || dChannelsPerPixel == 0 || sWidth == 0 || sHeight == 0 ||
+        sChannel == 0 || sChannelsPerPixel == 0 || !DepthsFit<D, S>(dDepth, sDepth))
         return;
     // Element access needs the element's alignment.
     if (!Aligned(destination) || !Aligned(source))

@@ -46,6 +46,16 @@ void ReverseSamples(std::uint8_t* block, std::uint64_t first, std::uint64_t end,
     }
 }
 
+// Whether a file of fileSize bytes holds the header, dataSize bytes of data
+// and tableBytes after them (without wrapping around for any size).
+bool FileHolds(long long fileSize, std::uint64_t dataSize, std::uint64_t tableBytes)
+{
+    if (fileSize < 0 || std::uint64_t(fileSize) < WhiteRef_Loden::kHeaderSize)
+        return false;
+    const std::uint64_t available = std::uint64_t(fileSize) - WhiteRef_Loden::kHeaderSize;
+    return available >= dataSize && available - dataSize >= tableBytes;
+}
+
 // Copies a 16-byte text field: the text up to its first zero byte, the rest zero.
 bool StoreText(char (&field)[16], const char* text)
 {
@@ -313,8 +323,9 @@ int WhiteRef_Loden::SetLinData(const double* values, std::uint64_t count, std::u
 
 std::uint64_t WhiteRef_Loden::DataSize() const
 {
-    // In 64 bits: a header's dimensions must not wrap around.
-    return std::uint64_t(mHeader.width) * mHeader.height * BytesPerSample(mHeader.bitsPerSample);
+    // A header's dimensions must not wrap around: a size past 64 bits is
+    // all bits set, which no file holds.
+    return ComputeSize(mHeader.width, mHeader.height, mHeader.bitsPerSample, 1);
 }
 
 std::uint64_t WhiteRef_Loden::LinDataSize() const
@@ -600,7 +611,7 @@ int WhiteRef_Loden::ReadData(int fd, TKProgressIF* progress)
     if (const int err = TKFSGetSize(fd, fileSize); err != 0)
         return err;
     // Nothing is allocated for data the file does not hold.
-    if (std::uint64_t(fileSize) < kHeaderSize + dataSize)
+    if (!FileHolds(fileSize, dataSize, 0))
         return kEOFErr;
     if (GetWidth() != mHeader.width || GetHeight() != mHeader.height || GetDepth() != bits ||
         Image_Loden::GetSize() != dataSize || (dataSize != 0 && !GetData())) {
@@ -628,12 +639,13 @@ int WhiteRef_Loden::ReadLinData(int fd, TKProgressIF* progress)
     if (fd == -1)
         return kParamErr;
     const std::uint64_t count = mHeader.linCount;
-    const std::uint64_t offset = kHeaderSize + DataSize();
+    const std::uint64_t dataSize = DataSize();
     long long fileSize = 0;
     if (const int err = TKFSGetSize(fd, fileSize); err != 0)
         return err;
-    if (std::uint64_t(fileSize) < offset + 8 * count)
+    if (!FileHolds(fileSize, dataSize, 8 * count))
         return kEOFErr;
+    const std::uint64_t offset = kHeaderSize + dataSize;
     if (count != mLinCount) {
         ReleaseLinData();
         if (count != 0) {
@@ -671,38 +683,23 @@ int WhiteRef_Loden::ReadWhiteRefFromTiffOrDNG(const TKPath& path, TKMemory& bloc
     if (const int opened = TKFSOpen(path, 'r', fd); opened != 0)
         return opened;
     FileCloser closer(fd);
-    const auto fail = [&closer](int code) {
-        closer.Close();
-        return code;
-    };
     long long fileSize = 0;
     if (const int err = TKFSGetSize(fd, fileSize); err != 0)
-        return fail(err);
+        return err;
     const std::uint64_t size = block.Size();
     if (std::uint64_t(fileSize) < size + kTiffDataOffset)
-        return fail(kIOErr);
+        return kIOErr;
     char mark[4] = {};
     long long markBytes = sizeof mark;
     if (const int err = TKFSRead(fd, markBytes, mark); err != 0)
-        return fail(err);
+        return err;
     const bool little = std::memcmp(mark, "II*\0", 4) == 0;
     const bool big = std::memcmp(mark, "MM\0*", 4) == 0;
     if (!little && !big)
-        return fail(kParamErr);
-    if (const int err = TKFSSeek(fd, kTiffDataOffset); err != 0)
-        return fail(err);
+        return kParamErr;
     auto* bytes = static_cast<std::uint8_t*>(block.Buffer());
-    std::uint64_t done = 0;
-    while (done < size) {
-        long long count = std::int64_t(std::min<std::uint64_t>(kChunk, size - done));
-        if (const int err = TKFSRead(fd, count, bytes + done); err != 0)
-            return fail(err);
-        if (count <= 0)
-            return fail(kEOFErr);
-        done += std::uint64_t(count);
-        if (progress && progress->UpdateProgressIndicator(long(done), long(size)))
-            return fail(kUserCanceled);
-    }
+    if (const int err = BlockIO::Read(bytes, kTiffDataOffset, std::int64_t(size), fd, progress, {}); err != 0)
+        return err;
     if (big)
         TKSwap(reinterpret_cast<short*>(bytes), static_cast<unsigned long>(size / 2));
     return closer.Close();

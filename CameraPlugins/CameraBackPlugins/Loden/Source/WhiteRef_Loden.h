@@ -61,8 +61,6 @@ public:
     static constexpr std::uint32_t kMagicSwapped = 0x46485357;
     static constexpr std::uint32_t kVersion = 6;
     static constexpr std::uint32_t kHeaderSize = 512;
-    // Largest piece moved by one read or write call.
-    static constexpr std::uint64_t kChunk = 1024 * 1024;
     // Sensor data of a TIFF or DNG white reference starts here.
     static constexpr std::int64_t kTiffDataOffset = 2048;
 

@@ -72,25 +72,34 @@ std::pair<std::uint32_t, std::uint32_t> HostSize(const HeaderView& h, bool twoHa
 
 class BackSequencer : public LodenBack {
 protected:
-    // Opens the transfer afresh, runs one acquisition of the slot and waits
-    // for its end. A fresh transfer lets the handle learn the sizes of the
-    // current programs, and lets IsoCam lay out its frame plan anew: on a
-    // transfer kept open it keeps the plan of the previous acquisition, and
-    // a frame of fewer than 50 packets that comes later than its start is
-    // then never flushed (the watchdog fails it with 7).
-    std::vector<fuint> Acquire(std::uint32_t frame)
+    // Opens the transfer afresh and starts one acquisition of the slot into
+    // the buffer; the first result that is not 0. A fresh transfer lets the
+    // handle learn the sizes of the current programs, and lets IsoCam lay
+    // out its frame plan anew: on a transfer kept open it keeps the plan of
+    // the previous acquisition, and a frame of fewer than 50 packets that
+    // comes later than its start is then never flushed (the watchdog fails
+    // it with 7).
+    FireC_RES Start(std::uint32_t frame)
     {
         Camera& c = *camera;
         if (c.IsTransferOpen()) {
-            EXPECT_EQ(c.CloseFrameTransfer(), FireC_RES_OK);
+            if (const FireC_RES res = c.CloseFrameTransfer(); res != FireC_RES_OK)
+                return res;
         }
-        EXPECT_EQ(c.OpenFrameTransfer(), FireC_RES_OK);
+        if (const FireC_RES res = c.OpenFrameTransfer(); res != FireC_RES_OK)
+            return res;
         std::uint32_t size = 0;
-        EXPECT_EQ(c.GetBufLen(size, frame), FireC_RES_OK);
+        if (const FireC_RES res = c.GetBufLen(size, frame); res != FireC_RES_OK)
+            return res;
         buffer.assign(size, 0);
         frames.Clear();
         mStatusesBefore = sim->GetCounters().frameStatuses.size();
-        EXPECT_EQ(c.StartAcquisition(buffer.data(), size, &Frames::Callback, &frames, frame), FireC_RES_OK);
+        return c.StartAcquisition(buffer.data(), size, &Frames::Callback, &frames, frame);
+    }
+    // Starts one acquisition of the slot and waits for its end.
+    std::vector<fuint> Acquire(std::uint32_t frame)
+    {
+        EXPECT_EQ(Start(frame), FireC_RES_OK);
         EXPECT_TRUE(frames.WaitForEnd());
         std::lock_guard<std::mutex> guard(frames.lock);
         return frames.statuses;
@@ -364,11 +373,7 @@ TEST_F(BackSequencer, TheBodyAnswersOutputOneOnInputTwoAndHoldsTheCaptureWhenItD
     ASSERT_EQ(HostPrograms::Area(c, 0, {0, 0, 32, 16}), FireC_RES_OK);
     ASSERT_EQ(HostPrograms::BaseStill(c, 0.5), FireC_RES_OK);
     ASSERT_EQ(HostPrograms::OneShot(c, 0.5), FireC_RES_OK);
-    ASSERT_EQ(c.OpenFrameTransfer(), FireC_RES_OK);
-    std::uint32_t size = 0;
-    ASSERT_EQ(c.GetBufLen(size, 0), FireC_RES_OK);
-    buffer.assign(size, 0);
-    ASSERT_EQ(c.StartAcquisition(buffer.data(), size, &Frames::Callback, &frames, 0), FireC_RES_OK);
+    ASSERT_EQ(Start(0), FireC_RES_OK);
     bool waiting = false;
     EXPECT_TRUE(WaitUntil([&] {
         Edit([&waiting](SimLodenBack& b) { waiting = b.ProgramWaiting(); });
@@ -418,16 +423,7 @@ TEST_F(BackSequencer, AWaitBlockGoesOnAtTheFirstOfItsPinEvents)
             EXPECT_EQ(Acquire(1), (std::vector<fuint>{39, 5}));
             continue;
         }
-        // A fresh transfer for each frame: see Acquire.
-        if (c.IsTransferOpen()) {
-            ASSERT_EQ(c.CloseFrameTransfer(), FireC_RES_OK);
-        }
-        ASSERT_EQ(c.OpenFrameTransfer(), FireC_RES_OK);
-        std::uint32_t size = 0;
-        ASSERT_EQ(c.GetBufLen(size, 1), FireC_RES_OK);
-        buffer.assign(size, 0);
-        frames.Clear();
-        ASSERT_EQ(c.StartAcquisition(buffer.data(), size, &Frames::Callback, &frames, 1), FireC_RES_OK);
+        ASSERT_EQ(Start(1), FireC_RES_OK);
         bool waiting = false;
         ASSERT_TRUE(WaitUntil([&] {
             Edit([&waiting](SimLodenBack& b) { waiting = b.ProgramWaiting(); });
@@ -493,11 +489,7 @@ TEST_F(BackSequencer, PullingTheBackStopsItsProgramAndLeavesTheBodyAtRest)
     ASSERT_EQ(HostPrograms::Area(c, 0, {0, 0, 32, 16}), FireC_RES_OK);
     ASSERT_EQ(HostPrograms::BaseStill(c, 0.5), FireC_RES_OK);
     ASSERT_EQ(HostPrograms::OneShot(c, 0.5), FireC_RES_OK);
-    ASSERT_EQ(c.OpenFrameTransfer(), FireC_RES_OK);
-    std::uint32_t size = 0;
-    ASSERT_EQ(c.GetBufLen(size, 0), FireC_RES_OK);
-    buffer.assign(size, 0);
-    ASSERT_EQ(c.StartAcquisition(buffer.data(), size, &Frames::Callback, &frames, 0), FireC_RES_OK);
+    ASSERT_EQ(Start(0), FireC_RES_OK);
     bool atEnd = false;
     ASSERT_TRUE(WaitUntil([&] {
         Edit([&atEnd](SimLodenBack& b) { atEnd = b.ProgramWaiting() && b.Program().blocks.size() == 5; });

@@ -256,6 +256,17 @@ TEST_F(LodenBack, TheWhiteReferenceIsReadAcrossFlashSets)
     Edit([](SimLodenBack& b) { b.flashPatches[16] = 0; b.flashPatches[17] = 0; b.flashPatches[9] = 2; });
     ASSERT_EQ(c.UpdateWhiteRefInfo(), FireC_RES_OK);
     EXPECT_EQ(c.ReadWhiteRef(image, nullptr), FireC_RES_FAILED); // no width
+
+    // A directory that lists a white-reference set of 1 GiB (16384 blocks of
+    // 64 KiB) is broken: nothing is allocated for it.
+    Edit([](SimLodenBack& b) {
+        b.dataSets[{94, 0}] = SimLodenDataSets::BuildDirectory(
+            2, 1, 65536, {SimLodenDataSets::EntryFor(90, 0, std::uint64_t(1) << 30, 65536)}, {});
+    });
+    ASSERT_EQ(c.UpdateFlashInfo(), FireC_RES_OK);
+    ASSERT_EQ(c.GetFlashSize(Camera::kIdWhiteRef, 0), std::uint64_t(1) << 30);
+    EXPECT_EQ(c.UpdateWhiteRefInfo(), FireC_RES_FAILED);
+    EXPECT_EQ(c.ReadWhiteRefData(image.Buffer(), 604, 0, nullptr), FireC_RES_FAILED);
 }
 
 TEST_F(LodenBack, ImageStoreMetadataAndThumbnails)

@@ -280,6 +280,36 @@ TEST(LodenWhiteRef, FailedReadsKeepTheirOwnCodes)
     EXPECT_EQ(fresh.IsValid(WhiteRef_Loden::kHeader), 0u);
 }
 
+TEST(LodenWhiteRef, DimensionsWhoseDataSizePassesSixtyFourBitsAreRefused)
+{
+    // 536903681 x 4294705160 samples of 8 bytes: 2^64 + 64 bytes, which a
+    // 64-bit size wraps to 64.
+    ShadingFileHeader header{};
+    header.magic = WhiteRef_Loden::kMagic;
+    header.version = WhiteRef_Loden::kVersion;
+    header.width = 536903681u;
+    header.height = 4294705160u;
+    header.bitsPerSample = 64;
+    std::string bytes(512 + 64, '\0');
+    std::memcpy(&bytes[0], &header, sizeof header);
+    const TempFolder folder;
+    const std::string file = folder / "wrap.REF";
+    writeFile(file, bytes);
+
+    WhiteRef_Loden ref;
+    EXPECT_EQ(ref.Read(PathOf(file), nullptr), -39);
+    EXPECT_EQ(ref.IsValid(WhiteRef_Loden::kData), 0u);
+    EXPECT_EQ(ref.GetData(), nullptr);
+    // With a table after the data, the table cannot be found either.
+    header.linCount = 4;
+    std::memcpy(&bytes[0], &header, sizeof header);
+    bytes.resize(512 + 64 + 32);
+    writeFile(file, bytes);
+    WhiteRef_Loden table;
+    EXPECT_EQ(table.ReadLinData(PathOf(file), nullptr), -39);
+    EXPECT_EQ(table.GetLinData(), nullptr);
+}
+
 TEST(LodenWhiteRef, ProgressCoversTheWholeFileAndCanStopIt)
 {
     const TempFolder folder;
