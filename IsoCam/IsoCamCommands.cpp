@@ -6,14 +6,6 @@
 
 namespace {
 
-void PutBE32(std::uint8_t* out, std::uint32_t v)
-{
-    out[0] = std::uint8_t(v >> 24);
-    out[1] = std::uint8_t(v >> 16);
-    out[2] = std::uint8_t(v >> 8);
-    out[3] = std::uint8_t(v);
-}
-
 // Removes a record's entry from its list (the list's mutex held).
 template <typename Record>
 void Unlist(list_t* list, Record* record)
@@ -149,7 +141,7 @@ FireC_RES FireC_OperateCommand(fuint64 guid, FireC_REQUEST* request)
     std::copy_n(request->data, 8, record->frame + 1);
     std::uint8_t wire[36];
     for (int i = 0; i < 9; ++i)
-        PutBE32(wire + 4 * i, record->frame[i]);
+        fci_put_be32(wire + 4 * i, record->frame[i]);
 
     std::int32_t result;
     if (!Enlist(state->operateMutex, state->operates, record)) {
@@ -284,7 +276,7 @@ FireC_RES FireC_SendCommands(fuint64 guid, fuint count, FireC_REQUEST** requests
         }
         std::memcpy(entry + 2, &uid, 2);
         for (int k = 0; k < 8; ++k)
-            PutBE32(entry + 4 + 4 * k, request->data[k]);
+            fci_put_be32(entry + 4 + 4 * k, request->data[k]);
     }
     const std::uint8_t parameter[8] = {};
     const FireC_RES result = fci_transfer_data(state, guid, bytes, block, 3, 0, parameter, 1000, true);
@@ -366,7 +358,7 @@ FireC_RES fci_transfer_data(fci_state* state, std::uint64_t guid, std::uint32_t 
     std::memcpy(words + 6, parameter, 8);
     std::uint8_t wire[32];
     for (int i = 0; i < 8; ++i)
-        PutBE32(wire + 4 * i, words[i]);
+        fci_put_be32(wire + 4 * i, words[i]);
     const int written = fci_write_node(camera.get(), C1394_ADDR_START_DATA_REQUEST, sizeof wire, wire);
     fci_release_event_thread(state);
 

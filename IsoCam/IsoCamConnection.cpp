@@ -62,14 +62,6 @@ std::uint32_t RangeSize(std::uint32_t type)
     }
 }
 
-void PutBE32(std::uint8_t* out, std::uint32_t v)
-{
-    out[0] = std::uint8_t(v >> 24);
-    out[1] = std::uint8_t(v >> 16);
-    out[2] = std::uint8_t(v >> 8);
-    out[3] = std::uint8_t(v);
-}
-
 // Closes a camera record that never made it into the connected list.
 void Discard(fci_state* state, fci_camera* camera)
 {
@@ -170,14 +162,13 @@ bool fci_is_valid_flag_set(fci_camera* camera)
     std::uint8_t mark[4];
     if (fci_read_node(camera->iface.get(), camera->opened, C1394_ADDR_START_HGUID_VALID, 4, mark) != 0)
         return false;
-    return ((std::uint32_t(mark[0]) << 24) | (std::uint32_t(mark[1]) << 16) | (std::uint32_t(mark[2]) << 8) |
-            mark[3]) == FCI_VALID_MARK;
+    return fci_get_be32(mark) == FCI_VALID_MARK;
 }
 
 int fci_set_valid_flag(fci_camera* camera, bool valid)
 {
     std::uint8_t mark[4];
-    PutBE32(mark, valid ? FCI_VALID_MARK : FCI_INVALID_MARK);
+    fci_put_be32(mark, valid ? FCI_VALID_MARK : FCI_INVALID_MARK);
     return fci_write_node(camera, C1394_ADDR_START_HGUID_VALID, 4, mark);
 }
 
@@ -210,8 +201,8 @@ int fci_set_own_guid(fci_camera* camera)
         return 1;
     const std::uint64_t guid = camera->card->node ? camera->card->guid : 0;
     std::uint8_t bytes[8];
-    PutBE32(bytes, std::uint32_t(guid >> 32));
-    PutBE32(bytes + 4, std::uint32_t(guid));
+    fci_put_be32(bytes, std::uint32_t(guid >> 32));
+    fci_put_be32(bytes + 4, std::uint32_t(guid));
     return fci_write_node(camera, C1394_ADDR_START_HOSTGUID, 8, bytes);
 }
 
@@ -227,8 +218,8 @@ int fci_map_address_range(fci_state* state, fci_camera* camera, std::uint32_t ty
         return FireC_RES_CAMERA_DISCONNECTED;
     const std::uint64_t value = (std::uint64_t(type) << 48) | camera->ranges[type]->address;
     std::uint8_t bytes[8];
-    PutBE32(bytes, std::uint32_t(value));
-    PutBE32(bytes + 4, std::uint32_t(value >> 32));
+    fci_put_be32(bytes, std::uint32_t(value));
+    fci_put_be32(bytes + 4, std::uint32_t(value >> 32));
     if (const int result = fci_write_node(camera, C1394_ADDR_START_HOST_ADDR, 8, bytes); result != 0) {
         fci_log("fci_write_node() failed: %d\n", result);
         return FireC_RES_CAMERA_DISCONNECTED;

@@ -9,14 +9,6 @@ namespace {
 
 constexpr std::uint32_t kAnswerDataBytes = FCI_FRAME_ANSWER_BYTES - 4;
 
-void PutBE32(std::uint8_t* out, std::uint32_t v)
-{
-    out[0] = std::uint8_t(v >> 24);
-    out[1] = std::uint8_t(v >> 16);
-    out[2] = std::uint8_t(v >> 8);
-    out[3] = std::uint8_t(v);
-}
-
 // Byte n of an answer in host quadlet order.
 std::uint8_t AnswerByte(const std::uint32_t* answer, std::size_t n)
 {
@@ -73,7 +65,7 @@ RequestOutcome SendFrameRequest(fci_state* state, fci_camera* camera, const std:
     for (std::uint32_t q = 0; q * 4 < length; ++q) {
         std::uint32_t word = 0;
         std::memcpy(&word, request + 4 * q, 4);
-        PutBE32(wire + 4 * q, word);
+        fci_put_be32(wire + 4 * q, word);
     }
     fci_hold_event_thread(state);
     outcome.writeResult = fci_write_node(camera, C1394_ADDR_START_FRM_REQUEST, length, wire);

@@ -383,6 +383,18 @@ void fci_unaccess_camera_list(fci_state* state, const char* name);
 void fci_hold_event_thread(fci_state* state);
 void fci_release_event_thread(fci_state* state);
 std::uint32_t fci_bswap32(std::uint32_t v);
+// One big-endian quadlet as the bus carries it.
+inline std::uint32_t fci_get_be32(const std::uint8_t* p)
+{
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+inline void fci_put_be32(std::uint8_t* out, std::uint32_t v)
+{
+    out[0] = std::uint8_t(v >> 24);
+    out[1] = std::uint8_t(v >> 16);
+    out[2] = std::uint8_t(v >> 8);
+    out[3] = std::uint8_t(v);
+}
 // Converts n/4 big-endian quadlets into host words.
 void fci_quadlets_to_host(const void* source, std::uint32_t* dest, std::size_t bytes);
 

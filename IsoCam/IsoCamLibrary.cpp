@@ -180,7 +180,7 @@ void fci_quadlets_to_host(const void* source, std::uint32_t* dest, std::size_t b
 {
     const auto* p = static_cast<const std::uint8_t*>(source);
     for (std::size_t q = 0; q < bytes / 4; ++q, p += 4)
-        dest[q] = (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+        dest[q] = fci_get_be32(p);
 }
 
 void fci_camera_ref(fci_camera* camera)

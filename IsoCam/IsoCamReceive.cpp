@@ -333,8 +333,7 @@ std::uint32_t fci_iso_read_handler_ex(fci_state* state, fci_camera* camera, std:
         const std::uint32_t k = (first + taken) % slots;
         std::uint8_t* slot = camera->slots[k];
         const std::uint8_t* body = slot + 4;
-        const std::uint32_t header = (std::uint32_t(slot[0]) << 24) | (std::uint32_t(slot[1]) << 16) |
-                                     (std::uint32_t(slot[2]) << 8) | slot[3];
+        const std::uint32_t header = fci_get_be32(slot);
         const bool fits = HeaderFits(header, payload, channel) || HeaderFits(fci_bswap32(header), payload, channel);
         if (checkMarker && !fits) {
             std::uint32_t last;
