@@ -225,7 +225,7 @@ FireC_RES SetFrameParameters(fuint64 guid, FireC_FRAME_FEATURES* features, fuint
         return FireC_RES_INIT_FAILED;
     if (!features)
         return FireC_RES_ILLEGAL_PARAMETER;
-    fci_increase_activations(state);
+    const fci_activation active(state);
     fci_camera_handle camera(fci_find_camera(state, guid, true));
     FireC_RES result = FireC_RES_CAMERA_DISCONNECTED;
     if (camera && features->count > FCI_MAX_FEATURES_SET) {
@@ -248,7 +248,6 @@ FireC_RES SetFrameParameters(fuint64 guid, FireC_FRAME_FEATURES* features, fuint
                 int(AnswerByte(answer, 3)), int(AnswerByte(answer, 2)), int(AnswerByte(answer, 1)),
                 int(AnswerByte(answer, 0)));
     }
-    fci_decrease_activations(state);
     return result;
 }
 
@@ -627,7 +626,7 @@ FireC_RES FireC_QueryFrame(fuint64 guid, FireC_FRAME_FEATURES* features)
         return FireC_RES_INIT_FAILED;
     if (!features)
         return FireC_RES_ILLEGAL_PARAMETER;
-    fci_increase_activations(state);
+    const fci_activation active(state);
     fci_camera_handle camera(fci_find_camera(state, guid, true));
     std::int32_t result = FireC_RES_CAMERA_DISCONNECTED;
     if (camera && features->count == 0) {
@@ -650,7 +649,6 @@ FireC_RES FireC_QueryFrame(fuint64 guid, FireC_FRAME_FEATURES* features)
             break;
         }
     }
-    fci_decrease_activations(state);
     return FireC_RES(result);
 }
 
@@ -673,13 +671,12 @@ FireC_RES FireC_OpenFrameTransfer(fuint64 guid, FireC_FRAME_SEQUENCE* sequence)
     if (!camera)
         return FireC_RES_CAMERA_DISCONNECTED;
     std::lock_guard<std::mutex> acquisition(camera->acquisitionMutex);
-    const auto done = [](std::int32_t code) { return FireC_RES(code); };
     if (InReset(camera.get()))
-        return done(FireC_RES_FRAME_NO_CHANNEL);
+        return FireC_RES_FRAME_NO_CHANNEL;
     if (camera->channel >= 0)
         CloseTransfer(state, camera.get());
     if (const std::int32_t ordered = OpenIsoChannel(state, camera.get(), sequence); ordered != 0)
-        return done(ordered);
+        return FireC_RES(ordered);
     // The slot block is made and its pages filled before the event thread is held.
     fci_iso_block block;
     fci_iso_block_create(std::uint32_t(camera->payload.load()), FCI_ISO_PACKETS, block);
@@ -690,10 +687,10 @@ FireC_RES FireC_OpenFrameTransfer(fuint64 guid, FireC_FRAME_SEQUENCE* sequence)
     if (built != 0) {
         fci_log("OpenFrameTransfer() iso_recv_init() failed: %d\n", built);
         CloseIsoChannel(state, camera.get());
-        return done(FireC_RES_FRAME_NO_CHANNEL);
+        return FireC_RES_FRAME_NO_CHANNEL;
     }
     fci_log("OpenFrameTransfer() successfully initialized on channel %d\n", int(camera->channel));
-    return done(FireC_RES_OK);
+    return FireC_RES_OK;
 }
 
 FireC_RES FireC_CloseFrameTransfer(fuint64 guid)
@@ -731,9 +728,8 @@ FireC_RES FireC_StartAcquisition(fuint64 guid, FireC_ACQPARA* parameters)
     if (!camera)
         return FireC_RES_CAMERA_DISCONNECTED;
     std::lock_guard<std::mutex> acquisition(camera->acquisitionMutex);
-    const auto done = [](std::int32_t code) { return FireC_RES(code); };
     if (InReset(camera.get()) || camera->channel < 0)
-        return done(FireC_RES_FRAME_NO_CHANNEL);
+        return FireC_RES_FRAME_NO_CHANNEL;
 
     const bool continuous = parameters->repeat == -1;
     std::uint8_t request[48] = {1, std::uint8_t(parameters->frameCount),
@@ -742,7 +738,7 @@ FireC_RES FireC_StartAcquisition(fuint64 guid, FireC_ACQPARA* parameters)
     for (fuint i = 0; i < parameters->frameCount; ++i)
         request[4 + i] = std::uint8_t(parameters->frames[i]);
 
-    fci_hold_event_thread(state);
+    fci_event_thread_hold held(state);
     fci_camera* cam = camera.get();
     cam->continuous = continuous;
     cam->planCycles = continuous ? 0 : std::max<std::int32_t>(1, parameters->repeat);
@@ -777,8 +773,7 @@ FireC_RES FireC_StartAcquisition(fuint64 guid, FireC_ACQPARA* parameters)
     }
     if (!started) {
         fci_camera_cleanup_acquisition(state, cam);
-        fci_release_event_thread(state);
-        return done(FireC_RES_ACQUISITION_NOT_STARTED);
+        return FireC_RES_ACQUISITION_NOT_STARTED;
     }
     cam->frameCallback = parameters->callback;
     cam->frameUser = parameters->user;
@@ -806,27 +801,24 @@ FireC_RES FireC_StartAcquisition(fuint64 guid, FireC_ACQPARA* parameters)
     if (!allocated) {
         fci_log("StartAcquisition() frame buffer allocation failed\n");
         fci_camera_cleanup_acquisition(state, cam);
-        fci_release_event_thread(state);
-        return done(FireC_RES_ACQUISITION_NOT_STARTED);
+        return FireC_RES_ACQUISITION_NOT_STARTED;
     }
-    fci_release_event_thread(state);
+    held.release();
 
     std::uint32_t answer[FCI_FRAME_ANSWER_BYTES / 4];
     const RequestOutcome outcome = SendFrameRequest(state, cam, request, sizeof request, 2000, answer);
     const std::int32_t result = outcome.written ? outcome.result : outcome.writeResult;
     fci_log("StartAcquisition() got answer: %d\n", result);
     if (result != 0) {
-        fci_hold_event_thread(state);
+        held.hold();
         fci_camera_cleanup_acquisition(state, cam);
-        fci_release_event_thread(state);
-        return done(result);
+        return FireC_RES(result);
     }
     if (flush) {
-        fci_hold_event_thread(state);
+        held.hold();
         fci_start_isoch_flush_timer(state, cam, flush);
-        fci_release_event_thread(state);
     }
-    return done(FireC_RES_OK);
+    return FireC_RES_OK;
 }
 
 FireC_RES FireC_AbortAcquisition(fuint64 guid)

@@ -382,6 +382,33 @@ void fci_unaccess_camera_list(fci_state* state, const char* name);
 // Holding the event thread (application mutex, then the run-loop mutex).
 void fci_hold_event_thread(fci_state* state);
 void fci_release_event_thread(fci_state* state);
+// Holds the event thread from construction to destruction; release() and
+// hold() let go of it and take it again in between.
+class fci_event_thread_hold {
+public:
+    explicit fci_event_thread_hold(fci_state* state) : mState(state) { hold(); }
+    ~fci_event_thread_hold()
+    {
+        if (mHeld)
+            release();
+    }
+    fci_event_thread_hold(const fci_event_thread_hold&) = delete;
+    fci_event_thread_hold& operator=(const fci_event_thread_hold&) = delete;
+    void hold()
+    {
+        fci_hold_event_thread(mState);
+        mHeld = true;
+    }
+    void release()
+    {
+        fci_release_event_thread(mState);
+        mHeld = false;
+    }
+
+private:
+    fci_state* mState;
+    bool mHeld = false;
+};
 std::uint32_t fci_bswap32(std::uint32_t v);
 // One big-endian quadlet as the bus carries it.
 inline std::uint32_t fci_get_be32(const std::uint8_t* p)

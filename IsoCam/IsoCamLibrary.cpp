@@ -560,12 +560,9 @@ fint FireC_GetFrameTransferMode(fuint64 guid)
     fci_state* state = fci_state_get();
     if (!state)
         return -2;
-    fci_increase_activations(state);
-    fint mode = -2;
-    if (fci_camera* camera = fci_find_camera(state, guid, true)) {
-        mode = camera->acquisitionRunning ? 1 : -1;
-        fci_camera_unref(camera);
-    }
-    fci_decrease_activations(state);
-    return mode;
+    const fci_activation active(state);
+    const fci_camera_handle camera(fci_find_camera(state, guid, true));
+    if (!camera)
+        return -2;
+    return camera->acquisitionRunning ? 1 : -1;
 }
