@@ -85,21 +85,6 @@ RequestOutcome SendFrameRequest(fci_state* state, fci_camera* camera, const std:
     return outcome;
 }
 
-fci_frame_buffer* NextBuffer(fci_camera* camera, const fci_frame_buffer* buffer)
-{
-    list_t* ring = camera->frameBuffers;
-    if (!ring)
-        return nullptr;
-    for (lnode_t* n = list_first(ring); n; n = list_next(ring, n))
-        if (lnode_get(n) == buffer) {
-            lnode_t* next = list_next(ring, n);
-            if (!next)
-                next = list_first(ring);
-            return static_cast<fci_frame_buffer*>(lnode_get(next));
-        }
-    return nullptr;
-}
-
 std::int32_t InfoIndex(const fci_camera* camera, const fci_frame_info* info)
 {
     return std::int32_t(info - camera->frameInfo);
@@ -382,6 +367,27 @@ void WarnMismatch(const char* function, const fci_receive_status_t& entry, std::
 
 } // namespace
 
+fci_frame_buffer* fci_first_frame_buffer(fci_camera* camera)
+{
+    lnode_t* first = camera->frameBuffers ? list_first(camera->frameBuffers) : nullptr;
+    return first ? static_cast<fci_frame_buffer*>(lnode_get(first)) : nullptr;
+}
+
+fci_frame_buffer* fci_next_frame_buffer(fci_camera* camera, const fci_frame_buffer* buffer)
+{
+    list_t* ring = camera->frameBuffers;
+    if (!ring)
+        return nullptr;
+    for (lnode_t* n = list_first(ring); n; n = list_next(ring, n))
+        if (lnode_get(n) == buffer) {
+            lnode_t* next = list_next(ring, n);
+            if (!next)
+                next = list_first(ring);
+            return static_cast<fci_frame_buffer*>(lnode_get(next));
+        }
+    return nullptr;
+}
+
 void fci_reset_frame_transfer(fci_camera* camera)
 {
     camera->channel = -1;
@@ -424,10 +430,7 @@ int fci_receivestatuslist_create(fci_camera* camera)
     if (!camera->active[0])
         return 2;
     std::lock_guard<std::mutex> lock(camera->rsMutex);
-    camera->rsPosition.buffer =
-        camera->frameBuffers ? static_cast<fci_frame_buffer*>(
-                                   list_first(camera->frameBuffers) ? lnode_get(list_first(camera->frameBuffers)) : nullptr)
-                             : nullptr;
+    camera->rsPosition.buffer = fci_first_frame_buffer(camera);
     camera->rsPosition.activeIndex = 0;
     camera->rsPosition.frameIndex = InfoIndex(camera, camera->active[0]);
     camera->rsPosition.repCounter = 0;
@@ -463,7 +466,7 @@ int fci_receivestatuslist_framestatus_add(fci_camera* camera, std::uint64_t fram
     fci_receive_position& position = camera->rsPosition;
     if (!position.buffer)
         return 3;
-    fci_frame_buffer* next = NextBuffer(camera, position.buffer);
+    fci_frame_buffer* next = fci_next_frame_buffer(camera, position.buffer);
     if (!next)
         return 4;
     if (position.activeIndex >= FCI_FRAME_INFOS || !camera->active[position.activeIndex])
@@ -795,7 +798,7 @@ FireC_RES FireC_StartAcquisition(fuint64 guid, FireC_ACQPARA* parameters)
         list_append(cam->frameBuffers, node);
     }
     if (allocated) {
-        cam->packetBuffer = static_cast<fci_frame_buffer*>(lnode_get(list_first(cam->frameBuffers)));
+        cam->packetBuffer = fci_first_frame_buffer(cam);
         allocated = fci_receivestatuslist_create(cam) == 0;
     }
     if (!allocated) {

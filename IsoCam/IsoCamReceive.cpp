@@ -368,15 +368,8 @@ int fci_handle_iso_buffer(fci_state* state, fci_camera* camera, const std::uint8
     }
     if (entry->packetCounter == entry->packets) {
         // The previous frame of this entry is complete: move on.
-        fci_frame_buffer* buffer = camera->packetBuffer;
-        lnode_t* at = nullptr;
-        for (lnode_t* n = list_first(camera->frameBuffers); n && !at; n = list_next(camera->frameBuffers, n))
-            if (lnode_get(n) == buffer)
-                at = n;
-        lnode_t* next = at ? list_next(camera->frameBuffers, at) : nullptr;
-        if (!next)
-            next = list_first(camera->frameBuffers);
-        camera->packetBuffer = next ? static_cast<fci_frame_buffer*>(lnode_get(next)) : nullptr;
+        fci_frame_buffer* next = fci_next_frame_buffer(camera, camera->packetBuffer);
+        camera->packetBuffer = next ? next : fci_first_frame_buffer(camera);
         if (fci_frame_buffer* fresh = camera->packetBuffer) {
             fresh->status = 0;
             fresh->done = 0;
