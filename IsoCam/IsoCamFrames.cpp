@@ -46,6 +46,9 @@ RequestOutcome SendFrameRequest(fci_state* state, fci_camera* camera, const std:
                                 std::uint32_t length, std::uint32_t timeoutMs, std::uint32_t* answer)
 {
     RequestOutcome outcome;
+    // Callers log the answer whatever the outcome: it starts out zero.
+    if (answer)
+        std::memset(answer, 0, FCI_FRAME_ANSWER_BYTES);
     std::lock_guard<std::mutex> one(camera->frameRequestMutex);
     auto* record = new (std::nothrow) fci_frame_param_request;
     lnode_t* node = record ? lnode_create(record) : nullptr;
@@ -243,7 +246,6 @@ std::int32_t Query(fci_state* state, fci_camera* camera, std::uint8_t kind, std:
     std::uint8_t request[48] = {13, std::uint8_t(idBytes), kind == 11 ? block : parameter, kind};
     if (ids)
         std::memcpy(request + 4, ids, idBytes);
-    std::memset(answer, 0, FCI_FRAME_ANSWER_BYTES);
     const RequestOutcome outcome = SendFrameRequest(state, camera, request, idBytes + 4, 1000, answer);
     return outcome.written ? FeatureResult(outcome.result) : outcome.result;
 }
