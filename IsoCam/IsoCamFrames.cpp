@@ -390,6 +390,15 @@ fci_frame_buffer* fci_next_frame_buffer(fci_camera* camera, const fci_frame_buff
     return nullptr;
 }
 
+void fci_frame_buffers_destroy(fci_camera* camera)
+{
+    if (!camera->frameBuffers)
+        return;
+    DeleteRing(camera);
+    list_destroy(camera->frameBuffers);
+    camera->frameBuffers = nullptr;
+}
+
 void fci_reset_frame_transfer(fci_camera* camera)
 {
     camera->channel = -1;

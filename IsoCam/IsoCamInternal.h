@@ -493,6 +493,8 @@ fci_frame_buffer* fci_first_frame_buffer(fci_camera* camera);
 // The buffer after this one in the ring of frame buffers, the first after the
 // last; null when the buffer is not in the ring.
 fci_frame_buffer* fci_next_frame_buffer(fci_camera* camera, const fci_frame_buffer* buffer);
+// Frees the ring of frame buffers and the ring itself.
+void fci_frame_buffers_destroy(fci_camera* camera);
 void fci_camera_cleanup_acquisition(fci_state* state, fci_camera* camera);
 void fci_reset_frame_transfer(fci_camera* camera);
 int fci_receivestatuslist_create(fci_camera* camera);

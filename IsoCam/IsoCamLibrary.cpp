@@ -192,18 +192,8 @@ void fci_camera_unref(fci_camera* camera)
 {
     if (camera->refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
-    if (camera->receiveStatus) {
-        for (lnode_t* n = list_first(camera->receiveStatus); n; n = list_next(camera->receiveStatus, n))
-            delete static_cast<fci_receive_status_t*>(lnode_get(n));
-        list_destroy_nodes(camera->receiveStatus);
-        list_destroy(camera->receiveStatus);
-    }
-    if (camera->frameBuffers) {
-        for (lnode_t* n = list_first(camera->frameBuffers); n; n = list_next(camera->frameBuffers, n))
-            delete static_cast<fci_frame_buffer*>(lnode_get(n));
-        list_destroy_nodes(camera->frameBuffers);
-        list_destroy(camera->frameBuffers);
-    }
+    fci_receivestatuslist_destroy(camera);
+    fci_frame_buffers_destroy(camera);
     for (fci_range*& range : camera->ranges) {
         delete range;
         range = nullptr;
