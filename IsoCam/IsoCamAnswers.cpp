@@ -10,11 +10,6 @@
 
 namespace {
 
-std::uint32_t BE32(const std::uint8_t* p)
-{
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-
 // The connected camera that wrote from this node id, with a reference.
 fci_camera* CameraByNode(fci_state* state, std::uint16_t nodeId)
 {
@@ -177,7 +172,7 @@ void fci_handle_arm_response_type_a(fci_state* state, fci_camera* camera, std::u
         fci_log("arm response A length: %d\n", int(length));
         return;
     }
-    const std::uint16_t uid = std::uint16_t(BE32(data) >> 16);
+    const std::uint16_t uid = std::uint16_t(fci_get_be32(data) >> 16);
     std::uint32_t answer[32];
     fci_quadlets_to_host(data + 4, answer, 128);
     std::lock_guard<std::mutex> lock(state->operateMutex);
@@ -213,7 +208,7 @@ void fci_handle_arm_response_type_b(fci_state* state, fci_camera* camera, std::u
         fci_log("arm response B length: %d\n", int(length));
         return;
     }
-    const std::uint16_t uid = std::uint16_t(BE32(data) >> 16);
+    const std::uint16_t uid = std::uint16_t(fci_get_be32(data) >> 16);
     std::lock_guard<std::mutex> lock(state->batchMutex);
     for (lnode_t* n = list_first(state->batches); n; n = list_next(state->batches, n)) {
         auto* command = static_cast<fci_send_cmd*>(lnode_get(n));
@@ -267,7 +262,7 @@ void fci_handle_arm_read_data(fci_state* state, fci_camera* camera, std::uint64_
             // Whole quadlets only, and nothing past the caller's length.
             const std::uint64_t position = offset - start - 8;
             for (std::uint32_t q = 0; q + 4 <= length; q += 4) {
-                const std::uint32_t word = BE32(data + q);
+                const std::uint32_t word = fci_get_be32(data + q);
                 for (std::uint32_t b = 0; b < 4; ++b) {
                     const std::uint64_t at = position + q + b;
                     if (at < transfer->length)
@@ -293,8 +288,8 @@ void fci_handle_arm_transfer_data_ready(fci_state* state, fci_camera* camera, st
         fci_log("fci_handle_arm_transfer_data_ready() short ready record (%u bytes)\n", length);
         return;
     }
-    const std::uint32_t head = BE32(data);
-    const std::uint32_t reported = BE32(data + 4);
+    const std::uint32_t head = fci_get_be32(data);
+    const std::uint32_t reported = fci_get_be32(data + 4);
     const std::uint32_t set = head & 0xFF;
     const std::uint32_t dataId = (head >> 8) & 0xFF;
     const std::uint32_t code = (head >> 16) & 0xFFF;
@@ -360,8 +355,8 @@ void fci_handle_arm_frame_status(fci_state* state, fci_camera* camera, std::uint
         fci_log("arm frame param length: %d\n", int(length));
         return;
     }
-    const std::uint32_t head = BE32(data);
-    const std::uint32_t second = BE32(data + 4);
+    const std::uint32_t head = fci_get_be32(data);
+    const std::uint32_t second = fci_get_be32(data + 4);
     const std::uint32_t stat = (head >> 16) & 0xFF;
     const std::uint32_t frameIndex = second & 0xFF;
     const std::uint32_t repetition = (second >> 8) & 0xFF;

@@ -6,14 +6,6 @@
 
 namespace {
 
-void PutBE32(std::uint8_t* out, std::uint32_t v)
-{
-    out[0] = std::uint8_t(v >> 24);
-    out[1] = std::uint8_t(v >> 16);
-    out[2] = std::uint8_t(v >> 8);
-    out[3] = std::uint8_t(v);
-}
-
 // Removes a record's entry from its list (the list's mutex held).
 template <typename Record>
 void Unlist(list_t* list, Record* record)
@@ -130,13 +122,12 @@ FireC_RES FireC_OperateCommand(fuint64 guid, FireC_REQUEST* request)
         return FireC_RES_INIT_FAILED;
     if (!request)
         return FireC_RES_ILLEGAL_PARAMETER;
-    fci_increase_activations(state);
-    fci_hold_event_thread(state);
+    const fci_activation active(state);
+    fci_event_thread_hold held(state);
     fci_camera_handle camera(fci_find_camera(state, guid, true));
     auto* record = camera ? new (std::nothrow) fci_operate_cmd : nullptr;
     if (!record) {
-        fci_release_event_thread(state);
-        fci_decrease_activations(state);
+        held.release();
         if (camera)
             fci_trace_memory_error();
         return camera ? FireC_RES_NO_MEMORY : FireC_RES_CAMERA_DISCONNECTED;
@@ -149,17 +140,17 @@ FireC_RES FireC_OperateCommand(fuint64 guid, FireC_REQUEST* request)
     std::copy_n(request->data, 8, record->frame + 1);
     std::uint8_t wire[36];
     for (int i = 0; i < 9; ++i)
-        PutBE32(wire + 4 * i, record->frame[i]);
+        fci_put_be32(wire + 4 * i, record->frame[i]);
 
     std::int32_t result;
     if (!Enlist(state->operateMutex, state->operates, record)) {
         result = FireC_RES_NO_MEMORY;
-        fci_release_event_thread(state);
+        held.release();
     } else if (fci_write_node(camera.get(), C1394_ADDR_START_COMMAND, sizeof wire, wire) != 0) {
-        fci_release_event_thread(state);
+        held.release();
         result = FireC_RES_TRANSFER_ERROR;
     } else {
-        fci_release_event_thread(state);
+        held.release();
         camera.reset();
         result = fci_wait_with_helper(record->head);
     }
@@ -169,7 +160,6 @@ FireC_RES FireC_OperateCommand(fuint64 guid, FireC_REQUEST* request)
     }
     fci_trace(FCI_AREA_COMMAND, 5, "fci_delete_operate_command()");
     delete record;
-    fci_decrease_activations(state);
     return FireC_RES(result);
 }
 
@@ -181,7 +171,7 @@ FireC_RES FireC_GetCameraVersion(fuint64 guid, FireC_VERSION* version)
         return FireC_RES_INIT_FAILED;
     if (!version)
         return FireC_RES_ILLEGAL_PARAMETER;
-    fci_increase_activations(state);
+    const fci_activation active(state);
     std::uint8_t answer[128];
     const FireC_RES result = FixedCommand(guid, 1, answer);
     if (result == FireC_RES_OK) {
@@ -195,7 +185,6 @@ FireC_RES FireC_GetCameraVersion(fuint64 guid, FireC_VERSION* version)
         std::memcpy(version->text, answer + 12, copied);
         version->text[copied] = '\0';
     }
-    fci_decrease_activations(state);
     return result;
 }
 
@@ -207,12 +196,11 @@ FireC_RES FireC_GetFPGAStatus(fuint64 guid, fuint* status)
         return FireC_RES_INIT_FAILED;
     if (!status)
         return FireC_RES_ILLEGAL_PARAMETER;
-    fci_increase_activations(state);
+    const fci_activation active(state);
     std::uint8_t answer[128];
     const FireC_RES result = FixedCommand(guid, 17, answer);
     if (result == FireC_RES_OK)
         *status = answer[24];
-    fci_decrease_activations(state);
     return result;
 }
 
@@ -224,7 +212,7 @@ FireC_RES FireC_GetFPGALoadCapabilities(fuint64 guid, fuint* capabilities)
         return FireC_RES_INIT_FAILED;
     if (!capabilities)
         return FireC_RES_ILLEGAL_PARAMETER;
-    fci_increase_activations(state);
+    const fci_activation active(state);
     std::uint8_t answer[128];
     FireC_RES result = FixedCommand(guid, 17, answer);
     if (result == FireC_RES_OK) {
@@ -233,7 +221,6 @@ FireC_RES FireC_GetFPGALoadCapabilities(fuint64 guid, fuint* capabilities)
         else
             result = FireC_RES_NOT_IMPLEMENTED;
     }
-    fci_decrease_activations(state);
     return result;
 }
 
@@ -252,12 +239,11 @@ FireC_RES FireC_SendCommands(fuint64 guid, fuint count, FireC_REQUEST** requests
     // The block travels as one data transfer, whose length is 32 bits.
     if (std::uint64_t(count) * 36 > 0xFFFFFFF0ull)
         return FireC_RES_ILLEGAL_PARAMETER;
-    fci_increase_activations(state);
+    const fci_activation active(state);
     const std::uint32_t bytes = count * 36;
     auto* block = static_cast<std::uint8_t*>(std::calloc(bytes, 1));
     if (!block) {
         fci_trace_memory_error();
-        fci_decrease_activations(state);
         return FireC_RES_NO_MEMORY;
     }
     for (fuint i = 0; i < count; ++i) {
@@ -284,12 +270,11 @@ FireC_RES FireC_SendCommands(fuint64 guid, fuint count, FireC_REQUEST** requests
         }
         std::memcpy(entry + 2, &uid, 2);
         for (int k = 0; k < 8; ++k)
-            PutBE32(entry + 4 + 4 * k, request->data[k]);
+            fci_put_be32(entry + 4 + 4 * k, request->data[k]);
     }
     const std::uint8_t parameter[8] = {};
     const FireC_RES result = fci_transfer_data(state, guid, bytes, block, 3, 0, parameter, 1000, true);
     std::free(block);
-    fci_decrease_activations(state);
     return result;
 }
 
@@ -306,20 +291,15 @@ FireC_RES fci_transfer_data(fci_state* state, std::uint64_t guid, std::uint32_t 
     // ready record must fit the 32-bit range sizes.
     if (length == 0 || length > 0xFFFFFFF0u)
         return FireC_RES_ILLEGAL_PARAMETER;
-    fci_increase_activations(state);
-    fci_hold_event_thread(state);
+    const fci_activation active(state);
+    fci_event_thread_hold held(state);
     const std::uint32_t rounded = (length + 3) & ~3u;
     fci_camera_handle camera(fci_find_camera(state, guid, true));
     auto* record = camera ? new (std::nothrow) fci_transfer_data_t : nullptr;
-    const auto fail = [&](FireC_RES code) {
-        fci_release_event_thread(state);
-        fci_decrease_activations(state);
-        return code;
-    };
     if (!record) {
         if (camera)
             fci_trace_memory_error();
-        return fail(camera ? FireC_RES_NO_MEMORY : FireC_RES_CAMERA_DISCONNECTED);
+        return camera ? FireC_RES_NO_MEMORY : FireC_RES_CAMERA_DISCONNECTED;
     }
     fci_trace(FCI_AREA_DATA, 5, "fci_init_transfer_data()");
     fci_init_event_helper(record->head, timeout, guid);
@@ -344,14 +324,14 @@ FireC_RES fci_transfer_data(fci_state* state, std::uint64_t guid, std::uint32_t 
     if (!record->dataRange || !record->readyRange) {
         fci_arm_unregister(state, camera.get(), record->dataRange);
         delete record;
-        return fail(FireC_RES_CAMERA_DISCONNECTED);
+        return FireC_RES_CAMERA_DISCONNECTED;
     }
     if (!Enlist(state->transferMutex, state->transfers, record)) {
         fci_arm_unregister(state, camera.get(), record->dataRange);
         if (record->readyRange != record->dataRange)
             fci_arm_unregister(state, camera.get(), record->readyRange);
         delete record;
-        return fail(FireC_RES_NO_MEMORY);
+        return FireC_RES_NO_MEMORY;
     }
 
     const std::uint64_t dataAddress = toCamera ? record->dataRange->address : record->dataRange->address + 8;
@@ -366,9 +346,9 @@ FireC_RES fci_transfer_data(fci_state* state, std::uint64_t guid, std::uint32_t 
     std::memcpy(words + 6, parameter, 8);
     std::uint8_t wire[32];
     for (int i = 0; i < 8; ++i)
-        PutBE32(wire + 4 * i, words[i]);
+        fci_put_be32(wire + 4 * i, words[i]);
     const int written = fci_write_node(camera.get(), C1394_ADDR_START_DATA_REQUEST, sizeof wire, wire);
-    fci_release_event_thread(state);
+    held.release();
 
     std::int32_t result = FireC_RES_FAILED;
     if (written == 0) {
@@ -380,15 +360,14 @@ FireC_RES fci_transfer_data(fci_state* state, std::uint64_t guid, std::uint32_t 
         std::lock_guard<std::mutex> lock(state->transferMutex);
         Unlist(state->transfers, record);
     }
-    fci_hold_event_thread(state);
+    held.hold();
     fci_arm_unregister(state, camera.get(), record->dataRange);
     if (record->readyRange != record->dataRange)
         fci_arm_unregister(state, camera.get(), record->readyRange);
     camera.reset();
-    fci_release_event_thread(state);
+    held.release();
     fci_trace(FCI_AREA_DATA, 5, "fci_delete_transfer_data()");
     delete record;
-    fci_decrease_activations(state);
     return FireC_RES(result);
 }
 

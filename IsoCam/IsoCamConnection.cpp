@@ -62,14 +62,6 @@ std::uint32_t RangeSize(std::uint32_t type)
     }
 }
 
-void PutBE32(std::uint8_t* out, std::uint32_t v)
-{
-    out[0] = std::uint8_t(v >> 24);
-    out[1] = std::uint8_t(v >> 16);
-    out[2] = std::uint8_t(v >> 8);
-    out[3] = std::uint8_t(v);
-}
-
 // Closes a camera record that never made it into the connected list.
 void Discard(fci_state* state, fci_camera* camera)
 {
@@ -170,14 +162,13 @@ bool fci_is_valid_flag_set(fci_camera* camera)
     std::uint8_t mark[4];
     if (fci_read_node(camera->iface.get(), camera->opened, C1394_ADDR_START_HGUID_VALID, 4, mark) != 0)
         return false;
-    return ((std::uint32_t(mark[0]) << 24) | (std::uint32_t(mark[1]) << 16) | (std::uint32_t(mark[2]) << 8) |
-            mark[3]) == FCI_VALID_MARK;
+    return fci_get_be32(mark) == FCI_VALID_MARK;
 }
 
 int fci_set_valid_flag(fci_camera* camera, bool valid)
 {
     std::uint8_t mark[4];
-    PutBE32(mark, valid ? FCI_VALID_MARK : FCI_INVALID_MARK);
+    fci_put_be32(mark, valid ? FCI_VALID_MARK : FCI_INVALID_MARK);
     return fci_write_node(camera, C1394_ADDR_START_HGUID_VALID, 4, mark);
 }
 
@@ -210,8 +201,8 @@ int fci_set_own_guid(fci_camera* camera)
         return 1;
     const std::uint64_t guid = camera->card->node ? camera->card->guid : 0;
     std::uint8_t bytes[8];
-    PutBE32(bytes, std::uint32_t(guid >> 32));
-    PutBE32(bytes + 4, std::uint32_t(guid));
+    fci_put_be32(bytes, std::uint32_t(guid >> 32));
+    fci_put_be32(bytes + 4, std::uint32_t(guid));
     return fci_write_node(camera, C1394_ADDR_START_HOSTGUID, 8, bytes);
 }
 
@@ -227,8 +218,8 @@ int fci_map_address_range(fci_state* state, fci_camera* camera, std::uint32_t ty
         return FireC_RES_CAMERA_DISCONNECTED;
     const std::uint64_t value = (std::uint64_t(type) << 48) | camera->ranges[type]->address;
     std::uint8_t bytes[8];
-    PutBE32(bytes, std::uint32_t(value));
-    PutBE32(bytes + 4, std::uint32_t(value >> 32));
+    fci_put_be32(bytes, std::uint32_t(value));
+    fci_put_be32(bytes + 4, std::uint32_t(value >> 32));
     if (const int result = fci_write_node(camera, C1394_ADDR_START_HOST_ADDR, 8, bytes); result != 0) {
         fci_log("fci_write_node() failed: %d\n", result);
         return FireC_RES_CAMERA_DISCONNECTED;
@@ -280,8 +271,8 @@ FireC_RES FireC_FindCameras(fuint64 mask, fuint* count, fuint64* guids)
         return FireC_RES_INIT_FAILED;
     if (!count || *count == 0 || !guids)
         return FireC_RES_ILLEGAL_PARAMETER;
-    fci_increase_activations(state);
-    fci_hold_event_thread(state);
+    const fci_activation active(state);
+    fci_event_thread_hold held(state);
     const std::uint64_t pattern = mask & guids[0];
     fci_search_cameras(state);
     fuint returned = 0;
@@ -289,8 +280,7 @@ FireC_RES FireC_FindCameras(fuint64 mask, fuint* count, fuint64* guids)
         if ((state->found[i] & mask) == pattern)
             guids[returned++] = state->found[i];
     *count = returned;
-    fci_release_event_thread(state);
-    fci_decrease_activations(state);
+    held.release();
     fci_log("FireC_FindCameras() %d supported cameras matching guid=%llx and mask=%llx\n", int(returned),
             static_cast<unsigned long long>(pattern), static_cast<unsigned long long>(mask));
     return FireC_RES_OK;
@@ -302,19 +292,14 @@ FireC_RES FireC_ConnectLoader(fuint64 guid)
     fci_state* state = fci_state_get();
     if (!state)
         return FireC_RES_INIT_FAILED;
-    fci_increase_activations(state);
-    fci_hold_event_thread(state);
-    const auto fail = [state](FireC_RES code) {
-        fci_release_event_thread(state);
-        fci_decrease_activations(state);
-        return code;
-    };
+    const fci_activation active(state);
+    fci_event_thread_hold held(state);
 
     // What the claim needs of the node, taken under the node-list mutex.
     auto* camera = new (std::nothrow) fci_camera;
     if (!camera) {
         fci_log("ConnectLoader() failed to create camera-object!\n");
-        return fail(FireC_RES_NO_MEMORY);
+        return FireC_RES_NO_MEMORY;
     }
     {
         std::lock_guard<std::mutex> lock(state->nodeListMutex);
@@ -322,12 +307,12 @@ FireC_RES FireC_ConnectLoader(fuint64 guid)
         if (!node) {
             fci_log("ConnectLoader() no firewire node with guid=0x%llx was found!\n", static_cast<unsigned long long>(guid));
             delete camera;
-            return fail(FireC_RES_ILLEGAL_PARAMETER);
+            return FireC_RES_ILLEGAL_PARAMETER;
         }
         if (!fci_is_a_camera(state, guid)) {
             fci_log("ConnectLoader() no valid camera with guid=0x%llx was found!\n", static_cast<unsigned long long>(guid));
             delete camera;
-            return fail(FireC_RES_ILLEGAL_PARAMETER);
+            return FireC_RES_ILLEGAL_PARAMETER;
         }
         camera->guid = node->guid;
         camera->valid = node->valid;
@@ -343,19 +328,19 @@ FireC_RES FireC_ConnectLoader(fuint64 guid)
     if (present) {
         fci_log("ConnectLoader() camera still in connected-list!\n");
         delete camera;
-        return fail(FireC_RES_CAMERA_ALREADY_CONNECTED);
+        return FireC_RES_CAMERA_ALREADY_CONNECTED;
     }
     if (existing) {
         fci_log("ConnectLoader() disconnect camera !\n");
-        fci_release_event_thread(state);
+        held.release();
         FireC_DisconnectCamera(guid);
-        fci_hold_event_thread(state);
+        held.hold();
     }
 
     if (const int result = fci_prepare_camera(state, camera); result != 0) {
         fci_log("ConnectLoader() fci_prepare_camera() failed: %d!\n", result);
         Discard(state, camera);
-        return fail(FireC_RES_CAMERA_DISCONNECTED);
+        return FireC_RES_CAMERA_DISCONNECTED;
     }
     if (fci_is_valid_flag_set(camera)) {
         const std::uint64_t holder = fci_read_connected_guid(camera);
@@ -363,35 +348,35 @@ FireC_RES FireC_ConnectLoader(fuint64 guid)
             fci_log("ConnectLoader() camera is always connected to other host with guid=0x%llx!\n",
                     static_cast<unsigned long long>(holder));
             Discard(state, camera);
-            return fail(FireC_RES_CAMERA_DISCONNECTED);
+            return FireC_RES_CAMERA_DISCONNECTED;
         }
     }
     if (fci_set_own_guid(camera) != 0) {
         fci_log("ConnectLoader() set_own_guid failed!\n");
         Discard(state, camera);
-        return fail(FireC_RES_CAMERA_DISCONNECTED);
+        return FireC_RES_CAMERA_DISCONNECTED;
     }
     if (fci_set_valid_flag(camera, true) != 0) {
         fci_log("ConnectLoader() set valid flag failed!\n");
         Discard(state, camera);
-        return fail(FireC_RES_CAMERA_DISCONNECTED);
+        return FireC_RES_CAMERA_DISCONNECTED;
     }
     if (const int result = fci_map_address_range(state, camera, ARM_TAG_CODE_RESPONSE_A); result != 0) {
         fci_log("ConnectLoader() map_address_range failed: %d!\n", result);
         fci_set_valid_flag(camera, false);
         Discard(state, camera);
-        return fail(FireC_RES_CAMERA_DISCONNECTED);
+        return FireC_RES_CAMERA_DISCONNECTED;
     }
     lnode_t* entry = lnode_create(camera);
     if (!entry) {
         fci_set_valid_flag(camera, false);
         Discard(state, camera);
-        return fail(FireC_RES_NO_MEMORY);
+        return FireC_RES_NO_MEMORY;
     }
     fci_access_camera_list(state, "ConnectLoader");
     list_append(state->cameras, entry);
     fci_unaccess_camera_list(state, "ConnectLoader");
-    return fail(FireC_RES_OK);
+    return FireC_RES_OK;
 }
 
 FireC_RES FireC_ConnectCamera(fuint64 guid, FireC_DEVICE_CALLBACK callback, fusrval user)
@@ -400,34 +385,26 @@ FireC_RES FireC_ConnectCamera(fuint64 guid, FireC_DEVICE_CALLBACK callback, fusr
     fci_state* state = fci_state_get();
     if (!state)
         return FireC_RES_INIT_FAILED;
-    fci_increase_activations(state);
-    if (const FireC_RES result = FireC_ConnectLoader(guid); result != FireC_RES_OK) {
-        fci_decrease_activations(state);
+    const fci_activation active(state);
+    if (const FireC_RES result = FireC_ConnectLoader(guid); result != FireC_RES_OK)
         return result;
-    }
-    fci_hold_event_thread(state);
+    fci_event_thread_hold held(state);
     fci_camera_handle camera(fci_find_camera(state, guid, true));
-    if (!camera) {
-        fci_release_event_thread(state);
-        fci_decrease_activations(state);
+    if (!camera)
         return FireC_RES_ILLEGAL_PARAMETER;
-    }
     for (const std::uint32_t type :
          {ARM_TAG_CODE_RESPONSE_B, ARM_TAG_CODE_MESSAGE, ARM_TAG_CODE_FRAME_PARAM, ARM_TAG_CODE_FRAME_STATUS}) {
         fci_log("ConnectCamera() mapping %s\n", RangeName(type));
         if (const int result = fci_map_address_range(state, camera.get(), type); result != 0) {
-            fci_release_event_thread(state);
+            held.release();
             camera.reset();
             FireC_DisconnectCamera(guid);
-            fci_decrease_activations(state);
             fci_log("ConnectCamera() map %s address failed with %d\n", RangeName(type), result);
             return FireC_RES_CAMERA_DISCONNECTED;
         }
     }
     camera->deviceCallback = callback;
     camera->deviceUser = user;
-    fci_release_event_thread(state);
-    fci_decrease_activations(state);
     return FireC_RES_OK;
 }
 
@@ -437,8 +414,8 @@ FireC_RES FireC_DisconnectCamera(fuint64 guid)
     fci_state* state = fci_state_get();
     if (!state)
         return FireC_RES_INIT_FAILED;
-    fci_increase_activations(state);
-    fci_hold_event_thread(state);
+    const fci_activation active(state);
+    fci_event_thread_hold held(state);
     // Found only once its mutexes are held, so no other thread can be half-way
     // through the same disconnection.
     fci_access_camera_list(state, "FireC_DisconnectCamera");
@@ -448,11 +425,8 @@ FireC_RES FireC_DisconnectCamera(fuint64 guid)
         fci_camera_ref(camera);
     }
     fci_unaccess_camera_list(state, "FireC_DisconnectCamera");
-    if (!camera) {
-        fci_release_event_thread(state);
-        fci_decrease_activations(state);
+    if (!camera)
         return FireC_RES_OK;
-    }
 
     if (camera->valid == 1) {
         fci_log("DisconnectCamera() set connected hosts guid invalid\n");
@@ -476,8 +450,7 @@ FireC_RES FireC_DisconnectCamera(fuint64 guid)
         }
     fci_unaccess_camera_list(state, "FireC_DisconnectCamera");
     fci_close_camera(state, camera, nullptr);
-    fci_release_event_thread(state);
+    held.release();
     fci_camera_unref(camera);
-    fci_decrease_activations(state);
     return FireC_RES_OK;
 }

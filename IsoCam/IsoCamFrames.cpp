@@ -9,14 +9,6 @@ namespace {
 
 constexpr std::uint32_t kAnswerDataBytes = FCI_FRAME_ANSWER_BYTES - 4;
 
-void PutBE32(std::uint8_t* out, std::uint32_t v)
-{
-    out[0] = std::uint8_t(v >> 24);
-    out[1] = std::uint8_t(v >> 16);
-    out[2] = std::uint8_t(v >> 8);
-    out[3] = std::uint8_t(v);
-}
-
 // Byte n of an answer in host quadlet order.
 std::uint8_t AnswerByte(const std::uint32_t* answer, std::size_t n)
 {
@@ -54,6 +46,9 @@ RequestOutcome SendFrameRequest(fci_state* state, fci_camera* camera, const std:
                                 std::uint32_t length, std::uint32_t timeoutMs, std::uint32_t* answer)
 {
     RequestOutcome outcome;
+    // Callers log the answer whatever the outcome: it starts out zero.
+    if (answer)
+        std::memset(answer, 0, FCI_FRAME_ANSWER_BYTES);
     std::lock_guard<std::mutex> one(camera->frameRequestMutex);
     auto* record = new (std::nothrow) fci_frame_param_request;
     lnode_t* node = record ? lnode_create(record) : nullptr;
@@ -73,7 +68,7 @@ RequestOutcome SendFrameRequest(fci_state* state, fci_camera* camera, const std:
     for (std::uint32_t q = 0; q * 4 < length; ++q) {
         std::uint32_t word = 0;
         std::memcpy(&word, request + 4 * q, 4);
-        PutBE32(wire + 4 * q, word);
+        fci_put_be32(wire + 4 * q, word);
     }
     fci_hold_event_thread(state);
     outcome.writeResult = fci_write_node(camera, C1394_ADDR_START_FRM_REQUEST, length, wire);
@@ -91,21 +86,6 @@ RequestOutcome SendFrameRequest(fci_state* state, fci_camera* camera, const std:
     fci_trace(FCI_AREA_FRAME, 5, "fci_delete_frame_param_request()");
     delete record;
     return outcome;
-}
-
-fci_frame_buffer* NextBuffer(fci_camera* camera, const fci_frame_buffer* buffer)
-{
-    list_t* ring = camera->frameBuffers;
-    if (!ring)
-        return nullptr;
-    for (lnode_t* n = list_first(ring); n; n = list_next(ring, n))
-        if (lnode_get(n) == buffer) {
-            lnode_t* next = list_next(ring, n);
-            if (!next)
-                next = list_first(ring);
-            return static_cast<fci_frame_buffer*>(lnode_get(next));
-        }
-    return nullptr;
 }
 
 std::int32_t InfoIndex(const fci_camera* camera, const fci_frame_info* info)
@@ -233,7 +213,7 @@ FireC_RES SetFrameParameters(fuint64 guid, FireC_FRAME_FEATURES* features, fuint
         return FireC_RES_INIT_FAILED;
     if (!features)
         return FireC_RES_ILLEGAL_PARAMETER;
-    fci_increase_activations(state);
+    const fci_activation active(state);
     fci_camera_handle camera(fci_find_camera(state, guid, true));
     FireC_RES result = FireC_RES_CAMERA_DISCONNECTED;
     if (camera && features->count > FCI_MAX_FEATURES_SET) {
@@ -256,7 +236,6 @@ FireC_RES SetFrameParameters(fuint64 guid, FireC_FRAME_FEATURES* features, fuint
                 int(AnswerByte(answer, 3)), int(AnswerByte(answer, 2)), int(AnswerByte(answer, 1)),
                 int(AnswerByte(answer, 0)));
     }
-    fci_decrease_activations(state);
     return result;
 }
 
@@ -267,7 +246,6 @@ std::int32_t Query(fci_state* state, fci_camera* camera, std::uint8_t kind, std:
     std::uint8_t request[48] = {13, std::uint8_t(idBytes), kind == 11 ? block : parameter, kind};
     if (ids)
         std::memcpy(request + 4, ids, idBytes);
-    std::memset(answer, 0, FCI_FRAME_ANSWER_BYTES);
     const RequestOutcome outcome = SendFrameRequest(state, camera, request, idBytes + 4, 1000, answer);
     return outcome.written ? FeatureResult(outcome.result) : outcome.result;
 }
@@ -391,6 +369,36 @@ void WarnMismatch(const char* function, const fci_receive_status_t& entry, std::
 
 } // namespace
 
+fci_frame_buffer* fci_first_frame_buffer(fci_camera* camera)
+{
+    lnode_t* first = camera->frameBuffers ? list_first(camera->frameBuffers) : nullptr;
+    return first ? static_cast<fci_frame_buffer*>(lnode_get(first)) : nullptr;
+}
+
+fci_frame_buffer* fci_next_frame_buffer(fci_camera* camera, const fci_frame_buffer* buffer)
+{
+    list_t* ring = camera->frameBuffers;
+    if (!ring)
+        return nullptr;
+    for (lnode_t* n = list_first(ring); n; n = list_next(ring, n))
+        if (lnode_get(n) == buffer) {
+            lnode_t* next = list_next(ring, n);
+            if (!next)
+                next = list_first(ring);
+            return static_cast<fci_frame_buffer*>(lnode_get(next));
+        }
+    return nullptr;
+}
+
+void fci_frame_buffers_destroy(fci_camera* camera)
+{
+    if (!camera->frameBuffers)
+        return;
+    DeleteRing(camera);
+    list_destroy(camera->frameBuffers);
+    camera->frameBuffers = nullptr;
+}
+
 void fci_reset_frame_transfer(fci_camera* camera)
 {
     camera->channel = -1;
@@ -433,10 +441,7 @@ int fci_receivestatuslist_create(fci_camera* camera)
     if (!camera->active[0])
         return 2;
     std::lock_guard<std::mutex> lock(camera->rsMutex);
-    camera->rsPosition.buffer =
-        camera->frameBuffers ? static_cast<fci_frame_buffer*>(
-                                   list_first(camera->frameBuffers) ? lnode_get(list_first(camera->frameBuffers)) : nullptr)
-                             : nullptr;
+    camera->rsPosition.buffer = fci_first_frame_buffer(camera);
     camera->rsPosition.activeIndex = 0;
     camera->rsPosition.frameIndex = InfoIndex(camera, camera->active[0]);
     camera->rsPosition.repCounter = 0;
@@ -472,7 +477,7 @@ int fci_receivestatuslist_framestatus_add(fci_camera* camera, std::uint64_t fram
     fci_receive_position& position = camera->rsPosition;
     if (!position.buffer)
         return 3;
-    fci_frame_buffer* next = NextBuffer(camera, position.buffer);
+    fci_frame_buffer* next = fci_next_frame_buffer(camera, position.buffer);
     if (!next)
         return 4;
     if (position.activeIndex >= FCI_FRAME_INFOS || !camera->active[position.activeIndex])
@@ -635,7 +640,7 @@ FireC_RES FireC_QueryFrame(fuint64 guid, FireC_FRAME_FEATURES* features)
         return FireC_RES_INIT_FAILED;
     if (!features)
         return FireC_RES_ILLEGAL_PARAMETER;
-    fci_increase_activations(state);
+    const fci_activation active(state);
     fci_camera_handle camera(fci_find_camera(state, guid, true));
     std::int32_t result = FireC_RES_CAMERA_DISCONNECTED;
     if (camera && features->count == 0) {
@@ -658,7 +663,6 @@ FireC_RES FireC_QueryFrame(fuint64 guid, FireC_FRAME_FEATURES* features)
             break;
         }
     }
-    fci_decrease_activations(state);
     return FireC_RES(result);
 }
 
@@ -681,13 +685,12 @@ FireC_RES FireC_OpenFrameTransfer(fuint64 guid, FireC_FRAME_SEQUENCE* sequence)
     if (!camera)
         return FireC_RES_CAMERA_DISCONNECTED;
     std::lock_guard<std::mutex> acquisition(camera->acquisitionMutex);
-    const auto done = [](std::int32_t code) { return FireC_RES(code); };
     if (InReset(camera.get()))
-        return done(FireC_RES_FRAME_NO_CHANNEL);
+        return FireC_RES_FRAME_NO_CHANNEL;
     if (camera->channel >= 0)
         CloseTransfer(state, camera.get());
     if (const std::int32_t ordered = OpenIsoChannel(state, camera.get(), sequence); ordered != 0)
-        return done(ordered);
+        return FireC_RES(ordered);
     // The slot block is made and its pages filled before the event thread is held.
     fci_iso_block block;
     fci_iso_block_create(std::uint32_t(camera->payload.load()), FCI_ISO_PACKETS, block);
@@ -698,10 +701,10 @@ FireC_RES FireC_OpenFrameTransfer(fuint64 guid, FireC_FRAME_SEQUENCE* sequence)
     if (built != 0) {
         fci_log("OpenFrameTransfer() iso_recv_init() failed: %d\n", built);
         CloseIsoChannel(state, camera.get());
-        return done(FireC_RES_FRAME_NO_CHANNEL);
+        return FireC_RES_FRAME_NO_CHANNEL;
     }
     fci_log("OpenFrameTransfer() successfully initialized on channel %d\n", int(camera->channel));
-    return done(FireC_RES_OK);
+    return FireC_RES_OK;
 }
 
 FireC_RES FireC_CloseFrameTransfer(fuint64 guid)
@@ -739,9 +742,8 @@ FireC_RES FireC_StartAcquisition(fuint64 guid, FireC_ACQPARA* parameters)
     if (!camera)
         return FireC_RES_CAMERA_DISCONNECTED;
     std::lock_guard<std::mutex> acquisition(camera->acquisitionMutex);
-    const auto done = [](std::int32_t code) { return FireC_RES(code); };
     if (InReset(camera.get()) || camera->channel < 0)
-        return done(FireC_RES_FRAME_NO_CHANNEL);
+        return FireC_RES_FRAME_NO_CHANNEL;
 
     const bool continuous = parameters->repeat == -1;
     std::uint8_t request[48] = {1, std::uint8_t(parameters->frameCount),
@@ -750,7 +752,7 @@ FireC_RES FireC_StartAcquisition(fuint64 guid, FireC_ACQPARA* parameters)
     for (fuint i = 0; i < parameters->frameCount; ++i)
         request[4 + i] = std::uint8_t(parameters->frames[i]);
 
-    fci_hold_event_thread(state);
+    fci_event_thread_hold held(state);
     fci_camera* cam = camera.get();
     cam->continuous = continuous;
     cam->planCycles = continuous ? 0 : std::max<std::int32_t>(1, parameters->repeat);
@@ -785,8 +787,7 @@ FireC_RES FireC_StartAcquisition(fuint64 guid, FireC_ACQPARA* parameters)
     }
     if (!started) {
         fci_camera_cleanup_acquisition(state, cam);
-        fci_release_event_thread(state);
-        return done(FireC_RES_ACQUISITION_NOT_STARTED);
+        return FireC_RES_ACQUISITION_NOT_STARTED;
     }
     cam->frameCallback = parameters->callback;
     cam->frameUser = parameters->user;
@@ -808,33 +809,30 @@ FireC_RES FireC_StartAcquisition(fuint64 guid, FireC_ACQPARA* parameters)
         list_append(cam->frameBuffers, node);
     }
     if (allocated) {
-        cam->packetBuffer = static_cast<fci_frame_buffer*>(lnode_get(list_first(cam->frameBuffers)));
+        cam->packetBuffer = fci_first_frame_buffer(cam);
         allocated = fci_receivestatuslist_create(cam) == 0;
     }
     if (!allocated) {
         fci_log("StartAcquisition() frame buffer allocation failed\n");
         fci_camera_cleanup_acquisition(state, cam);
-        fci_release_event_thread(state);
-        return done(FireC_RES_ACQUISITION_NOT_STARTED);
+        return FireC_RES_ACQUISITION_NOT_STARTED;
     }
-    fci_release_event_thread(state);
+    held.release();
 
     std::uint32_t answer[FCI_FRAME_ANSWER_BYTES / 4];
     const RequestOutcome outcome = SendFrameRequest(state, cam, request, sizeof request, 2000, answer);
     const std::int32_t result = outcome.written ? outcome.result : outcome.writeResult;
     fci_log("StartAcquisition() got answer: %d\n", result);
     if (result != 0) {
-        fci_hold_event_thread(state);
+        held.hold();
         fci_camera_cleanup_acquisition(state, cam);
-        fci_release_event_thread(state);
-        return done(result);
+        return FireC_RES(result);
     }
     if (flush) {
-        fci_hold_event_thread(state);
+        held.hold();
         fci_start_isoch_flush_timer(state, cam, flush);
-        fci_release_event_thread(state);
     }
-    return done(FireC_RES_OK);
+    return FireC_RES_OK;
 }
 
 FireC_RES FireC_AbortAcquisition(fuint64 guid)

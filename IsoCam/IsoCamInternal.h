@@ -382,7 +382,46 @@ void fci_unaccess_camera_list(fci_state* state, const char* name);
 // Holding the event thread (application mutex, then the run-loop mutex).
 void fci_hold_event_thread(fci_state* state);
 void fci_release_event_thread(fci_state* state);
+// Holds the event thread from construction to destruction; release() and
+// hold() let go of it and take it again in between.
+class fci_event_thread_hold {
+public:
+    explicit fci_event_thread_hold(fci_state* state) : mState(state) { hold(); }
+    ~fci_event_thread_hold()
+    {
+        if (mHeld)
+            release();
+    }
+    fci_event_thread_hold(const fci_event_thread_hold&) = delete;
+    fci_event_thread_hold& operator=(const fci_event_thread_hold&) = delete;
+    void hold()
+    {
+        fci_hold_event_thread(mState);
+        mHeld = true;
+    }
+    void release()
+    {
+        fci_release_event_thread(mState);
+        mHeld = false;
+    }
+
+private:
+    fci_state* mState;
+    bool mHeld = false;
+};
 std::uint32_t fci_bswap32(std::uint32_t v);
+// One big-endian quadlet as the bus carries it.
+inline std::uint32_t fci_get_be32(const std::uint8_t* p)
+{
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+inline void fci_put_be32(std::uint8_t* out, std::uint32_t v)
+{
+    out[0] = std::uint8_t(v >> 24);
+    out[1] = std::uint8_t(v >> 16);
+    out[2] = std::uint8_t(v >> 8);
+    out[3] = std::uint8_t(v);
+}
 // Converts n/4 big-endian quadlets into host words.
 void fci_quadlets_to_host(const void* source, std::uint32_t* dest, std::size_t bytes);
 
@@ -449,6 +488,13 @@ void fci_callbacks_destroy(fci_state* state, std::uint64_t guid);
 void fci_delete_pending(fci_state* state);
 
 // ---- frames (IsoCamFrames.cpp) ----
+// The client's first frame buffer, or null.
+fci_frame_buffer* fci_first_frame_buffer(fci_camera* camera);
+// The buffer after this one in the ring of frame buffers, the first after the
+// last; null when the buffer is not in the ring.
+fci_frame_buffer* fci_next_frame_buffer(fci_camera* camera, const fci_frame_buffer* buffer);
+// Frees the ring of frame buffers and the ring itself.
+void fci_frame_buffers_destroy(fci_camera* camera);
 void fci_camera_cleanup_acquisition(fci_state* state, fci_camera* camera);
 void fci_reset_frame_transfer(fci_camera* camera);
 int fci_receivestatuslist_create(fci_camera* camera);

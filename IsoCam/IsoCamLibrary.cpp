@@ -180,7 +180,7 @@ void fci_quadlets_to_host(const void* source, std::uint32_t* dest, std::size_t b
 {
     const auto* p = static_cast<const std::uint8_t*>(source);
     for (std::size_t q = 0; q < bytes / 4; ++q, p += 4)
-        dest[q] = (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+        dest[q] = fci_get_be32(p);
 }
 
 void fci_camera_ref(fci_camera* camera)
@@ -192,18 +192,8 @@ void fci_camera_unref(fci_camera* camera)
 {
     if (camera->refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
-    if (camera->receiveStatus) {
-        for (lnode_t* n = list_first(camera->receiveStatus); n; n = list_next(camera->receiveStatus, n))
-            delete static_cast<fci_receive_status_t*>(lnode_get(n));
-        list_destroy_nodes(camera->receiveStatus);
-        list_destroy(camera->receiveStatus);
-    }
-    if (camera->frameBuffers) {
-        for (lnode_t* n = list_first(camera->frameBuffers); n; n = list_next(camera->frameBuffers, n))
-            delete static_cast<fci_frame_buffer*>(lnode_get(n));
-        list_destroy_nodes(camera->frameBuffers);
-        list_destroy(camera->frameBuffers);
-    }
+    fci_receivestatuslist_destroy(camera);
+    fci_frame_buffers_destroy(camera);
     for (fci_range*& range : camera->ranges) {
         delete range;
         range = nullptr;
@@ -560,12 +550,9 @@ fint FireC_GetFrameTransferMode(fuint64 guid)
     fci_state* state = fci_state_get();
     if (!state)
         return -2;
-    fci_increase_activations(state);
-    fint mode = -2;
-    if (fci_camera* camera = fci_find_camera(state, guid, true)) {
-        mode = camera->acquisitionRunning ? 1 : -1;
-        fci_camera_unref(camera);
-    }
-    fci_decrease_activations(state);
-    return mode;
+    const fci_activation active(state);
+    const fci_camera_handle camera(fci_find_camera(state, guid, true));
+    if (!camera)
+        return -2;
+    return camera->acquisitionRunning ? 1 : -1;
 }

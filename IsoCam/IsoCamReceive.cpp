@@ -333,8 +333,7 @@ std::uint32_t fci_iso_read_handler_ex(fci_state* state, fci_camera* camera, std:
         const std::uint32_t k = (first + taken) % slots;
         std::uint8_t* slot = camera->slots[k];
         const std::uint8_t* body = slot + 4;
-        const std::uint32_t header = (std::uint32_t(slot[0]) << 24) | (std::uint32_t(slot[1]) << 16) |
-                                     (std::uint32_t(slot[2]) << 8) | slot[3];
+        const std::uint32_t header = fci_get_be32(slot);
         const bool fits = HeaderFits(header, payload, channel) || HeaderFits(fci_bswap32(header), payload, channel);
         if (checkMarker && !fits) {
             std::uint32_t last;
@@ -369,15 +368,8 @@ int fci_handle_iso_buffer(fci_state* state, fci_camera* camera, const std::uint8
     }
     if (entry->packetCounter == entry->packets) {
         // The previous frame of this entry is complete: move on.
-        fci_frame_buffer* buffer = camera->packetBuffer;
-        lnode_t* at = nullptr;
-        for (lnode_t* n = list_first(camera->frameBuffers); n && !at; n = list_next(camera->frameBuffers, n))
-            if (lnode_get(n) == buffer)
-                at = n;
-        lnode_t* next = at ? list_next(camera->frameBuffers, at) : nullptr;
-        if (!next)
-            next = list_first(camera->frameBuffers);
-        camera->packetBuffer = next ? static_cast<fci_frame_buffer*>(lnode_get(next)) : nullptr;
+        fci_frame_buffer* next = fci_next_frame_buffer(camera, camera->packetBuffer);
+        camera->packetBuffer = next ? next : fci_first_frame_buffer(camera);
         if (fci_frame_buffer* fresh = camera->packetBuffer) {
             fresh->status = 0;
             fresh->done = 0;

@@ -1,8 +1,6 @@
-/* IsoCam's records, codes and callback types, without its functions.
- *
- * The front library that forwards IsoCam's calls declares functions of the
- * same names with its own signatures; it includes this header for the types
- * alone. */
+/* IsoCam's records, codes and callback types, without its functions: the
+ * functions the front library offers alike are in IsoCamFunctions.h, and each
+ * library's own header declares the rest. */
 #ifndef ISOCAM_ISOCAMTYPES_H
 #define ISOCAM_ISOCAMTYPES_H
 

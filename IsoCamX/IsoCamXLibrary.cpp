@@ -48,6 +48,9 @@ const char* const sIsoCam = "libIsoCam.so";
 // Room for GUIDs in the re-synchronising camera search.
 constexpr fuint kSearchRoom = 64;
 
+// What a forwarded call answers when IsoCam or its function is missing.
+constexpr FireC_RES kNoDriver = FireC_RES_NO_DRIVER_INSTALLED;
+
 // Calls an IsoCam function when it was resolved, else answers `missing`.
 template <class Result, class... Parameters, class... Arguments>
 Result Forward(Result (*function)(Parameters...), Result missing, Arguments... arguments)
@@ -397,118 +400,115 @@ fuint IsoCamX::CameraCount()
 
 FireC_RES IsoCamX::SetErrorCallback(FireC_TRACE_CALLBACK callback, fuint mask, fuint verbosity, void* user)
 {
-    return Forward(mEntry.SetErrorCallback, FireC_RES(FireC_RES_NO_DRIVER_INSTALLED), callback, mask, verbosity, user);
+    return Forward(mEntry.SetErrorCallback, kNoDriver, callback, mask, verbosity, user);
 }
 
 FireC_RES IsoCamX::GetVersion(FireC_COMP component, FireC_VERSION* version)
 {
-    return Forward(mEntry.GetVersion, FireC_RES(FireC_RES_NO_DRIVER_INSTALLED), component, version);
+    return Forward(mEntry.GetVersion, kNoDriver, component, version);
 }
 
 FireC_RES IsoCamX::FindCameras(fuint64 mask, fuint* count, fuint64* guids)
 {
-    return Forward(mEntry.FindCameras, FireC_RES(FireC_RES_NO_DRIVER_INSTALLED), mask, count, guids);
+    return Forward(mEntry.FindCameras, kNoDriver, mask, count, guids);
 }
 
 FireC_RES IsoCamX::ConnectCamera(fuint64 guid, FireC_DEVICE_CALLBACK callback, fusrval user)
 {
-    return Forward(mEntry.ConnectCamera, FireC_RES(FireC_RES_NO_DRIVER_INSTALLED), guid, callback, user);
+    return Forward(mEntry.ConnectCamera, kNoDriver, guid, callback, user);
 }
 
 FireC_RES IsoCamX::ConnectLoader(fuint64 guid)
 {
-    return Forward(mEntry.ConnectLoader, FireC_RES(FireC_RES_NO_DRIVER_INSTALLED), guid);
+    return Forward(mEntry.ConnectLoader, kNoDriver, guid);
 }
 
 FireC_RES IsoCamX::GetCameraVersion(fuint64 guid, FireC_VERSION* version)
 {
-    return Forward(mEntry.GetCameraVersion, FireC_RES(FireC_RES_NO_DRIVER_INSTALLED), guid, version);
+    return Forward(mEntry.GetCameraVersion, kNoDriver, guid, version);
 }
 
 FireC_RES IsoCamX::DisconnectCamera(fuint64 guid)
 {
-    return Forward(mEntry.DisconnectCamera, FireC_RES(FireC_RES_NO_DRIVER_INSTALLED), guid);
+    return Forward(mEntry.DisconnectCamera, kNoDriver, guid);
 }
 
 FireC_RES IsoCamX::GetFPGAStatus(fuint64 guid, fuint* status)
 {
-    return Forward(mEntry.GetFPGAStatus, FireC_RES(FireC_RES_NO_DRIVER_INSTALLED), guid, status);
+    return Forward(mEntry.GetFPGAStatus, kNoDriver, guid, status);
 }
 
 FireC_RES IsoCamX::GetFPGALoadCapabilities(fuint64 guid, fuint* capabilities)
 {
-    return Forward(mEntry.GetFPGALoadCapabilities, FireC_RES(FireC_RES_NO_DRIVER_INSTALLED), guid, capabilities);
+    return Forward(mEntry.GetFPGALoadCapabilities, kNoDriver, guid, capabilities);
 }
 
 FireC_RES IsoCamX::OperateCommand(fuint64 guid, FireC_REQUEST* request)
 {
-    return Forward(mEntry.OperateCommand, FireC_RES(FireC_RES_NO_DRIVER_INSTALLED), guid, request);
+    return Forward(mEntry.OperateCommand, kNoDriver, guid, request);
 }
 
 FireC_RES IsoCamX::SendCommands(fuint64 guid, fuint count, FireC_REQUEST** requests, FireC_RESPONSE_CALLBACK callback,
                                 fusrval user)
 {
-    return Forward(mEntry.SendCommands, FireC_RES(FireC_RES_NO_DRIVER_INSTALLED), guid, count, requests, callback,
-                   user);
+    return Forward(mEntry.SendCommands, kNoDriver, guid, count, requests, callback, user);
 }
 
 FireC_RES IsoCamX::WriteDataToCamera(fuint64 guid, fuint length, fuint8* data, fuint dataId, fuint set,
                                      fuint8* parameter, fuint timeout)
 {
-    return Forward(mEntry.WriteDataToCamera, FireC_RES(FireC_RES_NO_DRIVER_INSTALLED), guid, length, data, dataId,
-                   set, parameter, timeout);
+    return Forward(mEntry.WriteDataToCamera, kNoDriver, guid, length, data, dataId, set, parameter, timeout);
 }
 
 FireC_RES IsoCamX::ReadDataFromCamera(fuint64 guid, fuint length, fuint8* data, fuint dataId, fuint set,
                                       fuint8* parameter, fuint timeout)
 {
-    return Forward(mEntry.ReadDataFromCamera, FireC_RES(FireC_RES_NO_DRIVER_INSTALLED), guid, length, data, dataId,
-                   set, parameter, timeout);
+    return Forward(mEntry.ReadDataFromCamera, kNoDriver, guid, length, data, dataId, set, parameter, timeout);
 }
 
 FireC_RES IsoCamX::ConfigureFrame(fuint64 guid, FireC_FRAME_FEATURES* features)
 {
-    return Forward(mEntry.ConfigureFrame, FireC_RES(FireC_RES_NO_DRIVER_INSTALLED), guid, features);
+    return Forward(mEntry.ConfigureFrame, kNoDriver, guid, features);
 }
 
 FireC_RES IsoCamX::ConfigureFrameInterim(fuint64 guid, FireC_FRAME_FEATURES* features)
 {
-    return Forward(mEntry.ConfigureFrameInterim, FireC_RES(FireC_RES_NO_DRIVER_INSTALLED), guid, features);
+    return Forward(mEntry.ConfigureFrameInterim, kNoDriver, guid, features);
 }
 
 FireC_RES IsoCamX::ConfigureFrameEx(fuint64 guid, FireC_FRAME_FEATURES* features, fuint mode)
 {
-    return Forward(mEntry.ConfigureFrameEx, FireC_RES(FireC_RES_NO_DRIVER_INSTALLED), guid, features, mode);
+    return Forward(mEntry.ConfigureFrameEx, kNoDriver, guid, features, mode);
 }
 
 FireC_RES IsoCamX::QueryFrame(fuint64 guid, FireC_FRAME_FEATURES* features)
 {
-    return Forward(mEntry.QueryFrame, FireC_RES(FireC_RES_NO_DRIVER_INSTALLED), guid, features);
+    return Forward(mEntry.QueryFrame, kNoDriver, guid, features);
 }
 
 FireC_RES IsoCamX::OpenFrameTransfer(fuint64 guid, FireC_FRAME_SEQUENCE* sequence)
 {
-    return Forward(mEntry.OpenFrameTransfer, FireC_RES(FireC_RES_NO_DRIVER_INSTALLED), guid, sequence);
+    return Forward(mEntry.OpenFrameTransfer, kNoDriver, guid, sequence);
 }
 
 FireC_RES IsoCamX::CloseFrameTransfer(fuint64 guid)
 {
-    return Forward(mEntry.CloseFrameTransfer, FireC_RES(FireC_RES_NO_DRIVER_INSTALLED), guid);
+    return Forward(mEntry.CloseFrameTransfer, kNoDriver, guid);
 }
 
 FireC_RES IsoCamX::StartAcquisition(fuint64 guid, FireC_ACQPARA* parameters)
 {
-    return Forward(mEntry.StartAcquisition, FireC_RES(FireC_RES_NO_DRIVER_INSTALLED), guid, parameters);
+    return Forward(mEntry.StartAcquisition, kNoDriver, guid, parameters);
 }
 
 FireC_RES IsoCamX::AbortAcquisition(fuint64 guid)
 {
-    return Forward(mEntry.AbortAcquisition, FireC_RES(FireC_RES_NO_DRIVER_INSTALLED), guid);
+    return Forward(mEntry.AbortAcquisition, kNoDriver, guid);
 }
 
 FireC_RES IsoCamX::InternConfig(fuint64 guid, void* value, fuint id)
 {
-    return Forward(mEntry.InternConfig, FireC_RES(FireC_RES_NO_DRIVER_INSTALLED), guid, value, id);
+    return Forward(mEntry.InternConfig, kNoDriver, guid, value, id);
 }
 
 fint IsoCamX::GetFrameTransferMode(fuint64 guid)

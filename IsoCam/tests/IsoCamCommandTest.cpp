@@ -57,12 +57,7 @@ TEST_F(IsoCamCommand, OperateCommandCopiesTheAnswerOfItsCommand)
 
 TEST_F(IsoCamCommand, OperateAnswerFaultsGiveTheirCodes)
 {
-    struct Row {
-        const char* name;
-        std::function<void(SimFaults&)> fault;
-        FireC_RES expected;
-    };
-    const Row rows[] = {
+    const FaultRow rows[] = {
         {"wrong echo", [](SimFaults& f) { f.wrongEcho = 1; }, FireC_RES_COMMAND_RESPONSE_MISMATCH},
         {"error 3", [](SimFaults& f) { f.errorByte = 3, f.errorCount = 1; }, FireC_RES_COMMAND_ILLEGAL_PARAMETER},
         {"error 1", [](SimFaults& f) { f.errorByte = 1, f.errorCount = 1; }, FireC_RES_COMMAND_CODE_INVALID},
@@ -72,7 +67,7 @@ TEST_F(IsoCamCommand, OperateAnswerFaultsGiveTheirCodes)
         // 10 simulated seconds are 100 ms here: the answer comes after the time-out and is dropped.
         {"late", [](SimFaults& f) { f.extraLatency = 10; }, FireC_RES_TIMEOUT_ERROR},
     };
-    for (const Row& row : rows) {
+    for (const FaultRow& row : rows) {
         Faults(row.fault);
         fuint answer[32];
         const auto start = std::chrono::steady_clock::now();
@@ -211,12 +206,7 @@ TEST_F(IsoCamCommand, DataBlocksArriveByteExactInBothDirections)
 
 TEST_F(IsoCamCommand, TransferFaultsGiveTheirCodes)
 {
-    struct Row {
-        const char* name;
-        std::function<void(SimFaults&)> fault;
-        FireC_RES expected;
-    };
-    const Row rows[] = {
+    const FaultRow rows[] = {
         {"not ready", [](SimFaults& f) { f.readyCode = 0xE01; }, FireC_RES_CAMERA_NOT_READY},
         {"transfer error", [](SimFaults& f) { f.readyCode = 0xE21; }, FireC_RES_TRANSFER_ERROR},
         {"unknown id", [](SimFaults& f) { f.readyCode = 0xE10; }, FireC_RES_UNKNOWN_DATA_ID},
@@ -231,7 +221,7 @@ TEST_F(IsoCamCommand, TransferFaultsGiveTheirCodes)
     };
     std::vector<fuint8> data = Pattern(64, 7);
     camera->WithPersonality([&](SimPersonality& p) { dynamic_cast<SimBasicBack&>(p).dataSets[{90, 2}] = data; });
-    for (const Row& row : rows) {
+    for (const FaultRow& row : rows) {
         for (const bool toCamera : {true, false}) {
             Faults(row.fault);
             std::vector<fuint8> buffer(data);

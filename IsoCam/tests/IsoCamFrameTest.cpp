@@ -161,12 +161,7 @@ TEST_F(IsoCamFrame, OpeningReportsFrameSizesAndTurnsRefusalsIntoChannelCodes)
     FireC_InternConfig(BackGuid(1), &payload, 2);
     EXPECT_EQ(payload, 4096);
 
-    struct Row {
-        const char* name;
-        std::function<void(SimFaults&)> fault;
-        FireC_RES expected;
-    };
-    const Row rows[] = {
+    const FaultRow rows[] = {
         {"no channel", [](SimFaults& f) { f.frameSuccess = 2; }, FireC_RES_FRAME_NO_CHANNEL},
         {"no answer", [](SimFaults& f) { f.dropFrameAnswers = 1; }, FireC_RES_FRAME_CHANNEL_CANCEL_ERROR},
         {"odd payload", [](SimFaults& f) { f.openPayload = 4098; }, FireC_RES_FRAME_COURSE_MISMATCHED},
@@ -174,7 +169,7 @@ TEST_F(IsoCamFrame, OpeningReportsFrameSizesAndTurnsRefusalsIntoChannelCodes)
         {"no payload", [](SimFaults& f) { f.openPayload = 0xFFFF0000; }, FireC_RES_FRAME_COURSE_MISMATCHED},
     };
     FireC_FRAME_SEQUENCE* sequence = FireC_Alloc_FRAME_SEQUENCE(45);
-    for (const Row& row : rows) {
+    for (const FaultRow& row : rows) {
         ASSERT_EQ(FireC_CloseFrameTransfer(BackGuid(1)), FireC_RES_OK);
         Faults(row.fault);
         sequence->count = 1;

@@ -25,6 +25,13 @@ inline fuint64 BackGuid(fuint serial)
 }
 constexpr fuint64 kUnsupportedGuid = (0x44Cull << 40) | (3ull << 16) | 7;
 
+// A row of a table of back faults and the result each one must give.
+struct FaultRow {
+    const char* name;
+    std::function<void(SimFaults&)> fault;
+    FireC_RES expected;
+};
+
 struct Event {
     enum Kind { General, Device, Frame, Response };
     explicit Event(Kind k) : kind(k) {}
