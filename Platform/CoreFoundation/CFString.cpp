@@ -286,15 +286,21 @@ std::string numericPrefix(CFStringRef string)
     return out;
 }
 
+// Steps over one leading sign; true when it was a minus.
+bool takeSign(const std::string& text, std::size_t& i)
+{
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        return text[i++] == '-';
+    return false;
+}
+
 } // namespace
 
 int CFStringGetIntValue(CFStringRef string)
 {
     const std::string text = numericPrefix(string);
     std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
+    const bool negative = takeSign(text, i);
     long long value = 0;
     bool any = false;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
@@ -313,9 +319,10 @@ double CFStringGetDoubleValue(CFStringRef string)
 {
     const std::string text = numericPrefix(string);
     std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
+    const bool negative = takeSign(text, i);
+    // One sign only: from_chars would take a second minus as its own.
+    if (i < text.size() && text[i] == '-')
+        return 0.0;
     double value = 0.0;
     const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::general);
     if (result.ec == std::errc::invalid_argument)
