@@ -1,4 +1,5 @@
 #include "FileManager.h"
+#include "MountTop.h"
 
 #include <UTF.h>
 
@@ -124,7 +125,7 @@ OSErr writeCodeAttr(const std::string& path, const char* attr, std::uint32_t cod
 // Volumes are numbered as they are first met: -100, -101, ... by device.
 struct VolumeTable {
     std::mutex lock;
-    std::vector<std::pair<dev_t, std::string>> volumes; // device and one path on it
+    std::vector<std::pair<dev_t, std::string>> volumes; // device and its mount's top folder
 };
 
 VolumeTable& volumeTable()
@@ -141,7 +142,8 @@ FSVolumeRefNum volumeFor(dev_t device, const std::string& path)
         if (table.volumes[i].first == device)
             return FSVolumeRefNum(-100 - int(i));
     }
-    table.volumes.emplace_back(device, path);
+    // Not the item's own path: the volume must stay answerable after the item is gone.
+    table.volumes.emplace_back(device, fsMountTop(path, device));
     return FSVolumeRefNum(-100 - int(table.volumes.size() - 1));
 }
 
