@@ -360,27 +360,22 @@ template <typename T>
 bool formatOne(std::u16string& out, const std::string& spec, T value, bool macRomanBytes = false)
 {
     char small[128];
-    int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+    std::vector<char> big;
+    const char* text = small;
+    const int n = std::snprintf(small, sizeof small, spec.c_str(), value);
     if (n < 0)
         return false;
-    if (std::size_t(n) < sizeof small) {
-        if (macRomanBytes) {
-            std::u16string decoded;
-            decodeMacRoman(reinterpret_cast<const unsigned char*>(small), n, decoded);
-            out += decoded;
-        } else {
-            appendAscii(out, small, std::size_t(n));
-        }
-        return true;
+    if (std::size_t(n) >= sizeof small) {
+        big.resize(std::size_t(n) + 1);
+        std::snprintf(big.data(), big.size(), spec.c_str(), value);
+        text = big.data();
     }
-    std::vector<char> big(std::size_t(n) + 1);
-    std::snprintf(big.data(), big.size(), spec.c_str(), value);
     if (macRomanBytes) {
         std::u16string decoded;
-        decodeMacRoman(reinterpret_cast<const unsigned char*>(big.data()), n, decoded);
+        decodeMacRoman(reinterpret_cast<const unsigned char*>(text), n, decoded);
         out += decoded;
     } else {
-        appendAscii(out, big.data(), std::size_t(n));
+        appendAscii(out, text, std::size_t(n));
     }
     return true;
 }

@@ -212,6 +212,11 @@ TEST(TKString, PrintfUsesPlatformFormatsAndKeepsTextOnFailure)
     EXPECT_EQ(text(s), "Loden #005 x 1.50");
     s.Printf(TKString("%"));
     EXPECT_EQ(text(s), "Loden #005 x 1.50");
+    // Conversions longer than the formatter's small buffer, Mac Roman bytes kept.
+    const std::string longText = std::string(200, 'a') + "\x8E";
+    EXPECT_EQ(s.Printf(TKString("%s|%300d"), longText.c_str(), 7), 201u + 1u + 300u);
+    EXPECT_EQ(s.GetUniCharString()[200], u'\u00E9');
+    EXPECT_EQ(s.GetUniCharString()[501], u'7');
 }
 
 TEST(TKString, EditingAndValueSemantics)
