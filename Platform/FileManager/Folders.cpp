@@ -1,6 +1,7 @@
 // Standard folders on the freedesktop layout, and moving items to the Trash
 // as the freedesktop Trash specification describes.
 #include "FileManager.h"
+#include "LockFlag.h"
 #include "MountTop.h"
 
 #include "../../Toolkit/Common/TKFourCC.h"
@@ -14,7 +15,6 @@
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -162,8 +162,7 @@ OSErr FSMoveObjectToTrashSync(const FSRef* source, FSRef* target)
     struct stat st{};
     if (::lstat(source->path.c_str(), &st) != 0)
         return fnfErr;
-    char value = 0;
-    if (::lgetxattr(source->path.c_str(), "user.tarvik.locked", &value, 1) == 1 && value == '1')
+    if (fsIsLocked(source->path))
         return fLckdErr;
     const std::string trash = trashFor(source->path, st.st_dev);
     if (trash.empty() || !makeFolders(trash + "/files") || !makeFolders(trash + "/info"))

@@ -1,5 +1,6 @@
 // Open files ("forks") and their asynchronous requests.
 #include "FileManager.h"
+#include "LockFlag.h"
 
 #include <cerrno>
 #include <condition_variable>
@@ -7,7 +8,6 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 
@@ -177,11 +177,8 @@ OSErr FSOpenFork(const FSRef* ref, std::int8_t permissions, FSIORefNum* forkRefN
         flags |= O_RDWR;
         break;
     }
-    if (permissions != fsRdPerm) {
-        char value = 0;
-        if (::getxattr(ref->path.c_str(), "user.tarvik.locked", &value, 1) == 1 && value == '1')
-            return fLckdErr;
-    }
+    if (permissions != fsRdPerm && fsIsLocked(ref->path, true))
+        return fLckdErr;
     int fd = ::open(ref->path.c_str(), flags);
     if (fd < 0 && errno == EACCES && permissions == fsWrPerm)
         fd = ::open(ref->path.c_str(), (flags & ~O_RDWR) | O_WRONLY);
