@@ -84,11 +84,3 @@ void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, const char* name)
         return nullptr;
     return ::dlsym(bundle->handle, name);
 }
-
-void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef name)
-{
-    char buffer[1024];
-    if (!CFStringGetCString(name, buffer, sizeof buffer, kCFStringEncodingMacRoman))
-        return nullptr;
-    return CFBundleGetFunctionPointerForName(bundle, buffer);
-}

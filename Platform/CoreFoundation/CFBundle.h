@@ -25,5 +25,4 @@ CFBundleRef CFBundleCreate(CFURLRef url);
 bool CFBundleLoadExecutable(CFBundleRef bundle);
 bool CFBundleIsExecutableLoaded(CFBundleRef bundle);
 void CFBundleUnloadExecutable(CFBundleRef bundle);
-void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef name);
 void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, const char* name);

@@ -286,15 +286,21 @@ std::string numericPrefix(CFStringRef string)
     return out;
 }
 
+// Steps over one leading sign; true when it was a minus.
+bool takeSign(const std::string& text, std::size_t& i)
+{
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        return text[i++] == '-';
+    return false;
+}
+
 } // namespace
 
 int CFStringGetIntValue(CFStringRef string)
 {
     const std::string text = numericPrefix(string);
     std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
+    const bool negative = takeSign(text, i);
     long long value = 0;
     bool any = false;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
@@ -313,9 +319,10 @@ double CFStringGetDoubleValue(CFStringRef string)
 {
     const std::string text = numericPrefix(string);
     std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
+    const bool negative = takeSign(text, i);
+    // One sign only: from_chars would take a second minus as its own.
+    if (i < text.size() && text[i] == '-')
+        return 0.0;
     double value = 0.0;
     const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::general);
     if (result.ec == std::errc::invalid_argument)
@@ -353,27 +360,22 @@ template <typename T>
 bool formatOne(std::u16string& out, const std::string& spec, T value, bool macRomanBytes = false)
 {
     char small[128];
-    int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+    std::vector<char> big;
+    const char* text = small;
+    const int n = std::snprintf(small, sizeof small, spec.c_str(), value);
     if (n < 0)
         return false;
-    if (std::size_t(n) < sizeof small) {
-        if (macRomanBytes) {
-            std::u16string decoded;
-            decodeMacRoman(reinterpret_cast<const unsigned char*>(small), n, decoded);
-            out += decoded;
-        } else {
-            appendAscii(out, small, std::size_t(n));
-        }
-        return true;
+    if (std::size_t(n) >= sizeof small) {
+        big.resize(std::size_t(n) + 1);
+        std::snprintf(big.data(), big.size(), spec.c_str(), value);
+        text = big.data();
     }
-    std::vector<char> big(std::size_t(n) + 1);
-    std::snprintf(big.data(), big.size(), spec.c_str(), value);
     if (macRomanBytes) {
         std::u16string decoded;
-        decodeMacRoman(reinterpret_cast<const unsigned char*>(big.data()), n, decoded);
+        decodeMacRoman(reinterpret_cast<const unsigned char*>(text), n, decoded);
         out += decoded;
     } else {
-        appendAscii(out, big.data(), std::size_t(n));
+        appendAscii(out, text, std::size_t(n));
     }
     return true;
 }

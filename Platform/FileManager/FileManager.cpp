@@ -1,4 +1,6 @@
 #include "FileManager.h"
+#include "LockFlag.h"
+#include "MountTop.h"
 
 #include <UTF.h>
 
@@ -95,12 +97,6 @@ bool isBadName(const std::string& name)
 
 bool lstatPath(const std::string& path, struct stat* st) { return ::lstat(path.c_str(), st) == 0; }
 
-bool isLocked(const std::string& path)
-{
-    char value = 0;
-    return ::lgetxattr(path.c_str(), kLockedAttr, &value, 1) == 1 && value == '1';
-}
-
 std::uint32_t readCodeAttr(const std::string& path, const char* attr)
 {
     unsigned char bytes[4];
@@ -124,7 +120,7 @@ OSErr writeCodeAttr(const std::string& path, const char* attr, std::uint32_t cod
 // Volumes are numbered as they are first met: -100, -101, ... by device.
 struct VolumeTable {
     std::mutex lock;
-    std::vector<std::pair<dev_t, std::string>> volumes; // device and one path on it
+    std::vector<std::pair<dev_t, std::string>> volumes; // device and its mount's top folder
 };
 
 VolumeTable& volumeTable()
@@ -141,7 +137,8 @@ FSVolumeRefNum volumeFor(dev_t device, const std::string& path)
         if (table.volumes[i].first == device)
             return FSVolumeRefNum(-100 - int(i));
     }
-    table.volumes.emplace_back(device, path);
+    // Not the item's own path: the volume must stay answerable after the item is gone.
+    table.volumes.emplace_back(device, fsMountTop(path, device));
     return FSVolumeRefNum(-100 - int(table.volumes.size() - 1));
 }
 
@@ -158,7 +155,8 @@ void fillCatalogInfo(const std::string& path, const struct stat& st, FSCatalogIn
     *info = FSCatalogInfo{};
     const bool folder = S_ISDIR(st.st_mode);
     if (which & kFSCatInfoNodeFlags)
-        info->nodeFlags = std::uint16_t((folder ? kFSNodeIsDirectoryMask : 0) | (isLocked(path) ? kFSNodeLockedMask : 0));
+        info->nodeFlags =
+            std::uint16_t((folder ? kFSNodeIsDirectoryMask : 0) | (fsIsLocked(path) ? kFSNodeLockedMask : 0));
     if (which & kFSCatInfoVolume)
         info->volume = volumeFor(st.st_dev, path);
     if (which & kFSCatInfoParentDirID) {
@@ -240,7 +238,7 @@ OSErr removeTree(const std::string& path, bool keepTop)
             return FSErrorFromErrno(errno);
         return noErr;
     }
-    if (isLocked(path))
+    if (fsIsLocked(path))
         return fLckdErr;
     return ::unlink(path.c_str()) == 0 ? noErr : FSErrorFromErrno(errno);
 }
@@ -349,6 +347,14 @@ std::string uniqueTemporaryName(const std::string& folder, const std::string& le
 }
 
 } // namespace
+
+bool fsIsLocked(const std::string& path, bool followLink)
+{
+    char value = 0;
+    const ssize_t n = followLink ? ::getxattr(path.c_str(), kLockedAttr, &value, 1)
+                                 : ::lgetxattr(path.c_str(), kLockedAttr, &value, 1);
+    return n == 1 && value == '1';
+}
 
 OSErr FSErrorFromErrno(int error)
 {
@@ -487,7 +493,7 @@ OSErr FSDeleteObject(const FSRef* ref)
         return err;
     if (S_ISDIR(st.st_mode))
         return ::rmdir(ref->path.c_str()) == 0 ? noErr : FSErrorFromErrno(errno);
-    if (isLocked(ref->path))
+    if (fsIsLocked(ref->path))
         return fLckdErr;
     return ::unlink(ref->path.c_str()) == 0 ? noErr : FSErrorFromErrno(errno);
 }
@@ -517,7 +523,7 @@ OSErr FSMoveObject(const FSRef* ref, const FSRef* destinationFolder, FSRef* newR
         return err;
     if (st.st_dev != dst.st_dev)
         return diffVolErr;
-    if (isLocked(ref->path))
+    if (fsIsLocked(ref->path))
         return fLckdErr;
     const std::string target = joined(destinationFolder->path, baseName(ref->path));
     if (target == ref->path) {
@@ -541,7 +547,7 @@ OSErr FSRenameUnicode(const FSRef* ref, std::uint16_t nameLength, const char16_t
     const std::string leaf = utf16ToUtf8(name, nameLength);
     if (isBadName(leaf))
         return bdNamErr;
-    if (isLocked(ref->path))
+    if (fsIsLocked(ref->path))
         return fLckdErr;
     const std::string target = joined(parentOf(ref->path), leaf);
     if (target != ref->path &&
@@ -572,7 +578,7 @@ OSErr FSCopyObjectSync(const FSRef* source, const FSRef* destinationFolder, cons
     const bool exists = lstatPath(targetPath, &existing);
     if (exists && !(options & kFSFileOperationOverwrite))
         return dupFNErr;
-    if (exists && isLocked(targetPath))
+    if (exists && fsIsLocked(targetPath))
         return fLckdErr;
 
     if (!S_ISDIR(st.st_mode) && (!exists || !S_ISDIR(existing.st_mode))) {
@@ -606,7 +612,7 @@ OSErr FSCheckLock(const FSRef* ref)
     const OSErr err = checkRef(ref, &st);
     if (err != noErr)
         return err;
-    if (isLocked(ref->path))
+    if (fsIsLocked(ref->path))
         return fLckdErr;
     struct statvfs vfs{};
     if (::statvfs(ref->path.c_str(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY))

@@ -1,6 +1,8 @@
 // Standard folders on the freedesktop layout, and moving items to the Trash
 // as the freedesktop Trash specification describes.
 #include "FileManager.h"
+#include "LockFlag.h"
+#include "MountTop.h"
 
 #include "../../Toolkit/Common/TKFourCC.h"
 
@@ -13,7 +15,6 @@
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -98,23 +99,6 @@ bool makeFolders(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The top folder of the mount that holds a path.
-std::string mountTop(const std::string& path)
-{
-    struct stat st{};
-    if (::stat(path.c_str(), &st) != 0)
-        return {};
-    std::string top = path;
-    for (;;) {
-        const auto slash = top.rfind('/');
-        const std::string parent = slash == 0 ? "/" : top.substr(0, slash);
-        struct stat pst{};
-        if (top == "/" || ::stat(parent.c_str(), &pst) != 0 || pst.st_dev != st.st_dev)
-            return top;
-        top = parent;
-    }
-}
-
 // The Trash folder for an item: the home Trash when the item is on the same
 // device, otherwise the volume's own ($top/.Trash/$uid when an admin made
 // .Trash sticky and real, else $top/.Trash-$uid).
@@ -126,9 +110,7 @@ std::string trashFor(const std::string& itemPath, dev_t device)
         if (::stat(dataHome.c_str(), &st) == 0 && st.st_dev == device)
             return dataHome + "/Trash";
     }
-    const std::string top = mountTop(itemPath);
-    if (top.empty())
-        return {};
+    const std::string top = fsMountTop(itemPath, device);
     const std::string uid = std::to_string(::getuid());
     const std::string shared = (top == "/" ? "" : top) + "/.Trash";
     struct stat st{};
@@ -180,8 +162,7 @@ OSErr FSMoveObjectToTrashSync(const FSRef* source, FSRef* target)
     struct stat st{};
     if (::lstat(source->path.c_str(), &st) != 0)
         return fnfErr;
-    char value = 0;
-    if (::lgetxattr(source->path.c_str(), "user.tarvik.locked", &value, 1) == 1 && value == '1')
+    if (fsIsLocked(source->path))
         return fLckdErr;
     const std::string trash = trashFor(source->path, st.st_dev);
     if (trash.empty() || !makeFolders(trash + "/files") || !makeFolders(trash + "/info"))
@@ -219,4 +200,19 @@ OSErr FSMoveObjectToTrashSync(const FSRef* source, FSRef* target)
         return noErr;
     }
     return dupFNErr;
+}
+
+std::string fsMountTop(const std::string& path, dev_t device)
+{
+    std::string top = path;
+    for (;;) {
+        const auto slash = top.rfind('/');
+        if (top == "/" || slash == std::string::npos)
+            return top;
+        const std::string parent = slash == 0 ? "/" : top.substr(0, slash);
+        struct stat st{};
+        if (::stat(parent.c_str(), &st) != 0 || st.st_dev != device)
+            return top;
+        top = parent;
+    }
 }

@@ -1,5 +1,6 @@
 // Open files ("forks") and their asynchronous requests.
 #include "FileManager.h"
+#include "LockFlag.h"
 
 #include <cerrno>
 #include <condition_variable>
@@ -7,7 +8,6 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 
@@ -36,46 +36,31 @@ OSErr seek(FSIORefNum fork, std::uint16_t mode, std::int64_t offset)
     return noErr;
 }
 
-OSErr readAll(FSIORefNum fork, std::uint64_t count, void* buffer, std::uint64_t* actual)
+// Repeats a read or write step until count bytes have moved, a step fails or a
+// step moves nothing (the end of the file); step(done) moves part of what is
+// left after the first done bytes and answers what read/write answer.
+template <typename Step>
+OSErr transferAll(std::uint64_t count, std::uint64_t* actual, Step step)
 {
-    auto* p = static_cast<char*>(buffer);
     std::uint64_t done = 0;
+    OSErr err = noErr;
     while (done < count) {
-        const ssize_t n = ::read(fork, p + done, std::size_t(count - done));
+        const ssize_t n = step(done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            if (actual)
-                *actual = done;
-            return FSErrorFromErrno(errno);
-        }
-        if (n == 0)
+            err = FSErrorFromErrno(errno);
             break;
-        done += std::uint64_t(n);
-    }
-    if (actual)
-        *actual = done;
-    return done < count ? eofErr : noErr;
-}
-
-OSErr writeAll(FSIORefNum fork, std::uint64_t count, const void* buffer, std::uint64_t* actual)
-{
-    const auto* p = static_cast<const char*>(buffer);
-    std::uint64_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(fork, p + done, std::size_t(count - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            if (actual)
-                *actual = done;
-            return FSErrorFromErrno(errno);
+        }
+        if (n == 0) {
+            err = eofErr;
+            break;
         }
         done += std::uint64_t(n);
     }
     if (actual)
         *actual = done;
-    return noErr;
+    return err;
 }
 
 bool validFork(FSIORefNum fork) { return fork >= 0 && ::fcntl(fork, F_GETFD) != -1; }
@@ -151,23 +136,11 @@ private:
         auto* p = static_cast<char*>(pb->buffer);
         const std::uint64_t count = pb->requestCount;
         std::uint64_t done = 0;
-        OSErr err = noErr;
-        while (done < count) {
-            const off_t at = off_t(pb->positionOffset + std::int64_t(done));
-            const ssize_t n = r.write ? ::pwrite(pb->forkRefNum, p + done, std::size_t(count - done), at)
-                                      : ::pread(pb->forkRefNum, p + done, std::size_t(count - done), at);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                err = FSErrorFromErrno(errno);
-                break;
-            }
-            if (n == 0) {
-                err = eofErr;
-                break;
-            }
-            done += std::uint64_t(n);
-        }
+        const OSErr err = transferAll(count, &done, [&](std::uint64_t moved) {
+            const off_t at = off_t(pb->positionOffset + std::int64_t(moved));
+            return r.write ? ::pwrite(pb->forkRefNum, p + moved, std::size_t(count - moved), at)
+                           : ::pread(pb->forkRefNum, p + moved, std::size_t(count - moved), at);
+        });
         pb->actualCount.store(std::uint32_t(done), std::memory_order_relaxed);
         pb->ioResult.store(err, std::memory_order_release);
     }
@@ -204,11 +177,8 @@ OSErr FSOpenFork(const FSRef* ref, std::int8_t permissions, FSIORefNum* forkRefN
         flags |= O_RDWR;
         break;
     }
-    if (permissions != fsRdPerm) {
-        char value = 0;
-        if (::getxattr(ref->path.c_str(), "user.tarvik.locked", &value, 1) == 1 && value == '1')
-            return fLckdErr;
-    }
+    if (permissions != fsRdPerm && fsIsLocked(ref->path, true))
+        return fLckdErr;
     int fd = ::open(ref->path.c_str(), flags);
     if (fd < 0 && errno == EACCES && permissions == fsWrPerm)
         fd = ::open(ref->path.c_str(), (flags & ~O_RDWR) | O_WRONLY);
@@ -235,7 +205,10 @@ OSErr FSReadFork(FSIORefNum fork, std::uint16_t positionMode, std::int64_t offse
     const OSErr err = seek(fork, positionMode, offset);
     if (err != noErr)
         return err;
-    return readAll(fork, requestCount, buffer, actualCount);
+    auto* p = static_cast<char*>(buffer);
+    return transferAll(requestCount, actualCount, [&](std::uint64_t done) {
+        return ::read(fork, p + done, std::size_t(requestCount - done));
+    });
 }
 
 OSErr FSWriteFork(FSIORefNum fork, std::uint16_t positionMode, std::int64_t offset, std::uint64_t requestCount,
@@ -248,7 +221,10 @@ OSErr FSWriteFork(FSIORefNum fork, std::uint16_t positionMode, std::int64_t offs
     const OSErr err = seek(fork, positionMode, offset);
     if (err != noErr)
         return err;
-    return writeAll(fork, requestCount, buffer, actualCount);
+    const auto* p = static_cast<const char*>(buffer);
+    return transferAll(requestCount, actualCount, [&](std::uint64_t done) {
+        return ::write(fork, p + done, std::size_t(requestCount - done));
+    });
 }
 
 OSErr FSGetForkPosition(FSIORefNum fork, std::int64_t* position)

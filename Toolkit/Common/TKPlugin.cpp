@@ -27,7 +27,7 @@ void* TKPlugin::Resolve(const char* name)
 {
     if (!mBundle || !name)
         return nullptr;
-    return CFBundleGetFunctionPointerForName(mBundle, TKString(name));
+    return CFBundleGetFunctionPointerForName(mBundle, name);
 }
 
 bool TKPlugin::Unload()

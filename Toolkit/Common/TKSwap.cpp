@@ -82,11 +82,13 @@ void TKSwapStruct(void* record, unsigned int length, const char* layout)
     // can wrap around and pass the length check.
     std::uint64_t offset = 0;
     const char* item = layout != nullptr ? layout : "";
+    constexpr std::uint64_t kMaxCount = std::numeric_limits<std::uint64_t>::max();
     for (;;) {
         std::uint64_t count = 0;
-        for (; *item >= '0' && *item <= '9'; ++item)
-            count = count > std::numeric_limits<std::uint64_t>::max() / 10 ? std::numeric_limits<std::uint64_t>::max()
-                                                                            : count * 10 + unsigned(*item - '0');
+        for (; *item >= '0' && *item <= '9'; ++item) {
+            const unsigned digit = unsigned(*item - '0');
+            count = count > (kMaxCount - digit) / 10 ? kMaxCount : count * 10 + digit;
+        }
         const unsigned size = fieldSize(*item);
         if (size == 0)
             throw std::invalid_argument("specifier string contains invalid size character");

@@ -2,7 +2,7 @@
 
 #include "TKString.h"
 
-#include <memory>
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -17,15 +17,12 @@ struct TsmEntry {
 // itself send, install or remove.
 struct Registry {
     std::mutex lock;
-    std::vector<std::unique_ptr<TsmEntry>> entries;
+    std::vector<TsmEntry> entries;
 
-    std::vector<std::unique_ptr<TsmEntry>>::iterator find(const TKString& name)
+    std::vector<TsmEntry>::iterator find(const TKString& name)
     {
-        for (auto it = entries.begin(); it != entries.end(); ++it) {
-            if ((*it)->name.Compare(name, true) == 0)
-                return it;
-        }
-        return entries.end();
+        return std::find_if(entries.begin(), entries.end(),
+                            [&](const TsmEntry& entry) { return entry.name.Compare(name, true) == 0; });
     }
 };
 
@@ -44,7 +41,7 @@ extern "C" bool TKTsmInstallHandler(const char* name, TKTsmHandler handler)
     std::lock_guard<std::mutex> guard(r.lock);
     if (r.find(key) != r.entries.end())
         return false;
-    r.entries.push_back(std::make_unique<TsmEntry>(TsmEntry{key, handler}));
+    r.entries.push_back(TsmEntry{key, handler});
     return true;
 }
 
@@ -54,7 +51,7 @@ extern "C" TKTsmHandler TKTsmGetHandler(const char* name)
     Registry& r = registry();
     std::lock_guard<std::mutex> guard(r.lock);
     const auto it = r.find(key);
-    return it == r.entries.end() ? nullptr : (*it)->handler;
+    return it == r.entries.end() ? nullptr : it->handler;
 }
 
 extern "C" bool TKTsmRemoveHandler(const char* name)

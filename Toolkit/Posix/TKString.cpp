@@ -345,14 +345,12 @@ bool TKString::GetPascalString(unsigned char* buffer256) const
 {
     if (!buffer256)
         return false;
-    char bytes[256];
-    if (!CFStringGetCString(mText, bytes, sizeof bytes, kCFStringEncodingMacRoman))
-        return false;
-    const std::size_t n = std::strlen(bytes);
-    if (n != std::size_t(CFStringGetBytes(mText, kCFStringEncodingMacRoman, nullptr, 0)))
-        return false; // an embedded zero unit would cut the text short
+    char bytes[255];
+    const CFIndex n = CFStringGetBytes(mText, kCFStringEncodingMacRoman, bytes, sizeof bytes);
+    if (n < 0 || std::memchr(bytes, 0, std::size_t(n)) != nullptr)
+        return false; // too long, not Mac Roman, or an embedded zero unit would cut it short
     buffer256[0] = static_cast<unsigned char>(n);
-    std::memcpy(buffer256 + 1, bytes, n);
+    std::memcpy(buffer256 + 1, bytes, std::size_t(n));
     return true;
 }
 

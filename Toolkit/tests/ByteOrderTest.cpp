@@ -67,6 +67,7 @@ TEST(TKSwapStruct, LayoutMustCoverTheRecordExactly)
         // A count that would wrap around 32 or 64 bits is still too long.
         {"1073741825c", "specifier string too long", {1, 2, 3, 4}},
         {"99999999999999999999999d", "specifier string too long", {1, 2, 3, 4}},
+        {"18446744073709551619a", "specifier string too long", {1, 2, 3, 4}}, // 2^64 + 3
     };
     for (const Case& c : cases) {
         std::vector<unsigned char> record = counting(4);

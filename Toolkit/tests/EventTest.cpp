@@ -1,6 +1,7 @@
 #include "TKEvent.h"
 #include "TKReadWriteLock.h"
 #include "TestSupport.h"
+#include "WaitUntil.h"
 #include "XErr.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ TEST(TKEvent, SetAllReleasesEveryWaiter)
             if (gate.Wait() == 0)
                 ++passed;
         });
-    ASSERT_TRUE(eventually([&] { return gate.registered.load() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return gate.registered.load() == 3; }));
     EXPECT_EQ(gate.SetAll(), 0);
     for (auto& waiter : waiters)
         waiter.join();
@@ -85,7 +86,7 @@ TEST(TKEvent, RefusingBeforeHookWakesNobody)
     gate.refuse = 5;
     std::atomic<int> result{-1};
     std::thread waiter([&] { result = gate.Wait(150UL); });
-    ASSERT_TRUE(eventually([&] { return gate.registered.load() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return gate.registered.load() == 1; }));
     EXPECT_EQ(gate.Set(), 5);
     waiter.join();
     EXPECT_EQ(result.load(), ETIMEDOUT);
@@ -113,7 +114,7 @@ TEST(TKEvent, ConditionWaitersSleepThroughRefusedSetsAndPassAtTheFirstAcceptedOn
         gate.Wait();
         passed = true;
     });
-    ASSERT_TRUE(eventually([&] { return gate.registered.load() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return gate.registered.load() == 1; }));
     bool closed = false;
     EXPECT_EQ(gate.Set(&closed), 1);
     EXPECT_EQ(gate.Set(&closed), 1);

@@ -127,6 +127,21 @@ TEST(TKFS, ItemQueries)
     EXPECT_EQ(TKFSGetFreeSpaceAtPath(missing), 0u);
 }
 
+// Run in a process of its own (as CTest runs every test), the file is the
+// first item met on its volume.
+TEST(TKFS, VolumeStaysKnownAfterTheItemThatIntroducedItIsGone)
+{
+    short volume = 0;
+    {
+        TempFolder tmp;
+        writeFile(tmp / "first", "x");
+        ASSERT_EQ(pathOf(tmp / "first").GetVolumeRefNum(volume), 0);
+    }
+    unsigned long long freeBytes = 0;
+    EXPECT_EQ(DoXGetVInfo(volume, nullptr, nullptr, &freeBytes, nullptr), 0);
+    EXPECT_GT(freeBytes, 0u);
+}
+
 TEST(TKFS, FolderSizeCountsEverythingBelow)
 {
     TempFolder tmp;

@@ -3,6 +3,7 @@
 #include "TKMutex.h"
 #include "TKSemaphore.h"
 #include "TestSupport.h"
+#include "WaitUntil.h"
 #include "XErr.h"
 
 #include <gtest/gtest.h>
@@ -37,44 +38,45 @@ TEST(TKCriticalSection, RecursiveOwnershipPassesOnlyAfterTheLastLeave)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(entered);
     section.Leave();
-    EXPECT_TRUE(eventually([&] { return entered.load(); }));
+    EXPECT_TRUE(WaitUntil([&] { return entered.load(); }));
     waiter.join();
     EXPECT_EQ(section.Enter(0), 0);
     EXPECT_EQ(section.Leave(), 0);
 }
+
+namespace {
+
+// TryEnter on another thread, leaving again when it got in: 0 when the
+// section was free, EBUSY while this thread holds it.
+int tryEnterElsewhere(TKCriticalSection& section)
+{
+    return onOtherThread([&] {
+        const int r = section.TryEnter();
+        if (r == 0)
+            section.Leave();
+        return r;
+    });
+}
+
+} // namespace
 
 TEST(TKCriticalSection, GuardsEnterAndLeave)
 {
     TKCriticalSection section;
     {
         TKCriticalSectionAutoBlock guard(section);
-        EXPECT_EQ(onOtherThread([&] { return section.TryEnter(); }), EBUSY);
+        EXPECT_EQ(tryEnterElsewhere(section), EBUSY);
     }
-    EXPECT_EQ(onOtherThread([&] {
-                  const int r = section.TryEnter();
-                  section.Leave();
-                  return r;
-              }),
-              0);
+    EXPECT_EQ(tryEnterElsewhere(section), 0);
     {
         TKConditionalCriticalSectionAutoBlock conditional(section, false);
-        EXPECT_EQ(onOtherThread([&] {
-                      const int r = section.TryEnter();
-                      section.Leave();
-                      return r;
-                  }),
-                  0);
+        EXPECT_EQ(tryEnterElsewhere(section), 0);
         conditional.Enter();
         conditional.Enter();
         conditional.Leave();
-        EXPECT_EQ(onOtherThread([&] { return section.TryEnter(); }), EBUSY);
+        EXPECT_EQ(tryEnterElsewhere(section), EBUSY);
     }
-    EXPECT_EQ(onOtherThread([&] {
-                  const int r = section.TryEnter();
-                  section.Leave();
-                  return r;
-              }),
-              0);
+    EXPECT_EQ(tryEnterElsewhere(section), 0);
 }
 
 TEST(TKLocks, RefuseCopiesAndNullRecords)

@@ -2,6 +2,7 @@
 #include "TKMessagePairQueue.h"
 #include "TKMessageQueue.h"
 #include "TestSupport.h"
+#include "WaitUntil.h"
 #include "XErr.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ TEST(TKThreadedMessageQueue, HandlerSeesTheStartMarkerThenThePostsInOrder)
     queue.Post(1);
     queue.Post(2);
     queue.Post(0x1234567880000003UL); // only the low 31 bits reach the handler
-    ASSERT_TRUE(eventually([&] { return received.count.load() == 4; }));
+    ASSERT_TRUE(WaitUntil([&] { return received.count.load() == 4; }));
     EXPECT_EQ(received.Messages(), (std::vector<unsigned long>{0x7FFFFFFF, 1, 2, 3}));
     EXPECT_EQ(queue.ende(), 0);
 }
@@ -148,11 +149,11 @@ TEST(TKThreadedMessageQueue, StoppedWorkerKeepsTheRestQueuedForItsNextRun)
     Received<unsigned long> received;
     TKThreadedMessageQueue queue;
     ASSERT_EQ(queue.start(Received<unsigned long>::Handler, &received), 0);
-    ASSERT_TRUE(eventually([&] { return received.count.load() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return received.count.load() == 1; }));
     ASSERT_EQ(queue.ende(), 0);
     queue.Post(7);
     ASSERT_EQ(queue.start(Received<unsigned long>::Handler, &received), 0);
-    ASSERT_TRUE(eventually([&] { return received.count.load() == 4; }));
+    ASSERT_TRUE(WaitUntil([&] { return received.count.load() == 4; }));
     EXPECT_EQ(received.Messages(), (std::vector<unsigned long>{0x7FFFFFFF, 0x7FFFFFFE, 7, 0x7FFFFFFF}));
 }
 

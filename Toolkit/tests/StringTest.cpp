@@ -144,6 +144,12 @@ TEST(TKString, ConversionsAndCaches)
     EXPECT_EQ(pascal[0], 6);
     EXPECT_EQ(text(TKString(pascal)), "Tarvik");
     EXPECT_FALSE(TKString(std::string(256, 'a').c_str()).GetPascalString(pascal));
+    ASSERT_TRUE(TKString(std::string(255, 'a').c_str()).GetPascalString(pascal));
+    EXPECT_EQ(pascal[0], 255);
+    TKString withZero;
+    const unsigned short zeroInside[] = {u'a', 0, u'b'};
+    withZero.SetCharacters(3, zeroInside);
+    EXPECT_FALSE(withZero.GetPascalString(pascal));
 
     unsigned short out[8] = {};
     EXPECT_EQ(TKString("abcdef").GetCharacters(4, 10, out), 2u);
@@ -192,6 +198,10 @@ TEST(TKString, NumbersAtTheStart)
     EXPECT_DOUBLE_EQ(TKString(" 3.5e2x").GetDoubleValue(), 350.0);
     EXPECT_DOUBLE_EQ(TKString("-0.25").GetDoubleValue(), -0.25);
     EXPECT_DOUBLE_EQ(TKString("x1").GetDoubleValue(), 0.0);
+    // A second sign is no number, not a sign that cancels the first.
+    EXPECT_EQ(TKString("--5").GetIntValue(), 0);
+    EXPECT_DOUBLE_EQ(TKString("--5").GetDoubleValue(), 0.0);
+    EXPECT_DOUBLE_EQ(TKString("+-5").GetDoubleValue(), 0.0);
 }
 
 TEST(TKString, PrintfUsesPlatformFormatsAndKeepsTextOnFailure)
@@ -202,6 +212,11 @@ TEST(TKString, PrintfUsesPlatformFormatsAndKeepsTextOnFailure)
     EXPECT_EQ(text(s), "Loden #005 x 1.50");
     s.Printf(TKString("%"));
     EXPECT_EQ(text(s), "Loden #005 x 1.50");
+    // Conversions longer than the formatter's small buffer, Mac Roman bytes kept.
+    const std::string longText = std::string(200, 'a') + "\x8E";
+    EXPECT_EQ(s.Printf(TKString("%s|%300d"), longText.c_str(), 7), 201u + 1u + 300u);
+    EXPECT_EQ(s.GetUniCharString()[200], u'\u00E9');
+    EXPECT_EQ(s.GetUniCharString()[501], u'7');
 }
 
 TEST(TKString, EditingAndValueSemantics)

@@ -127,19 +127,6 @@ auto onOtherThread(F f)
     return std::async(std::launch::async, f).get();
 }
 
-// Waits until a condition holds, polling; false when it never does.
-template <typename F>
-bool eventually(F condition, std::chrono::milliseconds limit = std::chrono::seconds(10))
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-}
-
 // Milliseconds since a start point, on the steady clock.
 inline double msSince(std::chrono::steady_clock::time_point start)
 {

@@ -1,6 +1,7 @@
 #include "TKCommonTime.h"
 #include "TKThread.h"
 #include "TestSupport.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ TEST(TKThread, StartsRunsAndStopsWithExitCode)
     EXPECT_EQ(worker.Start(), 0);
     EXPECT_EQ(worker.Status(), kTKThreadRunning);
     EXPECT_EQ(worker.Start(), 0); // already running: nothing new
-    ASSERT_TRUE(eventually([&] { return worker.units.load() > 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return worker.units.load() > 2; }));
     int exitCode = -1;
     EXPECT_EQ(worker.Stop(exitCode), 0);
     EXPECT_EQ(exitCode, 0);
@@ -104,7 +105,7 @@ TEST(TKThread, StopFromItsOwnWorkEndsTheLoopWithoutWaiting)
     // The loop may end before Start has seen it running; Start then answers 1.
     const int started = worker.Start();
     ASSERT_TRUE(started == 0 || started == 1) << started;
-    ASSERT_TRUE(eventually([&] { return worker.Status() == kTKThreadStopped; }));
+    ASSERT_TRUE(WaitUntil([&] { return worker.Status() == kTKThreadStopped; }));
     EXPECT_EQ(worker.units.load(), 3);
     EXPECT_EQ(worker.Start(), 0);
     EXPECT_EQ(worker.Stop(), 0);
@@ -118,7 +119,7 @@ TEST(TKThread, DestroyedFromItsOwnWorkLeavesTheObjectAlone)
     ASSERT_EQ(worker->Start(), 0);
     // Only once Start has returned: nobody else may use the object then.
     worker->deleteSelfAfter = 2;
-    EXPECT_TRUE(eventually([&] { return gone.load(); }));
+    EXPECT_TRUE(WaitUntil([&] { return gone.load(); }));
 }
 
 TEST(TKThread, AutoDestroyingThreadDeletesItselfWhenItsLoopEnds)
@@ -127,9 +128,9 @@ TEST(TKThread, AutoDestroyingThreadDeletesItselfWhenItsLoopEnds)
     auto* worker = new Flagged(true);
     worker->gone = &gone;
     ASSERT_EQ(worker->Start(), 0);
-    ASSERT_TRUE(eventually([&] { return worker->units.load() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return worker->units.load() > 0; }));
     worker->mStatus = kTKThreadStopping;
-    EXPECT_TRUE(eventually([&] { return gone.load(); }));
+    EXPECT_TRUE(WaitUntil([&] { return gone.load(); }));
 }
 
 TEST(TKThread, CLayerJoinsWithExitCodeAndChecksArguments)

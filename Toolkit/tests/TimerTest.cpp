@@ -1,6 +1,7 @@
 #include "TKCommonTime.h"
 #include "TKTimer.h"
 #include "TestSupport.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -75,12 +76,12 @@ TEST(TKTimer, OneShotFiresOnceAndFiresAgainAfterRestart)
     Calls calls;
     TKTimer_t timer{};
     ASSERT_EQ(tk_timer_create(&timer, 100, Calls::Callback, &calls), 0);
-    ASSERT_TRUE(eventually([&] { return calls.count.load() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return calls.count.load() == 1; }));
     tk_sleep_ms(250);
     EXPECT_EQ(calls.count.load(), 1);
     const auto restarted = Clock::now();
     EXPECT_EQ(tk_timer_restart(&timer), 0);
-    ASSERT_TRUE(eventually([&] { return calls.count.load() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return calls.count.load() == 2; }));
     EXPECT_GE(msSince(restarted), 90.0);
     EXPECT_GE(calls.Times()[0], 90.0);
     EXPECT_EQ(tk_timer_destroy(&timer), 0);
@@ -92,7 +93,7 @@ TEST(TKTimer, RepeatingTimerStopsWhenItsCallbackAnswersNonZero)
     calls.cancelAt = 3;
     TKTimer_t timer{};
     ASSERT_EQ(tk_timer_create_repeative(&timer, 50, Calls::Callback, &calls), 0);
-    ASSERT_TRUE(eventually([&] { return calls.count.load() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return calls.count.load() == 3; }));
     tk_sleep_ms(200);
     EXPECT_EQ(calls.count.load(), 3);
     EXPECT_EQ(tk_timer_destroy(&timer), 0);
@@ -105,7 +106,7 @@ TEST(TKTimer, MissedExpiriesOfARepeatingTimerFireBackToBack)
     calls.slowMs = 350;
     TKTimer_t timer{};
     ASSERT_EQ(tk_timer_create_repeative(&timer, 100, Calls::Callback, &calls), 0);
-    ASSERT_TRUE(eventually([&] { return calls.count.load() >= 6; }));
+    ASSERT_TRUE(WaitUntil([&] { return calls.count.load() >= 6; }));
     ASSERT_EQ(tk_timer_destroy(&timer), 0);
     const std::vector<double> t = calls.Times();
     // The first call at about 100 ms takes 350 ms; the expiries at 200, 300
@@ -126,7 +127,7 @@ TEST(TKTimer, ShorterIntervalCountsFromTheSameStart)
     tk_sleep_ms(150);
     const auto changed = Clock::now();
     EXPECT_EQ(tk_timer_set_time(&timer, 200), 0);
-    ASSERT_TRUE(eventually([&] { return calls.count.load() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return calls.count.load() == 1; }));
     EXPECT_LT(msSince(changed), 400.0);
     EXPECT_GE(calls.Times()[0], 190.0);
     EXPECT_EQ(tk_timer_destroy(&timer), 0);
@@ -138,7 +139,7 @@ TEST(TKTimer, CancelFromInsideTheCallbackAnswersAtOnceAndStopsTheTimer)
     TKTimer_t timer{};
     calls.cancelOwnTimer = &timer;
     ASSERT_EQ(tk_timer_create_repeative(&timer, 30, Calls::Callback, &calls), 0);
-    ASSERT_TRUE(eventually([&] { return calls.ownCancelResult.load() != -1; }));
+    ASSERT_TRUE(WaitUntil([&] { return calls.ownCancelResult.load() != -1; }));
     EXPECT_EQ(calls.ownCancelResult.load(), 0);
     tk_sleep_ms(150);
     EXPECT_EQ(calls.count.load(), 1);
@@ -155,7 +156,7 @@ TEST(TKTimer, CancelWaitsUntilInactiveAndRestartResumes)
     tk_sleep_ms(150);
     EXPECT_EQ(calls.count.load(), frozen);
     EXPECT_EQ(tk_timer_restart(&timer), 0);
-    ASSERT_TRUE(eventually([&] { return calls.count.load() >= frozen + 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return calls.count.load() >= frozen + 2; }));
     EXPECT_EQ(tk_timer_destroy(&timer), 0);
 }
 
@@ -180,11 +181,11 @@ TEST(TKTimer, ArmRestartsAnArmedTimerWithTheNewInterval)
 {
     CountingTimer timer;
     ASSERT_EQ(timer.Arm(30, 1), 0);
-    ASSERT_TRUE(eventually([&] { return timer.calls.load() >= 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return timer.calls.load() >= 2; }));
     const auto rearmed = Clock::now();
     ASSERT_EQ(timer.Arm(300, 1), 0);
     const int before = timer.calls.load();
-    ASSERT_TRUE(eventually([&] { return timer.calls.load() > before; }));
+    ASSERT_TRUE(WaitUntil([&] { return timer.calls.load() > before; }));
     EXPECT_GE(msSince(rearmed), 280.0);
     EXPECT_EQ(timer.Destroy(), 0);
     EXPECT_EQ(timer.Cancel(), EINVAL);
@@ -197,5 +198,5 @@ TEST(TKTimer, TimerDeletedFromItsOwnCallbackEndsCleanly)
     timer->gone = &gone;
     timer->deleteSelf = true;
     ASSERT_EQ(timer->Arm(20, 1), 0);
-    EXPECT_TRUE(eventually([&] { return gone.load(); }));
+    EXPECT_TRUE(WaitUntil([&] { return gone.load(); }));
 }
