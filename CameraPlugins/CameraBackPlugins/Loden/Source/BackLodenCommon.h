@@ -18,12 +18,10 @@ namespace BackLoden {
 using namespace LodenWire;
 
 constexpr TKType kBackSensorStatusTag = tk_fourcc("BSST");
-constexpr TKType kBodyMessageTag = tk_fourcc("BOMS");
 constexpr TKType kBodyModeTag = tk_fourcc("BOMO");
 constexpr TKType kBodyDelayTag = tk_fourcc("BODE");
 constexpr TKType kBodyConfigurationTag = tk_fourcc("BOCO");
 constexpr TKType kEnableLCShutterTag = tk_fourcc("ELCS");
-constexpr TKType kI2CSubTag = tk_fourcc("DI2C");
 constexpr TKType kHardwareSubTag = tk_fourcc("HWSI");
 constexpr TKType kWindowSubTag = tk_fourcc("WIND");
 
