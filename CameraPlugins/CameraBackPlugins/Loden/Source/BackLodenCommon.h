@@ -25,6 +25,9 @@ constexpr TKType kEnableLCShutterTag = tk_fourcc("ELCS");
 constexpr TKType kHardwareSubTag = tk_fourcc("HWSI");
 constexpr TKType kWindowSubTag = tk_fourcc("WIND");
 
+// The release modes a body offers, as GetBodySupportedModes reports them.
+enum : int { kBodyModeAuto = 1, kBodyModeMaster = 2, kBodyModeSlave = 4 };
+
 // A record of version 1 for the data at `data`.
 inline QVPData Record(TKType tag, TKType subtag, void* data = nullptr, std::uint64_t length = 0)
 {

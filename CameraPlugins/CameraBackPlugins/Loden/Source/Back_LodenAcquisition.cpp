@@ -24,9 +24,6 @@ constexpr std::uint32_t kTransferError = 65538;
 constexpr std::uint32_t kInvalidImage = 65539;
 constexpr std::uint32_t kCompleted = 5;
 
-constexpr int kModeAuto = 1;
-constexpr int kModeSlave = 4;
-
 // Tries of a body message the back refuses as not ready.
 constexpr int kBodyMessageTries = 11;
 
@@ -61,7 +58,7 @@ TKStatus Back_Loden::PrepareAcquisition()
     Prepare4DetailAcq(T, SensorRegion());
     int modes = 0;
     GetBodySupportedModes(modes);
-    if (modes & kModeAuto)
+    if (modes & kBodyModeAuto)
         SetBodySensorMode(0);
     mPrepared = 1;
     return 0;
@@ -228,7 +225,7 @@ TKStatus Back_Loden::Capture()
         RaiseText("Loden back allready is not acquiring!", kSource, __LINE__);
     int modes = 0;
     GetBodySupportedModes(modes);
-    if (!((modes & kModeSlave) != 0 && (modes & kModeAuto) == 0))
+    if (!((modes & kBodyModeSlave) != 0 && (modes & kBodyModeAuto) == 0))
         return 0;
     Camera::tPinArray pins[16] = {};
     mCamera->GetInputPins(pins);

@@ -16,7 +16,6 @@ constexpr const char* kSource = "Source/Back_Loden";
 constexpr TKType kFeatureAuto = tk_fourcc("FEAU");
 constexpr TKType kFeatureMaster = tk_fourcc("FEMA");
 constexpr TKType kFeatureSlave = tk_fourcc("FESL");
-enum : int { kModeAuto = 1, kModeMaster = 2, kModeSlave = 4 };
 
 constexpr TKType kOpenShutterPin = tk_fourcc("FOSH");
 constexpr TKType kStartAcqPin = tk_fourcc("FESA");
@@ -162,11 +161,11 @@ TKStatus Back_Loden::GetBodySupportedModes(int& modes)
     if (!host.HasData)
         return eQVP_UnableToGet;
     if (host.HasData(host.context, kBodyModeTag, kFeatureAuto))
-        modes |= kModeAuto;
+        modes |= kBodyModeAuto;
     if (host.HasData(host.context, kBodyModeTag, kFeatureMaster))
-        modes |= kModeMaster;
+        modes |= kBodyModeMaster;
     if (host.HasData(host.context, kBodyModeTag, kFeatureSlave))
-        modes |= kModeSlave;
+        modes |= kBodyModeSlave;
     return 0;
 }
 
@@ -195,7 +194,7 @@ TKStatus Back_Loden::GetBodyFeatureStartAcqPin(PIBackIOPin& pin, bool flag)
     pin = {2, 5};
     int modes = 0;
     GetBodySupportedModes(modes);
-    if (flag && (modes & kModeMaster) == 0)
+    if (flag && (modes & kBodyModeMaster) == 0)
         return 0;
     return AskBodyPin(kStartAcqPin, pin, pin);
 }

@@ -153,7 +153,7 @@ void Back_Loden::ModifyBlock6ForImageAcquisition(Loden::FrameBlocks& blocks, boo
     std::uint16_t& block = blocks.GetBlockValue(6);
     ClearPins(block);
     PutAction(block, prepareAcquisition, true);
-    PutAction(block, prepareRelease, !(master && (modes & 1) == 0));
+    PutAction(block, prepareRelease, !(master && (modes & kBodyModeAuto) == 0));
     blocks.EnableBlock(6, false);
 }
 
