@@ -27,12 +27,15 @@ constexpr TKType kEnableLCShutterPin = tk_fourcc("FELC");
 constexpr TKType kLCShutterPin = tk_fourcc("FLCP");
 constexpr TKType kFlashPin = tk_fourcc("FFLP");
 
-// The pins' bytes as the back's pin command carries them.
-void ToPinBytes(const tPinArray (&words)[7], Camera::tPinArray (&bytes)[7])
+// Sends the output pins with the back's pin command, which carries each
+// word as its bytes.
+void SendOutputPins(Camera& camera, const tPinArray (&words)[7])
 {
+    Camera::tPinArray bytes[7];
     for (int w = 0; w < 7; ++w)
         for (int b = 0; b < 4; ++b)
             bytes[w][b] = std::uint8_t(words[w] >> (8 * b));
+    camera.SetOutputPins(bytes);
 }
 
 } // namespace
@@ -95,9 +98,7 @@ TKStatus Back_Loden::SetShutter(QVPData& d)
         IOPin2PinArray(pin, true, pins);
     else if (drive && d.subTagID == eCloseShutterSubTag)
         IOPin2PinArray(pin, false, pins);
-    Camera::tPinArray bytes[7];
-    ToPinBytes(pins, bytes);
-    mCamera->SetOutputPins(bytes);
+    SendOutputPins(*mCamera, pins);
     return 0;
 }
 
@@ -309,9 +310,7 @@ void Back_Loden::PrepareOutPins(int level)
     tPinArray pins[7] = {};
     IOPin2PinArray(prepare, level != 0, pins);
     IOPin2PinArray(release, false, pins);
-    Camera::tPinArray bytes[7];
-    ToPinBytes(pins, bytes);
-    mCamera->SetOutputPins(bytes);
+    SendOutputPins(*mCamera, pins);
 }
 
 void Back_Loden::EnableLCShutter(bool on)
@@ -320,9 +319,7 @@ void Back_Loden::EnableLCShutter(bool on)
     if (GetBodyFeatureEnableLCShutterPin(pin) != eQVP_UnableToGet) {
         tPinArray pins[7] = {};
         IOPin2PinArray(pin, on, pins);
-        Camera::tPinArray bytes[7];
-        ToPinBytes(pins, bytes);
-        mCamera->SetOutputPins(bytes);
+        SendOutputPins(*mCamera, pins);
     }
     if (!Host().HasData || GetBodyFeatureEnableLCShutter() != 0)
         SetBodyEnableLCShutter(on);
