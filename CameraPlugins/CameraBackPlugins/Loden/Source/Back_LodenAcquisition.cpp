@@ -141,22 +141,7 @@ TKStatus Back_Loden::StartImageAcq(void* image, std::uint32_t length, std::uint3
 
     Modify4Acq(mode, mIntegrationTime.load(), shotIndex, mBinningFactor.load(), SensorRegion(), isBodyMaster);
 
-    mStatusCallback = callback;
-    mStatusUser = user;
-    mShotIndex = shotIndex;
-    mLastStatus = 0;
-    ClearResult(eImageResult);
-    mResults[eImageResult].buffer = image;
-    mResults[eImageResult].length = length;
-
-    if (const FireC_RES res = mCamera->StartAcquisition(static_cast<std::uint8_t*>(image), length,
-                                                        &Back_Loden::FrameCallback, this, GetIndex(mode));
-        res != FireC_RES_OK) {
-        mShotIndex = 0;
-        mStatusCallback = nullptr;
-        mStatusUser = nullptr;
-        tk_raise(XFuncErr("FireC_StartAcquisition", int(res)), kSource, __LINE__);
-    }
+    StartFrame(eImageResult, image, length, shotIndex, callback, user, GetIndex(mode));
     if (IsMultishotMode(mode))
         tk_sleep_ms(static_cast<unsigned long>((Type().scannerSettleTime + 0.1) * 1000.0));
     if (mBuzzerEnabled && isBodyMaster && shotIndex == 0 && !IsLiveMode(mode))
@@ -164,6 +149,26 @@ TKStatus Back_Loden::StartImageAcq(void* image, std::uint32_t length, std::uint3
     mResultKind = eImageResult;
     mAcquiring = 1;
     return 0;
+}
+
+void Back_Loden::StartFrame(std::uint32_t kind, void* buffer, std::uint32_t length, std::uint32_t shotIndex,
+                            CAMBACKAcquisitionStatus callback, void* user, std::uint32_t frameSet)
+{
+    mStatusCallback = callback;
+    mStatusUser = user;
+    mShotIndex = shotIndex;
+    mLastStatus = 0;
+    ClearResult(kind);
+    mResults[kind].buffer = buffer;
+    mResults[kind].length = length;
+    if (const FireC_RES res = mCamera->StartAcquisition(static_cast<std::uint8_t*>(buffer), length,
+                                                        &Back_Loden::FrameCallback, this, frameSet);
+        res != FireC_RES_OK) {
+        mShotIndex = 0;
+        mStatusCallback = nullptr;
+        mStatusUser = nullptr;
+        tk_raise(XFuncErr("FireC_StartAcquisition", int(res)), kSource, __LINE__);
+    }
 }
 
 TKStatus Back_Loden::GetBlackRef(void* buffer, UInt32 size, double integrationTime, CAMBACKAcquisitionStatus status,
@@ -176,21 +181,7 @@ TKStatus Back_Loden::GetBlackRef(void* buffer, UInt32 size, double integrationTi
     Modify4BlackRefAcq(integrationTime);
     if (!(buffer && GetMinimumSize() <= size))
         tk_raise_assertion("iImage && GetMinimumSize() <= iLength", kSource, __LINE__);
-    mStatusCallback = status;
-    mStatusUser = user;
-    mShotIndex = 0;
-    mLastStatus = 0;
-    ClearResult(eBlackRefResult);
-    mResults[eBlackRefResult].buffer = buffer;
-    mResults[eBlackRefResult].length = size;
-    if (const FireC_RES res = mCamera->StartAcquisition(static_cast<std::uint8_t*>(buffer), size,
-                                                        &Back_Loden::FrameCallback, this,
-                                                        GetIndex(mAcquisitionMode.load()));
-        res != FireC_RES_OK) {
-        mStatusCallback = nullptr;
-        mStatusUser = nullptr;
-        tk_raise(XFuncErr("FireC_StartAcquisition", int(res)), kSource, __LINE__);
-    }
+    StartFrame(eBlackRefResult, buffer, size, 0, status, user, GetIndex(mAcquisitionMode.load()));
     mResultKind = eBlackRefResult;
     mAcquiring = 1;
     return 0;
