@@ -214,6 +214,11 @@ TKStatus Back_Loden::Capture()
     RequirePrepared(__LINE__);
     if (!mAcquiring)
         RaiseText("Loden back allready is not acquiring!", kSource, __LINE__);
+    // A black reference waits for no body, so there is nothing to release;
+    // restarted as an image it would go into the buffer of the image before,
+    // which the host may have let go.
+    if (mResultKind != eImageResult)
+        return 0;
     int modes = 0;
     GetBodySupportedModes(modes);
     if (!((modes & kBodyModeSlave) != 0 && (modes & kBodyModeAuto) == 0))
