@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 using namespace BackLoden;
 
@@ -42,6 +43,16 @@ bool IsStillMode(std::uint32_t mode)
 bool IsLargeSensor(int typeIndex)
 {
     return typeIndex == Back_Loden::kL86H || typeIndex == Back_Loden::kKELD;
+}
+
+// A positive value rounded to a whole number; one beyond 32 bits is the
+// largest (the exposure time comes from the host and may be anything).
+std::uint32_t Rounded32(double value)
+{
+    const double rounded = value + 0.5;
+    if (rounded >= double(std::numeric_limits<std::uint32_t>::max()))
+        return std::numeric_limits<std::uint32_t>::max();
+    return std::uint32_t(rounded);
 }
 
 // a mod b and a / b truncating towards zero, as the sensor arithmetic wants.
@@ -313,9 +324,9 @@ void Back_Loden::Header2MetaData(const HEADER13& header, const Camera::Orientati
 
     if (exposureTime > 0.0) {
         if (exposureTime >= 1.0)
-            out.exposureTime = TKURat32_t{std::uint32_t(exposureTime + 0.5), 1};
+            out.exposureTime = TKURat32_t{Rounded32(exposureTime), 1};
         else
-            out.exposureTime = TKURat32_t{1, std::uint32_t(1.0 / exposureTime + 0.5)};
+            out.exposureTime = TKURat32_t{1, Rounded32(1.0 / exposureTime)};
     } else {
         out.exposureTime.numerator = 0;
     }

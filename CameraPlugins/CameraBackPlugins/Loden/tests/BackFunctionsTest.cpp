@@ -230,7 +230,9 @@ TEST(LodenFrameHeader, MetadataTakesTimesSamplingAndShotFromHeaderAndSettings)
         double exposure;
         TKURat32_t expected;
     };
-    const Row rows[] = {{0.004, {1, 250}}, {2.6, {3, 1}}, {1.0, {1, 1}}, {0.0, {0, 99}}};
+    // The host sets the time: one beyond 32 bits either way stays at the end of the range.
+    const Row rows[] = {{0.004, {1, 250}}, {2.6, {3, 1}},         {1.0, {1, 1}},
+                        {0.0, {0, 99}},    {1e12, {0xFFFFFFFFu, 1}}, {1e-12, {1, 0xFFFFFFFFu}}};
     for (const Row& row : rows) {
         PIMetaData meta{};
         meta.exposureTime.denominator = 99;
