@@ -354,8 +354,10 @@ std::uint32_t Back_Loden::IsBlackRefValid(const PIMetaData& image, const PIMetaD
     if (!blackRef)
         return 0;
     constexpr std::int64_t kMaxAge = 900ll * 65536;
-    const std::int64_t age = std::int64_t(image.dateTime) - std::int64_t(blackRef->dateTime);
-    if (age > kMaxAge || age < -kMaxAge)
+    // The times come from the host: a difference beyond 64 bits is too old.
+    std::int64_t age = 0;
+    if (__builtin_sub_overflow(std::int64_t(image.dateTime), std::int64_t(blackRef->dateTime), &age) ||
+        age > kMaxAge || age < -kMaxAge)
         return 0;
     const double q = std::max(1.0, image.integrationTime) / blackRef->integrationTime;
     if (!(std::fabs(q - 1.0) <= 0.25))

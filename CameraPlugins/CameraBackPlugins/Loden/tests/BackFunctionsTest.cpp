@@ -294,6 +294,14 @@ TEST(LodenFrameHeader, BlackReferencesFitWithinFifteenMinutesAQuarterOfTheTimeAn
         EXPECT_EQ(Back_Loden::IsBlackRefValid(image, &black), row.verdict) << row.what;
     }
     EXPECT_EQ(Back_Loden::IsBlackRefValid(image, nullptr), 0u);
+
+    // The host's times at the two ends of the range lie far apart.
+    PIMetaData late = image;
+    late.dateTime = 0x7FFFFFFFFFFFFFFFull;
+    PIMetaData early = image;
+    early.dateTime = 0x8000000000000000ull;
+    EXPECT_EQ(Back_Loden::IsBlackRefValid(late, &early), 0u);
+    EXPECT_EQ(Back_Loden::IsBlackRefValid(early, &late), 0u);
 }
 
 TEST(LodenBackTypes, LodenGuidsAndTheirTypes)
