@@ -1,7 +1,6 @@
 #include "CBacK_I2C.h"
 
 #include "TKCommonTime.h"
-#include "TKFourCC.h"
 #include "TKLogFile.h"
 #include "TKWaitSupport.h"
 #include "XDebug.h"
@@ -12,17 +11,6 @@ namespace {
 
 constexpr unsigned int kContextCode = tk_fourcc("_I2C");
 constexpr unsigned int kChannel = 1;
-
-constexpr TKType kBodyMessageTag = tk_fourcc("BOMS");
-constexpr TKType kI2CSubTag = tk_fourcc("DI2C");
-
-constexpr TKStatus kUnknownTag = 1000;
-constexpr TKStatus kUnsupportedVersion = 1003;
-constexpr TKStatus kInvalidSize = 1004;
-constexpr TKStatus kOutOfMemory = 1007;
-constexpr TKStatus kUnableToGet = 1008;
-constexpr TKStatus kTimeout = 1012;
-constexpr TKStatus kCameraNotReady = 1017;
 
 // The index of the context '_I2C'; the context lives while any channel does.
 std::mutex gContextLock;
@@ -81,22 +69,22 @@ void CBacK_I2C::Disconnect()
 TKStatus CBacK_I2C::HandleBodyMessage(QVPData* data, QVPProgress* progress, void* user)
 {
     if (!data || data->version != kQVPDataVersion)
-        return kUnsupportedVersion;
+        return eQVP_UnsupportedVersion;
     if (data->subTagID != kI2CSubTag)
-        return kUnknownTag;
+        return eQVP_UnknownTag;
     return Send_I2C(data, progress, user);
 }
 
 TKStatus CBacK_I2C::Send_I2C(QVPData* data, QVPProgress*, void*)
 {
     if (!data || data->version != kQVPDataVersion)
-        return kUnsupportedVersion;
+        return eQVP_UnsupportedVersion;
     if (data->length != sizeof(PI_I2C_Data) || !data->pData)
-        return kInvalidSize;
+        return eQVP_InvalidSize;
     auto* record = static_cast<PI_I2C_Data*>(data->pData);
     // The write data area holds 128 bytes; a longer write cannot be sent.
     if (record->writeLength > sizeof record->writeData)
-        return kInvalidSize;
+        return eQVP_InvalidSize;
 
     I2C_COMMAND command{};
     command.length = record->writeLength;
@@ -119,13 +107,13 @@ TKStatus CBacK_I2C::Send_I2C(QVPData* data, QVPProgress*, void*)
                       << " I2C_OperateTelegram() failed with " << res << "\n";
     switch (res) {
     case FireC_RES_NO_MEMORY:
-        return kOutOfMemory;
+        return eQVP_OutOfMemory;
     case FireC_RES_TIMEOUT_ERROR:
-        return kTimeout;
+        return eQVP_Timeout;
     case FireC_RES_CAMERA_NOT_READY:
-        return kCameraNotReady;
+        return eQVP_CameraNotReady;
     default:
-        return kUnableToGet;
+        return eQVP_UnableToGet;
     }
 }
 

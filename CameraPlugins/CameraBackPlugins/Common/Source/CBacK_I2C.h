@@ -14,6 +14,7 @@
 #include "IsoCamX.h"
 #include "PluginCallbackIF.h"
 #include "QVPData.h"
+#include "TKFourCC.h"
 
 #include <atomic>
 #include <cstddef>
@@ -73,6 +74,9 @@ static_assert(sizeof(FireC_I2cResponseMessageWithHeader) == sizeof(FireC_MSG), "
 
 class CBacK_I2C {
 public:
+    // The data id of a body message: tag 'BOMS', subtag 'DI2C'.
+    static constexpr TKType kBodyMessageTag = tk_fourcc("BOMS");
+    static constexpr TKType kI2CSubTag = tk_fourcc("DI2C");
     // The data id of the telegram block and its size.
     static constexpr fuint kTelegramDataId = 18;
     static constexpr fuint kTelegramBytes = 136;

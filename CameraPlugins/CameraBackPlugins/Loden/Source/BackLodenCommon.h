@@ -18,14 +18,15 @@ namespace BackLoden {
 using namespace LodenWire;
 
 constexpr TKType kBackSensorStatusTag = tk_fourcc("BSST");
-constexpr TKType kBodyMessageTag = tk_fourcc("BOMS");
 constexpr TKType kBodyModeTag = tk_fourcc("BOMO");
 constexpr TKType kBodyDelayTag = tk_fourcc("BODE");
 constexpr TKType kBodyConfigurationTag = tk_fourcc("BOCO");
 constexpr TKType kEnableLCShutterTag = tk_fourcc("ELCS");
-constexpr TKType kI2CSubTag = tk_fourcc("DI2C");
 constexpr TKType kHardwareSubTag = tk_fourcc("HWSI");
 constexpr TKType kWindowSubTag = tk_fourcc("WIND");
+
+// The release modes a body offers, as GetBodySupportedModes reports them.
+enum : int { kBodyModeAuto = 1, kBodyModeMaster = 2, kBodyModeSlave = 4 };
 
 // A record of version 1 for the data at `data`.
 inline QVPData Record(TKType tag, TKType subtag, void* data = nullptr, std::uint64_t length = 0)

@@ -343,6 +343,11 @@ private:
     void RequirePrepared(int line) const;
     TKStatus StartImageAcq(void* image, std::uint32_t length, std::uint32_t shotIndex,
                            CAMBACKAcquisitionStatus callback, void* user, int isBodyMaster);
+    // Keeps the status callback, prepares result `kind` for the host's
+    // buffer and starts the frame of `frameSet`; a failed start forgets the
+    // callback again and throws.
+    void StartFrame(std::uint32_t kind, void* buffer, std::uint32_t length, std::uint32_t shotIndex,
+                    CAMBACKAcquisitionStatus callback, void* user, std::uint32_t frameSet);
     void Modify4Acq(TKType mode, double integrationTime, std::uint32_t shotIndex, std::uint32_t binning,
                     const PIRect& region, int isBodyMaster);
     TKStatus ApplyAcquisitionMode(TKType mode);

@@ -24,9 +24,6 @@ constexpr std::uint32_t kTransferError = 65538;
 constexpr std::uint32_t kInvalidImage = 65539;
 constexpr std::uint32_t kCompleted = 5;
 
-constexpr int kModeAuto = 1;
-constexpr int kModeSlave = 4;
-
 // Tries of a body message the back refuses as not ready.
 constexpr int kBodyMessageTries = 11;
 
@@ -61,7 +58,7 @@ TKStatus Back_Loden::PrepareAcquisition()
     Prepare4DetailAcq(T, SensorRegion());
     int modes = 0;
     GetBodySupportedModes(modes);
-    if (modes & kModeAuto)
+    if (modes & kBodyModeAuto)
         SetBodySensorMode(0);
     mPrepared = 1;
     return 0;
@@ -144,22 +141,7 @@ TKStatus Back_Loden::StartImageAcq(void* image, std::uint32_t length, std::uint3
 
     Modify4Acq(mode, mIntegrationTime.load(), shotIndex, mBinningFactor.load(), SensorRegion(), isBodyMaster);
 
-    mStatusCallback = callback;
-    mStatusUser = user;
-    mShotIndex = shotIndex;
-    mLastStatus = 0;
-    ClearResult(eImageResult);
-    mResults[eImageResult].buffer = image;
-    mResults[eImageResult].length = length;
-
-    if (const FireC_RES res = mCamera->StartAcquisition(static_cast<std::uint8_t*>(image), length,
-                                                        &Back_Loden::FrameCallback, this, GetIndex(mode));
-        res != FireC_RES_OK) {
-        mShotIndex = 0;
-        mStatusCallback = nullptr;
-        mStatusUser = nullptr;
-        tk_raise(XFuncErr("FireC_StartAcquisition", int(res)), kSource, __LINE__);
-    }
+    StartFrame(eImageResult, image, length, shotIndex, callback, user, GetIndex(mode));
     if (IsMultishotMode(mode))
         tk_sleep_ms(static_cast<unsigned long>((Type().scannerSettleTime + 0.1) * 1000.0));
     if (mBuzzerEnabled && isBodyMaster && shotIndex == 0 && !IsLiveMode(mode))
@@ -167,6 +149,26 @@ TKStatus Back_Loden::StartImageAcq(void* image, std::uint32_t length, std::uint3
     mResultKind = eImageResult;
     mAcquiring = 1;
     return 0;
+}
+
+void Back_Loden::StartFrame(std::uint32_t kind, void* buffer, std::uint32_t length, std::uint32_t shotIndex,
+                            CAMBACKAcquisitionStatus callback, void* user, std::uint32_t frameSet)
+{
+    mStatusCallback = callback;
+    mStatusUser = user;
+    mShotIndex = shotIndex;
+    mLastStatus = 0;
+    ClearResult(kind);
+    mResults[kind].buffer = buffer;
+    mResults[kind].length = length;
+    if (const FireC_RES res = mCamera->StartAcquisition(static_cast<std::uint8_t*>(buffer), length,
+                                                        &Back_Loden::FrameCallback, this, frameSet);
+        res != FireC_RES_OK) {
+        mShotIndex = 0;
+        mStatusCallback = nullptr;
+        mStatusUser = nullptr;
+        tk_raise(XFuncErr("FireC_StartAcquisition", int(res)), kSource, __LINE__);
+    }
 }
 
 TKStatus Back_Loden::GetBlackRef(void* buffer, UInt32 size, double integrationTime, CAMBACKAcquisitionStatus status,
@@ -179,21 +181,7 @@ TKStatus Back_Loden::GetBlackRef(void* buffer, UInt32 size, double integrationTi
     Modify4BlackRefAcq(integrationTime);
     if (!(buffer && GetMinimumSize() <= size))
         tk_raise_assertion("iImage && GetMinimumSize() <= iLength", kSource, __LINE__);
-    mStatusCallback = status;
-    mStatusUser = user;
-    mShotIndex = 0;
-    mLastStatus = 0;
-    ClearResult(eBlackRefResult);
-    mResults[eBlackRefResult].buffer = buffer;
-    mResults[eBlackRefResult].length = size;
-    if (const FireC_RES res = mCamera->StartAcquisition(static_cast<std::uint8_t*>(buffer), size,
-                                                        &Back_Loden::FrameCallback, this,
-                                                        GetIndex(mAcquisitionMode.load()));
-        res != FireC_RES_OK) {
-        mStatusCallback = nullptr;
-        mStatusUser = nullptr;
-        tk_raise(XFuncErr("FireC_StartAcquisition", int(res)), kSource, __LINE__);
-    }
+    StartFrame(eBlackRefResult, buffer, size, 0, status, user, GetIndex(mAcquisitionMode.load()));
     mResultKind = eBlackRefResult;
     mAcquiring = 1;
     return 0;
@@ -226,9 +214,14 @@ TKStatus Back_Loden::Capture()
     RequirePrepared(__LINE__);
     if (!mAcquiring)
         RaiseText("Loden back allready is not acquiring!", kSource, __LINE__);
+    // A black reference waits for no body, so there is nothing to release;
+    // restarted as an image it would go into the buffer of the image before,
+    // which the host may have let go.
+    if (mResultKind != eImageResult)
+        return 0;
     int modes = 0;
     GetBodySupportedModes(modes);
-    if (!((modes & kModeSlave) != 0 && (modes & kModeAuto) == 0))
+    if (!((modes & kBodyModeSlave) != 0 && (modes & kBodyModeAuto) == 0))
         return 0;
     Camera::tPinArray pins[16] = {};
     mCamera->GetInputPins(pins);

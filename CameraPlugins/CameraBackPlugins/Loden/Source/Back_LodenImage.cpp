@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 using namespace BackLoden;
 
@@ -42,6 +43,16 @@ bool IsStillMode(std::uint32_t mode)
 bool IsLargeSensor(int typeIndex)
 {
     return typeIndex == Back_Loden::kL86H || typeIndex == Back_Loden::kKELD;
+}
+
+// A positive value rounded to a whole number; one beyond 32 bits is the
+// largest (the exposure time comes from the host and may be anything).
+std::uint32_t Rounded32(double value)
+{
+    const double rounded = value + 0.5;
+    if (rounded >= double(std::numeric_limits<std::uint32_t>::max()))
+        return std::numeric_limits<std::uint32_t>::max();
+    return std::uint32_t(rounded);
 }
 
 // a mod b and a / b truncating towards zero, as the sensor arithmetic wants.
@@ -313,9 +324,9 @@ void Back_Loden::Header2MetaData(const HEADER13& header, const Camera::Orientati
 
     if (exposureTime > 0.0) {
         if (exposureTime >= 1.0)
-            out.exposureTime = TKURat32_t{std::uint32_t(exposureTime + 0.5), 1};
+            out.exposureTime = TKURat32_t{Rounded32(exposureTime), 1};
         else
-            out.exposureTime = TKURat32_t{1, std::uint32_t(1.0 / exposureTime + 0.5)};
+            out.exposureTime = TKURat32_t{1, Rounded32(1.0 / exposureTime)};
     } else {
         out.exposureTime.numerator = 0;
     }
@@ -343,8 +354,10 @@ std::uint32_t Back_Loden::IsBlackRefValid(const PIMetaData& image, const PIMetaD
     if (!blackRef)
         return 0;
     constexpr std::int64_t kMaxAge = 900ll * 65536;
-    const std::int64_t age = std::int64_t(image.dateTime) - std::int64_t(blackRef->dateTime);
-    if (age > kMaxAge || age < -kMaxAge)
+    // The times come from the host: a difference beyond 64 bits is too old.
+    std::int64_t age = 0;
+    if (__builtin_sub_overflow(std::int64_t(image.dateTime), std::int64_t(blackRef->dateTime), &age) ||
+        age > kMaxAge || age < -kMaxAge)
         return 0;
     const double q = std::max(1.0, image.integrationTime) / blackRef->integrationTime;
     if (!(std::fabs(q - 1.0) <= 0.25))

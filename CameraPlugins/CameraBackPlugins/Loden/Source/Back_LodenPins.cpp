@@ -16,7 +16,6 @@ constexpr const char* kSource = "Source/Back_Loden";
 constexpr TKType kFeatureAuto = tk_fourcc("FEAU");
 constexpr TKType kFeatureMaster = tk_fourcc("FEMA");
 constexpr TKType kFeatureSlave = tk_fourcc("FESL");
-enum : int { kModeAuto = 1, kModeMaster = 2, kModeSlave = 4 };
 
 constexpr TKType kOpenShutterPin = tk_fourcc("FOSH");
 constexpr TKType kStartAcqPin = tk_fourcc("FESA");
@@ -28,12 +27,15 @@ constexpr TKType kEnableLCShutterPin = tk_fourcc("FELC");
 constexpr TKType kLCShutterPin = tk_fourcc("FLCP");
 constexpr TKType kFlashPin = tk_fourcc("FFLP");
 
-// The pins' bytes as the back's pin command carries them.
-void ToPinBytes(const tPinArray (&words)[7], Camera::tPinArray (&bytes)[7])
+// Sends the output pins with the back's pin command, which carries each
+// word as its bytes.
+void SendOutputPins(Camera& camera, const tPinArray (&words)[7])
 {
+    Camera::tPinArray bytes[7];
     for (int w = 0; w < 7; ++w)
         for (int b = 0; b < 4; ++b)
             bytes[w][b] = std::uint8_t(words[w] >> (8 * b));
+    camera.SetOutputPins(bytes);
 }
 
 } // namespace
@@ -96,9 +98,7 @@ TKStatus Back_Loden::SetShutter(QVPData& d)
         IOPin2PinArray(pin, true, pins);
     else if (drive && d.subTagID == eCloseShutterSubTag)
         IOPin2PinArray(pin, false, pins);
-    Camera::tPinArray bytes[7];
-    ToPinBytes(pins, bytes);
-    mCamera->SetOutputPins(bytes);
+    SendOutputPins(*mCamera, pins);
     return 0;
 }
 
@@ -162,11 +162,11 @@ TKStatus Back_Loden::GetBodySupportedModes(int& modes)
     if (!host.HasData)
         return eQVP_UnableToGet;
     if (host.HasData(host.context, kBodyModeTag, kFeatureAuto))
-        modes |= kModeAuto;
+        modes |= kBodyModeAuto;
     if (host.HasData(host.context, kBodyModeTag, kFeatureMaster))
-        modes |= kModeMaster;
+        modes |= kBodyModeMaster;
     if (host.HasData(host.context, kBodyModeTag, kFeatureSlave))
-        modes |= kModeSlave;
+        modes |= kBodyModeSlave;
     return 0;
 }
 
@@ -195,7 +195,7 @@ TKStatus Back_Loden::GetBodyFeatureStartAcqPin(PIBackIOPin& pin, bool flag)
     pin = {2, 5};
     int modes = 0;
     GetBodySupportedModes(modes);
-    if (flag && (modes & kModeMaster) == 0)
+    if (flag && (modes & kBodyModeMaster) == 0)
         return 0;
     return AskBodyPin(kStartAcqPin, pin, pin);
 }
@@ -310,9 +310,7 @@ void Back_Loden::PrepareOutPins(int level)
     tPinArray pins[7] = {};
     IOPin2PinArray(prepare, level != 0, pins);
     IOPin2PinArray(release, false, pins);
-    Camera::tPinArray bytes[7];
-    ToPinBytes(pins, bytes);
-    mCamera->SetOutputPins(bytes);
+    SendOutputPins(*mCamera, pins);
 }
 
 void Back_Loden::EnableLCShutter(bool on)
@@ -321,9 +319,7 @@ void Back_Loden::EnableLCShutter(bool on)
     if (GetBodyFeatureEnableLCShutterPin(pin) != eQVP_UnableToGet) {
         tPinArray pins[7] = {};
         IOPin2PinArray(pin, on, pins);
-        Camera::tPinArray bytes[7];
-        ToPinBytes(pins, bytes);
-        mCamera->SetOutputPins(bytes);
+        SendOutputPins(*mCamera, pins);
     }
     if (!Host().HasData || GetBodyFeatureEnableLCShutter() != 0)
         SetBodyEnableLCShutter(on);

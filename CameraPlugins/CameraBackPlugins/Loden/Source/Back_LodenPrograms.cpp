@@ -55,6 +55,24 @@ void PutAction(std::uint16_t& block, const PIBackIOPin& pin, bool active)
     block = std::uint16_t(block | Back_Loden::GetOutPin(pin, active));
 }
 
+// Block n with one pin as its only event, enabled.
+void EventBlock(Loden::FrameBlocks& blocks, int n, const PIBackIOPin& pin, bool active, bool notify = false)
+{
+    std::uint16_t& block = blocks.GetBlockValue(n);
+    ClearPins(block);
+    PutEvent(block, pin, active);
+    blocks.EnableBlock(n, notify);
+}
+
+// Block n with one pin as its only action, enabled without notification.
+void ActionBlock(Loden::FrameBlocks& blocks, int n, const PIBackIOPin& pin, bool active)
+{
+    std::uint16_t& block = blocks.GetBlockValue(n);
+    ClearPins(block);
+    PutAction(block, pin, active);
+    blocks.EnableBlock(n, false);
+}
+
 constexpr std::uint32_t kPrepareImage[] = {
     FF::kFF_ModeGeneral1,      FF::kFF_ActScannerDelayLow, FF::kFF_PreDelayLow,     FF::kFF_PreDelayHigh,
     FF::kFF_ExposureDelayLow,  FF::kFF_ExposureDelayHigh,  FF::kFF_PostDelayLow,    FF::kFF_PostDelayHigh,
@@ -153,7 +171,7 @@ void Back_Loden::ModifyBlock6ForImageAcquisition(Loden::FrameBlocks& blocks, boo
     std::uint16_t& block = blocks.GetBlockValue(6);
     ClearPins(block);
     PutAction(block, prepareAcquisition, true);
-    PutAction(block, prepareRelease, !(master && (modes & 1) == 0));
+    PutAction(block, prepareRelease, !(master && (modes & kBodyModeAuto) == 0));
     blocks.EnableBlock(6, false);
 }
 
@@ -165,10 +183,7 @@ void Back_Loden::ModifyBlock7ForImageAcquisition(Loden::FrameBlocks& blocks, boo
     }
     PIBackIOPin start{};
     GetBodyFeatureStartAcqPin(start, master);
-    std::uint16_t& block = blocks.GetBlockValue(7);
-    ClearPins(block);
-    PutEvent(block, start, true);
-    blocks.EnableBlock(7, true);
+    EventBlock(blocks, 7, start, true, true);
 }
 
 // ---- still programs ----
@@ -229,10 +244,7 @@ Back_Loden::ReleasePins Back_Loden::ModifyReleaseBlocks(Loden::FrameBlocks& bloc
     if (pins.adapterRelease) {
         PIBackIOPin adapter{};
         GetBodyFeatureAdapterReleasePin(adapter);
-        std::uint16_t& block3 = blocks.GetBlockValue(3);
-        ClearPins(block3);
-        PutEvent(block3, adapter, true);
-        blocks.EnableBlock(3, false);
+        EventBlock(blocks, 3, adapter, true);
     } else {
         blocks.DisableBlock(3, false);
     }
@@ -259,10 +271,7 @@ void Back_Loden::ModifyExposureEnd(TKList<Camera::FrameFeature>& list, Loden::Fr
     // The body signals the end of the exposure.
     PIBackIOPin end{};
     GetBodyFeatureEndAcqPin(end, master);
-    std::uint16_t& block11 = blocks.GetBlockValue(11);
-    ClearPins(block11);
-    PutEvent(block11, end, true);
-    blocks.EnableBlock(11, false);
+    EventBlock(blocks, 11, end, true);
     blocks.DisableBlock(12, false);
 }
 
@@ -273,10 +282,7 @@ void Back_Loden::ModifyClosingBlocks(TKList<Camera::FrameFeature>& list, Loden::
     GetBodyPostDelay(postDelay);
     SetDelay(list, FF::kFF_PostDelayLow, FF::kFF_PostDelayHigh, postDelay);
     blocks.EnableBlock(14, false);
-    std::uint16_t& block15 = blocks.GetBlockValue(15);
-    ClearPins(block15);
-    PutAction(block15, prepare, false);
-    blocks.EnableBlock(15, false);
+    ActionBlock(blocks, 15, prepare, false);
 }
 
 void Back_Loden::Modify4ImageAcq(double integrationTime, int isBodyMaster, int antimoire)
@@ -347,20 +353,14 @@ void Back_Loden::Modify4MultishotAcq(double integrationTime, int isBodyMaster, T
 
                    const bool noAutoClose = !hostAsks || GetBodyFeatureNoAutoShutterClose() != 0;
                    if (hostAsks && (pins.adapterRelease || !isBodyMaster) && !noAutoClose) {
-                       std::uint16_t& block10 = blocks.GetBlockValue(10);
-                       ClearPins(block10);
-                       PutEvent(block10, pins.release, false);
-                       blocks.EnableBlock(10, false);
+                       EventBlock(blocks, 10, pins.release, false);
                    } else {
                        blocks.DisableBlock(10, false);
                    }
                    const bool timed = noAutoClose || GetBodyNoExposureTimeEndSignal() != 0;
                    ModifyExposureEnd(list, blocks, timed, pins.master, integrationTime);
                    if (noAutoClose) {
-                       std::uint16_t& block13 = blocks.GetBlockValue(13);
-                       ClearPins(block13);
-                       PutAction(block13, pins.release, false);
-                       blocks.EnableBlock(13, false);
+                       ActionBlock(blocks, 13, pins.release, false);
                    } else {
                        blocks.DisableBlock(13, false);
                    }
@@ -522,10 +522,7 @@ void ModifyLiveBlocks(FeatureList& list, Loden::FrameBlocks& blocks, double expo
     for (int n = 0; n <= 5; ++n)
         blocks.DisableBlock(n, false);
     if (withLC) {
-        std::uint16_t& block6 = blocks.GetBlockValue(6);
-        ClearPins(block6);
-        PutAction(block6, lcPin, true);
-        blocks.EnableBlock(6, false);
+        ActionBlock(blocks, 6, lcPin, true);
     } else {
         blocks.DisableBlock(6, false);
     }
@@ -538,10 +535,7 @@ void ModifyLiveBlocks(FeatureList& list, Loden::FrameBlocks& blocks, double expo
     blocks.DisableBlock(11, false);
     SetDelay(list, FF::kFF_ExposureDelayLow, FF::kFF_ExposureDelayHigh, exposure);
     if (withLC) {
-        std::uint16_t& block13 = blocks.GetBlockValue(13);
-        ClearPins(block13);
-        PutAction(block13, lcPin, false);
-        blocks.EnableBlock(13, false);
+        ActionBlock(blocks, 13, lcPin, false);
         SetDelay(list, FF::kFF_PostDelayLow, FF::kFF_PostDelayHigh, useLC ? 0.01 : 0.001);
         blocks.EnableBlock(14, false);
     } else {

@@ -222,6 +222,38 @@ TEST_F(LodenCapture, StatesAreKeptInOrder)
     EXPECT_THROW(back->PrepareAcquisition(), std::logic_error);
 }
 
+TEST_F(LodenCapture, ARemoteCaptureRestartsAWaitingImageButLeavesABlackReferenceAlone)
+{
+    Ready();
+    // A body that the back releases, and no release seen on input pin 1.
+    host.Has(tk_fourcc("BOMO"), tk_fourcc("FESL"));
+    Edit([](SimLodenBack& b) { b.SetInputLevel(1, 0); });
+    const auto requests = [&] { return sim->GetCounters().frameRequests; };
+
+    // An image completes; its buffer is the host's again.
+    ASSERT_EQ(Start(), 0);
+    ASSERT_TRUE(log.WaitForEnd());
+    Edit([](SimLodenBack& b) { b.exposure = 100.0; });
+
+    // A black reference waits for no body: nothing is restarted, and above
+    // all no image goes into the buffer of the image before.
+    Bytes black(buffer.size());
+    StatusLog blackLog;
+    ASSERT_EQ(back->GetBlackRef(black.data(), std::uint32_t(black.size()), 1.0, &StatusLog::Callback, &blackLog), 0);
+    const std::uint32_t beforeBlack = requests();
+    EXPECT_EQ(back->Capture(), 0);
+    EXPECT_EQ(requests(), beforeBlack);
+    EXPECT_TRUE(back->IsAcquiring());
+    ASSERT_EQ(back->AbortAcquisition(), 0);
+
+    // An image that waits is aborted and started again.
+    ASSERT_EQ(Start(), 0);
+    const std::uint32_t beforeImage = requests();
+    EXPECT_EQ(back->Capture(), 0);
+    EXPECT_GT(requests(), beforeImage);
+    EXPECT_TRUE(back->IsAcquiring());
+}
+
 TEST_F(LodenCapture, AModeChangeWhileEnabledTellsTheHostTheNewSize)
 {
     Ready();

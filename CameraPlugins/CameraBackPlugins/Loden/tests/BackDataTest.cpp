@@ -65,7 +65,7 @@ TEST_F(LodenBackObject, DataIdsCheckVersionSizeAndPlaceBeforeAnswering)
         {"sensitivity feature set", eSensitivityTag, eFeatureSubTag, false, eQVP_UnknownSubTag},
         {"sensitivity other", eSensitivityTag, eGraduationSubTag, true, eQVP_UnknownSubTag},
         {"integration other", eIntegrationTimeTag, eMinValueSubTag, true, eQVP_UnknownSubTag},
-        {"body message get", BackLoden::kBodyMessageTag, BackLoden::kI2CSubTag, true, eQVP_WriteOnly},
+        {"body message get", CBacK_I2C::kBodyMessageTag, CBacK_I2C::kI2CSubTag, true, eQVP_WriteOnly},
         {"shutter get", eBackHandleShutter, eOpenShutterSubTag, true, eQVP_UnableToGet},
         {"reset scanner get", eScannerDataTag, eResetScannerDataSubTag, true, eQVP_UnableToGet},
         {"mode count set", eNumAcquisitionModesTag, 0, false, eQVP_ReadOnly},
@@ -84,10 +84,10 @@ TEST_F(LodenBackObject, DataIdsCheckVersionSizeAndPlaceBeforeAnswering)
     EXPECT_EQ(back->GetSupportedDataVersion(eScannerDataTag, eResetScannerDataSubTag), 1u);
 
     std::uint32_t words[2] = {7, 0};
-    EXPECT_EQ(Get(eBackHasInterfaceTag, BackLoden::kI2CSubTag, words, sizeof words), 0);
+    EXPECT_EQ(Get(eBackHasInterfaceTag, CBacK_I2C::kI2CSubTag, words, sizeof words), 0);
     EXPECT_EQ(words[0], 7u);
     EXPECT_EQ(words[1], 1u);
-    EXPECT_EQ(Get(eBackHasInterfaceTag, BackLoden::kI2CSubTag, words, sizeof words, 0, 2), eQVP_UnableToGet);
+    EXPECT_EQ(Get(eBackHasInterfaceTag, CBacK_I2C::kI2CSubTag, words, sizeof words, 0, 2), eQVP_UnableToGet);
 }
 
 TEST_F(LodenBackObject, ModesAreTheTypesOwn)

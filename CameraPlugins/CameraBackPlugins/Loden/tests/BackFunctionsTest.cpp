@@ -230,7 +230,9 @@ TEST(LodenFrameHeader, MetadataTakesTimesSamplingAndShotFromHeaderAndSettings)
         double exposure;
         TKURat32_t expected;
     };
-    const Row rows[] = {{0.004, {1, 250}}, {2.6, {3, 1}}, {1.0, {1, 1}}, {0.0, {0, 99}}};
+    // The host sets the time: one beyond 32 bits either way stays at the end of the range.
+    const Row rows[] = {{0.004, {1, 250}}, {2.6, {3, 1}},         {1.0, {1, 1}},
+                        {0.0, {0, 99}},    {1e12, {0xFFFFFFFFu, 1}}, {1e-12, {1, 0xFFFFFFFFu}}};
     for (const Row& row : rows) {
         PIMetaData meta{};
         meta.exposureTime.denominator = 99;
@@ -292,6 +294,14 @@ TEST(LodenFrameHeader, BlackReferencesFitWithinFifteenMinutesAQuarterOfTheTimeAn
         EXPECT_EQ(Back_Loden::IsBlackRefValid(image, &black), row.verdict) << row.what;
     }
     EXPECT_EQ(Back_Loden::IsBlackRefValid(image, nullptr), 0u);
+
+    // The host's times at the two ends of the range lie far apart.
+    PIMetaData late = image;
+    late.dateTime = 0x7FFFFFFFFFFFFFFFull;
+    PIMetaData early = image;
+    early.dateTime = 0x8000000000000000ull;
+    EXPECT_EQ(Back_Loden::IsBlackRefValid(late, &early), 0u);
+    EXPECT_EQ(Back_Loden::IsBlackRefValid(early, &late), 0u);
 }
 
 TEST(LodenBackTypes, LodenGuidsAndTheirTypes)

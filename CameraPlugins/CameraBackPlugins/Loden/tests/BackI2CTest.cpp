@@ -21,7 +21,7 @@ protected:
     std::future<TKStatus> Send(PI_I2C_Data& record, std::uint64_t length = sizeof(PI_I2C_Data))
     {
         return std::async(std::launch::async, [this, &record, length] {
-            return Set(BackLoden::kBodyMessageTag, BackLoden::kI2CSubTag, &record, length);
+            return Set(CBacK_I2C::kBodyMessageTag, CBacK_I2C::kI2CSubTag, &record, length);
         });
     }
     std::size_t Telegrams()
@@ -158,8 +158,8 @@ TEST_F(LodenI2C, RecordsOfTheWrongShapeAreRefusedWithoutSending)
     EXPECT_EQ(Send(record).get(), eQVP_UnableToGet);
     EXPECT_EQ(Telegrams(), 0u);
     QVPData data{};
-    data.tagID = BackLoden::kBodyMessageTag;
-    data.subTagID = BackLoden::kI2CSubTag;
+    data.tagID = CBacK_I2C::kBodyMessageTag;
+    data.subTagID = CBacK_I2C::kI2CSubTag;
     data.version = 2;
     data.length = sizeof record;
     data.pData = &record;
@@ -182,9 +182,9 @@ TEST_F(LodenI2C, AnUnansweredTelegramTimesOut)
 TEST_F(LodenI2C, AMessageOfTheBodyReachesTheBodyPlugIn)
 {
     Message(0x21, Counting(0x01, 127));
-    ASSERT_TRUE(WaitUntil([&] { return host.Count("SetData", BackLoden::kBodyMessageTag) == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return host.Count("SetData", CBacK_I2C::kBodyMessageTag) == 1; }));
     const ScriptedHost::Call call = host.Named("SetData").back();
-    EXPECT_EQ(call.subtag, BackLoden::kI2CSubTag);
+    EXPECT_EQ(call.subtag, CBacK_I2C::kI2CSubTag);
     ASSERT_EQ(call.bytes.size(), 261u);
     Bytes expected(261, 0);
     for (std::size_t i = 0; i < 124; ++i)
@@ -194,5 +194,5 @@ TEST_F(LodenI2C, AMessageOfTheBodyReachesTheBodyPlugIn)
     // Not while disconnected.
     ASSERT_EQ(back->Disconnect(), 0);
     back->DoMessageReceived(FireC_MessageWithHeader{{0x21}});
-    EXPECT_EQ(host.Count("SetData", BackLoden::kBodyMessageTag), 1u);
+    EXPECT_EQ(host.Count("SetData", CBacK_I2C::kBodyMessageTag), 1u);
 }

@@ -1,5 +1,6 @@
 #include "BackTestSupport.h"
 
+#include "BackLodenCommon.h"
 #include "SimWire.h"
 
 #include <algorithm>
@@ -260,28 +261,29 @@ std::uint16_t LodenBackObject::Register(std::uint8_t id, std::uint32_t frame)
     return Read<std::uint16_t>([&](LodenTestBack& b) { return b.Value(id, frame); });
 }
 
+namespace {
+
+QVPData Request(TKType tag, TKType subtag, void* data, std::uint64_t length, std::uint64_t index,
+                std::uint32_t version)
+{
+    QVPData record = BackLoden::Record(tag, subtag, data, length);
+    record.version = version;
+    record.index = index;
+    return record;
+}
+
+} // namespace
+
 TKStatus LodenBackObject::Get(TKType tag, TKType subtag, void* data, std::uint64_t length, std::uint64_t index,
                               std::uint32_t version)
 {
-    QVPData record{};
-    record.tagID = tag;
-    record.subTagID = subtag;
-    record.version = version;
-    record.index = index;
-    record.length = length;
-    record.pData = data;
+    QVPData record = Request(tag, subtag, data, length, index, version);
     return back->GetData(&record, nullptr, nullptr);
 }
 
 TKStatus LodenBackObject::Set(TKType tag, TKType subtag, void* data, std::uint64_t length, std::uint64_t index,
                               std::uint32_t version)
 {
-    QVPData record{};
-    record.tagID = tag;
-    record.subTagID = subtag;
-    record.version = version;
-    record.index = index;
-    record.length = length;
-    record.pData = data;
+    QVPData record = Request(tag, subtag, data, length, index, version);
     return back->SetData(&record, nullptr, nullptr);
 }
