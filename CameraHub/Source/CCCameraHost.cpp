@@ -127,12 +127,7 @@ void CCCamera::SendDataChanged(TKType id, TKType subId, const void* value, UInt6
     UInt8 copy[8] = {};
     length = std::min<UInt64>(length, sizeof copy);
     std::memcpy(copy, value, static_cast<std::size_t>(length));
-    QVPData record{};
-    record.tagID = id;
-    record.subTagID = subId;
-    record.version = kQVPDataVersion;
-    record.length = length;
-    record.pData = copy;
+    QVPData record = QVPRecord(id, subId, copy, length);
     callback->DataChanged(this, &record);
 }
 

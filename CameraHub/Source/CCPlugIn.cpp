@@ -54,13 +54,7 @@ void* CCPlugIn::Resolve(const char* name) const { return mBundle ? mBundle->Reso
 TKStatus CCPlugIn::Request(PIDataFn entry, QVPHandle handle, TKType id, TKType subId, UInt64 index, void* data,
                            UInt64 length)
 {
-    QVPData record{};
-    record.tagID = id;
-    record.subTagID = subId;
-    record.version = kQVPDataVersion;
-    record.index = index;
-    record.length = data != nullptr ? length : 0;
-    record.pData = data;
+    QVPData record = QVPRecord(id, subId, data, data != nullptr ? length : 0, index);
     return entry(handle, &record, nullptr, nullptr);
 }
 

@@ -49,6 +49,19 @@ static_assert(offsetof(QVPData, index) == 16 && offsetof(QVPData, length) == 24,
 static_assert(offsetof(QVPData, pData) == 32 && offsetof(QVPData, reply) == 40, "QVPData pointer and reply flag");
 
 constexpr UInt32 kQVPDataVersion = 1;
+
+// A record of the host's layout version for `length` bytes at `data`.
+inline QVPData QVPRecord(TKType tag, TKType subtag, void* data = nullptr, UInt64 length = 0, UInt64 index = 0)
+{
+    QVPData record{};
+    record.tagID = tag;
+    record.subTagID = subtag;
+    record.version = kQVPDataVersion;
+    record.index = index;
+    record.length = length;
+    record.pData = data;
+    return record;
+}
 constexpr std::size_t kPIStringCapacity = 255;
 
 // A counted UTF-16 string; units past the count are zero.

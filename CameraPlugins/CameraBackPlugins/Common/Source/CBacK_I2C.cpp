@@ -301,12 +301,7 @@ void CBacK_I2C::DoStatusChangedReceived_I2C(const FireC_I2cResponseMessageWithHe
     constexpr std::size_t from = FireC_I2cResponseMessageWithHeader::kBodyMessageOffset;
     static_assert(sizeof message.bytes - from <= sizeof record.readData, "the body's message fits the read data");
     std::memcpy(record.readData, message.bytes + from, sizeof message.bytes - from);
-    QVPData data{};
-    data.tagID = kBodyMessageTag;
-    data.subTagID = kI2CSubTag;
-    data.version = kQVPDataVersion;
-    data.length = sizeof record;
-    data.pData = &record;
+    QVPData data = QVPRecord(kBodyMessageTag, kI2CSubTag, &record, sizeof record);
     PluginCallbackIF table;
     {
         const std::lock_guard<std::mutex> lock(mCallbacksLock);

@@ -28,18 +28,6 @@ constexpr TKType kWindowSubTag = tk_fourcc("WIND");
 // The release modes a body offers, as GetBodySupportedModes reports them.
 enum : int { kBodyModeAuto = 1, kBodyModeMaster = 2, kBodyModeSlave = 4 };
 
-// A record of version 1 for the data at `data`.
-inline QVPData Record(TKType tag, TKType subtag, void* data = nullptr, std::uint64_t length = 0)
-{
-    QVPData record{};
-    record.tagID = tag;
-    record.subTagID = subtag;
-    record.version = kQVPDataVersion;
-    record.length = length;
-    record.pData = data;
-    return record;
-}
-
 // Version 1, else 1003.
 inline TKStatus CheckVersion(const QVPData& data)
 {

@@ -312,7 +312,7 @@ void Back_Loden::PollInputs()
         if (position != 2 && GetBackPosition() == 2) {
             SetBodyApertureOpen(true);
             SetBodyShutterOpen(true);
-            QVPData shutter = Record(eBackHandleShutter, eOpenShutterSubTag);
+            QVPData shutter = QVPRecord(eBackHandleShutter, eOpenShutterSubTag);
             SetShutter(shutter);
             const PluginCallbackIF host = Host();
             if (host.BackPositionChanged)
@@ -322,7 +322,7 @@ void Back_Loden::PollInputs()
         if (position != 1 && GetBackPosition() == 1) {
             SetBodyApertureOpen(false);
             SetBodyShutterOpen(false);
-            QVPData shutter = Record(eBackHandleShutter, eCloseShutterSubTag);
+            QVPData shutter = QVPRecord(eBackHandleShutter, eCloseShutterSubTag);
             SetShutter(shutter);
             const PluginCallbackIF host = Host();
             if (host.BackPositionChanged)

@@ -107,7 +107,7 @@ namespace {
 TKStatus SendOpen(const PluginCallbackIF& host, TKType tag, bool open)
 {
     std::uint8_t value = open ? 1 : 0;
-    QVPData record = Record(tag, eOpenSubTag, &value, 1);
+    QVPData record = QVPRecord(tag, eOpenSubTag, &value, 1);
     if (host.HasData && host.SetData && host.HasData(host.context, tag, eOpenSubTag))
         return host.SetData(host.context, &record, nullptr, nullptr);
     return eQVP_UnableToGet;
@@ -175,7 +175,7 @@ TKStatus Back_Loden::AskBody(TKType tag, TKType subtag, void* value, std::uint64
     const PluginCallbackIF host = Host();
     if (!host.HasData || !host.GetData || !host.HasData(host.context, tag, subtag))
         return eQVP_UnableToGet;
-    QVPData record = Record(tag, subtag, value, length);
+    QVPData record = QVPRecord(tag, subtag, value, length);
     return host.GetData(host.context, &record, nullptr, nullptr);
 }
 
@@ -288,7 +288,7 @@ TKStatus Back_Loden::SetBodyEnableLCShutter(bool on)
     if (!host.SetData)
         return eQVP_UnableToSet;
     std::uint8_t value = on ? 1 : 0;
-    QVPData record = Record(kEnableLCShutterTag, eValueSubTag, &value, 1);
+    QVPData record = QVPRecord(kEnableLCShutterTag, eValueSubTag, &value, 1);
     return host.SetData(host.context, &record, nullptr, nullptr) == 0 ? 0 : 1;
 }
 
@@ -297,7 +297,7 @@ TKStatus Back_Loden::SetBodySensorMode(std::uint32_t mode)
     const PluginCallbackIF host = Host();
     if (!host.HasData || !host.SetData || !host.HasData(host.context, kBodyConfigurationTag, 0))
         return eQVP_UnableToGet;
-    QVPData record = Record(kBodyConfigurationTag, 0, &mode, sizeof mode);
+    QVPData record = QVPRecord(kBodyConfigurationTag, 0, &mode, sizeof mode);
     return host.SetData(host.context, &record, nullptr, nullptr);
 }
 

@@ -266,7 +266,7 @@ namespace {
 QVPData Request(TKType tag, TKType subtag, void* data, std::uint64_t length, std::uint64_t index,
                 std::uint32_t version)
 {
-    QVPData record = BackLoden::Record(tag, subtag, data, length);
+    QVPData record = QVPRecord(tag, subtag, data, length);
     record.version = version;
     record.index = index;
     return record;
