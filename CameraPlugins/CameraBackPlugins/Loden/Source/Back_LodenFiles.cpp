@@ -7,7 +7,6 @@
 
 #include "BackLodenCommon.h"
 #include "LodenDebug.h"
-#include "LodenLimits.h"
 #include "TKFileSystem.h"
 #include "TKLogFile.h"
 #include "TKMemory.h"
@@ -65,8 +64,9 @@ bool StoredWhiteRef(const Camera& camera, BackWhiteRef& out)
     out.width = stored.Dimension1();
     out.height = stored.Dimension2();
     out.bits = stored.BitsPerSample();
-    out.size = std::uint64_t(out.width) * out.height * ((std::uint64_t(out.bits) + 7) / 8);
-    return out.bits != 0 && out.bits <= 16 && out.size != 0 && out.size <= LodenLimits::kMaxWhiteRefImageBytes;
+    out.size = stored.ImageBytes();
+    // The shading file holds at most 16 bits a sample.
+    return out.size != 0 && out.bits <= 16;
 }
 
 // The header fields and linearisation data of a white-reference file made

@@ -118,6 +118,9 @@ public:
         std::uint32_t Dimension1() const { return Field(16); }
         std::uint32_t Dimension2() const { return Field(20); }
         std::uint32_t BitsPerSample() const { return Field(24); }
+        // Bytes of the image the header describes; 0 when it describes none
+        // a sensor has (no or more than 32 bits, an empty or oversized image).
+        std::uint64_t ImageBytes() const;
     };
     struct BlemishEData {
         static constexpr std::uint16_t kMagic = 0x2345;

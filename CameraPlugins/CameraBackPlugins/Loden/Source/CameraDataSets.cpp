@@ -398,13 +398,21 @@ FireC_RES Camera::ReadWhiteRefData(void* data, std::uint64_t length, std::uint64
     return ReadWhiteRefPart(data, length, offset, &Camera::ProcessWhiteRefData, progress);
 }
 
+std::uint64_t Camera::WhiteRefHeader::ImageBytes() const
+{
+    const std::uint32_t bits = BitsPerSample();
+    if (bits == 0 || bits > 32)
+        return 0;
+    const std::uint64_t size = std::uint64_t(Dimension1()) * Dimension2() * ((bits + 7) / 8);
+    return size <= LodenLimits::kMaxWhiteRefImageBytes ? size : 0;
+}
+
 FireC_RES Camera::ReadWhiteRef(TKMemory& image, TKProgressIF* progress)
 {
     const WhiteRefHeader& header = mWhiteRefHeader;
-    const std::uint32_t bits = header.BitsPerSample();
-    const std::uint64_t size = std::uint64_t(header.Dimension1()) * header.Dimension2() * ((std::uint64_t(bits) + 7) / 8);
+    const std::uint64_t size = header.ImageBytes();
     // A header without an image, or with one no sensor has, is unusable.
-    if (bits == 0 || bits > 32 || size == 0 || size > LodenLimits::kMaxWhiteRefImageBytes)
+    if (size == 0)
         return FireC_RES_FAILED;
     const std::uint64_t start = 2 * std::uint64_t(header.DataOffset());
     const std::uint32_t sets = LE16(mDataSetInfoHeader + 18);
