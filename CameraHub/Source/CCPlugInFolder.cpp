@@ -50,10 +50,8 @@ std::string CCPlugInPermissionProblem(const std::string& item, const std::string
     std::string problem = OwnerOrModeProblem(folder, "the plug-in folder");
     if (problem.empty())
         problem = OwnerOrModeProblem(item, "the bundle");
-    if (problem.empty() && EndsWith(item, ".bundle")) {
-        const std::string name = item.substr(item.rfind('/') + 1);
-        problem = OwnerOrModeProblem(item + "/" + name.substr(0, name.size() - 7) + ".so", "the bundle's code");
-    }
+    if (problem.empty() && EndsWith(item, ".bundle"))
+        problem = OwnerOrModeProblem(TKPlugin::CodePath(item), "the bundle's code");
     return problem;
 }
 

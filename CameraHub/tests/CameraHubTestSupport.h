@@ -12,6 +12,7 @@
 #include "CCLayer.h"
 #include "CCLayerCallbackIF.h"
 #include "TKPath.h"
+#include "TKPlugin.h"
 #include "TKString.h"
 #include "TKTsm.h"
 #include "TestPlugInControl.h"
@@ -36,11 +37,7 @@ inline TKPath PathOf(const std::string& path) { return TKPath(TKString(path.c_st
 inline std::string Text(const TKString& text) { return text.GetCString(kTKEncodingUTF8); }
 
 // The executable inside a bundle folder.
-inline std::string CodeOf(const std::string& bundle)
-{
-    const std::string name = std::filesystem::path(bundle).stem().string();
-    return bundle + "/" + name + ".so";
-}
+inline std::string CodeOf(const std::string& bundle) { return TKPlugin::CodePath(bundle); }
 
 // The control of a test plug-in that the camera core has loaded from `bundle`.
 inline TestPlugInControl& ControlOf(const std::string& bundle)

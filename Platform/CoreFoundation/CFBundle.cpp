@@ -30,23 +30,25 @@ __CFBundle::~__CFBundle()
         ::dlclose(handle);
 }
 
+std::string CFBundleCodePath(const std::string& path)
+{
+    if (endsWith(path, ".bundle")) {
+        const auto slash = path.rfind('/');
+        const std::string folderName = slash == std::string::npos ? path : path.substr(slash + 1);
+        return path + "/" + folderName.substr(0, folderName.size() - 7) + ".so";
+    }
+    return endsWith(path, ".so") ? path : std::string();
+}
+
 CFBundleRef CFBundleCreate(CFURLRef url)
 {
     if (!url)
         return nullptr;
     const std::string& path = url->path;
-    std::string executable;
-    if (endsWith(path, ".bundle") && isFolder(path)) {
-        const auto slash = path.rfind('/');
-        const std::string folderName = slash == std::string::npos ? path : path.substr(slash + 1);
-        executable = path + "/" + folderName.substr(0, folderName.size() - 7) + ".so";
-        if (!isRegularFile(executable))
-            return nullptr;
-    } else if (endsWith(path, ".so") && isRegularFile(path)) {
-        executable = path;
-    } else {
+    const bool folder = endsWith(path, ".bundle");
+    const std::string executable = CFBundleCodePath(path);
+    if (executable.empty() || (folder && !isFolder(path)) || !isRegularFile(executable))
         return nullptr;
-    }
     auto* bundle = new __CFBundle;
     bundle->bundlePath = path;
     bundle->executablePath = executable;

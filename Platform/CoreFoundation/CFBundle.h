@@ -20,6 +20,11 @@ struct __CFBundle : CFObject {
 
 using CFBundleRef = __CFBundle*;
 
+// The module of the bundle at `path`: "Name.so" inside a "Name.bundle"
+// folder, or `path` itself for a bare shared object; empty for anything else.
+// Names only: nothing is looked up on disk.
+std::string CFBundleCodePath(const std::string& path);
+
 // Null when the location names neither form of bundle.
 CFBundleRef CFBundleCreate(CFURLRef url);
 bool CFBundleLoadExecutable(CFBundleRef bundle);

@@ -2,6 +2,8 @@
 
 TKPlugin::TKPlugin(const TKPath& path) : mPath(path), mBundle(nullptr) {}
 
+std::string TKPlugin::CodePath(const std::string& bundlePath) { return CFBundleCodePath(bundlePath); }
+
 TKPlugin::~TKPlugin() { Unload(); }
 
 bool TKPlugin::Load()

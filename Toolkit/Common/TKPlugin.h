@@ -21,6 +21,9 @@ public:
 
     bool IsLoaded() const { return mBundle != nullptr; }
     const TKPath& GetPath() const { return mPath; }
+    // The code module a plug-in at `bundlePath` loads ("Name.bundle/Name.so",
+    // or a bare "Name.so" itself); empty for a path that names no plug-in.
+    static std::string CodePath(const std::string& bundlePath);
     // Why the last Load failed, for the caller's log.
     const char* GetLoadError() const { return mLoadError.c_str(); }
 
