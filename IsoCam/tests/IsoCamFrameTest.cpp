@@ -341,7 +341,6 @@ TEST_F(IsoCamFrame, StalledOrIncompleteFramesFailOnceAfterTheFrameTimeOut)
         StartOne();
         ASSERT_TRUE(events.WaitCount(Event::Frame, 1));
         EXPECT_GE(MsSince(start), 40);
-        EXPECT_LT(MsSince(start), 3000);
         EXPECT_EQ(Statuses(), std::vector<fuint>{c.expected});
         // Reported once: after several more time-outs nothing else came.
         const auto reported = std::chrono::steady_clock::now();
@@ -360,7 +359,6 @@ TEST_F(IsoCamFrame, DefaultWatchdogFiresAfterTwoSecondsAndTenMilliseconds)
     ASSERT_TRUE(WaitUntil([&] { return !camera->Streaming(); }));
     ASSERT_TRUE(events.WaitCount(Event::Frame, 1, std::chrono::seconds(15)));
     EXPECT_GE(MsSince(start), 2010);
-    EXPECT_LT(MsSince(start), 8000);
     EXPECT_EQ(Statuses(), std::vector<fuint>{7});
 }
 

@@ -254,7 +254,6 @@ TEST_F(SimBusHost, PlugUnplugAndBusResetReachTheInterestedHost)
         [&](const FwObjectRef& object) {
             FwObjectInfo info;
             ASSERT_EQ(platform->GetObjectInfo(object, info), kFwSuccess);
-            note(info.generationKnown ? "published" : "published unplaced");
             interests.push_back(platform->AddInterestNotification(object, loop, [&](std::uint32_t message) {
                 note(message == kFwMessageServiceIsTerminated   ? "terminated"
                      : message == kFwMessageServiceIsSuspended  ? "suspended"
@@ -262,6 +261,9 @@ TEST_F(SimBusHost, PlugUnplugAndBusResetReachTheInterestedHost)
                      : message == kFwMessageTopologyChanged     ? "topology"
                                                                : "other");
             }));
+            // Noted only once the interest is registered: the test changes
+            // the bus as soon as it sees this, and must not outrun it.
+            note(info.generationKnown ? "published" : "published unplaced");
         },
         present);
     EXPECT_TRUE(present.empty());

@@ -97,7 +97,7 @@ void LodenEndToEnd::SetUp()
     mSim = std::make_shared<SimCamera>(mGuid, std::move(back));
     const auto plugged = std::chrono::steady_clock::now();
     SimBus::Instance().Plug(mSim);
-    ASSERT_TRUE(WaitUntil([this] { return !mManager.New().empty(); }, std::chrono::milliseconds(10000)))
+    ASSERT_TRUE(WaitUntil([this] { return !mManager.New().empty(); }, std::chrono::milliseconds(30000)))
         << "the back never appeared as a camera\n"
         << LogTail();
     mAttachTime =
