@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Configures and builds one tree.
 #   scripts/build.sh <asan|tsan|release|debug> [extra cmake --build args]
+#   scripts/build.sh <tree> --configure-only
 # Trees: build/asan (AddressSanitizer + UBSan, the test tree), build/tsan
 # (ThreadSanitizer), build/release (optimised, for benchmarks), build/debug.
+# Parallelism: an explicit -jN wins; otherwise CMAKE_BUILD_PARALLEL_LEVEL
+# from the environment; otherwise the number of processors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:-asan}
@@ -16,4 +19,8 @@ case "$flavour" in
 esac
 dir="$root/build/$flavour"
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DTARVIK_SANITIZE="$san" >/dev/null
+if [[ "${1:-}" == --configure-only ]]; then
+  exit 0
+fi
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 cmake --build "$dir" "$@"
