@@ -37,7 +37,7 @@ for tree in "${trees[@]}"; do
   if [[ "$tree" == tsan ]]; then
     "$root/scripts/build.sh" tsan --configure-only
     mapfile -t programs < <(thread_test_programs)
-    "$root/scripts/build.sh" tsan --target "${programs[@]}"
+    "$root/scripts/build.sh" tsan "${programs[@]}"
     skip=(-E '_NOT_BUILT$|^fuzz\.')
   else
     "$root/scripts/build.sh" "$tree"
