@@ -76,8 +76,9 @@ TEST_F(IsoCamCommand, OperateAnswerFaultsGiveTheirCodes)
         const bool timesOut = row.expected == FireC_RES_TIMEOUT_ERROR;
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(Operate(0x50, timesOut ? 40 : 10000, answer), row.expected) << row.name;
-        if (timesOut)
+        if (timesOut) {
             EXPECT_GE(MsSince(start), 40) << row.name;
+        }
     }
     Faults([](SimFaults& f) { f.extraLatency = 0; });
     fuint answer[32];
