@@ -1,10 +1,11 @@
 // Writes the seed corpus of every fuzz target into the source tree:
 //   MakeFuzzCorpus <fuzz folder>
-// Each target's folder, <area>/corpus/<target>/, is emptied and filled again
-// with small inputs that reach each parser of the target, and a README.md
-// that says in one line what each file exercises. The inputs are made by the
-// product's own writers and the simulated back's builders with fixed values,
-// so that a rerun writes the same bytes.
+// Each target's folder, <area>/corpus/<target>/, is filled again with small
+// inputs that reach each parser of the target, and a README.md that says in
+// one line what each file exercises. The inputs are made by the product's
+// own writers and the simulated back's builders with fixed values, so that a
+// rerun writes the same bytes. Inputs that once found a fault are added by
+// hand as regression-<name> with their line in the README; they are kept.
 #include "CCRecords.h"
 #include "Camera.h"
 #include "ScanCal_Loden.h"
@@ -74,15 +75,21 @@ public:
     Corpus(const fs::path& fuzz, const std::string& area, const std::string& target)
         : mFolder(fuzz / area / "corpus" / target), mTarget(target)
     {
-        fs::remove_all(mFolder);
         fs::create_directories(mFolder);
+        std::ifstream old(mFolder / "README.md");
+        for (std::string line; std::getline(old, line);)
+            if (line.rfind("- `" + std::string(kKept), 0) == 0)
+                mKept += line + "\n";
+        for (const fs::directory_entry& entry : fs::directory_iterator(mFolder))
+            if (entry.path().filename().string().rfind(kKept, 0) != 0)
+                fs::remove(entry.path());
     }
     ~Corpus()
     {
         std::ofstream index(mFolder / "README.md");
-        index << "# Seeds of " << mTarget << "\n\nWritten by fuzz/driver/MakeFuzzCorpus.cpp; rerun it after a change "
-              << "of an input layout.\n\n";
-        index << mIndex;
+        index << "# Seeds of " << mTarget << "\n\nWritten by fuzz/driver/MakeFuzzCorpus.cpp (rerun it after a "
+              << "change of an input layout), but for the regression- inputs, added by hand.\n\n";
+        index << mIndex << mKept;
     }
     void Add(const std::string& name, const std::string& what, const Bytes& bytes)
     {
@@ -92,9 +99,11 @@ public:
     }
 
 private:
+    static constexpr const char* kKept = "regression-";
     fs::path mFolder;
     std::string mTarget;
     std::string mIndex;
+    std::string mKept;
 };
 
 // ---- Loden data sets ----
