@@ -60,12 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         Camera::LinearityEData points;
         if (Camera::ParseLinearityEData(bytes.data(), bytes.size(), points) == FireC_RES_OK) {
-            // A table of up to 4 << 16 doubles per input would slow the target
-            // to a few hundred inputs a second: the sample depths of the
-            // backs (14 and 16 bits) come once in 32 inputs, small depths
-            // the rest of the time.
-            const std::uint32_t pick = (data[1] >> 1) % 32;
-            const std::uint32_t bits = pick < 30 ? 1 + pick % 10 : (pick == 30 ? 14 : 16);
+            // The backs' own depths (14 and 16 bits) would build a table of up
+            // to 4 << 16 doubles for every input and slow the target to a few
+            // dozen inputs a second; the curve is fitted the same way at any
+            // depth, so the target asks for 1 to 12 bits (the linearisation
+            // tests cover the backs' depths).
+            const std::uint32_t bits = 1 + (data[1] >> 1) % 12;
             std::vector<double> table(4u << bits);
             Camera::NormalizeLinearityEData(points, bits, table.data(), table.size());
         }

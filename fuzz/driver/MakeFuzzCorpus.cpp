@@ -122,16 +122,17 @@ void DataSets(const fs::path& fuzz)
     PutLE16(overlong, 2, 40);
     c.Add("blemish-overlong", "data set 86 whose stated length passes its end (made right: sum fixed)",
           Cat({1, 1}, overlong));
-    // Bit 0 of the shape byte keeps the magic; bits 1-5 pick the depth.
+    // Bit 0 of the shape byte keeps the magic; the bits above it pick the
+    // depth less one.
     c.Add("linearity-8bit", "data set 88, six points of a straight response, normalised to an 8-bit table",
           Cat({2, 1 | (7 << 1)}, D::BuildLinearity(D::StraightResponse(8, 6))));
-    c.Add("linearity-14bit", "data set 88, twelve points, normalised to the 14-bit table of the backs",
-          Cat({2, 1 | (30 << 1)}, D::BuildLinearity(D::StraightResponse(14, 12))));
+    c.Add("linearity-12bit", "data set 88, twelve points of a 14-bit response, normalised to a 12-bit table",
+          Cat({2, 1 | (11 << 1)}, D::BuildLinearity(D::StraightResponse(14, 12))));
     std::vector<D::LinearityPoint> bent = D::StraightResponse(16, 20);
     for (std::size_t i = 0; i < bent.size(); i += 3)
         bent[i].output = {0xFFFF, 0, 0x8000, 0x10};
-    c.Add("linearity-16bit-bent", "data set 88, twenty points with outliers, normalised to a 16-bit table",
-          Cat({2, 1 | (31 << 1)}, D::BuildLinearity(bent)));
+    c.Add("linearity-bent", "data set 88, twenty points of a 16-bit response with outliers, 10-bit table",
+          Cat({2, 1 | (9 << 1)}, D::BuildLinearity(bent)));
     c.Add("linearity-bad-magic", "data set 88 with a wrong magic, refused before the table",
           Cat({2, 0}, D::BuildLinearity(D::StraightResponse(8, 6), 0x2121)));
     const std::vector<D::DirectoryEntry> entries = {D::EntryFor(84, 0, 255, 512), D::EntryFor(90, 0, 70000, 512),
