@@ -6,7 +6,9 @@
 // and the write-back of those settings) are built from them.
 //
 // Input: a byte of flags (bit 0: state the next answer length, bit 1: fail
-// the next query, bit 2: a frame slot index for the model past the three),
+// the next query, bit 2: a frame slot index for the model past the three,
+// bit 3: write the settings back as interim, bits 0-1 and 4-5: the binning
+// asked of the model),
 // the stated length, the failing success byte, the count of sub-action bytes
 // and those bytes, then features of 9 bytes each: id, minimum, maximum, mask
 // and a value (16 bits each, little-endian; the value of slot s is the value
@@ -75,7 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FrameFeatures::DataFlags all;
     std::memset(&all, 0xFF, sizeof all);
     model.SetData(model.GetData(), all);
-    model.Flush(0);
+    // Settings changed within what the back describes, so that the changed
+    // features are written back.
+    model.SetFrameHeaderEnabled(model.IsFrameHeaderEnabled(0) ? 0 : 1);
+    model.SetFrameTailEnabled(model.IsFrameTailEnabled(0) ? 0 : 1);
+    model.SetBinningFactor(std::uint16_t(1 + flags % 4), std::uint16_t(1 + (flags >> 4) % 4));
+    model.Flush((flags >> 3) & 1);
 
     world.sim->UpdateFaults([](SimFaults& faults) {
         faults.frameAnswerLength = 0;

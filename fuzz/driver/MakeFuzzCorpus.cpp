@@ -380,10 +380,12 @@ void FrameFeatures(const fs::path& fuzz)
                                       std::uint32_t(f.mask >> 8), std::uint32_t(f.value[0]),
                                       std::uint32_t(f.value[0] >> 8)})
             features.push_back(std::uint8_t(v));
-    c.Add("loden-75h", "the features of a 75H, listed through the inquiry and read for slot 0",
+    c.Add("loden-75h", "the features of a 75H, listed through the inquiry, read for slot 0 and changed",
           Cat({0, 0, 0, 2, 10, 11}, features));
     c.Add("no-inquiry", "the same features without the inquiry sub-action (one block), model of slot 2",
           Cat({2, 0, 0, 1, 11}, features));
+    c.Add("interim-write", "the same features, the model binned 1 x 2 and its changes written as interim",
+          Cat({8 | (1 << 4), 0, 0, 2, 10, 11}, features));
     Bytes many;
     for (std::uint32_t id = 1; id <= 100; ++id)
         many.insert(many.end(), {std::uint8_t(id), 0, 0, 0xFF, 0x0F, 0xFF, 0x00, std::uint8_t(id), 0});
