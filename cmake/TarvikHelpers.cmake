@@ -140,8 +140,9 @@ endfunction()
 #       that replays the corpus files (all but the folder's README.md) and
 #       then n pseudo-random inputs (2000 unless RUNS says otherwise, for
 #       targets whose every input costs a round trip to a simulated device),
-#       and is registered with CTest as fuzz.<name> so every test run
-#       replays the corpus under the sanitizers.
+#       and is registered with CTest as fuzz.<name> (except in the
+#       ThreadSanitizer tree) so every test run replays the corpus under the
+#       sanitizers.
 option(TARVIK_FUZZ "Build fuzz targets with libFuzzer (clang only)" OFF)
 if(TARVIK_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # Every library is instrumented for coverage, so the fuzzer sees the paths
@@ -160,6 +161,11 @@ function(tarvik_add_fuzzer name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   else()
     target_sources(${name} PRIVATE "${CMAKE_SOURCE_DIR}/fuzz/driver/FuzzMain.cpp")
+    # The replay looks for memory faults and undefined behaviour; the
+    # ThreadSanitizer tree runs the tests written for threads instead.
+    if(TARVIK_SANITIZE STREQUAL "thread")
+      return()
+    endif()
     set(corpus_files)
     if(ARG_CORPUS)
       file(GLOB corpus_files CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_CORPUS}/*")
