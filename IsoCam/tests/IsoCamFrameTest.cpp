@@ -428,9 +428,9 @@ TEST_F(IsoCamFrame, AStalledHostLosesTheFrameReportsItOnceAndTakesTheNextOneWhol
     const auto reported = std::chrono::steady_clock::now();
     ASSERT_TRUE(WaitUntil([&] { return MsSince(reported) > 150; }));
     EXPECT_EQ(Statuses(), std::vector<fuint>{7});
-    EXPECT_EQ(FireC_AbortAcquisition(BackGuid(1)), FireC_RES_OK);
 
-    // At the real pace the host keeps up with the bus.
+    // The next start, with no abort between, is not failed by the lost
+    // frame; at the real pace the host keeps up with the bus.
     SimBus::Instance().SetTimeScale(1.0);
     WithBack([](SimBasicBack& back) { back.holdFrames = false; });
     events.Clear();

@@ -301,6 +301,68 @@ TEST_F(SimBusIsochHost, SkippedPacketsAndReversedHeadersAreAsAsked)
     EXPECT_EQ(std::memcmp(header, reversed, 4), 0);
 }
 
+// Jitter far above the latency: answers of requests sent in a burst still
+// come in the order of the requests, and none before the latency.
+TEST_F(SimBusHost, AnswersComeAfterTheLatencyWithJitterInTheOrderOfTheirRequests)
+{
+    auto camera = std::make_shared<SimCamera>(0x0000F46000020006ull);
+    SimCamera::Config config = camera->GetConfig();
+    config.answerLatency = 1e-3;
+    config.answerJitter = 20e-3;
+    camera->SetConfig(config);
+    SimBus::Instance().Plug(camera);
+    std::vector<FwObjectRef> present;
+    auto nodes = platform->AddMatchingNotification(FwObjectClass::Device, loop, [](const FwObjectRef&) {}, present);
+    ASSERT_EQ(present.size(), 1u);
+    auto device = platform->CreateDeviceInterface(present[0]);
+    ASSERT_TRUE(device);
+    ASSERT_EQ(device->Open(), kFwSuccess);
+
+    constexpr std::uint16_t kRequests = 20;
+    std::mutex m;
+    std::vector<std::pair<std::uint16_t, double>> answers; // unique id, simulated time
+    auto space = adapter->CreatePseudoAddressSpace(132, nullptr, 32768, nullptr, 0);
+    space->SetWriteHandler([&](FwPseudoAddressSpace& s, FwCommandID command, std::uint32_t, const void* data,
+                               std::uint16_t, std::uint32_t, std::uint32_t, void*) {
+        const double now = SimBus::Instance().Now();
+        std::lock_guard<std::mutex> lock(m);
+        answers.emplace_back(std::uint16_t(SimWire::ReadBE32(static_cast<const std::uint8_t*>(data)) >> 16), now);
+        s.ClientCommandIsComplete(command, kFwSuccess);
+    });
+    ASSERT_EQ(space->TurnOnNotification(), kFwSuccess);
+    const FwAddress range = space->GetFWAddress();
+    const auto write = [&](std::uint64_t offset, const std::vector<std::uint32_t>& words) {
+        std::vector<std::uint8_t> bytes;
+        for (const std::uint32_t w : words)
+            SimWire::PutBE32(bytes, w);
+        const FwAddress at(std::uint16_t((SimCamera::kRequestBlock + offset) >> 32),
+                           std::uint32_t(SimCamera::kRequestBlock + offset));
+        return device->Write(at, bytes.data(), std::uint32_t(bytes.size()), false, 0);
+    };
+    // Operate answers (range type 1) go to the space.
+    ASSERT_EQ(write(SimCamera::kHostAddress, {range.addressLo, (1u << 16) | range.addressHi}), kFwSuccess);
+    std::vector<double> sent;
+    for (std::uint16_t id = 1; id <= kRequests; ++id) {
+        sent.push_back(SimBus::Instance().Now());
+        ASSERT_EQ(write(SimCamera::kCommand, {std::uint32_t(id) << 16, 1, 0, 0, 0, 0, 0, 0, 0}), kFwSuccess);
+    }
+    ASSERT_TRUE(WaitUntil([&] {
+        std::lock_guard<std::mutex> lock(m);
+        return answers.size() == kRequests;
+    }));
+    for (std::uint16_t k = 0; k < kRequests; ++k) {
+        EXPECT_EQ(answers[k].first, k + 1);
+        EXPECT_GE(answers[k].second - sent[k], config.answerLatency) << k;
+    }
+    space.reset();
+    std::atomic<bool> done{false};
+    loop.Post([&] {
+        nodes.reset();
+        done = true;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return done.load(); }));
+}
+
 TEST_F(SimBusHost, PlugUnplugAndBusResetReachTheInterestedHost)
 {
     std::mutex m;
