@@ -19,12 +19,24 @@ bool HeaderFits(std::uint32_t header, std::uint32_t payload, std::int32_t channe
     return (header >> 16) == payload && std::int32_t((header >> 8) & 0x3F) == channel && ((header >> 4) & 0xF) == 0xA;
 }
 
+// The platform's receive DMA fills slots while the host reads others: a
+// slot's header quadlet passes it between them. It is read with acquire
+// order before the packet, and zeroed with release order last, once the
+// slot is empty again.
+std::uint32_t SlotHeader(const std::uint8_t* slot)
+{
+    const std::uint32_t word = __atomic_load_n(reinterpret_cast<const std::uint32_t*>(slot), __ATOMIC_ACQUIRE);
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &word, 4);
+    return fci_get_be32(bytes);
+}
+
 void EmptySlot(std::uint8_t* slot, std::uint32_t payload)
 {
-    std::memset(slot, 0, 4);
     std::memset(slot + 4 + payload, 0, 4);
     std::memcpy(slot + 4, &FCI_ISO_EMPTY_MARKER, 4);
     std::memcpy(slot + 4 + payload - 4, &FCI_ISO_EMPTY_MARKER, 4);
+    __atomic_store_n(reinterpret_cast<std::uint32_t*>(slot), std::uint32_t(0), __ATOMIC_RELEASE);
 }
 
 void EmptyAllSlots(fci_camera* camera)
@@ -333,11 +345,14 @@ std::uint32_t fci_iso_read_handler_ex(fci_state* state, fci_camera* camera, std:
         const std::uint32_t k = (first + taken) % slots;
         std::uint8_t* slot = camera->slots[k];
         const std::uint8_t* body = slot + 4;
-        const std::uint32_t header = fci_get_be32(slot);
+        const std::uint32_t header = SlotHeader(slot);
         const bool fits = HeaderFits(header, payload, channel) || HeaderFits(fci_bswap32(header), payload, channel);
         if (checkMarker && !fits) {
-            std::uint32_t last;
-            std::memcpy(&last, body + payload - 4, 4);
+            // A slot without a header has not been handed over: its payload
+            // may still be on its way in.
+            std::uint32_t last = FCI_ISO_EMPTY_MARKER;
+            if (header != 0)
+                std::memcpy(&last, body + payload - 4, 4);
             // Only a slot that also lacks a valid header is still unfilled.
             if (last == FCI_ISO_EMPTY_MARKER) {
                 fci_log("fci_iso_read_handler_ex: found invalid magic in packet!\n");
@@ -512,6 +527,11 @@ void fci_frame_watchdog(fci_state* state, fci_camera* camera)
     buffer->status = FireC_FRAME_STATUS_TRANSFER_ERROR;
     buffer->done = 1;
     buffer->handedOver = 1;
+    // Packets of the failed frame that no call-procedure took in (a group
+    // that lost its end) would otherwise open the next frame.
+    if (!camera->slots.empty())
+        fci_iso_read_handler_ex(state, camera, std::uint32_t(camera->lastConsumed + 1) % Slots(camera), true,
+                                Slots(camera));
     if (camera->frameCallback)
         fci_enqueue_frame_callback(state, camera->frameCallback, FireC_FRAME_STATUS_TRANSFER_ERROR, camera->frameUser,
                                    buffer, camera->guid);

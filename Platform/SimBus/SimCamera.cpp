@@ -29,6 +29,8 @@ SimCamera::~SimCamera() = default;
 void SimCamera::SetConfig(const Config& config)
 {
     Guard lock(Bus().Mutex());
+    if (config.jitterSeed != mConfig.jitterSeed)
+        mJitter.seed(config.jitterSeed);
     mConfig = config;
 }
 
@@ -192,7 +194,11 @@ bool SimCamera::TakeUnplugFault()
 
 void SimCamera::Later(std::function<void()> action)
 {
-    Bus().ScheduleLocked(this, mConfig.answerLatency + mFaults.extraLatency, std::move(action));
+    const double jitter =
+        mConfig.answerJitter > 0 ? std::uniform_real_distribution<double>(0, mConfig.answerJitter)(mJitter) : 0;
+    const double at = std::max(Bus().Now() + mConfig.answerLatency + mFaults.extraLatency + jitter, mLastAnswer);
+    mLastAnswer = at;
+    Bus().ScheduleAtLocked(this, at, std::move(action));
 }
 
 void SimCamera::WriteWords(std::uint64_t address, const std::vector<std::uint32_t>& words, std::size_t bytes)
@@ -573,8 +579,7 @@ void SimCamera::SendFrame(std::uint64_t epoch, std::uint32_t index, std::uint32_
     run.headerChannel = mFaults.wrongChannelHeaders ? (mChannel + 1) % 64 : mChannel;
     run.reversedHeaders = mFaults.reversedHeaders;
     run.skipped = mFaults.skipPackets;
-    if (frame->size() > mConfig.pacedFrameBytes)
-        run.interval = 0;
+    run.readout = mPersonality->ReadoutPace(index);
     const std::uint32_t total = ordered->packets;
     const auto stream = [this, &run](std::uint32_t first, std::uint32_t count) {
         if (count == 0)
@@ -605,10 +610,13 @@ void SimCamera::SendFrame(std::uint64_t epoch, std::uint32_t index, std::uint32_
         last->first = total - 1;
         last->count = 1;
     }
-    mPersonality->AfterFrame(index, repetition, [this, epoch, index, repetition, last](std::uint8_t status,
-                                                                                       std::uint8_t status2) {
-        if (epoch == mStreamEpoch && mAcquisition.running)
-            FinishFrame(epoch, index, repetition, status, status2, last.get());
+    // What follows the packets waits until they have all had their cycle.
+    Bus().AfterDeliveryLocked(*this, [this, epoch, index, repetition, last] {
+        mPersonality->AfterFrame(index, repetition, [this, epoch, index, repetition, last](std::uint8_t status,
+                                                                                           std::uint8_t status2) {
+            if (epoch == mStreamEpoch && mAcquisition.running)
+                FinishFrame(epoch, index, repetition, status, status2, last.get());
+        });
     });
 }
 

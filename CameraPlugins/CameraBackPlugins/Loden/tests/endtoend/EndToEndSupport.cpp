@@ -68,6 +68,7 @@ void LodenEndToEnd::SetUp()
     // IsoCam's own diagnostic lines stay off.
     setenv("ISOCAM_DIAGNOSTICS", "0", 0);
     SimBus::Instance().Reset();
+    SimBus::Instance().SetTimeScale(BusPace::kTests);
     mLog = std::make_unique<LogCapture>();
     LogCapture::AllChannelsOn();
 

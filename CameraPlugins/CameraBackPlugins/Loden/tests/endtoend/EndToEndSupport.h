@@ -123,6 +123,19 @@ private:
     std::size_t mSizeReports = 0;
 };
 
+// The pace of the simulated bus (real seconds per simulated second) for as
+// long as it lives; then the pace the programs run at again.
+class BusPace {
+public:
+    // The programs' pace: a fraction of the real one that the host, the
+    // plug-in and the core still keep up with on a loaded machine.
+    static constexpr double kTests = 0.25;
+    explicit BusPace(double scale) { SimBus::Instance().SetTimeScale(scale); }
+    ~BusPace() { SimBus::Instance().SetTimeScale(kTests); }
+    BusPace(const BusPace&) = delete;
+    BusPace& operator=(const BusPace&) = delete;
+};
+
 // Bytes of whole isochronous packets that hold `bytes` (a transfer buffer).
 std::size_t InPackets(std::uint64_t bytes);
 
