@@ -51,6 +51,18 @@ std::uint32_t Slots(const fci_camera* camera)
     return std::uint32_t(camera->slots.size());
 }
 
+// Whether the frame of the current entry, once complete, is the last one
+// the acquisition asked for.
+bool PlanIsDone(const fci_camera* camera, const fci_frame_info* entry)
+{
+    if (camera->continuous || entry->repetitions <= 0 || entry->repCounter + 1 < entry->repetitions)
+        return false;
+    const std::int32_t index = camera->currentActive + 1;
+    if (index < FCI_FRAME_INFOS && camera->active[index])
+        return false;
+    return camera->cyclesDone + 1 >= camera->planCycles;
+}
+
 void FinishResetCleanup(fci_camera* camera, bool aborted)
 {
     std::lock_guard<std::mutex> lock(camera->resetMutex);
@@ -381,6 +393,15 @@ int fci_handle_iso_buffer(fci_state* state, fci_camera* camera, const std::uint8
         fci_log("fci_handle_iso_buffer() invalid frame-info\n");
         return 2;
     }
+    if (entry->packetCounter == entry->packets && PlanIsDone(camera, entry)) {
+        // The acquisition's last frame is complete, so this packet belongs to
+        // no frame: that frame got more packets than it has and cannot be
+        // trusted. The packet is dropped (a delivered buffer stays as it
+        // was), and a frame still waiting for its status fails.
+        fci_log("fci_handle_iso_buffer() packet past the acquisition's last frame\n");
+        camera->abortFlag = 1;
+        return 0;
+    }
     if (entry->packetCounter == entry->packets) {
         // The previous frame of this entry is complete: move on.
         fci_frame_buffer* next = fci_next_frame_buffer(camera, camera->packetBuffer);
@@ -509,6 +530,21 @@ int fci_iso_recv_flush(fci_state* state, fci_camera* camera)
     if (fci_iso_read_handler_ex(state, camera, first, true, packets) == 0)
         return 4;
     return 0;
+}
+
+std::uint32_t fci_iso_recv_take_arrived(fci_state* state, fci_camera* camera, bool keep)
+{
+    if (!camera || camera->slots.empty())
+        return 0;
+    const int running = camera->acquisitionRunning;
+    if (!keep)
+        camera->acquisitionRunning = 0;
+    const std::uint32_t first = std::uint32_t(camera->lastConsumed + 1) % Slots(camera);
+    const std::uint32_t taken = fci_iso_read_handler_ex(state, camera, first, true, Slots(camera));
+    camera->acquisitionRunning = running;
+    if (taken && !keep)
+        fci_log("fci_iso_recv_take_arrived() dropped %u packets of an earlier acquisition\n", taken);
+    return taken;
 }
 
 void fci_frame_watchdog(fci_state* state, fci_camera* camera)

@@ -116,6 +116,7 @@ private:
     };
 
     bool TakeUnplugFault();
+    bool TakeBusyFault();
     void Later(std::function<void()> action);
     void WriteWords(std::uint64_t address, const std::vector<std::uint32_t>& words, std::size_t bytes);
     void OnOperate(const std::uint32_t* words);
@@ -129,6 +130,11 @@ private:
     void StopStreaming();
     void EmitNextFrame(std::uint64_t epoch);
     void SendFrame(std::uint64_t epoch, std::uint32_t index, std::uint32_t repetition);
+    // The frame's packets from first on, and its end.
+    void SendFrameRest(std::uint64_t epoch, std::uint32_t index, std::uint32_t repetition, const SimPacketRun& run,
+                       std::uint32_t first);
+    // Packets first .. first+count-1 of the run, each duplicated one twice.
+    void StreamPackets(const SimPacketRun& run, std::uint32_t first, std::uint32_t count);
     void FinishFrame(std::uint64_t epoch, std::uint32_t index, std::uint32_t repetition, std::uint8_t status,
                      std::uint8_t status2, const SimPacketRun* lastPacket);
     const Ordered* FindOrdered(std::uint32_t index) const;

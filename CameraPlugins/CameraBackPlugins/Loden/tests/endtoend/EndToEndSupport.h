@@ -42,6 +42,9 @@ public:
     Model BackModel() const { return mModel; }
     // From the plug into the bus to the camera core's NewCamera.
     std::chrono::milliseconds AttachTime() const { return mAttachTime; }
+    // Plugs a fresh back of the same model and serial into the bus (the one
+    // before was pulled) and makes its camera this program's camera.
+    void Replug();
     // Changes the simulated back under the bus lock.
     void Edit(const std::function<void(SimLodenBack&)>& change) const;
     // Reads the simulated back under the bus lock.
@@ -61,6 +64,8 @@ public:
 
 private:
     LodenEndToEnd(Model model, std::function<void(SimLodenBack&)> change);
+    // Plugs a back in and attaches its camera.
+    void Attach();
 
     Model mModel;
     std::function<void(SimLodenBack&)> mChange;
