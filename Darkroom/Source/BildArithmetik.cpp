@@ -2,6 +2,7 @@
 
 #include "BVAlgorithmen0.h"
 #include "ImageChecks.h"
+#include "Kernels/ArithmeticKernels.h"
 #include "PlaneSets.h"
 
 #include <algorithm>
@@ -162,8 +163,10 @@ int BildSumme(int max, CI2Matrix* A, CI2Matrix* B)
 {
     if (max < 2)
         return -1;
-    const int m = std::min(max, 65535);
-    return CombineChecked(A, B, [m](int a, int b) { return static_cast<unsigned short>(std::min(a + b, m)); });
+    if (!ArePair(A, B) || !SameSize(A, B))
+        return -1;
+    Arithmetic().addClamped(A->Pixels, B->Pixels, B->Pixels, PixelCount(A), std::min(max, 65535));
+    return 0;
 }
 
 int BildSumme(CI2Matrix* A, CI2Matrix* B)
