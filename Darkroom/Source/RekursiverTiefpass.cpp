@@ -13,12 +13,9 @@ using namespace darkroom;
 
 namespace {
 
-// Which grey value looks up the tables.
-enum class Index { Reference, Image, Mean };
-// Where the reference's weight comes from.
-enum class Weight { Strength, PerPixel, Damped };
-// Which images receive the blend.
-enum class Target { Image, Reference, Both };
+using Index = LowPassBlend::Index;
+using Weight = LowPassBlend::Weight;
+using Target = LowPassBlend::Target;
 
 struct Rules
 {
@@ -120,16 +117,10 @@ private:
             weightTable.assign(t_.weights, t_.weights + w);
         if (kWeight == Weight::Damped)
             dampingTable.assign(t_.damping, t_.damping + t_.g + 1);
-        const LowPassBlend blend{kIndex == Index::Reference ? LowPassBlend::Index::Reference
-                                 : kIndex == Index::Image  ? LowPassBlend::Index::Image
-                                                           : LowPassBlend::Index::Mean,
-                                 kWeight == Weight::Strength ? LowPassBlend::Weight::Strength
-                                 : kWeight == Weight::PerPixel ? LowPassBlend::Weight::PerPixel
-                                                               : LowPassBlend::Weight::Damped,
+        const LowPassBlend blend{kIndex,
+                                 kWeight,
                                  kTwoPasses,
-                                 kTarget == Target::Image       ? LowPassBlend::Target::Image
-                                 : kTarget == Target::Reference ? LowPassBlend::Target::Reference
-                                                                : LowPassBlend::Target::Both,
+                                 kTarget,
                                  t_.max,
                                  t_.shift,
                                  static_cast<int>(t_.g),

@@ -3,6 +3,7 @@
 // steps (so the per-pixel weights evolve), at every instruction-set level and
 // with tables that take the 32-bit loop and tables that do not.
 #include "CpuDispatch.h"
+#include "Kernels/LowPassKernels.h"
 #include "RekursiverTiefpass.h"
 #include "TestImages.h"
 
@@ -19,9 +20,9 @@ using darkroom_test::Plane;
 
 namespace {
 
-enum class Index { Reference, Image, Mean };
-enum class Weight { Strength, PerPixel, Damped };
-enum class Target { Image, Reference, Both };
+using Index = LowPassBlend::Index;
+using Weight = LowPassBlend::Weight;
+using Target = LowPassBlend::Target;
 
 struct Rules
 {
