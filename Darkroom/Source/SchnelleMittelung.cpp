@@ -1,6 +1,8 @@
 #include "SchnelleMittelung.h"
 
 #include "ImageChecks.h"
+#include "Kernels/BoxKernels.h"
+#include "Kernels/ExactDivision.h"
 #include "SequenceFilters.h"
 
 #include <algorithm>
@@ -240,6 +242,16 @@ int SchnelleKastenMittelung(int r, CI2Matrix* in, CI2Matrix* out)
     const int check = BoxChecks(r, in, out, 1);
     if (check != 0)
         return check;
+    if (2LL * r + 1 <= kLargestExactWindow) {
+        // One streaming pass over a ring of row means: the same means as the
+        // two passes below, with the rows still in cache.
+        const auto columns = static_cast<std::size_t>(in->Columns);
+        const auto ring = NewBuffer<unsigned short>((2 * static_cast<std::size_t>(r) + 2) * columns);
+        const auto rowSums = NewBuffer<int>(columns);
+        const auto columnSums = NewBuffer<int>(columns);
+        Box().boxMean(in->Pixels, out->Pixels, in->Rows, in->Columns, r, ring.get(), rowSums.get(), columnSums.get());
+        return 0;
+    }
     TemporaryPlane rowMeans(in);
     RowPass(in, &rowMeans.plane, Phases::Plane, BoxMeanKernel(r), nullptr);
     ColumnPass(&rowMeans.plane, out, Phases::Plane, BoxMeanKernel(r), nullptr);

@@ -3,6 +3,8 @@
 #include "BVAlgorithmen0.h"
 #include "BildArithmetik.h"
 #include "CpuDispatch.h"
+#include "Kernels/ExactDivision.h"
+#include "SchnelleMittelung.h"
 #include "TestImages.h"
 
 #include <gtest/gtest.h>
@@ -184,5 +186,92 @@ TEST_F(KernelEquivalence, AbsoluteDifferenceIntoAThirdPlane)
         ASSERT_EQ(BildDifferenzBetrag(a.view(), b.view(), target.view()), 0);
         for (std::size_t i = 0; i < a.pixels().size(); ++i)
             ASSERT_EQ(target.pixels()[i], std::abs(a.pixels()[i] - b.pixels()[i])) << i;
+    }
+}
+
+namespace {
+
+// The box mean as the replaced code ran it: every row's running-sum mean
+// (first and last r samples copied) into a temporary plane, then the same
+// down every column of it.
+void TwoPassBoxMean(int r, const Plane& in, Plane& out)
+{
+    const auto line = [r](const std::vector<long long>& x) {
+        const int n = static_cast<int>(x.size());
+        const long long w = 2LL * r + 1;
+        std::vector<long long> o(x);
+        long long s = 0;
+        for (int t = 0; t < w; ++t)
+            s += x[t];
+        o[r] = s / w;
+        for (int k = static_cast<int>(w); k < n; ++k) {
+            s += x[k] - x[k - w];
+            o[k - r] = s / w;
+        }
+        return o;
+    };
+    Plane temporary(in);
+    for (int y = 0; y < in.rows(); ++y) {
+        std::vector<long long> x(in.columns());
+        for (int c = 0; c < in.columns(); ++c)
+            x[c] = in.at(y, c);
+        const auto o = line(x);
+        for (int c = 0; c < in.columns(); ++c)
+            temporary.at(y, c) = static_cast<unsigned short>(o[c]);
+    }
+    for (int c = 0; c < in.columns(); ++c) {
+        std::vector<long long> x(in.rows());
+        for (int y = 0; y < in.rows(); ++y)
+            x[y] = temporary.at(y, c);
+        const auto o = line(x);
+        for (int y = 0; y < in.rows(); ++y)
+            out.at(y, c) = static_cast<unsigned short>(o[y]);
+    }
+}
+
+}  // namespace
+
+TEST_F(KernelEquivalence, BoxMeanMatchesTheTwoPassRunningSums)
+{
+    struct BoxCase
+    {
+        int r;
+        int rows;
+        int columns;
+    };
+    // Radii up to 127 take the streaming loop, larger ones the two passes.
+    const std::vector<BoxCase> cases = {{1, 3, 3},     {1, 17, 33},  {2, 5, 61},   {5, 61, 127},
+                                        {5, 11, 11},   {50, 101, 257}, {127, 300, 255}, {128, 257, 300}};
+    unsigned seed = 40;
+    for (const CpuLevel level : levels) {
+        SetCpuLevelForTesting(level);
+        for (const BoxCase& c : cases) {
+            for (const int maxValue : {65535, 4095}) {
+                Plane in(c.rows, c.columns);
+                in.randomise(seed++, maxValue);
+                Plane expected(c.rows, c.columns);
+                TwoPassBoxMean(c.r, in, expected);
+                const std::string where = "r " + std::to_string(c.r) + " at " + std::to_string(c.rows) + "x" +
+                                          std::to_string(c.columns);
+                Plane out(c.rows, c.columns);
+                ASSERT_EQ(SchnelleKastenMittelung(c.r, in.view(), out.view()), 0) << where;
+                EXPECT_EQ(out.pixels(), expected.pixels()) << where;
+                // In place, every input row is read before its output row is written.
+                Plane same(in);
+                ASSERT_EQ(SchnelleKastenMittelung(c.r, same.view(), same.view()), 0) << where;
+                EXPECT_EQ(same.pixels(), expected.pixels()) << where << " in place";
+            }
+        }
+    }
+}
+
+// The division of the box means: every window sum of 16-bit samples for a
+// set of window sizes up to the largest one.
+TEST(KernelArithmetic, DivisionByTheWindowIsExactForEverySum)
+{
+    for (const int w : {3, 11, 21, 101, 255}) {
+        const float inverse = 1.0f / static_cast<float>(w);
+        for (int s = 0; s <= w * 65535; ++s)
+            ASSERT_EQ(DivideExactly(s, inverse, w), s / w) << s << " / " << w;
     }
 }
