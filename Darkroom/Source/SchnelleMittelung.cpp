@@ -183,6 +183,15 @@ int BayerBox(int r, CI2Matrix* in, CI2Matrix* out, bool rowsToo, AblaufUeberwach
         const int check = BoxChecks(r, in, out, 2);
         if (check != 0)
             return check;
+        if (!monitor && 2LL * r + 1 <= kLargestExactWindow) {
+            const auto columns = static_cast<std::size_t>(in->Columns);
+            const auto ring = NewBuffer<unsigned short>((4 * static_cast<std::size_t>(r) + 4) * columns);
+            const auto rowSums = NewBuffer<int>(columns);
+            const auto columnSums = NewBuffer<int>(2 * columns);
+            Box().bayerBoxMean(in->Pixels, out->Pixels, in->Rows, in->Columns, r, ring.get(), rowSums.get(),
+                               columnSums.get());
+            return 0;
+        }
         TemporaryPlane rowMeans(in);
         RowPass(in, &rowMeans.plane, Phases::Bayer, ReflectedBoxKernel(r), monitor);
         ColumnPass(&rowMeans.plane, out, Phases::Bayer, ReflectedBoxKernel(r), monitor);

@@ -265,6 +265,87 @@ TEST_F(KernelEquivalence, BoxMeanMatchesTheTwoPassRunningSums)
     }
 }
 
+namespace {
+
+// The Bayer box mean as the replaced code ran it: each colour sequence of
+// every row, then of every column of that result, mirrored at both ends.
+void TwoPassBayerBoxMean(int r, const Plane& in, Plane& out)
+{
+    const auto mirror = [](int j, int n) { return j < 0 ? -j : (j >= n ? 2 * (n - 1) - j : j); };
+    const auto line = [&](const std::vector<long long>& x) {
+        const int n = static_cast<int>(x.size());
+        std::vector<long long> o(x.size());
+        for (int m = 0; m < n; ++m) {
+            long long s = 0;
+            for (int d = -r; d <= r; ++d)
+                s += x[mirror(m + d, n)];
+            o[m] = s / (2 * r + 1);
+        }
+        return o;
+    };
+    const auto phases = [&](std::vector<long long> all) {
+        for (int phase = 0; phase < 2; ++phase) {
+            std::vector<long long> x;
+            for (std::size_t k = phase; k < all.size(); k += 2)
+                x.push_back(all[k]);
+            const auto o = line(x);
+            for (std::size_t k = 0; k < o.size(); ++k)
+                all[phase + 2 * k] = o[k];
+        }
+        return all;
+    };
+    Plane temporary(in);
+    for (int y = 0; y < in.rows(); ++y) {
+        std::vector<long long> x(in.columns());
+        for (int c = 0; c < in.columns(); ++c)
+            x[c] = in.at(y, c);
+        const auto o = phases(x);
+        for (int c = 0; c < in.columns(); ++c)
+            temporary.at(y, c) = static_cast<unsigned short>(o[c]);
+    }
+    for (int c = 0; c < in.columns(); ++c) {
+        std::vector<long long> x(in.rows());
+        for (int y = 0; y < in.rows(); ++y)
+            x[y] = temporary.at(y, c);
+        const auto o = phases(x);
+        for (int y = 0; y < in.rows(); ++y)
+            out.at(y, c) = static_cast<unsigned short>(o[y]);
+    }
+}
+
+}  // namespace
+
+TEST_F(KernelEquivalence, BayerBoxMeanMatchesTheTwoPassMirroredSums)
+{
+    struct BoxCase
+    {
+        int r;
+        int rows;
+        int columns;
+    };
+    // Odd and even sides; radii up to 127 take the streaming loop.
+    const std::vector<BoxCase> cases = {{1, 6, 6}, {1, 7, 9}, {2, 21, 33}, {5, 23, 61}, {5, 64, 22},
+                                        {20, 83, 101}, {128, 520, 514}};
+    unsigned seed = 70;
+    for (const CpuLevel level : levels) {
+        SetCpuLevelForTesting(level);
+        for (const BoxCase& c : cases) {
+            Plane in(c.rows, c.columns);
+            in.randomise(seed++, 65535);
+            Plane expected(c.rows, c.columns);
+            TwoPassBayerBoxMean(c.r, in, expected);
+            const std::string where =
+                "r " + std::to_string(c.r) + " at " + std::to_string(c.rows) + "x" + std::to_string(c.columns);
+            Plane out(c.rows, c.columns);
+            ASSERT_EQ(SchnelleKastenMittelungBM(c.r, in.view(), out.view()), 0) << where;
+            EXPECT_EQ(out.pixels(), expected.pixels()) << where;
+            Plane same(in);
+            ASSERT_EQ(SchnelleKastenMittelungBM(c.r, same.view(), same.view()), 0) << where;
+            EXPECT_EQ(same.pixels(), expected.pixels()) << where << " in place";
+        }
+    }
+}
+
 // The division of the box means: every window sum of 16-bit samples for a
 // set of window sizes up to the largest one.
 TEST(KernelArithmetic, DivisionByTheWindowIsExactForEverySum)

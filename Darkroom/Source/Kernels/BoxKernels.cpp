@@ -72,8 +72,98 @@ void BoxMean(const unsigned short* in, unsigned short* out, int rows, int column
     }
 }
 
+// Window sums of 2r + 1 samples along one colour sequence of n samples
+// (x[k * step]), mirrored about its first and its last sample: the start,
+// the middle and the end each in a loop of its own, so no sample needs a
+// mirror test.
+void ReflectedSums(const unsigned short* x, int step, int n, int r, int* sums)
+{
+    int s = x[0];
+    for (int j = 1; j <= r; ++j)
+        s += 2 * x[j * step];
+    sums[0] = s;
+    int m = 1;
+    for (; m <= r; ++m) {
+        s += x[(m + r) * step] - x[(r + 1 - m) * step];
+        sums[m] = s;
+    }
+    for (; m < n - r; ++m) {
+        s += x[(m + r) * step] - x[(m - r - 1) * step];
+        sums[m] = s;
+    }
+    for (; m < n; ++m) {
+        s += x[(2 * n - 2 - m - r) * step] - x[(m - r - 1) * step];
+        sums[m] = s;
+    }
+}
+
+// Both colour sequences of one row.
+void BayerRowMean(const unsigned short* x, unsigned short* o, int columns, int r, float inverse, int* sums)
+{
+    const int w = 2 * r + 1;
+    for (int phase = 0; phase < 2; ++phase) {
+        const int n = (columns + 1 - phase) / 2;
+        ReflectedSums(x + phase, 2, n, r, sums);
+        unsigned short* target = o + phase;
+        for (int k = 0; k < n; ++k)
+            target[2 * k] = static_cast<unsigned short>(DivideExactly(sums[k], inverse, w));
+    }
+}
+
+// The mirrored position of sample j in a sequence of n.
+int Mirror(int j, int n)
+{
+    return j < 0 ? -j : (j >= n ? 2 * (n - 1) - j : j);
+}
+
+// The Bayer box mean streamed down the rows: the row means of the rows a
+// step needs are kept in a ring of 4r + 4 rows, and each colour phase of
+// the rows has its own column sums, moved by one sample of that phase per
+// output row.
+void BayerBoxMean(const unsigned short* in, unsigned short* out, int rows, int columns, int r, unsigned short* ring,
+                  int* rowSums, int* columnSums)
+{
+    const int w = 2 * r + 1;
+    const int slots = 4 * r + 4;
+    const float inverse = 1.0f / static_cast<float>(w);
+    const long long stride = columns;
+    const auto slot = [&](int row) { return ring + (row % slots) * stride; };
+    int meansDone = 0;  // rows whose row means are in the ring
+    const auto meansUpTo = [&](int last) {
+        for (; meansDone <= last && meansDone < rows; ++meansDone)
+            BayerRowMean(in + meansDone * stride, slot(meansDone), columns, r, inverse, rowSums);
+    };
+    for (int y = 0; y < rows; ++y) {
+        const int phase = y % 2;
+        const int n = (rows + 1 - phase) / 2;
+        const int m = y / 2;
+        // Row y of the output is written only after every input row that
+        // a later step reads, so in and out may be one plane.
+        meansUpTo(y + 2 * r + 1);
+        int* sums = columnSums + phase * stride;
+        if (m == 0) {
+            const unsigned short* first = slot(phase);
+            for (int c = 0; c < columns; ++c)
+                sums[c] = first[c];
+            for (int j = 1; j <= r; ++j) {
+                const unsigned short* next = slot(phase + 2 * j);
+                for (int c = 0; c < columns; ++c)
+                    sums[c] += 2 * next[c];
+            }
+        } else {
+            const unsigned short* add = slot(phase + 2 * Mirror(m + r, n));
+            const unsigned short* remove = slot(phase + 2 * Mirror(m - r - 1, n));
+            for (int c = 0; c < columns; ++c)
+                sums[c] += add[c] - remove[c];
+        }
+        unsigned short* o = out + y * stride;
+        for (int c = 0; c < columns; ++c)
+            o[c] = static_cast<unsigned short>(DivideExactly(sums[c], inverse, w));
+    }
+}
+
 }  // namespace
 
-extern const BoxKernels boxKernels = {BoxMean};
+extern const BoxKernels boxKernels = {BoxMean, BayerBoxMean};
 
 }  // namespace TARVIK_CPU_NS

@@ -1,5 +1,6 @@
-// The box mean of the fast smoothing (SchnelleKastenMittelung) as one
-// streaming pass per instruction-set level (CpuDispatch.h).
+// The box means of the fast smoothing (SchnelleKastenMittelung and its
+// Bayer form) as one streaming pass each, per instruction-set level
+// (CpuDispatch.h).
 #pragma once
 
 #include "CpuDispatch.h"
@@ -15,6 +16,14 @@ struct BoxKernels
     // (2r + 2) x columns samples and two buffers of `columns` ints.
     void (*boxMean)(const unsigned short* in, unsigned short* out, int rows, int columns, int r,
                     unsigned short* ring, int* rowSums, int* columnSums);
+    // The Bayer box mean (SchnelleKastenMittelungBM): each colour sequence of
+    // a row and of a column filtered over 2r + 1 of its samples, mirrored
+    // about its first and last sample. in and out may be the same plane.
+    // Needs 2r + 1 at most kLargestExactWindow, at least 2r + 1 samples in
+    // every sequence, a ring of (4r + 4) x columns samples, `columns` ints of
+    // row sums and 2 x columns ints of column sums.
+    void (*bayerBoxMean)(const unsigned short* in, unsigned short* out, int rows, int columns, int r,
+                         unsigned short* ring, int* rowSums, int* columnSums);
 };
 
 namespace cpu_baseline {
