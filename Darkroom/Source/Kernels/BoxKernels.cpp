@@ -2,8 +2,46 @@
 
 #include "ExactDivision.h"
 
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
+
 namespace TARVIK_CPU_NS {
 namespace {
+
+// out[i] = start + the sum over t <= i of entering[t] - leaving[t], for i
+// below count: the running sum of a sliding window. Its loop-carried
+// addition would cost a cycle a sample; with AVX2 eight samples are summed
+// at a time by an in-register prefix sum, with the same integer results.
+void RunningSums(const unsigned short* entering, const unsigned short* leaving, int count, int start, int* out)
+{
+    int i = 0;
+    int s = start;
+#if defined(__AVX2__)
+    __m256i carry = _mm256_set1_epi32(start);
+    const __m256i third = _mm256_set1_epi32(3);
+    const __m256i last = _mm256_set1_epi32(7);
+    for (; i + 8 <= count; i += 8) {
+        const __m256i in = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(entering + i)));
+        const __m256i gone = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(leaving + i)));
+        __m256i d = _mm256_sub_epi32(in, gone);
+        // Prefix sums within each half, then the low half's total into the
+        // high half, then the sum before these eight.
+        d = _mm256_add_epi32(d, _mm256_slli_si256(d, 4));
+        d = _mm256_add_epi32(d, _mm256_slli_si256(d, 8));
+        const __m256i lowTotal = _mm256_permutevar8x32_epi32(d, third);
+        d = _mm256_add_epi32(d, _mm256_blend_epi32(_mm256_setzero_si256(), lowTotal, 0xF0));
+        d = _mm256_add_epi32(d, carry);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), d);
+        carry = _mm256_permutevar8x32_epi32(d, last);
+    }
+    s = _mm256_cvtsi256_si32(carry);
+#endif
+    for (; i < count; ++i) {
+        s += entering[i] - leaving[i];
+        out[i] = s;
+    }
+}
 
 // One row's running-sum mean: the sums in a serial loop, the divisions in a
 // second loop that the compiler vectorises.
@@ -14,10 +52,7 @@ void RowMean(const unsigned short* x, unsigned short* o, int n, int r, float inv
     for (int t = 0; t < w; ++t)
         s += x[t];
     sums[r] = s;
-    for (int k = w; k < n; ++k) {
-        s += x[k] - x[k - w];
-        sums[k - r] = s;
-    }
+    RunningSums(x + w, x, n - w, s, sums + r + 1);
     for (int t = 0; t < r; ++t)
         o[t] = x[t];
     for (int k = r; k < n - r; ++k)
@@ -72,38 +107,37 @@ void BoxMean(const unsigned short* in, unsigned short* out, int rows, int column
     }
 }
 
-// Window sums of 2r + 1 samples along one colour sequence of n samples
-// (x[k * step]), mirrored about its first and its last sample: the start,
-// the middle and the end each in a loop of its own, so no sample needs a
-// mirror test.
-void ReflectedSums(const unsigned short* x, int step, int n, int r, int* sums)
+// Window sums of 2r + 1 samples along one colour sequence of n samples,
+// mirrored about its first and its last sample: the start, the middle and
+// the end each in a loop of its own, so no sample needs a mirror test.
+void ReflectedSums(const unsigned short* x, int n, int r, int* sums)
 {
     int s = x[0];
     for (int j = 1; j <= r; ++j)
-        s += 2 * x[j * step];
+        s += 2 * x[j];
     sums[0] = s;
-    int m = 1;
-    for (; m <= r; ++m) {
-        s += x[(m + r) * step] - x[(r + 1 - m) * step];
+    for (int m = 1; m <= r; ++m) {
+        s += x[m + r] - x[r + 1 - m];
         sums[m] = s;
     }
-    for (; m < n - r; ++m) {
-        s += x[(m + r) * step] - x[(m - r - 1) * step];
-        sums[m] = s;
-    }
-    for (; m < n; ++m) {
-        s += x[(2 * n - 2 - m - r) * step] - x[(m - r - 1) * step];
+    RunningSums(x + 2 * r + 1, x, n - 2 * r - 1, s, sums + r + 1);
+    s = sums[n - r - 1];
+    for (int m = n - r; m < n; ++m) {
+        s += x[2 * n - 2 - m - r] - x[m - r - 1];
         sums[m] = s;
     }
 }
 
 // Both colour sequences of one row.
-void BayerRowMean(const unsigned short* x, unsigned short* o, int columns, int r, float inverse, int* sums)
+void BayerRowMean(const unsigned short* x, unsigned short* o, int columns, int r, float inverse, int* sums,
+                  unsigned short* samples)
 {
     const int w = 2 * r + 1;
     for (int phase = 0; phase < 2; ++phase) {
         const int n = (columns + 1 - phase) / 2;
-        ReflectedSums(x + phase, 2, n, r, sums);
+        for (int k = 0; k < n; ++k)
+            samples[k] = x[phase + 2 * k];
+        ReflectedSums(samples, n, r, sums);
         unsigned short* target = o + phase;
         for (int k = 0; k < n; ++k)
             target[2 * k] = static_cast<unsigned short>(DivideExactly(sums[k], inverse, w));
@@ -121,7 +155,7 @@ int Mirror(int j, int n)
 // the rows has its own column sums, moved by one sample of that phase per
 // output row.
 void BayerBoxMean(const unsigned short* in, unsigned short* out, int rows, int columns, int r, unsigned short* ring,
-                  int* rowSums, int* columnSums)
+                  int* rowSums, int* columnSums, unsigned short* samples)
 {
     const int w = 2 * r + 1;
     const int slots = 4 * r + 4;
@@ -131,7 +165,7 @@ void BayerBoxMean(const unsigned short* in, unsigned short* out, int rows, int c
     int meansDone = 0;  // rows whose row means are in the ring
     const auto meansUpTo = [&](int last) {
         for (; meansDone <= last && meansDone < rows; ++meansDone)
-            BayerRowMean(in + meansDone * stride, slot(meansDone), columns, r, inverse, rowSums);
+            BayerRowMean(in + meansDone * stride, slot(meansDone), columns, r, inverse, rowSums, samples);
     };
     for (int y = 0; y < rows; ++y) {
         const int phase = y % 2;
