@@ -1,5 +1,7 @@
 #include "BinomialCascade.h"
 
+#include "Kernels/CascadeKernels.h"
+
 #include <new>
 
 namespace darkroom {
@@ -52,13 +54,9 @@ const int* BinomialCascade::Feed(const int* sample, int active)
 
     // Levels that exist at this sample: up to 2t - 1 in the start-up, 2r after.
     const int top = t <= radius_ ? 2 * t - 1 : 2 * radius_;
-    for (int k = 1; k <= top; ++k) {
-        int* out = Levels(now, k);
-        const int* lower = Levels(now, k - 1);
-        const int* previous = Levels(before, k - 1);
-        for (int c = 0; c < n; ++c)
-            out[c] = (lower[c] + previous[c]) >> 1;
-    }
+    const CascadeKernels& kernels = Cascade();
+    for (int k = 1; k <= top; ++k)
+        kernels.pairMeans(Levels(now, k - 1), Levels(before, k - 1), Levels(now, k), n);
     if (t < radius_) {
         int* copy = Levels(now, 2 * t);
         const int* source = Levels(now, 2 * t - 1);
@@ -93,15 +91,16 @@ void LineCascade::Smooth(const unsigned short* x, int n, int* out)
     const int length = n + r;
     int* level = a_.get();
     int* next = b_.get();
-    for (int t = 0; t < length; ++t)
+    const CascadeKernels& kernels = Cascade();
+    kernels.widen(x, level, n);
+    for (int t = n; t < length; ++t)
         level[t] = x[BinomialCascade::MirroredIndex(t, n)];
     int levelOneBefore = x[0];
     for (int k = 1; k <= 2 * r; ++k) {
         const int first = k / 2 + 1;
         if (k % 2 == 0)
             next[k / 2] = level[k / 2];
-        for (int t = first; t < length; ++t)
-            next[t] = (level[t - 1] + level[t]) >> 1;
+        kernels.pairMeans(level + first - 1, level + first, next + first, length - first);
         if (k == 1 && r >= 2)
             levelOneBefore = next[r - 1];
         int* done = next;

@@ -3,6 +3,7 @@
 #include "BinomialCascade.h"
 #include "GaussPasses.h"
 #include "ImageChecks.h"
+#include "Kernels/CascadeKernels.h"
 
 #include <algorithm>
 #include <new>
@@ -72,9 +73,7 @@ void GaussFilter000::Filter()
         const int* out = columnCascade_->Feed(line_.get(), columns);
         if (!out)
             return;
-        unsigned short* target = RowOf(destination_, outputRow++);
-        for (int c = 0; c < columns; ++c)
-            target[c] = static_cast<unsigned short>(out[c]);
+        Cascade().narrow(out, RowOf(destination_, outputRow++), columns);
     };
     columnCascade_->Restart();
     for (int y = 0; y < rows_; ++y)
