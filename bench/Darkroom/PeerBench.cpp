@@ -80,7 +80,9 @@ void Compare(benchmark::State& state, const Comparison& c)
 {
     cv::setNumThreads(1);
     const auto size = darkroom_bench::Plane();
-    Planes planes(static_cast<int>(size.rows), static_cast<int>(size.columns));
+    // Made once for all comparisons: at full size the planes take longer to
+    // draw than the operations to run.
+    static Planes planes(static_cast<int>(size.rows), static_cast<int>(size.columns));
     c.prepare(planes);
     double ours = 0;
     double peer = 0;
@@ -122,7 +124,8 @@ std::vector<Comparison> Comparisons()
          [](Planes& p) { cv::absdiff(MatOf(p.a), MatOf(p.b), MatOf(p.out)); },
          [](Planes& p) { p.out.pixels = p.b.pixels; }},
         {"Scale0.75", [](Planes& p) { GrauwertMal(0.75f, &p.out.view); },
-         [](Planes& p) { MatOf(p.a).convertTo(MatOf(p.out), CV_16U, 0.75); }},
+         [](Planes& p) { MatOf(p.a).convertTo(MatOf(p.out), CV_16U, 0.75); },
+         [](Planes& p) { p.out.pixels = p.a.pixels; }},
         {"WeightedSum3:1", [](Planes& p) { BildSummeGewichtetPur(3, 1, &p.a.view, &p.out.view); },
          [](Planes& p) { cv::addWeighted(MatOf(p.a), 0.75, MatOf(p.b), 0.25, 0.0, MatOf(p.out)); },
          [](Planes& p) { p.out.pixels = p.b.pixels; }},
