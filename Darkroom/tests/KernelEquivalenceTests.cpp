@@ -1,5 +1,6 @@
 // The fast kernels against the straightforward loops they replaced: seeded
 // planes of odd sizes, every instruction-set level, results equal to the bit.
+#include "AKastenFilter000.h"
 #include "BVAlgorithmen0.h"
 #include "BildArithmetik.h"
 #include "CpuDispatch.h"
@@ -341,6 +342,47 @@ TEST_F(KernelEquivalence, BayerBoxMeanMatchesTheTwoPassMirroredSums)
             EXPECT_EQ(out.pixels(), expected.pixels()) << where;
             Plane same(in);
             ASSERT_EQ(SchnelleKastenMittelungBM(c.r, same.view(), same.view()), 0) << where;
+            EXPECT_EQ(same.pixels(), expected.pixels()) << where << " in place";
+        }
+    }
+}
+
+// The even box mean against the sum of every 2c x 2c window, mirrored with
+// the edge pixel repeated, divided once.
+TEST_F(KernelEquivalence, EvenBoxMeanMatchesTheWholeWindowSums)
+{
+    struct BoxCase
+    {
+        int c;
+        int rows;
+        int columns;
+    };
+    // Windows of up to 256 pixels take the streaming loop, larger ones the ring engine.
+    const std::vector<BoxCase> cases = {{1, 4, 4}, {1, 9, 13}, {2, 7, 31}, {5, 12, 12}, {5, 61, 127}, {8, 37, 41},
+                                        {9, 40, 43}};
+    const auto mirror = [](int j, int n) { return j < 0 ? -j - 1 : (j >= n ? 2 * n - 1 - j : j); };
+    unsigned seed = 90;
+    for (const CpuLevel level : levels) {
+        SetCpuLevelForTesting(level);
+        for (const BoxCase& b : cases) {
+            Plane in(b.rows, b.columns);
+            in.randomise(seed++, 65535);
+            Plane expected(b.rows, b.columns);
+            for (int y = 0; y < b.rows; ++y)
+                for (int x = 0; x < b.columns; ++x) {
+                    long long s = 0;
+                    for (int dy = -(b.c - 1); dy <= b.c; ++dy)
+                        for (int dx = -(b.c - 1); dx <= b.c; ++dx)
+                            s += in.at(mirror(y + dy, b.rows), mirror(x + dx, b.columns));
+                    expected.at(y, x) = static_cast<unsigned short>(s / (4LL * b.c * b.c));
+                }
+            const std::string where =
+                "c " + std::to_string(b.c) + " at " + std::to_string(b.rows) + "x" + std::to_string(b.columns);
+            Plane out(b.rows, b.columns);
+            ASSERT_EQ(AKastenFilter000().KastenMittelung(b.c, in.view(), out.view()), 1) << where;
+            EXPECT_EQ(out.pixels(), expected.pixels()) << where;
+            Plane same(in);
+            ASSERT_EQ(AKastenFilter000().KastenMittelung(b.c, same.view(), same.view()), 1) << where;
             EXPECT_EQ(same.pixels(), expected.pixels()) << where << " in place";
         }
     }

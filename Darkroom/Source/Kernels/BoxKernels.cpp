@@ -196,8 +196,75 @@ void BayerBoxMean(const unsigned short* in, unsigned short* out, int rows, int c
     }
 }
 
+// Sums of the even window of 2c samples (c - 1 before, c after) along one
+// row, mirrored with the end samples repeated (-k reads k - 1, n - 1 + k
+// reads n - k).
+void EvenRowSums(const unsigned short* x, int n, int c, int* sums)
+{
+    int s = x[c - 1] + x[c];
+    for (int j = 0; j <= c - 2; ++j)
+        s += 2 * x[j];
+    sums[0] = s;
+    for (int k = 1; k < c; ++k) {
+        s += x[k + c] - x[c - k - 1];
+        sums[k] = s;
+    }
+    RunningSums(x + 2 * c, x, n - 2 * c, s, sums + c);
+    s = sums[n - c - 1];
+    for (int k = n - c; k < n; ++k) {
+        s += x[2 * n - 1 - k - c] - x[k - c];
+        sums[k] = s;
+    }
+}
+
+// The mirrored position of row j of an even window over n rows.
+int EvenMirror(int j, int n)
+{
+    return j < 0 ? -j - 1 : (j >= n ? 2 * n - 1 - j : j);
+}
+
+// The even box mean streamed down the rows: the row sums of the rows a
+// step needs stay in a ring of 2c + 2 rows, and one column sum per column
+// moves down by one row per output row.
+void EvenBoxMean(const unsigned short* in, unsigned short* out, int rows, int columns, int c, int* ring,
+                 int* columnSums)
+{
+    const int slots = 2 * c + 2;
+    const int area = 4 * c * c;
+    const float inverse = 1.0f / static_cast<float>(area);
+    const long long stride = columns;
+    const auto slot = [&](int row) { return ring + (row % slots) * stride; };
+    int sumsDone = 0;  // rows whose row sums are in the ring
+    const auto sumsUpTo = [&](int last) {
+        for (; sumsDone <= last && sumsDone < rows; ++sumsDone)
+            EvenRowSums(in + sumsDone * stride, columns, c, slot(sumsDone));
+    };
+    sumsUpTo(c);
+    for (int x = 0; x < columns; ++x)
+        columnSums[x] = 0;
+    for (int j = -(c - 1); j <= c; ++j) {
+        const int* h = slot(EvenMirror(j, rows));
+        for (int x = 0; x < columns; ++x)
+            columnSums[x] += h[x];
+    }
+    for (int y = 0;; ++y) {
+        unsigned short* o = out + y * stride;
+        for (int x = 0; x < columns; ++x)
+            o[x] = static_cast<unsigned short>(DivideExactly(columnSums[x], inverse, area));
+        if (y + 1 >= rows)
+            break;
+        // Output row y is written before input row y + c + 1 is read, so in
+        // and out may be one plane.
+        sumsUpTo(y + 1 + c);
+        const int* add = slot(EvenMirror(y + 1 + c, rows));
+        const int* remove = slot(EvenMirror(y - c + 1, rows));
+        for (int x = 0; x < columns; ++x)
+            columnSums[x] += add[x] - remove[x];
+    }
+}
+
 }  // namespace
 
-extern const BoxKernels boxKernels = {BoxMean, BayerBoxMean};
+extern const BoxKernels boxKernels = {BoxMean, BayerBoxMean, EvenBoxMean};
 
 }  // namespace TARVIK_CPU_NS

@@ -1,5 +1,5 @@
 // The box means of the fast smoothing (SchnelleKastenMittelung and its
-// Bayer form) as one streaming pass each, per instruction-set level
+// Bayer form) and of the even box filter as one streaming pass each, per instruction-set level
 // (CpuDispatch.h).
 #pragma once
 
@@ -24,6 +24,13 @@ struct BoxKernels
     // row sums, 2 x columns ints of column sums and `columns` samples.
     void (*bayerBoxMean)(const unsigned short* in, unsigned short* out, int rows, int columns, int r,
                          unsigned short* ring, int* rowSums, int* columnSums, unsigned short* samples);
+    // The even box mean of AKastenFilter000: the sum over 2c x 2c pixels from
+    // c - 1 before to c after the pixel in both directions, mirrored with the
+    // edge pixel repeated, divided once by 4c^2. in and out may be the same
+    // plane. Needs 4c^2 at most kLargestExactWindow, 2c + 2 rows and columns
+    // or more, a ring of (2c + 2) x columns ints and `columns` ints.
+    void (*evenBoxMean)(const unsigned short* in, unsigned short* out, int rows, int columns, int c, int* ring,
+                        int* columnSums);
 };
 
 namespace cpu_baseline {
