@@ -2,6 +2,7 @@
 
 #include "ImageChecks.h"
 #include "Kernels/BoxKernels.h"
+#include "Kernels/CascadeKernels.h"
 #include "Kernels/ExactDivision.h"
 #include "SequenceFilters.h"
 
@@ -224,8 +225,16 @@ int SchnelleGaussMittelung(int r, CI2Matrix* in, CI2Matrix* out)
         return -4;
     if (PartlyOverlap(in, out))
         return -1;
-    const auto kernel = std::make_shared<GaussKernel>(r, LongestSequence(in));
+    const bool streamed = r <= kLargestStreamedGaussRadius;
+    const auto kernel =
+        std::make_shared<GaussKernel>(r, streamed ? static_cast<std::size_t>(in->Columns) : LongestSequence(in));
     RowPass(in, out, Phases::Plane, Gauss(kernel), nullptr);
+    if (streamed) {
+        const auto levels =
+            NewBuffer<int>(2 * (2 * static_cast<std::size_t>(r) + 1) * static_cast<std::size_t>(in->Columns));
+        Cascade().gaussColumns(out->Pixels, out->Pixels, out->Rows, out->Columns, r, levels.get());
+        return 0;
+    }
     ColumnPass(out, out, Phases::Plane, Gauss(kernel), nullptr);
     return 0;
 }
