@@ -40,15 +40,20 @@ void BinomialCascade::Restart()
 
 const int* BinomialCascade::Feed(const int* sample, int active)
 {
+    int* level0 = Input();
+    const int n = active < width_ ? active : width_;
+    for (int c = 0; c < n; ++c)
+        level0[c] = sample[c];
+    return FeedInput(active);
+}
+
+const int* BinomialCascade::FeedInput(int active)
+{
     const int t = step_++;
     current_ ^= 1;
     const int now = current_;
     const int before = now ^ 1;
     const int n = active < width_ ? active : width_;
-
-    int* level0 = Levels(now, 0);
-    for (int c = 0; c < n; ++c)
-        level0[c] = sample[c];
     if (t == 0)
         return nullptr;
 
@@ -100,6 +105,13 @@ void LineCascade::Smooth(const unsigned short* x, int n, int* out)
         const int first = k / 2 + 1;
         if (k % 2 == 0)
             next[k / 2] = level[k / 2];
+        if (k == 2 * r) {
+            // The last level goes straight to out: output p is level 2r at
+            // sample p + r.
+            out[0] = next[r];
+            kernels.pairMeans(level + r, level + r + 1, out + 1, n - 1);
+            break;
+        }
         kernels.pairMeans(level + first - 1, level + first, next + first, length - first);
         if (k == 1 && r >= 2)
             levelOneBefore = next[r - 1];
@@ -107,8 +119,6 @@ void LineCascade::Smooth(const unsigned short* x, int n, int* out)
         next = level;
         level = done;
     }
-    for (int p = 0; p < n; ++p)
-        out[p] = level[p + r];
     if (first_ == BinomialCascade::FirstOutput::LevelOneBefore)
         out[0] = levelOneBefore;
 }

@@ -44,8 +44,7 @@ int GaussFilter000::ParameterInitUndCheck()
     rows_ = source_->Rows;
     columns_ = source_->Columns;
     rowCascade_.reset(new (std::nothrow) LineCascade(radius_, columns_, BinomialCascade::FirstOutput::LevelOneBefore));
-    line_.reset(new (std::nothrow) int[static_cast<std::size_t>(columns_)]);
-    if (!rowCascade_ || !line_) {
+    if (!rowCascade_) {
         ParameterExit();
         throw 2;
     }
@@ -57,7 +56,6 @@ int GaussFilter000::ParameterExit()
 {
     rowCascade_.reset();
     columnCascade_.reset();
-    line_.reset();
     return 1;
 }
 
@@ -69,8 +67,9 @@ void GaussFilter000::Filter()
     const int columns = columns_;
     int outputRow = 0;
     const auto smoothRow = [&](int y) {
-        rowCascade_->Smooth(RowOf(source_, y), columns, line_.get());
-        const int* out = columnCascade_->Feed(line_.get(), columns);
+        // The smoothed row is the column cascade's next sample.
+        rowCascade_->Smooth(RowOf(source_, y), columns, columnCascade_->Input());
+        const int* out = columnCascade_->FeedInput(columns);
         if (!out)
             return;
         Cascade().narrow(out, RowOf(destination_, outputRow++), columns);
