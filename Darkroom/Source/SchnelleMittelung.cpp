@@ -189,7 +189,7 @@ int BayerBox(int r, CI2Matrix* in, CI2Matrix* out, bool rowsToo, AblaufUeberwach
             const auto ring = NewBuffer<unsigned short>((4 * static_cast<std::size_t>(r) + 4) * columns);
             const auto rowSums = NewBuffer<int>(columns);
             const auto columnSums = NewBuffer<int>(2 * columns);
-            const auto samples = NewBuffer<unsigned short>(columns);
+            const auto samples = NewBuffer<unsigned short>(2 * (columns + 1));
             Box().bayerBoxMean(in->Pixels, out->Pixels, in->Rows, in->Columns, r, ring.get(), rowSums.get(),
                                columnSums.get(), samples.get());
             return 0;

@@ -128,20 +128,40 @@ void ReflectedSums(const unsigned short* x, int n, int r, int* sums)
     }
 }
 
-// Both colour sequences of one row.
+// Both colour sequences of one row: split into two runs, each filtered
+// into its own run of means, merged back; every loop runs over contiguous
+// samples so that the compiler vectorises it. samples holds 2 (columns + 1)
+// values.
 void BayerRowMean(const unsigned short* x, unsigned short* o, int columns, int r, float inverse, int* sums,
                   unsigned short* samples)
 {
     const int w = 2 * r + 1;
-    for (int phase = 0; phase < 2; ++phase) {
-        const int n = (columns + 1 - phase) / 2;
-        for (int k = 0; k < n; ++k)
-            samples[k] = x[phase + 2 * k];
-        ReflectedSums(samples, n, r, sums);
-        unsigned short* target = o + phase;
-        for (int k = 0; k < n; ++k)
-            target[2 * k] = static_cast<unsigned short>(DivideExactly(sums[k], inverse, w));
+    const int evens = (columns + 1) / 2;
+    const int odds = columns / 2;
+    unsigned short* even = samples;
+    unsigned short* odd = samples + evens;
+    unsigned short* means = samples + columns;
+    for (int k = 0; k < odds; ++k) {
+        even[k] = x[2 * k];
+        odd[k] = x[2 * k + 1];
     }
+    if (evens > odds)
+        even[odds] = x[columns - 1];
+    for (int phase = 0; phase < 2; ++phase) {
+        const int n = phase == 0 ? evens : odds;
+        ReflectedSums(samples + phase * evens, n, r, sums);
+        unsigned short* m = means + phase * evens;
+        for (int k = 0; k < n; ++k)
+            m[k] = static_cast<unsigned short>(DivideExactly(sums[k], inverse, w));
+    }
+    const unsigned short* evenMeans = means;
+    const unsigned short* oddMeans = means + evens;
+    for (int k = 0; k < odds; ++k) {
+        o[2 * k] = evenMeans[k];
+        o[2 * k + 1] = oddMeans[k];
+    }
+    if (evens > odds)
+        o[columns - 1] = evenMeans[odds];
 }
 
 // The mirrored position of sample j in a sequence of n.

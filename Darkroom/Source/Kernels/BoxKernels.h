@@ -21,7 +21,7 @@ struct BoxKernels
     // about its first and last sample. in and out may be the same plane.
     // Needs 2r + 1 at most kLargestExactWindow, at least 2r + 1 samples in
     // every sequence, a ring of (4r + 4) x columns samples, `columns` ints of
-    // row sums, 2 x columns ints of column sums and `columns` samples.
+    // row sums, 2 x columns ints of column sums and 2 (columns + 1) samples.
     void (*bayerBoxMean)(const unsigned short* in, unsigned short* out, int rows, int columns, int r,
                          unsigned short* ring, int* rowSums, int* columnSums, unsigned short* samples);
     // The even box mean of AKastenFilter000: the sum over 2c x 2c pixels from
