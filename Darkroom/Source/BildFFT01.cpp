@@ -121,26 +121,32 @@ private:
         const int N = 1 << level;
         Buffer laneRe(static_cast<std::size_t>(N) * kLanes), laneIm(laneRe.size());
         const unsigned short* rows[kLanes];
+        double* outRe[kLanes];
+        double* outIm[kLanes];
+        Buffer unused(2 * static_cast<std::size_t>(w_));  // where the lanes past the last row go
+        std::vector<unsigned> position(static_cast<std::size_t>(w_));
+        for (int x = 0; x < w_; ++x)
+            position[x] = f_.Transform.Reversed(level, static_cast<unsigned>(x));
         for (int y0 = 0; y0 < h_; y0 += kLanes) {
             const int g = std::min(kLanes, h_ - y0);
-            for (int b = 0; b < kLanes; ++b)
+            for (int b = 0; b < kLanes; ++b) {
                 rows[b] = RowOf(image, y0 + std::min(b, g - 1));
-            for (int x = 0; x < N; ++x) {
-                const int source = x < w_ ? x : 2 * w_ - 1 - x;
-                double* lane = &laneRe[Lane(level, x)];
-                for (int b = 0; b < kLanes; ++b)
-                    lane[b] = rows[b][source] - mean;
+                outRe[b] = b < g ? &re[Row(y0 + b)] : unused.data();
+                outIm[b] = b < g ? &im[Row(y0 + b)] : unused.data() + w_;
             }
-            std::fill(laneIm.begin(), laneIm.end(), 0.0);
-            f_.Transform.TransformationLanes(level, laneRe.data(), laneIm.data());
-            for (int b = 0; b < g; ++b) {
-                double* r = &re[Row(y0 + b)];
-                double* i = &im[Row(y0 + b)];
-                for (int x = 0; x < w_; ++x) {
-                    r[x] = laneRe[static_cast<std::size_t>(x) * kLanes + b];
-                    i[x] = laneIm[static_cast<std::size_t>(x) * kLanes + b];
+            const FourierKernels& kernels = FourierKernelsForCpu();
+            kernels.rowsToLanes(rows, w_, mean, position.data(), laneRe.data(), laneIm.data());
+            for (int x = w_; x < N; ++x) {
+                double* laneR = &laneRe[Lane(level, x)];
+                double* laneI = &laneIm[Lane(level, x)];
+                for (int b = 0; b < kLanes; ++b) {
+                    laneR[b] = rows[b][2 * w_ - 1 - x] - mean;
+                    laneI[b] = 0.0;
                 }
             }
+            f_.Transform.TransformationLanes(level, laneRe.data(), laneIm.data());
+            kernels.lanesToRows(laneRe.data(), w_, outRe);
+            kernels.lanesToRows(laneIm.data(), w_, outIm);
         }
     }
 
@@ -157,13 +163,17 @@ private:
             const int g = std::min(kLanes, w_ - c0);
             for (int y = 0; y < N; ++y) {
                 const int source = y < h_ ? y : 2 * h_ - 1 - y;
-                const double* r = &re[Row(source) + c0];
-                const double* i = &im[Row(source) + c0];
+                const std::size_t at = Row(source) + c0;
                 double* laneR = &laneRe[Lane(level, y)];
                 double* laneI = &laneIm[Lane(level, y)];
-                for (int b = 0; b < kLanes; ++b) {
-                    laneR[b] = r[std::min(b, g - 1)];
-                    laneI[b] = i[std::min(b, g - 1)];
+                if (g == kLanes) {
+                    std::copy_n(&re[at], kLanes, laneR);
+                    std::copy_n(&im[at], kLanes, laneI);
+                } else {
+                    for (int b = 0; b < kLanes; ++b) {
+                        laneR[b] = re[at + std::min(b, g - 1)];
+                        laneI[b] = im[at + std::min(b, g - 1)];
+                    }
                 }
             }
             f_.Transform.TransformationLanes(level, laneRe.data(), laneIm.data());
@@ -171,10 +181,14 @@ private:
                 const long long bin = N == h_ ? y : (y * (h_ - 1) + N / 2) / (N - 1);
                 const double* laneR = &laneRe[static_cast<std::size_t>(bin) * kLanes];
                 const double* laneI = &laneIm[static_cast<std::size_t>(bin) * kLanes];
-                double* r = &re[Row(static_cast<int>(y)) + c0];
-                double* i = &im[Row(static_cast<int>(y)) + c0];
-                std::copy_n(laneR, g, r);
-                std::copy_n(laneI, g, i);
+                const std::size_t at = Row(static_cast<int>(y)) + c0;
+                if (g == kLanes) {
+                    std::copy_n(laneR, kLanes, &re[at]);
+                    std::copy_n(laneI, kLanes, &im[at]);
+                } else {
+                    std::copy_n(laneR, g, &re[at]);
+                    std::copy_n(laneI, g, &im[at]);
+                }
             }
         }
     }
@@ -533,8 +547,7 @@ int BildFFT01::Betrag01(int n, double* re, double* im, double* d)
 {
     if (!Usable(n, re, im, d))
         return -1;
-    for (int i = 0; i < n; ++i)
-        d[i] = std::sqrt(re[i] * re[i] + im[i] * im[i]);
+    FourierKernelsForCpu().magnitude(n, re, im, d);
     return 0;
 }
 

@@ -160,7 +160,8 @@ Spectrum RowByRowForward(FFT01& fft, const Plane& in, bool removeMean)
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x)
             line[x] = in.at(y, x) - mean;
-        fft.Transformation(w, line.data(), &s.re[static_cast<std::size_t>(y) * w], &s.im[static_cast<std::size_t>(y) * w]);
+        const std::size_t row = static_cast<std::size_t>(y) * w;
+        fft.Transformation(w, line.data(), &s.re[row], &s.im[row]);
     }
     ColumnByColumn(fft, w, h, s);
     return s;
@@ -243,6 +244,39 @@ TEST_P(FourierKernel, ImagePicturesMatchTheRowByRowTransform)
         fourier.TransformationTest(in.view(), out.view());
         EXPECT_EQ(out.pixels(), Projected(Magnitudes(back), 0)) << rows << "x" << columns << " round trip";
     }
+}
+
+// The projection and the extremes run in vectors with a one-by-one tail;
+// both must treat NaN, values beyond the int range and signed values as
+// the one-by-one scan does.
+TEST_P(FourierKernel, ProjectionAndExtremesKeepTheirEdgeCases)
+{
+    BildFFT01& fourier = Fourier();
+    const double nan = std::nan("");
+    Doubles values = {3.0, nan, -7.5, 1e12, -1e12, 16383.0, 0.49, 2.5, 1e10, -0.0, 8191.5, 12.0, nan};
+    std::vector<unsigned short> out(values.size());
+    ASSERT_EQ(fourier.Projektion01(static_cast<int>(values.size()), -2.0, 10.0, 600, values.data(), out.data()), 0);
+    const double f = 600.0 / 12.0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double x = (values[i] + 2.0) * f + 0.5;
+        int truncated = 0;
+        if (x >= 2147483647.0)
+            truncated = 2147483647;
+        else if (x <= -2147483648.0)
+            truncated = -2147483647 - 1;
+        else if (x == x)
+            truncated = static_cast<int>(x);
+        EXPECT_EQ(out[i], static_cast<unsigned short>(truncated & 0xFFFF)) << i;
+    }
+
+    double lo = 0.0, hi = 0.0;
+    fourier.GetMinMax(static_cast<int>(values.size()), values.data(), lo, hi);
+    EXPECT_EQ(lo, -1e12);
+    EXPECT_EQ(hi, 1e12);
+    std::swap(values[0], values[1]);  // a NaN first stays
+    fourier.GetMinMax(static_cast<int>(values.size()), values.data(), lo, hi);
+    EXPECT_TRUE(std::isnan(lo));
+    EXPECT_TRUE(std::isnan(hi));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FourierKernel, ::testing::Values(CpuLevel::Baseline, CpuLevel::X86_64_V3),
