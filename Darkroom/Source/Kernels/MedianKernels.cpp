@@ -8,8 +8,6 @@
 // columns at a time.
 #include "MedianKernels.h"
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -39,8 +37,8 @@ struct Exchange
 };
 
 // Sorts the values of a column (wire 0 smallest).
-constexpr std::array<Exchange, 3> kSortThree{{{0, 1, true, true}, {1, 2, true, true}, {0, 1, true, true}}};
-constexpr std::array<Exchange, 9> kSortFive{{{0, 1, true, true},
+constexpr Exchange kSortThree[] = {{0, 1, true, true}, {1, 2, true, true}, {0, 1, true, true}};
+constexpr Exchange kSortFive[] = {{0, 1, true, true},
                                              {3, 4, true, true},
                                              {2, 4, true, true},
                                              {2, 3, true, true},
@@ -48,7 +46,7 @@ constexpr std::array<Exchange, 9> kSortFive{{{0, 1, true, true},
                                              {0, 2, true, true},
                                              {1, 4, true, true},
                                              {1, 3, true, true},
-                                             {1, 2, true, true}}};
+                                             {1, 2, true, true}};
 
 // The median of a window whose columns are sorted; wire c * side + k holds
 // the value of rank k in window column c. The networks sort the values of
@@ -56,7 +54,7 @@ constexpr std::array<Exchange, 9> kSortFive{{{0, 1, true, true},
 // that can still hold it; they were checked on every input of zeros and
 // ones with sorted columns, which proves them for all inputs.
 constexpr int kMedianWireOfThree = 4;
-constexpr std::array<Exchange, 11> kMedianOfThree{{{0, 3, false, true},
+constexpr Exchange kMedianOfThree[] = {{0, 3, false, true},
                                                    {3, 6, false, true},
                                                    {1, 4, true, true},
                                                    {4, 7, true, false},
@@ -66,10 +64,10 @@ constexpr std::array<Exchange, 11> kMedianOfThree{{{0, 3, false, true},
                                                    {2, 5, true, false},
                                                    {6, 4, true, true},
                                                    {6, 2, false, true},
-                                                   {4, 2, true, false}}};
+                                                   {4, 2, true, false}};
 
 constexpr int kMedianWireOfFive = 12;
-constexpr std::array<Exchange, 70> kMedianOfFive{{
+constexpr Exchange kMedianOfFive[] = {
     {0, 5, true, true},    {15, 20, true, true},  {10, 20, true, true},  {10, 15, false, true}, {0, 15, false, true},
     {5, 20, true, true},   {5, 15, false, true},  {1, 6, true, true},    {16, 21, true, true},  {11, 21, true, true},
     {11, 16, true, true},  {1, 16, true, true},   {1, 11, false, true},  {6, 21, true, true},   {6, 16, true, true},
@@ -84,7 +82,7 @@ constexpr std::array<Exchange, 70> kMedianOfFive{{
     {20, 11, true, true},  {16, 21, true, true},  {7, 12, true, true},   {4, 9, true, true},    {15, 3, false, true},
     {20, 8, false, true},  {11, 13, false, true}, {16, 4, true, false},  {21, 9, true, false},  {21, 3, false, true},
     {7, 8, true, false},   {12, 13, true, false}, {16, 7, false, true},  {12, 3, true, false},  {7, 12, false, true},
-}};
+};
 
 // A vector of neighbouring columns, or one column (the strip's remainder).
 template <typename V>
@@ -134,7 +132,7 @@ inline void Run(V* wires, std::index_sequence<I...>)
 template <const auto& Network, typename V>
 inline void Run(V* wires)
 {
-    Run<Network>(wires, std::make_index_sequence<Network.size()>());
+    Run<Network>(wires, std::make_index_sequence<sizeof Network / sizeof Network[0]>());
 }
 
 template <int Side>
@@ -204,7 +202,7 @@ void FilterRow(const unsigned short* const* rows, unsigned short* out, int colum
     constexpr int r = Side / 2;
     alignas(64) unsigned short sorted[Side][kStrip + 2 * kLanes];
     for (int first = 0; first < columns - 2 * r; first += kStrip) {
-        const int outputs = std::min(kStrip, columns - 2 * r - first);
+        const int outputs = columns - 2 * r - first < kStrip ? columns - 2 * r - first : kStrip;
         ForEachColumn(
             outputs + 2 * r, [&](int i) { SortColumn<Side, Lanes>(rows, first + i, sorted, i); },
             [&](int i) { SortColumn<Side, unsigned short>(rows, first + i, sorted, i); });
