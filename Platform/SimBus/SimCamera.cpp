@@ -206,9 +206,11 @@ void SimCamera::Later(std::function<void()> action)
 {
     const double jitter =
         mConfig.answerJitter > 0 ? std::uniform_real_distribution<double>(0, mConfig.answerJitter)(mJitter) : 0;
-    const double at = std::max(Bus().Now() + mConfig.answerLatency + mFaults.extraLatency + jitter, mLastAnswer);
+    // The jitter never lets an answer overtake an earlier one; an answer
+    // made late on purpose holds up no other.
+    const double at = std::max(Bus().Now() + mConfig.answerLatency + jitter, mLastAnswer);
     mLastAnswer = at;
-    Bus().ScheduleAtLocked(this, at, std::move(action));
+    Bus().ScheduleAtLocked(this, at + mFaults.extraLatency, std::move(action));
 }
 
 void SimCamera::WriteWords(std::uint64_t address, const std::vector<std::uint32_t>& words, std::size_t bytes)

@@ -165,6 +165,6 @@ private:
     std::uint64_t mStreamEpoch = 1;
     std::deque<SentFrame> mSent;
     std::mt19937_64 mJitter{mConfig.jitterSeed};
-    // Simulated time of the last answer scheduled.
+    // Simulated time of the last answer scheduled (without fault latency).
     double mLastAnswer = 0;
 };

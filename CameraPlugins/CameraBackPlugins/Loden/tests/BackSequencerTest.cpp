@@ -443,8 +443,9 @@ TEST_F(BackSequencer, AWaitBlockGoesOnAtTheFirstOfItsPinEvents)
 
 TEST_F(BackSequencer, AFullStillFrameCarriesItsHeaderAndTheScene)
 {
-    // A full frame overruns the host's receive ring at the fixture's pace.
-    SimBus::Instance().SetTimeScale(0.25);
+    // A full frame is larger than the host's receive ring: the bus runs at
+    // the real pace, which the host keeps up with on a loaded machine too.
+    SimBus::Instance().SetTimeScale(1.0);
     Connected();
     Camera& c = *camera;
     ASSERT_EQ(HostPrograms::BaseStill(c, 0.5), FireC_RES_OK);

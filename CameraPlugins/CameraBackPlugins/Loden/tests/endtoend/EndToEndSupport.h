@@ -132,8 +132,10 @@ private:
 // long as it lives; then the pace the programs run at again.
 class BusPace {
 public:
-    // The programs' pace: a fraction of the real one that the host, the
-    // plug-in and the core still keep up with on a loaded machine.
+    // The programs' pace, a quarter of the real one. A frame that fits the
+    // host's receive ring (4000 packets) cannot overrun it at any pace;
+    // tests of larger frames run at the real pace, which a host on a loaded
+    // machine keeps up with.
     static constexpr double kTests = 0.25;
     explicit BusPace(double scale) { SimBus::Instance().SetTimeScale(scale); }
     ~BusPace() { SimBus::Instance().SetTimeScale(kTests); }

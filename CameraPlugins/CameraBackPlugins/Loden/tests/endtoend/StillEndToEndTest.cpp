@@ -37,6 +37,8 @@ TEST(LodenEndToEndStill, TheBackAppearsAsACameraThreeSecondsAfterItIsPlugged)
 
 TEST(LodenEndToEndStill, AFullFrameStillAndItsBlackReferenceCarryTheBacksFrames)
 {
+    // Full frames are larger than the host's receive ring.
+    const BusPace real(1.0);
     CaptureDriver driver(*gCore);
     gCore->Camera().SetIntegrationTime(0.05);
     const std::size_t size = driver.Enable();
