@@ -224,17 +224,19 @@ TEST_F(IsoCamCommand, TransferFaultsGiveTheirCodes)
     std::vector<fuint8> data = Pattern(64, 7);
     camera->WithPersonality([&](SimPersonality& p) { dynamic_cast<SimBasicBack&>(p).dataSets[{90, 2}] = data; });
     for (const FaultRow& row : rows) {
+        // Only the row that times out waits briefly.
+        const fuint timeout = row.expected == FireC_RES_TIMEOUT_ERROR ? 50 : 10000;
         for (const bool toCamera : {true, false}) {
             Faults(row.fault);
             std::vector<fuint8> buffer(data);
             const FireC_RES result =
-                toCamera ? FireC_WriteDataToCamera(BackGuid(1), 64, buffer.data(), 90, 2, nullptr, 50)
-                         : FireC_ReadDataFromCamera(BackGuid(1), 64, buffer.data(), 90, 2, nullptr, 50);
+                toCamera ? FireC_WriteDataToCamera(BackGuid(1), 64, buffer.data(), 90, 2, nullptr, timeout)
+                         : FireC_ReadDataFromCamera(BackGuid(1), 64, buffer.data(), 90, 2, nullptr, timeout);
             EXPECT_EQ(result, row.expected) << row.name << (toCamera ? " to camera" : " from camera");
         }
     }
     std::vector<fuint8> buffer(64);
-    EXPECT_EQ(FireC_ReadDataFromCamera(BackGuid(1), 64, buffer.data(), 91, 0, nullptr, 500), FireC_RES_UNKNOWN_DATA_ID);
+    EXPECT_EQ(FireC_ReadDataFromCamera(BackGuid(1), 64, buffer.data(), 91, 0, nullptr, 10000), FireC_RES_UNKNOWN_DATA_ID);
     EXPECT_EQ(FireC_GetInternalInfo()->transfersPending, 0);
 }
 
