@@ -565,9 +565,7 @@ void fci_frame_watchdog(fci_state* state, fci_camera* camera)
     buffer->handedOver = 1;
     // Packets of the failed frame that no call-procedure took in (a group
     // that lost its end) would otherwise open the next frame.
-    if (!camera->slots.empty())
-        fci_iso_read_handler_ex(state, camera, std::uint32_t(camera->lastConsumed + 1) % Slots(camera), true,
-                                Slots(camera));
+    fci_iso_recv_take_arrived(state, camera, true);
     if (camera->frameCallback)
         fci_enqueue_frame_callback(state, camera->frameCallback, FireC_FRAME_STATUS_TRANSFER_ERROR, camera->frameUser,
                                    buffer, camera->guid);
