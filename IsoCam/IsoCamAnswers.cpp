@@ -377,7 +377,7 @@ void fci_handle_arm_frame_status(fci_state* state, fci_camera* camera, std::uint
     // frame before its end is reported, and a frame that the packets
     // complete is not handed over a second time below.
     if (stat == 5 || (stat >= 6 && stat <= 7) || stat >= 254)
-        fci_iso_recv_take_arrived(state, camera, true);
+        fci_iso_recv_take_in_group(state, camera);
     std::uint32_t status = stat;
     std::uint32_t deliver = 1;
     switch (stat) {

@@ -781,9 +781,6 @@ FireC_RES FireC_StartAcquisition(fuint64 guid, FireC_ACQPARA* parameters)
     const std::uint32_t flush = fci_get_isoch_flush_timer(cam);
     fci_log("StartAcquisition() abs=%u, rst=%u\n", cam->packetsTaken, flush);
     bool started = cam->acquisitionRunning != 0;
-    // An abort or failed frame of an earlier start, whose acquisition still
-    // counts as running, does not fail the frames of this one.
-    cam->abortFlag = 0;
     if (!started && cam->active[0] && fci_iso_recv_start(cam) == 0) {
         cam->acquisitionRunning = 1;
         cam->packetsTaken = 0;

@@ -575,6 +575,9 @@ int fci_iso_recv_flush(fci_state* state, fci_camera* camera);
 // false they are dropped (packets of an acquisition that ended). Returns the
 // number taken.
 std::uint32_t fci_iso_recv_take_arrived(fci_state* state, fci_camera* camera, bool keep);
+// The same within the current call-back group, short of its last packet, so
+// that the group's call-procedure still finds the packets it counts on.
+std::uint32_t fci_iso_recv_take_in_group(fci_state* state, fci_camera* camera);
 std::uint32_t fci_get_isoch_flush_timer(fci_camera* camera);
 void fci_start_isoch_flush_timer(fci_state* state, fci_camera* camera, std::uint32_t packets);
 void fci_stop_isoch_flush_timer(fci_state* state, fci_camera* camera);

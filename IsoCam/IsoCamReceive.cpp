@@ -532,6 +532,16 @@ int fci_iso_recv_flush(fci_state* state, fci_camera* camera)
     return 0;
 }
 
+std::uint32_t fci_iso_recv_take_in_group(fci_state* state, fci_camera* camera)
+{
+    if (!camera || camera->slots.empty())
+        return 0;
+    // Never the group's last packet: its call-procedure takes in the rest.
+    const std::uint32_t room = FCI_ISO_RECV_PER_CB - 1 - camera->packetsTaken % FCI_ISO_RECV_PER_CB;
+    const std::uint32_t first = std::uint32_t(camera->lastConsumed + 1) % Slots(camera);
+    return room ? fci_iso_read_handler_ex(state, camera, first, true, room) : 0;
+}
+
 std::uint32_t fci_iso_recv_take_arrived(fci_state* state, fci_camera* camera, bool keep)
 {
     if (!camera || camera->slots.empty())
@@ -565,9 +575,7 @@ void fci_frame_watchdog(fci_state* state, fci_camera* camera)
     buffer->handedOver = 1;
     // Packets of the failed frame that no call-procedure took in (a group
     // that lost its end) would otherwise open the next frame.
-    if (!camera->slots.empty())
-        fci_iso_read_handler_ex(state, camera, std::uint32_t(camera->lastConsumed + 1) % Slots(camera), true,
-                                Slots(camera));
+    fci_iso_recv_take_arrived(state, camera, true);
     if (camera->frameCallback)
         fci_enqueue_frame_callback(state, camera->frameCallback, FireC_FRAME_STATUS_TRANSFER_ERROR, camera->frameUser,
                                    buffer, camera->guid);

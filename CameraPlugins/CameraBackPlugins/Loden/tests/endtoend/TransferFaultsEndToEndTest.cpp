@@ -21,7 +21,7 @@ const FaultRow kRows[] = {
     {"TheStatusBeforeTheLastPacket", [](SimFaults& f) { f.statusBeforeLastPacket = true; }, kCompleted},
     {"ADuplicatedPacket", [](SimFaults& f) { f.duplicatePackets = {3}; }, kTransferError},
     {"AFrameHeaderLateWithinTheFrameTimeOut", [](SimFaults& f) { f.headerDelay = 0.5; }, kCompleted},
-    {"AFrameHeaderLatePastTheFrameTimeOut", [](SimFaults& f) { f.headerDelay = 5.0; }, kTransferError},
+    {"AFrameHeaderLatePastTheFrameTimeOut", [](SimFaults& f) { f.headerDelay = 40.0; }, kTransferError},
     {"AFrameHeaderWithWrongContents", [](SimFaults& f) { f.wrongHeaderBytes = SimLodenBack::kHeaderBytes; },
      kInvalidImage},
 };
