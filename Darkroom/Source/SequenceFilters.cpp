@@ -116,24 +116,33 @@ void GaussKernel::operator()(const int* x, int n, int lanes, int* out) const
     const std::size_t width = static_cast<std::size_t>(lanes);
     const std::size_t total = static_cast<std::size_t>(n) * width;
     const std::size_t last = static_cast<std::size_t>(n - 1) * width;
-    int* level = a_.get();
-    int* next = b_.get();
-    std::copy(x, x + total, level);
+    // Level 0 is read from the samples themselves; the levels above take
+    // turns in the two buffers.
+    const int* level = x;
+    int* next = a_.get();
+    int* spare = b_.get();
     std::copy(x, x + width, out);
     std::copy(x + last, x + total, out + last);
     const CascadeKernels& kernels = Cascade();
     for (int k = 1; k <= 2 * r; ++k) {
         const std::size_t first = static_cast<std::size_t>(k) * width;
+        if (k == 2 * r) {
+            // The last level goes straight to the middle outputs: output m
+            // from r on is level 2r at sample m + r.
+            if (n - r > r)
+                kernels.pairMeans(level + first, level + first - width, out + r * width,
+                                  static_cast<long long>(total - first));
+            break;
+        }
         kernels.pairMeans(level + first, level + first - width, next + first, static_cast<long long>(total - first));
-        std::swap(level, next);
+        level = next;
+        std::swap(next, spare);
         const int s = k / 2;
-        if (k % 2 == 0 && s < r) {
+        if (k % 2 == 0) {
             std::copy(level + 2 * s * width, level + (2 * s + 1) * width, out + s * width);
             std::copy(level + last, level + total, out + static_cast<std::size_t>(n - 1 - s) * width);
         }
     }
-    if (n - r > r)
-        std::copy(level + 2 * r * width, level + total, out + r * width);
 }
 
 void ReflectedBoxMean(int r, const int* x, int n, int lanes, int* out)
