@@ -812,10 +812,10 @@ void SimLodenBack::RenderFrame(std::uint32_t frameIndex, std::uint32_t repetitio
     const SimLodenScene::Exposure exposure(Scene(), shot);
     const std::uint32_t rows = readout.Height();
     const std::uint64_t pixels = std::uint64_t(readout.Width()) * rows * readout.RowsBinned();
-    // A large frame is rendered in bands of rows on several threads.
-    constexpr std::uint64_t kPixelsPerThread = 1u << 20;
-    const unsigned threads = unsigned(std::clamp<std::uint64_t>(pixels / kPixelsPerThread, 1,
-                                                                std::max(1u, std::min(8u, std::thread::hardware_concurrency()))));
+    // A large frame is rendered in bands of rows on all cores.
+    constexpr std::uint64_t kPixelsPerThread = 1u << 18;
+    const unsigned threads = unsigned(
+        std::clamp<std::uint64_t>(pixels / kPixelsPerThread, 1, std::max(1u, std::thread::hardware_concurrency())));
     if (threads == 1) {
         readout.RenderRows(exposure, 0, rows, out.data(), out.size());
         return;
