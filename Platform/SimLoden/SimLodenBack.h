@@ -12,7 +12,9 @@
 // drops input 2 again when its exposure is over. The frame is read out of
 // the sensor as the slot's registers say (SimLodenReadout) and shows a
 // seeded scene (SimLodenScene) lit for as long as the shutter was open
-// during the integration, shifted by the scanner's position.
+// during the integration, shifted by the scanner's position. The calibration
+// it stores (white reference, defect list, linearity points) is that
+// sensor's and lens's (SimLodenCalibration).
 //
 // Byte order follows SimWire.h; nothing here converts on its own.
 #pragma once
@@ -116,6 +118,8 @@ public:
 
     // ---- data sets ----
     SimLodenDataSets::Partition partition;
+    // The sensor's own defect list and response points
+    // (UseSensorCalibration), unless a test sets others.
     std::vector<std::uint8_t> blemishList;
     std::vector<SimLodenDataSets::LinearityPoint> linearity;
     std::array<SimLodenDataSets::Pattern, 5> scanner8;
