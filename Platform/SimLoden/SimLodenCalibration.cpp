@@ -1,6 +1,5 @@
 #include "SimLodenCalibration.h"
 
-#include "SimLodenDraws.h"
 #include "SimWire.h"
 
 #include <algorithm>
@@ -9,7 +8,6 @@
 
 namespace {
 
-constexpr std::uint64_t kWhiteSalt = 0x3417Eull;
 // The list was made on this date (seconds since 1970), the same for every back.
 constexpr std::uint32_t kListTime = 0x5F000000;
 
@@ -24,16 +22,9 @@ std::uint16_t SimLodenCalibration::WhiteRefSample(const SimLodenScene& scene, st
 {
     x = std::min(x, scene.Width() - 1);
     y = std::min(y, scene.Height() - 1);
+    // Averaged over enough frames that no noise is left to speak of.
     const double signal = scene.FlatSignal(x, y, WhiteDN(scene));
-    if (signal <= 0)
-        return 0;
-    // What is left of the noise of the white and the dark frames after averaging.
-    const SimLodenScene::Sensor& s = scene.SensorModel();
-    const double variance = 2 * s.readNoise * s.readNoise + signal / s.electronsPerDN;
-    double a = 0, b = 0;
-    SimLodenDraws::Normals(SimLodenDraws::Key(scene.Seed() ^ kWhiteSalt, (std::uint64_t(y) << 32) | x), a, b);
-    const double value = signal + a * std::sqrt(variance / kWhiteFrames);
-    return std::uint16_t(std::clamp(std::lround(value), 0L, long(SimLodenScene::kMaxSample)));
+    return std::uint16_t(std::clamp(std::lround(signal), 0L, long(SimLodenScene::kMaxSample)));
 }
 
 std::vector<std::uint16_t> SimLodenCalibration::WhiteRef(const SimLodenScene& scene, std::uint32_t width,

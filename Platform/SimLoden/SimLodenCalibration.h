@@ -14,9 +14,9 @@
 class SimLodenCalibration {
 public:
     // The white reference shows a white surface at this share of the output
-    // range in green at the centre, averaged over this many frames.
+    // range in green at the centre, averaged over so many frames that no
+    // noise is left to speak of.
     static constexpr double kWhiteShare = 0.6;
-    static constexpr std::uint32_t kWhiteFrames = 32;
 
     // Sample (x, y) of the white reference (14 bits).
     static std::uint16_t WhiteRefSample(const SimLodenScene& scene, std::uint32_t x, std::uint32_t y);
