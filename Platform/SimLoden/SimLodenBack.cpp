@@ -1,5 +1,6 @@
 #include "SimLodenBack.h"
 
+#include "SimLodenCalibration.h"
 #include "SimWire.h"
 
 #include <algorithm>
@@ -60,9 +61,6 @@ SimLodenBack::SimLodenBack(Model model) : mModel(model)
         gainOffset[c] = {std::uint16_t(0x100 + c), std::uint16_t(0x40 + c)};
     for (std::size_t i = 0; i < inputPins.size(); ++i)
         inputPins[i] = std::uint8_t(i * 3 + 1);
-    for (std::uint8_t i = 0; i < 32; ++i)
-        blemishList.push_back(std::uint8_t(i * 29 + 7));
-    linearity = SimLodenDataSets::StraightResponse(kSamplingBits, 8);
     scanner8[0] = SimLodenDataSets::GridPattern(1, 4, 10);
     scanner8[1] = SimLodenDataSets::GridPattern(0, 9, 20);
     scanner8[2] = SimLodenDataSets::GridPattern(5, 16, 30);
@@ -74,6 +72,13 @@ SimLodenBack::SimLodenBack(Model model) : mModel(model)
     whiteRef.width = Width(model);
     whiteRef.height = Height(model);
     AddFrameRegisters();
+    UseSensorCalibration();
+}
+
+void SimLodenBack::UseSensorCalibration()
+{
+    blemishList = SimLodenCalibration::DefectList(Scene());
+    linearity = SimLodenCalibration::Linearity(Scene());
     Rebuild();
 }
 
@@ -183,16 +188,79 @@ std::uint32_t SimLodenBack::WhiteRefSets() const
     return std::uint32_t((FlashBytes() + set - 1) / set);
 }
 
+void SimLodenBack::EnsureWhiteRef(std::uint64_t first, std::uint64_t end) const
+{
+    const std::lock_guard<std::recursive_mutex> lock(mWhiteRefLock);
+    const SimLodenScene& scene = Scene();
+    const std::uint32_t width = std::min(whiteRef.width, scene.Width());
+    const std::uint32_t height = std::min(whiteRef.height, scene.Height());
+    if (mWhiteRefGeneration != mSceneGeneration || width != mWhiteRefWidth || height != mWhiteRefHeight) {
+        mWhiteRef.clear();
+        mWhiteRefRows.assign(height, 0);
+        mWhiteRefGeneration = mSceneGeneration;
+        mWhiteRefWidth = width;
+        mWhiteRefHeight = height;
+    }
+    if (first >= end || width == 0 || height == 0)
+        return;
+    // Samples past the image's width or height stand for its last row.
+    const std::uint64_t stride = std::max<std::uint32_t>(1, whiteRef.width);
+    const auto firstRow = std::uint32_t(std::min<std::uint64_t>(first / stride, height - 1));
+    const auto endRow = std::uint32_t(std::min<std::uint64_t>((end - 1) / stride, height - 1)) + 1;
+    if (mWhiteRef.empty())
+        mWhiteRef.resize(std::size_t(width) * height);
+    std::uint32_t y = firstRow;
+    while (y < endRow) {
+        if (mWhiteRefRows[y]) {
+            ++y;
+            continue;
+        }
+        std::uint32_t run = y;
+        while (run < endRow && !mWhiteRefRows[run])
+            ++run;
+        SimLodenCalibration::WhiteRefRows(scene, width, y, run, mWhiteRef.data() + std::size_t(y) * width);
+        std::fill(mWhiteRefRows.begin() + y, mWhiteRefRows.begin() + run, std::uint8_t(1));
+        y = run;
+    }
+}
+
 std::uint16_t SimLodenBack::WhiteRefSample(std::uint64_t i) const
 {
+    const std::lock_guard<std::recursive_mutex> lock(mWhiteRefLock);
+    EnsureWhiteRef(i, i + 1);
+    return StoredSample(i);
+}
+
+std::uint16_t SimLodenBack::StoredSample(std::uint64_t i) const
+{
+    // A geometry larger than the sensor repeats its last row and column.
     const std::uint64_t width = std::max<std::uint32_t>(1, whiteRef.width);
-    const std::uint64_t x = i % width;
-    const std::uint64_t y = i / width;
+    const std::uint64_t x = std::min<std::uint64_t>(i % width, std::max(1u, mWhiteRefWidth) - 1);
+    const std::uint64_t y = std::min<std::uint64_t>(i / width, std::max(1u, mWhiteRefHeight) - 1);
     const std::uint32_t mask = whiteRef.bitsPerSample >= 16 ? 0xFFFF : (1u << whiteRef.bitsPerSample) - 1;
-    return std::uint16_t((3000 + (x * 7 + y * 13) % 5000) & mask);
+    const std::size_t at = std::size_t(y * mWhiteRefWidth + x);
+    return std::uint16_t((at < mWhiteRef.size() ? mWhiteRef[at] : 0) & mask);
+}
+
+std::pair<std::uint64_t, std::uint64_t> SimLodenBack::FlashSamples(std::uint64_t first, std::uint64_t end) const
+{
+    const std::uint64_t start = 2 * std::uint64_t(whiteRef.dataOffset);
+    const std::uint64_t bytesPerSample = (whiteRef.bitsPerSample + 7) / 8;
+    if (bytesPerSample == 0 || end <= start || end <= first)
+        return {0, 0};
+    const std::uint64_t from = first > start ? (first - start) / bytesPerSample : 0;
+    return {from, (end - start + bytesPerSample - 1) / bytesPerSample};
 }
 
 std::uint8_t SimLodenBack::FlashByte(std::uint64_t p) const
+{
+    const std::lock_guard<std::recursive_mutex> lock(mWhiteRefLock);
+    const auto [first, end] = FlashSamples(p, p + 1);
+    EnsureWhiteRef(first, end);
+    return StoredFlashByte(p);
+}
+
+std::uint8_t SimLodenBack::StoredFlashByte(std::uint64_t p) const
 {
     if (const auto patch = flashPatches.find(p); patch != flashPatches.end())
         return patch->second;
@@ -207,7 +275,7 @@ std::uint8_t SimLodenBack::FlashByte(std::uint64_t p) const
     const std::uint64_t bytesPerSample = (whiteRef.bitsPerSample + 7) / 8;
     const std::uint64_t offset = p - start;
     const std::uint64_t byte = offset % bytesPerSample;
-    return byte < 2 ? std::uint8_t(WhiteRefSample(offset / bytesPerSample) >> (8 * byte)) : 0;
+    return byte < 2 ? std::uint8_t(StoredSample(offset / bytesPerSample) >> (8 * byte)) : 0;
 }
 
 void SimLodenBack::Rebuild()
@@ -457,8 +525,11 @@ std::uint32_t SimLodenBack::ReadData(std::uint8_t dataId, std::uint8_t set, cons
         if (length > Round4(size))
             return kDataFalseLength;
         data.resize(length);
+        const std::lock_guard<std::recursive_mutex> lock(mWhiteRefLock);
+        const auto [firstSample, endSample] = FlashSamples(first, first + length);
+        EnsureWhiteRef(firstSample, endSample);
         for (std::uint32_t i = 0; i < length; ++i)
-            data[i] = FlashByte(first + i);
+            data[i] = StoredFlashByte(first + i);
         return kDataOk;
     }
     case 32: { // image list: one id of 8 bytes per image
@@ -656,14 +727,28 @@ bool SimLodenBack::ScannerCell(std::int32_t& column, std::int32_t& row) const
 
 // ---- frames ----
 
-const SimLodenScene& SimLodenBack::Scene()
+const SimLodenScene& SimLodenBack::Scene() const
 {
     static_assert(std::is_trivially_copyable_v<SimLodenScene::Sensor>, "the sensor compares byte for byte");
-    const bool same = mScene && mScene->Seed() == seed &&
-                      std::memcmp(&mScene->SensorModel(), &sensor, sizeof sensor) == 0;
-    if (!same)
-        mScene = std::make_unique<SimLodenScene>(Width(mModel), Height(mModel), seed, sensor);
+    static_assert(std::is_trivially_copyable_v<SimLodenScene::Lens>, "the lens compares byte for byte");
+    const bool same = mScene && mScene->Seed() == seed && mScene->Shows() == content &&
+                      std::memcmp(&mScene->SensorModel(), &sensor, sizeof sensor) == 0 &&
+                      std::memcmp(&mScene->LensModel(), &lens, sizeof lens) == 0;
+    if (!same) {
+        const std::uint32_t seam = mModel == Model::L75H ? 0 : SimLodenReadout::kSeam;
+        mScene = std::make_unique<SimLodenScene>(Width(mModel), Height(mModel), seed, sensor, lens, content, seam);
+        ++mSceneGeneration;
+    }
     return *mScene;
+}
+
+void SimLodenBack::WarmUp(bool live)
+{
+    const double elapsed = std::max(0.0, mNow - mThermalClock);
+    const double target = warming.ambient + (live && mLastFrameLive ? warming.liveRise : 0.0);
+    temperature = target + (temperature - target) * std::exp(-elapsed / std::max(1e-3, warming.timeConstant));
+    mThermalClock = mNow;
+    mLastFrameLive = live;
 }
 
 void SimLodenBack::BeforeFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::function<void()> send)
@@ -723,10 +808,15 @@ void SimLodenBack::RenderFrame(std::uint32_t frameIndex, std::uint32_t repetitio
     const double start = ran ? program.integrationStart : mNow;
     const double end = ran ? program.integrationEnd : mNow;
 
+    // The live slot keeps the sensor busy: it warms while live frames follow each other.
+    constexpr std::uint32_t kLiveFrame = 2;
+    WarmUp(frameIndex == kLiveFrame);
     SimLodenScene::Shot shot;
     shot.integrationSeconds = std::max(0.0, end - start);
     shot.openSeconds = OpenSeconds(start, end);
     shot.temperature = temperature;
+    shot.openDuringReadout = cameraBody.shutterHeldOpen ||
+                             (!mShutterOpen.empty() && std::isinf(mShutterOpen.back().second));
     ScannerCell(shot.shiftX, shot.shiftY);
     shot.serial = serial;
     mLastShot = shot;
@@ -743,10 +833,10 @@ void SimLodenBack::RenderFrame(std::uint32_t frameIndex, std::uint32_t repetitio
     const SimLodenScene::Exposure exposure(Scene(), shot);
     const std::uint32_t rows = readout.Height();
     const std::uint64_t pixels = std::uint64_t(readout.Width()) * rows * readout.RowsBinned();
-    // A large frame is rendered in bands of rows on several threads.
-    constexpr std::uint64_t kPixelsPerThread = 1u << 20;
-    const unsigned threads = unsigned(std::clamp<std::uint64_t>(pixels / kPixelsPerThread, 1,
-                                                                std::max(1u, std::min(8u, std::thread::hardware_concurrency()))));
+    // A large frame is rendered in bands of rows on all cores.
+    constexpr std::uint64_t kPixelsPerThread = 1u << 18;
+    const unsigned threads = unsigned(
+        std::clamp<std::uint64_t>(pixels / kPixelsPerThread, 1, std::max(1u, std::thread::hardware_concurrency())));
     if (threads == 1) {
         readout.RenderRows(exposure, 0, rows, out.data(), out.size());
         return;

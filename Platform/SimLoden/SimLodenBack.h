@@ -12,7 +12,9 @@
 // drops input 2 again when its exposure is over. The frame is read out of
 // the sensor as the slot's registers say (SimLodenReadout) and shows a
 // seeded scene (SimLodenScene) lit for as long as the shutter was open
-// during the integration, shifted by the scanner's position.
+// during the integration, shifted by the scanner's position. The calibration
+// it stores (white reference, defect list, linearity points) is that
+// sensor's and lens's (SimLodenCalibration).
 //
 // Byte order follows SimWire.h; nothing here converts on its own.
 #pragma once
@@ -27,6 +29,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -121,6 +124,8 @@ public:
 
     // ---- data sets ----
     SimLodenDataSets::Partition partition;
+    // The sensor's own defect list and response points
+    // (UseSensorCalibration), unless a test sets others.
     std::vector<std::uint8_t> blemishList;
     std::vector<SimLodenDataSets::LinearityPoint> linearity;
     std::array<SimLodenDataSets::Pattern, 5> scanner8;
@@ -145,13 +150,18 @@ public:
     // Builds the data sets, the directory and the white-reference flash
     // from the fields above.
     void Rebuild();
+    // Takes the stored defect list and linearity points from the sensor as
+    // it now is (seed and sensor), then rebuilds. The white reference always
+    // follows the sensor and the lens.
+    void UseSensorCalibration();
     // The white-reference flash as one run of bytes: the header at 0, the
     // image from 2 x dataOffset on. Byte p of the run.
     std::uint8_t FlashByte(std::uint64_t p) const;
     std::uint64_t FlashBytes() const;
     std::uint64_t WhiteRefSetBytes() const { return std::uint64_t(blockSize) * blocksPerSet; }
     std::uint32_t WhiteRefSets() const;
-    // Sample i of the stored white-reference image.
+    // Sample i of the stored white-reference image: the flat field of the
+    // sensor and lens (SimLodenCalibration), row by row over its geometry.
     std::uint16_t WhiteRefSample(std::uint64_t i) const;
 
     SimFrameFeatures features;
@@ -163,8 +173,20 @@ public:
     // Chooses the scene, its defects and the noise of every frame.
     std::uint64_t seed = 0x10DE;
     // Sensor temperature in degrees Celsius; the header carries hundredths.
+    // It warms towards ambient + liveRise while live frames follow each
+    // other and cools back towards ambient otherwise, with the time
+    // constant, in simulated seconds.
     double temperature = 25.0;
+    struct Warming {
+        double ambient = 25.0;
+        double liveRise = 8.0;
+        double timeConstant = 300.0;
+    };
+    Warming warming;
     SimLodenScene::Sensor sensor;
+    SimLodenScene::Lens lens;
+    // What the lens sees: the scene, a flat white surface or nothing.
+    SimLodenScene::Content content = SimLodenScene::Content::Chart;
     struct Body {
         bool releases = true;         // output 1 driven high releases the body
         double releaseDelay = 0.005;  // simulated seconds until it raises input 2
@@ -173,8 +195,8 @@ public:
     };
     Body cameraBody;
     // The scene of the back's sensor (built on first use; again after the
-    // seed or the sensor changed).
-    const SimLodenScene& Scene();
+    // seed, the sensor, the lens or the content changed).
+    const SimLodenScene& Scene() const;
     // Input and output pins (from 1) as the pin commands read them.
     std::uint8_t InputLevel(std::uint32_t pin) const override;
     std::uint8_t OutputLevel(std::uint32_t pin) const;
@@ -225,6 +247,16 @@ private:
     void SetShutter(bool open);
     // Seconds the shutter was open between two moments of the clock.
     double OpenSeconds(double from, double to) const;
+    // Brings the temperature to the clock's time before a frame.
+    void WarmUp(bool live);
+    // Makes the white-reference image follow the sensor and the geometry
+    // and makes its rows that hold samples first .. end - 1; byte p of the
+    // flash from it once made.
+    void EnsureWhiteRef(std::uint64_t first, std::uint64_t end) const;
+    std::uint8_t StoredFlashByte(std::uint64_t p) const;
+    std::uint16_t StoredSample(std::uint64_t i) const;
+    // The samples that flash bytes first .. end - 1 hold.
+    std::pair<std::uint64_t, std::uint64_t> FlashSamples(std::uint64_t first, std::uint64_t end) const;
 
     // ---- SimLodenSequencer::Back ----
     std::uint16_t Register(std::uint8_t id, std::uint32_t frame) const override;
@@ -240,6 +272,17 @@ private:
     double mNow = 0;                 // the back's simulated clock
     std::uint64_t mBodyCycle = 0;    // the body's release under way
     std::vector<std::pair<double, double>> mShutterOpen; // recent open intervals (end: still open)
-    std::unique_ptr<SimLodenScene> mScene;
+    mutable std::unique_ptr<SimLodenScene> mScene;
     SimLodenScene::Shot mLastShot;
+    double mThermalClock = 0;
+    bool mLastFrameLive = false;
+    // The white reference as far as made (the rows flagged), and what it
+    // was made from.
+    mutable std::recursive_mutex mWhiteRefLock;
+    mutable std::vector<std::uint16_t> mWhiteRef;
+    mutable std::vector<std::uint8_t> mWhiteRefRows;
+    mutable std::uint64_t mSceneGeneration = 0;    // scenes built so far
+    mutable std::uint64_t mWhiteRefGeneration = 0; // the scene the white reference came from
+    mutable std::uint32_t mWhiteRefWidth = 0;
+    mutable std::uint32_t mWhiteRefHeight = 0;
 };

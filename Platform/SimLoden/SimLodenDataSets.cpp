@@ -63,18 +63,6 @@ SimLodenDataSets::Bytes SimLodenDataSets::BuildLinearity(const std::vector<Linea
     return out;
 }
 
-std::vector<SimLodenDataSets::LinearityPoint> SimLodenDataSets::StraightResponse(std::uint32_t bits,
-                                                                                  std::uint32_t count)
-{
-    const std::uint32_t top = (1u << bits) - 1;
-    std::vector<LinearityPoint> points;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const auto level = std::uint16_t(std::uint64_t(top) * i / (count - 1));
-        points.push_back({level, {level, level, level, level}});
-    }
-    return points;
-}
-
 SimLodenDataSets::Bytes SimLodenDataSets::BuildWhiteRefHeader(const WhiteRefGeometry& g)
 {
     Bytes out(604, 0);

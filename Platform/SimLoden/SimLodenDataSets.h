@@ -35,8 +35,6 @@ public:
     };
     // Magic 0x1212, count, 76 slots of 10 bytes: 768 bytes.
     static Bytes BuildLinearity(const std::vector<LinearityPoint>& points, std::uint32_t magic = 0x1212);
-    // Points of a sensor whose response is straight from 0 to saturation.
-    static std::vector<LinearityPoint> StraightResponse(std::uint32_t bits, std::uint32_t count);
 
     struct WhiteRefGeometry {
         std::uint32_t width = 0;

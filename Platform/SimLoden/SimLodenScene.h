@@ -1,46 +1,52 @@
-// The light a simulated Loden back sees and the sensor it falls on. The
-// scene is built once from a seed: a band of colour gradients, a colour
-// chart of 24 patches in a frame, and a band of fine detail (a line chirp up
-// to the pixel pitch in each direction and a pixel checkerboard), under a
-// lens that loses light towards the corners. The sensor adds a pedestal,
-// dark current that grows with integration time and doubles every few
-// degrees, photon and read noise, a few hot and dead pixels and one
-// defective column.
+// What a simulated Loden back's sensor records: the light of the scene
+// through the lens (SimLodenOptics) falling on the sensor (SimLodenSensor),
+// frame by frame.
 //
-// The clean scene is a few rows of light per colour and per kind of row, so
-// that a sample costs a table read, a few multiplications and a hash: the
-// noise comes from a hash of the seed, the frame's serial and the position,
-// never from a generator that must run through every pixel.
+// A pixel collects photo-electrons in proportion to the light, its own gain
+// and the time the shutter was open; dark current that grows with the
+// integration time and doubles every few degrees; amplifier glow near its
+// output; with the shutter open during the readout, smear from the light
+// of its whole column; and, next to a highlight that overfills its
+// neighbours, the charge they spill along the column (blooming). The count
+// is drawn from the Poisson law; the response bends near full well as the
+// sensor's response points say; the offsets of pixel, column, row and
+// output are added, with the row and column banding of the frame, and read
+// noise from the normal law. Hot pixels carry their own dark current with
+// its shot noise, dead pixels see nothing, blinking pixels jump up in some
+// frames, partial columns carry an offset.
+//
+// Every draw comes from a hash of the seed, the frame's serial and the
+// position, so a frame renders the same on any number of threads.
 #pragma once
+
+#include "SimLodenOptics.h"
+#include "SimLodenSensor.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 class SimLodenScene {
+    // Charge spilled from an overfilled column: rows first .. last hold
+    // `fill` electrons.
+    struct Bloom {
+        std::uint32_t x, first, last;
+        double fill;
+    };
+
 public:
-    static constexpr std::uint32_t kMaxSample = 16383; // 14 bits
-
-    struct Sensor {
-        double pedestal = 128;         // DN with no light and no dark current
-        double readNoise = 6;          // DN, standard deviation
-        double electronsPerDN = 1.5;   // photon noise: variance = signal / electronsPerDN
-        double lightRate = 560000;     // DN per second of open shutter at scene level 1
-        double darkRate = 4;           // DN per second at the reference temperature
-        double referenceTemperature = 20;
-        double darkDoublingDegrees = 6; // dark current doubles every so many degrees
-        double hotPixelRate = 20000;   // dark DN per second of a hot pixel at the reference temperature
-        double columnOffset = 300;     // DN the defective column adds
-        double corner = 0.35;          // light lost in the corners of the image
-    };
-
-    enum class DefectKind { Hot, Dead };
-    struct Defect {
-        std::uint32_t x;
-        std::uint32_t y;
-        DefectKind kind;
-    };
+    static constexpr std::uint32_t kMaxSample = SimLodenSensor::kMaxSample;
+    using Sensor = SimLodenSensor::Params;
+    using Lens = SimLodenOptics::Lens;
+    using Content = SimLodenOptics::Content;
+    using DefectKind = SimLodenSensor::DefectKind;
+    using Defect = SimLodenSensor::Defect;
 
     // What one frame of the sensor saw.
     struct Shot {
@@ -50,23 +56,34 @@ public:
         std::int32_t shiftX = 0;       // the scene lies this many sensor pixels to the left
         std::int32_t shiftY = 0;       // and up (the scanner moved the sensor)
         std::uint64_t serial = 0;      // chooses the noise of the frame
+        bool openDuringReadout = false; // the shutter stayed open while the rows were shifted out
     };
 
     SimLodenScene(std::uint32_t width, std::uint32_t height, std::uint64_t seed);
     SimLodenScene(std::uint32_t width, std::uint32_t height, std::uint64_t seed, const Sensor& sensor);
+    // seam: first column of the sensor's right output, 0 for one output.
+    SimLodenScene(std::uint32_t width, std::uint32_t height, std::uint64_t seed, const Sensor& sensor,
+                  const Lens& lens, Content content, std::uint32_t seam);
 
     std::uint32_t Width() const { return mWidth; }
     std::uint32_t Height() const { return mHeight; }
     std::uint64_t Seed() const { return mSeed; }
-    const Sensor& SensorModel() const { return mSensor; }
-    // Hot and dead pixels, sorted by row and column.
-    const std::vector<Defect>& Defects() const { return mDefects; }
-    std::uint32_t DefectiveColumn() const { return mDefectiveColumn; }
-    // Scene level (0..1) of colour c (0 red, 1 green, 2 blue) that reaches
-    // sensor pixel (x, y) before the lens loses any.
-    float Light(std::uint32_t x, std::uint32_t y, std::uint32_t colour, const Shot& shot) const;
+    const Sensor& SensorModel() const { return mSensor.Parameters(); }
+    const Lens& LensModel() const { return mLens; }
+    const SimLodenOptics& Optics() const { return mOptics; }
+    const SimLodenSensor& Pixels() const { return mSensor; }
+    Content Shows() const { return mOptics.Shows(); }
     // Colour of the filter over sensor pixel (x, y): red, green; green, blue.
     static std::uint32_t FilterColour(std::uint32_t x, std::uint32_t y) { return (x & 1) + (y & 1); }
+
+    // The image the lens casts on the sensor before the colour filters: the
+    // mean signal in DN of red, green and blue that a pixel of nominal gain
+    // at (x, y) would collect during the shot.
+    std::array<double, 3> IdealRgb(std::uint32_t x, std::uint32_t y, const Shot& shot) const;
+    // The mean signal in DN above black of pixel (x, y) under a uniform
+    // white surface that gives `whiteDN` in green at the centre, read out as
+    // every frame is (the flat field of this sensor and lens).
+    double FlatSignal(std::uint32_t x, std::uint32_t y, double whiteDN) const;
 
     // One frame's exposure, ready to sample rows from several threads.
     class Exposure {
@@ -77,58 +94,64 @@ public:
         void SampleRow(std::uint32_t y, std::uint32_t x0, std::size_t count, float* out) const;
         // The same at the listed columns (ascending).
         void SampleColumns(std::uint32_t y, const std::uint32_t* columns, std::size_t count, float* out) const;
-        // Mean and standard deviation of sensor pixel (x, y) without noise.
+        // Mean (within the sample range) and standard deviation of sensor
+        // pixel (x, y) in this frame.
         double Mean(std::uint32_t x, std::uint32_t y) const;
         double Sigma(std::uint32_t x, std::uint32_t y) const;
 
     private:
         struct RowTerms {
-            const float* light; // per column, with the lens and the open time
-            float scale;        // of the row, with the lens
-            std::uint32_t key;  // noise of the row
+            std::uint32_t y;
+            std::int64_t sceneY;
+            std::uint64_t key;  // noise of the row
+            float offset;       // fixed and temporal banding of the row
+            float glow;         // electrons of glow next to an output, for this row
+        };
+        // What decides a pixel's sample.
+        struct Terms {
+            double electrons; // mean charge
+            double offset;    // DN
+            double dnPerElectron;
+            std::uint32_t position; // colour position
         };
         RowTerms Row(std::uint32_t y) const;
-        void ApplyDefects(std::uint32_t y, std::uint32_t x0, const std::uint32_t* columns, std::size_t count,
+        Terms At(std::uint32_t x, const RowTerms& row) const;
+        void Defective(std::uint32_t x, const RowTerms& row, Terms& terms) const;
+        float Draw(const Terms& terms, std::uint64_t key) const;
+        void ApplyDefects(const RowTerms& row, std::uint32_t x0, const std::uint32_t* columns, std::size_t count,
                           float* out) const;
-        double Dark(std::uint32_t x, std::uint32_t y) const;
+        Terms Full(std::uint32_t x, std::uint32_t y) const;
 
         const SimLodenScene& mScene;
         Shot mShot;
-        float mDark;     // DN of dark current of a normal pixel
-        float mHotExtra; // DN a hot pixel adds
-        // [kind][row parity][column]: light of the filter colour, lens and open time included.
-        std::vector<float> mMosaic;
+        std::uint64_t mFrameKey;
+        double mLight;    // electrons of a white surface in green at the centre
+        double mDark;     // electrons of dark current of a typical pixel
+        double mHot;      // electrons of dark current of a typical hot pixel
+        double mGlow;     // electrons of glow next to an output
+        std::vector<float> mColumnOffset; // fixed and temporal banding and output offsets
+        std::shared_ptr<const std::vector<float>> mSmear; // electrons per column, or null
+        std::shared_ptr<const std::vector<Bloom>> mBlooms; // or null
     };
 
 private:
-    enum RowKind : std::uint8_t {
-        kGradient,
-        kBackground,
-        kChartFrame,
-        kPatchRow0, // four rows of patches
-        kVerticalLines = kPatchRow0 + 4,
-        kFlat,
-        kCheckerA,
-        kCheckerB,
-        kRowKinds
-    };
-    void BuildScene();
-    void BuildDefects();
-    const float* LightRow(std::uint32_t kind, std::uint32_t colour) const
-    {
-        return mLight.data() + (std::size_t(kind) * 3 + colour) * mWidth;
-    }
+    // The spills next to the highlights for a scanner shift and the
+    // electrons of white in green at the centre, sorted by column (made on
+    // first use; only charge from light spills).
+    std::shared_ptr<const std::vector<Bloom>> Blooms(std::int32_t shiftX, std::int32_t shiftY, double light) const;
+
+    // Light of each column summed over its rows (coarsely), for smear; one
+    // per scanner shift, made on first use.
+    std::shared_ptr<const std::vector<float>> ColumnLight(std::int32_t shiftX, std::int32_t shiftY) const;
 
     std::uint32_t mWidth;
     std::uint32_t mHeight;
     std::uint64_t mSeed;
-    Sensor mSensor;
-    // [kind][colour][column]: scene level of the row kind.
-    std::vector<float> mLight;
-    std::vector<std::uint8_t> mRowKind;
-    std::vector<float> mRowScale;
-    std::vector<float> mLensX;
-    std::vector<float> mLensY;
-    std::vector<Defect> mDefects;
-    std::uint32_t mDefectiveColumn = 0;
+    Lens mLens;
+    SimLodenOptics mOptics;
+    SimLodenSensor mSensor;
+    mutable std::mutex mCacheLock;
+    mutable std::map<std::pair<std::int32_t, std::int32_t>, std::shared_ptr<const std::vector<float>>> mColumnLight;
+    mutable std::map<std::tuple<std::int32_t, std::int32_t, double>, std::shared_ptr<const std::vector<Bloom>>>
+        mBlooms;
 };

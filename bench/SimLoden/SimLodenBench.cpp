@@ -1,22 +1,25 @@
-// A 48-Mpixel frame of the simulated Loden back must cost milliseconds: the
-// clean scene is built once and the noise comes from a hash of the seed and
-// the position. Beside it, a straightforward rendering that asks the scene
-// for each pixel's mean and spread and draws the noise from a generator.
+// A full frame of the largest simulated Loden back (6000 x 8000) must render
+// on all cores in well under the six seconds an S400 bus takes to carry it,
+// so that the simulator never paces the host. Every pixel's light is worked
+// out from the scene and the lens, and its noise drawn from a hash of the
+// seed, the frame and the position. Beside it: one thread over a region (the
+// cost of a pixel), a frame with the shutter open during the readout
+// (smear), and the white reference the back keeps in its flash.
 #include "SimLodenBack.h"
+#include "SimLodenCalibration.h"
 #include "SimLodenReadout.h"
 #include "SimLodenScene.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <random>
 #include <vector>
 
 namespace {
 
 constexpr std::uint32_t kWidth = 6000;
 constexpr std::uint32_t kHeight = 8000;
-constexpr std::uint32_t kRegion = 1000; // side of the region both renderings do
+constexpr std::uint32_t kRegion = 1000; // side of the region rendered on one thread
 
 SimLodenScene::Shot Lit(std::uint64_t serial)
 {
@@ -27,7 +30,7 @@ SimLodenScene::Shot Lit(std::uint64_t serial)
     return shot;
 }
 
-// The whole still frame of the largest sensor through the back, rows in bands on several threads.
+// The whole still frame of the largest sensor through the back, rows in bands on all cores.
 void BM_StillFrame48Mpx(benchmark::State& state)
 {
     SimLodenBack back(SimLodenBack::Model::KELD);
@@ -41,24 +44,24 @@ void BM_StillFrame48Mpx(benchmark::State& state)
 }
 BENCHMARK(BM_StillFrame48Mpx)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same frame's rows on one thread.
-void BM_StillFrame48MpxOneThread(benchmark::State& state)
+// The same with the shutter held open through the readout (live view): smear
+// from each column's light, made once for the scanner's position.
+void BM_OpenShutterFrame48Mpx(benchmark::State& state)
 {
     SimLodenBack back(SimLodenBack::Model::KELD);
-    const SimLodenReadout readout = back.Readout(0);
-    std::vector<std::uint8_t> frame(readout.FrameBytes());
+    back.cameraBody.shutterHeldOpen = true;
+    std::vector<std::uint8_t> frame(back.FrameBytes(0));
     std::uint64_t serial = 0;
     for (auto _ : state) {
-        const SimLodenScene::Exposure exposure(back.Scene(), Lit(serial++));
-        readout.RenderRows(exposure, 0, readout.Height(), frame.data(), frame.size());
+        back.RenderFrame(0, 1, serial++, frame);
         benchmark::DoNotOptimize(frame.data());
     }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kWidth * kHeight);
 }
-BENCHMARK(BM_StillFrame48MpxOneThread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenShutterFrame48Mpx)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A region of a million pixels: the hashed rows...
-void BM_RegionHashedRows(benchmark::State& state)
+// A region of a million pixels of the chart on one thread: what a pixel costs.
+void BM_RegionOneThread(benchmark::State& state)
 {
     const SimLodenScene scene(kWidth, kHeight, 1);
     std::vector<float> row(kRegion);
@@ -67,7 +70,7 @@ void BM_RegionHashedRows(benchmark::State& state)
     for (auto _ : state) {
         const SimLodenScene::Exposure exposure(scene, Lit(serial++));
         for (std::uint32_t y = 0; y < kRegion; ++y) {
-            exposure.SampleRow(2000 + y, 2000, kRegion, row.data());
+            exposure.SampleRow(3000 + y, 2000, kRegion, row.data());
             for (std::uint32_t x = 0; x < kRegion; ++x)
                 out[std::size_t(y) * kRegion + x] = std::uint16_t(std::clamp(row[x], 0.0f, 16383.0f) + 0.5f);
         }
@@ -75,27 +78,19 @@ void BM_RegionHashedRows(benchmark::State& state)
     }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kRegion * kRegion);
 }
-BENCHMARK(BM_RegionHashedRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegionOneThread)->Unit(benchmark::kMillisecond);
 
-// ...and the straightforward way: each pixel's mean and spread, noise from a generator.
-void BM_RegionStraightforward(benchmark::State& state)
+// The white reference of the largest sensor, made on all cores when the host first reads it.
+void BM_WhiteReference48Mpx(benchmark::State& state)
 {
-    const SimLodenScene scene(kWidth, kHeight, 1);
-    std::vector<std::uint16_t> out(std::size_t(kRegion) * kRegion);
-    std::mt19937_64 generator(1);
-    std::normal_distribution<double> normal;
-    std::uint64_t serial = 0;
+    const SimLodenScene scene(kWidth, kHeight, 1, SimLodenScene::Sensor(), SimLodenScene::Lens(),
+                              SimLodenScene::Content::Chart, SimLodenReadout::kSeam);
     for (auto _ : state) {
-        const SimLodenScene::Exposure exposure(scene, Lit(serial++));
-        for (std::uint32_t y = 0; y < kRegion; ++y)
-            for (std::uint32_t x = 0; x < kRegion; ++x) {
-                const double v = exposure.Mean(2000 + x, 2000 + y) + exposure.Sigma(2000 + x, 2000 + y) * normal(generator);
-                out[std::size_t(y) * kRegion + x] = std::uint16_t(std::clamp(v, 0.0, 16383.0) + 0.5);
-            }
-        benchmark::DoNotOptimize(out.data());
+        const std::vector<std::uint16_t> white = SimLodenCalibration::WhiteRef(scene, kWidth, kHeight);
+        benchmark::DoNotOptimize(white.data());
     }
-    state.SetItemsProcessed(std::int64_t(state.iterations()) * kRegion * kRegion);
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * kWidth * kHeight);
 }
-BENCHMARK(BM_RegionStraightforward)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WhiteReference48Mpx)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

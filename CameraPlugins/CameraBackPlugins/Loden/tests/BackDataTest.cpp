@@ -224,11 +224,12 @@ TEST_F(LodenBackObject, BlemishListAndLinearisationComeFromTheHandle)
     ConnectBack();
     EXPECT_TRUE(back->HasData(eBlemishDataTag, 0));
     const std::uint32_t size = GetValue<std::uint32_t>(eBlemishDataSizeTag);
-    EXPECT_EQ(size, 32u);
+    ASSERT_EQ(size, back->GetCamera().GetBlemishSize());
+    ASSERT_GT(size, 0u);
     std::vector<std::uint8_t> list(size + 8, 0xAA);
     EXPECT_EQ(Get(eBlemishDataTag, 0, list.data(), size - 1), eQVP_InvalidSize);
     ASSERT_EQ(Get(eBlemishDataTag, 0, list.data(), list.size()), 0);
-    EXPECT_EQ(list[1], 29 + 7);
+    EXPECT_EQ(std::memcmp(list.data(), back->GetCamera().GetBlemishData(), size), 0);
     EXPECT_EQ(list[size], 0xAA); // only the list's size is copied
 
     PILinearizationRequest request{};

@@ -92,11 +92,20 @@ TEST_F(LodenBack, ConnectRunsTheTenUpdateStepsAndCachesWhatTheBackHolds)
     EXPECT_STREQ(c.GetCCDBoardNr(), "CC73301");
     EXPECT_STREQ(c.GetSensorNr(), "1234567");
     EXPECT_STREQ(c.GetCameraNr(), "L75H042"); // seven characters stored without a terminator
-    ASSERT_EQ(c.GetBlemishSize(), 32u);
-    Edit([&c](SimLodenBack& b) { EXPECT_EQ(std::memcmp(c.GetBlemishData(), b.blemishList.data(), 32), 0); });
+    // The back's own defect list, and a table from its response: straight
+    // up to the knee, below the line towards full well.
+    Edit([&c](SimLodenBack& b) {
+        ASSERT_EQ(c.GetBlemishSize(), b.blemishList.size());
+        EXPECT_EQ(std::memcmp(c.GetBlemishData(), b.blemishList.data(), b.blemishList.size()), 0);
+    });
     ASSERT_EQ(c.GetLinearizationSize(), 65536u);
-    for (std::uint64_t i = 0; i < c.GetLinearizationSize(); ++i)
-        ASSERT_NEAR(c.GetLinearizationData()[i], 1.0, 1e-9) << i;
+    for (std::uint64_t channel = 0; channel < 4; ++channel) {
+        const double* table = c.GetLinearizationData() + channel * 16384;
+        for (std::uint64_t i = 1; i < 8000; ++i)
+            ASSERT_NEAR(table[i], 1.0, 1e-9) << channel << ":" << i;
+        EXPECT_GT(table[13000], 1.003) << channel;
+        EXPECT_LT(table[13000], 1.2) << channel;
+    }
     EXPECT_EQ(c.GetFlashSize(Camera::kIdWhiteRef, 0), 256u * 1024);
     EXPECT_EQ(c.GetWhiteRefHeader().Magic(), Camera::WhiteRefHeader::kMagic);
     EXPECT_EQ(c.GetWhiteRefHeader().Dimension1(), 4992u);
