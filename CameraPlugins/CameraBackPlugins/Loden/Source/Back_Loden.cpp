@@ -141,6 +141,7 @@ Back_Loden::~Back_Loden() noexcept
         }
     } catch (...) {
         // The device may be gone; the disconnection below still runs.
+        LodenDebug::LogCaught(kSource, __LINE__);
     }
     // Disconnecting aborts a capture that runs without an open transfer, so
     // the back counts as prepared until then.
@@ -148,6 +149,7 @@ Back_Loden::~Back_Loden() noexcept
         if (mConnected)
             Disconnect();
     } catch (...) {
+        LodenDebug::LogCaught(kSource, __LINE__);
     }
     mPrepared = 0;
     StopInputPolling();
@@ -235,6 +237,7 @@ TKStatus Back_Loden::Disconnect()
                 DisableAcquisition();
         } catch (...) {
             // A back that no longer answers still disconnects.
+            LodenDebug::LogCaught(kSource, __LINE__);
         }
         mPrepared = 0;
     }
@@ -301,6 +304,7 @@ int Back_Loden::PollingLoop(void* self)
             tk_raise_assertion("self", kSource, __LINE__);
         static_cast<Back_Loden*>(self)->PollInputs();
     } catch (...) {
+        LodenDebug::LogCaught(kSource, __LINE__);
     }
     return 0;
 }
@@ -349,6 +353,7 @@ void Back_Loden::DeviceCallback(FireC_DEV_STATUS status, fusrval user, PFireC_MS
     try {
         static_cast<Back_Loden*>(user)->DoDeviceCallback(status, message);
     } catch (...) {
+        LodenDebug::LogCaught(kSource, __LINE__);
     }
 }
 
@@ -359,6 +364,7 @@ void Back_Loden::FrameCallback(fuint state, fusrval user, PFireC_BUFFER buffer)
     try {
         static_cast<Back_Loden*>(user)->DoFrameCallback(state, buffer);
     } catch (...) {
+        LodenDebug::LogCaught(kSource, __LINE__);
     }
 }
 
