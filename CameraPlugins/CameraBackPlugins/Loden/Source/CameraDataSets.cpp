@@ -431,7 +431,7 @@ FireC_RES Camera::ReadWhiteRef(TKMemory& image, TKProgressIF* progress)
 
 std::uint32_t Camera::UpdateMetaData(std::uint8_t* record)
 {
-    for (const std::size_t end : {83, 171, 235, 287, 479})
+    for (const std::size_t end : {83u, 171u, 235u, 287u, 479u})
         record[end] = 0;
     if (record[1] != 0)
         return 1;
