@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds Tarvik and runs its whole test suite.
 #   ./test.sh            AddressSanitizer + UBSan tree (build/asan), all tests
-#   ./test.sh --tsan     also the ThreadSanitizer tree (build/tsan)
+#   ./test.sh --tsan     also the ThreadSanitizer tree (build/tsan): the test
+#                        programs that exercise threads
 #   ./test.sh --release  also the optimised tree with the benchmarks (build/release)
 # Missing Debian packages are installed first. The exit code is the suite's.
+# CMAKE_BUILD_PARALLEL_LEVEL sets the build's parallel jobs, CTEST_PARALLEL_LEVEL
+# the tests' (both default to the number of processors).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/install-deps.sh"
-jobs=$(nproc)
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 trees=(asan)
 for arg in "$@"; do
   case "$arg" in
@@ -19,9 +22,26 @@ done
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+
+# The ThreadSanitizer tree builds only the test programs that exercise
+# threads: every test program but those named here, whose libraries start no
+# thread. Fuzz replays and benchmarks stay in the other trees.
+no_threads='^(DarkroomTests)$'
+thread_test_programs() {
+  ninja -C "$root/build/tsan" -t targets all | sed -n 's/^\([A-Za-z][A-Za-z0-9]*Tests\): phony$/\1/p' | grep -Ev "$no_threads"
+}
+
 status=0
 for tree in "${trees[@]}"; do
-  "$root/scripts/build.sh" "$tree"
-  (cd "$root/build/$tree" && ctest --output-on-failure -j"$jobs") || status=$?
+  skip=()
+  if [[ "$tree" == tsan ]]; then
+    "$root/scripts/build.sh" tsan --configure-only
+    mapfile -t programs < <(thread_test_programs)
+    "$root/scripts/build.sh" tsan "${programs[@]}"
+    skip=(-E '_NOT_BUILT$|^fuzz\.')
+  else
+    "$root/scripts/build.sh" "$tree"
+  fi
+  (cd "$root/build/$tree" && ctest --output-on-failure "${skip[@]}") || status=$?
 done
 exit $status

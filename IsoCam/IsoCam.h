@@ -9,7 +9,16 @@
  *
  * Records passed in stay the caller's, except those made by the FireC_Alloc_*
  * functions (freed with FireC_Free) and the message and frame buffer handed
- * to a callback, which are valid only during the call. */
+ * to a callback, which are valid only during the call.
+ *
+ * The client's frame buffers (FireC_StartAcquisition) are IsoCam's to write
+ * while the acquisition runs. A frame callback with a progress status names
+ * the buffer that is still being filled: the client must not read it then.
+ * A callback that ends a frame hands the buffer over: status 5, the status
+ * the camera names with a frame it sends for delivery, 6 (aborted) or 7
+ * (transfer error). From then on the client may read the buffer, until a
+ * repeating acquisition comes round to it for a later frame or the client
+ * starts the next acquisition. */
 #ifndef ISOCAM_ISOCAM_H
 #define ISOCAM_ISOCAM_H
 

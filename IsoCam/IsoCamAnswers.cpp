@@ -372,6 +372,12 @@ void fci_handle_arm_frame_status(fci_state* state, fci_camera* camera, std::uint
         fci_log("fci_handle_arm_frame_status() no valid frame buffer!\n");
         return;
     }
+    // The frame's packets that have arrived are taken in before its end is
+    // recorded: a packet past the acquisition's last frame then fails that
+    // frame before its end is reported, and a frame that the packets
+    // complete is not handed over a second time below.
+    if (stat == 5 || (stat >= 6 && stat <= 7) || stat >= 254)
+        fci_iso_recv_take_arrived(state, camera, true);
     std::uint32_t status = stat;
     std::uint32_t deliver = 1;
     switch (stat) {
@@ -405,8 +411,12 @@ void fci_handle_arm_frame_status(fci_state* state, fci_camera* camera, std::uint
         return;
     }
     if (stat == 6 || stat == 7) {
+        const std::int32_t handedOver = buffer->handedOver;
         fci_iso_recv_flush(state, camera);
         fci_receivestatuslist_receivestatus_destroy(camera);
+        // The packets taken in may have completed the frame and handed it over.
+        if (!handedOver && buffer->handedOver)
+            return;
     } else {
         if (!entry.packetsArrived || entry.missing) {
             // The last packet is still on its way: the receive side delivers.

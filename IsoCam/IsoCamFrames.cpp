@@ -754,6 +754,10 @@ FireC_RES FireC_StartAcquisition(fuint64 guid, FireC_ACQPARA* parameters)
 
     fci_event_thread_hold held(state);
     fci_camera* cam = camera.get();
+    // Packets still in the ring belong to the acquisition before: the back
+    // sends this one's only after the start request below.
+    if (cam->acquisitionRunning)
+        fci_iso_recv_take_arrived(state, cam, false);
     cam->continuous = continuous;
     cam->planCycles = continuous ? 0 : std::max<std::int32_t>(1, parameters->repeat);
     cam->cyclesDone = 0;
@@ -777,14 +781,19 @@ FireC_RES FireC_StartAcquisition(fuint64 guid, FireC_ACQPARA* parameters)
     const std::uint32_t flush = fci_get_isoch_flush_timer(cam);
     fci_log("StartAcquisition() abs=%u, rst=%u\n", cam->packetsTaken, flush);
     bool started = cam->acquisitionRunning != 0;
+    // An abort or failed frame of an earlier start, whose acquisition still
+    // counts as running, does not fail the frames of this one.
+    cam->abortFlag = 0;
     if (!started && cam->active[0] && fci_iso_recv_start(cam) == 0) {
         cam->acquisitionRunning = 1;
-        cam->abortFlag = 0;
         cam->packetsTaken = 0;
-        cam->packetsPending = 0;
-        cam->watchdog = 0;
         started = true;
     }
+    // Every start begins without the error of the frame before: a failed
+    // frame's abort flag would turn this start's good frame into a failure.
+    cam->abortFlag = 0;
+    cam->packetsPending = 0;
+    cam->watchdog = 0;
     if (!started) {
         fci_camera_cleanup_acquisition(state, cam);
         return FireC_RES_ACQUISITION_NOT_STARTED;
@@ -823,6 +832,12 @@ FireC_RES FireC_StartAcquisition(fuint64 guid, FireC_ACQPARA* parameters)
     const RequestOutcome outcome = SendFrameRequest(state, cam, request, sizeof request, 2000, answer);
     const std::int32_t result = outcome.written ? outcome.result : outcome.writeResult;
     fci_log("StartAcquisition() got answer: %d\n", result);
+    if (result == FireC_RES_TIMEOUT_ERROR) {
+        // The answer was lost, not necessarily the start: the back is told to
+        // stop, so that its frame does not run into the next acquisition.
+        std::uint8_t abort[48] = {10};
+        SendFrameRequest(state, cam, abort, sizeof abort, 1000, answer);
+    }
     if (result != 0) {
         held.hold();
         fci_camera_cleanup_acquisition(state, cam);

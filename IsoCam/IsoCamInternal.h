@@ -571,6 +571,10 @@ std::uint32_t fci_iso_read_handler_ex(fci_state* state, fci_camera* camera, std:
                                       std::uint32_t count);
 int fci_handle_iso_buffer(fci_state* state, fci_camera* camera, const std::uint8_t* payload, std::uint32_t length);
 int fci_iso_recv_flush(fci_state* state, fci_camera* camera);
+// Takes in every packet that has arrived in the ring so far; with `keep`
+// false they are dropped (packets of an acquisition that ended). Returns the
+// number taken.
+std::uint32_t fci_iso_recv_take_arrived(fci_state* state, fci_camera* camera, bool keep);
 std::uint32_t fci_get_isoch_flush_timer(fci_camera* camera);
 void fci_start_isoch_flush_timer(fci_state* state, fci_camera* camera, std::uint32_t packets);
 void fci_stop_isoch_flush_timer(fci_state* state, fci_camera* camera);

@@ -19,12 +19,24 @@ bool HeaderFits(std::uint32_t header, std::uint32_t payload, std::int32_t channe
     return (header >> 16) == payload && std::int32_t((header >> 8) & 0x3F) == channel && ((header >> 4) & 0xF) == 0xA;
 }
 
+// The platform's receive DMA fills slots while the host reads others: a
+// slot's header quadlet passes it between them. It is read with acquire
+// order before the packet, and zeroed with release order last, once the
+// slot is empty again.
+std::uint32_t SlotHeader(const std::uint8_t* slot)
+{
+    const std::uint32_t word = __atomic_load_n(reinterpret_cast<const std::uint32_t*>(slot), __ATOMIC_ACQUIRE);
+    std::uint8_t bytes[4];
+    std::memcpy(bytes, &word, 4);
+    return fci_get_be32(bytes);
+}
+
 void EmptySlot(std::uint8_t* slot, std::uint32_t payload)
 {
-    std::memset(slot, 0, 4);
     std::memset(slot + 4 + payload, 0, 4);
     std::memcpy(slot + 4, &FCI_ISO_EMPTY_MARKER, 4);
     std::memcpy(slot + 4 + payload - 4, &FCI_ISO_EMPTY_MARKER, 4);
+    __atomic_store_n(reinterpret_cast<std::uint32_t*>(slot), std::uint32_t(0), __ATOMIC_RELEASE);
 }
 
 void EmptyAllSlots(fci_camera* camera)
@@ -37,6 +49,18 @@ void EmptyAllSlots(fci_camera* camera)
 std::uint32_t Slots(const fci_camera* camera)
 {
     return std::uint32_t(camera->slots.size());
+}
+
+// Whether the frame of the current entry, once complete, is the last one
+// the acquisition asked for.
+bool PlanIsDone(const fci_camera* camera, const fci_frame_info* entry)
+{
+    if (camera->continuous || entry->repetitions <= 0 || entry->repCounter + 1 < entry->repetitions)
+        return false;
+    const std::int32_t index = camera->currentActive + 1;
+    if (index < FCI_FRAME_INFOS && camera->active[index])
+        return false;
+    return camera->cyclesDone + 1 >= camera->planCycles;
 }
 
 void FinishResetCleanup(fci_camera* camera, bool aborted)
@@ -333,11 +357,14 @@ std::uint32_t fci_iso_read_handler_ex(fci_state* state, fci_camera* camera, std:
         const std::uint32_t k = (first + taken) % slots;
         std::uint8_t* slot = camera->slots[k];
         const std::uint8_t* body = slot + 4;
-        const std::uint32_t header = fci_get_be32(slot);
+        const std::uint32_t header = SlotHeader(slot);
         const bool fits = HeaderFits(header, payload, channel) || HeaderFits(fci_bswap32(header), payload, channel);
         if (checkMarker && !fits) {
-            std::uint32_t last;
-            std::memcpy(&last, body + payload - 4, 4);
+            // A slot without a header has not been handed over: its payload
+            // may still be on its way in.
+            std::uint32_t last = FCI_ISO_EMPTY_MARKER;
+            if (header != 0)
+                std::memcpy(&last, body + payload - 4, 4);
             // Only a slot that also lacks a valid header is still unfilled.
             if (last == FCI_ISO_EMPTY_MARKER) {
                 fci_log("fci_iso_read_handler_ex: found invalid magic in packet!\n");
@@ -365,6 +392,15 @@ int fci_handle_iso_buffer(fci_state* state, fci_camera* camera, const std::uint8
     if (!entry) {
         fci_log("fci_handle_iso_buffer() invalid frame-info\n");
         return 2;
+    }
+    if (entry->packetCounter == entry->packets && PlanIsDone(camera, entry)) {
+        // The acquisition's last frame is complete, so this packet belongs to
+        // no frame: that frame got more packets than it has and cannot be
+        // trusted. The packet is dropped (a delivered buffer stays as it
+        // was), and a frame still waiting for its status fails.
+        fci_log("fci_handle_iso_buffer() packet past the acquisition's last frame\n");
+        camera->abortFlag = 1;
+        return 0;
     }
     if (entry->packetCounter == entry->packets) {
         // The previous frame of this entry is complete: move on.
@@ -496,6 +532,21 @@ int fci_iso_recv_flush(fci_state* state, fci_camera* camera)
     return 0;
 }
 
+std::uint32_t fci_iso_recv_take_arrived(fci_state* state, fci_camera* camera, bool keep)
+{
+    if (!camera || camera->slots.empty())
+        return 0;
+    const int running = camera->acquisitionRunning;
+    if (!keep)
+        camera->acquisitionRunning = 0;
+    const std::uint32_t first = std::uint32_t(camera->lastConsumed + 1) % Slots(camera);
+    const std::uint32_t taken = fci_iso_read_handler_ex(state, camera, first, true, Slots(camera));
+    camera->acquisitionRunning = running;
+    if (taken && !keep)
+        fci_log("fci_iso_recv_take_arrived() dropped %u packets of an earlier acquisition\n", taken);
+    return taken;
+}
+
 void fci_frame_watchdog(fci_state* state, fci_camera* camera)
 {
     if (!camera->packetsPending)
@@ -512,6 +563,11 @@ void fci_frame_watchdog(fci_state* state, fci_camera* camera)
     buffer->status = FireC_FRAME_STATUS_TRANSFER_ERROR;
     buffer->done = 1;
     buffer->handedOver = 1;
+    // Packets of the failed frame that no call-procedure took in (a group
+    // that lost its end) would otherwise open the next frame.
+    if (!camera->slots.empty())
+        fci_iso_read_handler_ex(state, camera, std::uint32_t(camera->lastConsumed + 1) % Slots(camera), true,
+                                Slots(camera));
     if (camera->frameCallback)
         fci_enqueue_frame_callback(state, camera->frameCallback, FireC_FRAME_STATUS_TRANSFER_ERROR, camera->frameUser,
                                    buffer, camera->guid);

@@ -145,11 +145,16 @@ function(tarvik_add_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-#   tarvik_add_fuzzer(<name> SOURCES ... [LINK ...] [CORPUS <folder>])
+#   tarvik_add_fuzzer(<name> SOURCES ... [LINK ...] [INCLUDES ...]
+#                     [CORPUS <folder>] [RUNS <n>])
 #       A fuzz target defining LLVMFuzzerTestOneInput. With clang and
 #       TARVIK_FUZZ=ON it links libFuzzer; otherwise it links a small driver
-#       that replays the corpus files and a fixed set of pseudo-random inputs,
-#       and is registered with CTest so every test run exercises the reader.
+#       that replays the corpus files (all but the folder's README.md) and
+#       then n pseudo-random inputs (2000 unless RUNS says otherwise, for
+#       targets whose every input costs a round trip to a simulated device),
+#       and is registered with CTest as fuzz.<name> (except in the
+#       ThreadSanitizer tree) so every test run replays the corpus under the
+#       sanitizers.
 option(TARVIK_FUZZ "Build fuzz targets with libFuzzer (clang only)" OFF)
 if(TARVIK_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # Every library is instrumented for coverage, so the fuzzer sees the paths
@@ -157,22 +162,32 @@ if(TARVIK_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 function(tarvik_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LINK;INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;RUNS" "SOURCES;LINK;INCLUDES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   tarvik_apply_warnings(${name})
   tarvik_include_folders(${name} PRIVATE ${ARG_INCLUDES})
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/fuzz/driver")
   target_link_libraries(${name} PRIVATE ${ARG_LINK})
   if(TARVIK_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   else()
     target_sources(${name} PRIVATE "${CMAKE_SOURCE_DIR}/fuzz/driver/FuzzMain.cpp")
+    # The replay looks for memory faults and undefined behaviour; the
+    # ThreadSanitizer tree runs the tests written for threads instead.
+    if(TARVIK_SANITIZE STREQUAL "thread")
+      return()
+    endif()
     set(corpus_files)
     if(ARG_CORPUS)
-      file(GLOB corpus_files "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_CORPUS}/*")
+      file(GLOB corpus_files CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_CORPUS}/*")
+      list(FILTER corpus_files EXCLUDE REGEX "/README\\.md$")
     endif()
     add_test(NAME fuzz.${name} COMMAND ${name} ${corpus_files})
     set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 300)
+    if(ARG_RUNS)
+      set_tests_properties(fuzz.${name} PROPERTIES ENVIRONMENT "TARVIK_FUZZ_RUNS=${ARG_RUNS}")
+    endif()
   endif()
 endfunction()
 

@@ -1,6 +1,7 @@
 # Build-wide options.
 #   TARVIK_SANITIZE: "" (none), "address" (AddressSanitizer with
-#   UndefinedBehaviorSanitizer) or "thread" (ThreadSanitizer).
+#   UndefinedBehaviorSanitizer, and the standard library's own checks of
+#   indices and preconditions) or "thread" (ThreadSanitizer).
 set(TARVIK_SANITIZE "" CACHE STRING "Sanitizer set: '', 'address' or 'thread'")
 set_property(CACHE TARVIK_SANITIZE PROPERTY STRINGS "" address thread)
 
@@ -14,6 +15,12 @@ endif()
 if(TARVIK_SANITIZE_FLAGS)
   add_compile_options(${TARVIK_SANITIZE_FLAGS})
   add_link_options(${TARVIK_SANITIZE_FLAGS})
+endif()
+# The sanitizer tree also has libstdc++ check operator[] on its containers,
+# front() and back() of empty ones, and the preconditions of its algorithms;
+# AddressSanitizer misses an index that stays inside a vector's capacity.
+if(TARVIK_SANITIZE STREQUAL "address")
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
 endif()
 
 # Everything built here keeps its frame pointers; sampling profilers and the

@@ -1,8 +1,12 @@
 #include "AKastenFilter000.h"
 
 #include "ImageChecks.h"
+#include "Kernels/BoxKernels.h"
+#include "Kernels/ExactDivision.h"
+#include "SequenceFilters.h"
 
 #include <climits>
+#include <typeinfo>
 
 using namespace darkroom;
 
@@ -20,6 +24,16 @@ int AKastenFilter000::KastenMittelung(int c, CI2Matrix* source, CI2Matrix* desti
     destination_ = destination;
     ParameterInitUndCheck();
     ExitOnLeave<AKastenFilter000> exit{*this};
+    // Without a monitor and without overridden row steps, small windows run
+    // as one streaming kernel with the same results.
+    if (!Ueberwachung && typeid(*this) == typeid(AKastenFilter000) && area_ <= kLargestExactWindow) {
+        const auto columns = static_cast<std::size_t>(source_->Columns);
+        const auto ring = NewBuffer<int>((2 * static_cast<std::size_t>(radius_) + 2) * columns);
+        const auto sums = NewBuffer<int>(columns);
+        Box().evenBoxMean(source_->Pixels, destination_->Pixels, source_->Rows, source_->Columns, radius_, ring.get(),
+                          sums.get());
+        return 1;
+    }
     run_.RunEven([this] { ZeilenFilter0(); }, [this] { ZeilenFilter1(); }, [this] { ZeilenFilter1_2(); },
                  [this] { ZeilenFilter2(); }, [this] { ZeilenFilter3(); },
                  [this] { ReportRow(Ueberwachung, run_.columns); });

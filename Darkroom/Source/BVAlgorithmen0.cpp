@@ -1,6 +1,7 @@
 #include "BVAlgorithmen0.h"
 
 #include "ImageChecks.h"
+#include "Kernels/ArithmeticKernels.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -238,9 +239,7 @@ int BildDifferenzBetrag(CI2Matrix* a, CI2Matrix* b, CI2Matrix* target)
 {
     if (!IsPlane(a) || !IsPlane(b) || !IsPlane(target) || !SameSize(a, b) || !SameSize(a, target))
         return -1;
-    const long long n = PixelCount(a);
-    for (long long i = 0; i < n; ++i)
-        target->Pixels[i] = static_cast<unsigned short>(std::abs(a->Pixels[i] - b->Pixels[i]));
+    Arithmetic().absoluteDifference(a->Pixels, b->Pixels, target->Pixels, PixelCount(a));
     return 0;
 }
 

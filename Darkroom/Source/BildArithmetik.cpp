@@ -2,6 +2,7 @@
 
 #include "BVAlgorithmen0.h"
 #include "ImageChecks.h"
+#include "Kernels/ArithmeticKernels.h"
 #include "PlaneSets.h"
 
 #include <algorithm>
@@ -162,8 +163,10 @@ int BildSumme(int max, CI2Matrix* A, CI2Matrix* B)
 {
     if (max < 2)
         return -1;
-    const int m = std::min(max, 65535);
-    return CombineChecked(A, B, [m](int a, int b) { return static_cast<unsigned short>(std::min(a + b, m)); });
+    if (!ArePair(A, B) || !SameSize(A, B))
+        return -1;
+    Arithmetic().addClamped(A->Pixels, B->Pixels, B->Pixels, PixelCount(A), std::min(max, 65535));
+    return 0;
 }
 
 int BildSumme(CI2Matrix* A, CI2Matrix* B)
@@ -326,7 +329,10 @@ int BildSummeGewichtetPur(int a, int b, CI2Matrix* A, CI2Matrix* B)
     const long long sum = wa + wb;
     if (sum == 0)
         return 1;
-    Combine(A, B, [=](long long x, long long y) { return Low16((wa * x + wb * y) / sum); });
+    if (std::llabs(wa) + std::llabs(wb) <= kExactFloatWeights)
+        Arithmetic().weightedSum(A->Pixels, B->Pixels, B->Pixels, PixelCount(A), a, b);
+    else
+        Combine(A, B, [=](long long x, long long y) { return Low16((wa * x + wb * y) / sum); });
     return 0;
 }
 
@@ -369,10 +375,7 @@ int GrauwertMal(float f, CI2Matrix* P)
 {
     if (!IsPlane(P))
         return -1;
-    Apply(P, [f](unsigned short p) {
-        const long long v = TruncateToInt(static_cast<double>(static_cast<float>(p) * f));
-        return Low16(std::max(v, 0LL));
-    });
+    Arithmetic().scale(P->Pixels, PixelCount(P), f);
     return 1;
 }
 

@@ -18,9 +18,8 @@ constexpr int kSpectrumScale = 16383;
 
 using Buffer = Doubles;
 
-// Columns transformed together: gathered from their rows into contiguous
-// runs, transformed and scattered back.
-constexpr int kColumnGroup = 16;
+// Rows or columns transformed together, one per vector lane.
+constexpr int kLanes = kFourierLanes;
 
 enum class Quantity { Magnitude, Phase };
 
@@ -73,11 +72,7 @@ public:
         double mean = 0.0;
         if (removeMean)
             f_.GetMittelwert(static_cast<int>(n_), image->Pixels, mean);
-        Buffer line(static_cast<std::size_t>(w_));
-        for (int y = 0; y < h_; ++y) {
-            f_.MittelwertKorrektur(w_, mean, RowOf(image, y), line.data());
-            f_.Transform.Transformation(w_, line.data(), &re[Row(y)], &im[Row(y)]);
-        }
+        Rows(image, mean, re, im);
         Columns(re, im);
     }
 
@@ -117,33 +112,92 @@ public:
 private:
     std::size_t Row(int y) const { return static_cast<std::size_t>(y) * w_; }
 
-    void Columns(Buffer& re, Buffer& im)
+    // The real transform of every row of the image less the mean, kLanes
+    // rows at a time: the samples (mirrored up to the transform length) are
+    // staged in bit-reversed order, the first w bins kept.
+    void Rows(CI2Matrix* image, double mean, Buffer& re, Buffer& im)
     {
-        const std::size_t h = static_cast<std::size_t>(h_);
-        Buffer blockRe(kColumnGroup * h);
-        Buffer blockIm(kColumnGroup * h);
-        for (int c0 = 0; c0 < w_; c0 += kColumnGroup) {
-            const int g = std::min(kColumnGroup, w_ - c0);
-            for (std::size_t y = 0; y < h; ++y) {
-                const std::size_t row = y * w_ + c0;
-                for (int j = 0; j < g; ++j) {
-                    blockRe[j * h + y] = re[row + j];
-                    blockIm[j * h + y] = im[row + j];
+        const int level = FFT01::PaddedLevel(w_);
+        const int N = 1 << level;
+        Buffer laneRe(static_cast<std::size_t>(N) * kLanes), laneIm(laneRe.size());
+        const unsigned short* rows[kLanes];
+        double* outRe[kLanes];
+        double* outIm[kLanes];
+        Buffer unused(2 * static_cast<std::size_t>(w_));  // where the lanes past the last row go
+        std::vector<unsigned> position(static_cast<std::size_t>(w_));
+        for (int x = 0; x < w_; ++x)
+            position[x] = f_.Transform.Reversed(level, static_cast<unsigned>(x));
+        for (int y0 = 0; y0 < h_; y0 += kLanes) {
+            const int g = std::min(kLanes, h_ - y0);
+            for (int b = 0; b < kLanes; ++b) {
+                rows[b] = RowOf(image, y0 + std::min(b, g - 1));
+                outRe[b] = b < g ? &re[Row(y0 + b)] : unused.data();
+                outIm[b] = b < g ? &im[Row(y0 + b)] : unused.data() + w_;
+            }
+            const FourierKernels& kernels = FourierKernelsForCpu();
+            kernels.rowsToLanes(rows, w_, mean, position.data(), laneRe.data(), laneIm.data());
+            for (int x = w_; x < N; ++x) {
+                double* laneR = &laneRe[Lane(level, x)];
+                double* laneI = &laneIm[Lane(level, x)];
+                for (int b = 0; b < kLanes; ++b) {
+                    laneR[b] = rows[b][2 * w_ - 1 - x] - mean;
+                    laneI[b] = 0.0;
                 }
             }
-            for (int j = 0; j < g; ++j) {
-                double* r = &blockRe[j * h];
-                double* i = &blockIm[j * h];
-                f_.Transform.Transformation(h_, r, i, r, i);
+            f_.Transform.TransformationLanes(level, laneRe.data(), laneIm.data());
+            kernels.lanesToRows(laneRe.data(), w_, outRe);
+            kernels.lanesToRows(laneIm.data(), w_, outIm);
+        }
+    }
+
+    // The complex transform of every column in place, kLanes columns at a
+    // time: gathered (mirrored up to the transform length) in bit-reversed
+    // order, transformed, and the result mapped back onto h rows as
+    // FFT01::LenAnpassung maps it.
+    void Columns(Buffer& re, Buffer& im)
+    {
+        const int level = FFT01::PaddedLevel(h_);
+        const long long N = 1LL << level;
+        Buffer laneRe(static_cast<std::size_t>(N) * kLanes), laneIm(laneRe.size());
+        for (int c0 = 0; c0 < w_; c0 += kLanes) {
+            const int g = std::min(kLanes, w_ - c0);
+            for (int y = 0; y < N; ++y) {
+                const int source = y < h_ ? y : 2 * h_ - 1 - y;
+                const std::size_t at = Row(source) + c0;
+                double* laneR = &laneRe[Lane(level, y)];
+                double* laneI = &laneIm[Lane(level, y)];
+                if (g == kLanes) {
+                    std::copy_n(&re[at], kLanes, laneR);
+                    std::copy_n(&im[at], kLanes, laneI);
+                } else {
+                    for (int b = 0; b < kLanes; ++b) {
+                        laneR[b] = re[at + std::min(b, g - 1)];
+                        laneI[b] = im[at + std::min(b, g - 1)];
+                    }
+                }
             }
-            for (std::size_t y = 0; y < h; ++y) {
-                const std::size_t row = y * w_ + c0;
-                for (int j = 0; j < g; ++j) {
-                    re[row + j] = blockRe[j * h + y];
-                    im[row + j] = blockIm[j * h + y];
+            f_.Transform.TransformationLanes(level, laneRe.data(), laneIm.data());
+            for (long long y = 0; y < h_; ++y) {
+                const long long bin = N == h_ ? y : (y * (h_ - 1) + N / 2) / (N - 1);
+                const double* laneR = &laneRe[static_cast<std::size_t>(bin) * kLanes];
+                const double* laneI = &laneIm[static_cast<std::size_t>(bin) * kLanes];
+                const std::size_t at = Row(static_cast<int>(y)) + c0;
+                if (g == kLanes) {
+                    std::copy_n(laneR, kLanes, &re[at]);
+                    std::copy_n(laneI, kLanes, &im[at]);
+                } else {
+                    std::copy_n(laneR, g, &re[at]);
+                    std::copy_n(laneI, g, &im[at]);
                 }
             }
         }
+    }
+
+    // Where element j of the first sequence is staged for a transform of
+    // 2^level values.
+    std::size_t Lane(int level, int j) const
+    {
+        return static_cast<std::size_t>(f_.Transform.Reversed(level, static_cast<unsigned>(j))) * kLanes;
     }
 
     BildFFT01& f_;
@@ -493,8 +547,7 @@ int BildFFT01::Betrag01(int n, double* re, double* im, double* d)
 {
     if (!Usable(n, re, im, d))
         return -1;
-    for (int i = 0; i < n; ++i)
-        d[i] = std::sqrt(re[i] * re[i] + im[i] * im[i]);
+    FourierKernelsForCpu().magnitude(n, re, im, d);
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "BinomialCascade.h"
 
+#include "Kernels/CascadeKernels.h"
+
 #include <new>
 
 namespace darkroom {
@@ -38,27 +40,28 @@ void BinomialCascade::Restart()
 
 const int* BinomialCascade::Feed(const int* sample, int active)
 {
+    int* level0 = Input();
+    const int n = active < width_ ? active : width_;
+    for (int c = 0; c < n; ++c)
+        level0[c] = sample[c];
+    return FeedInput(active);
+}
+
+const int* BinomialCascade::FeedInput(int active)
+{
     const int t = step_++;
     current_ ^= 1;
     const int now = current_;
     const int before = now ^ 1;
     const int n = active < width_ ? active : width_;
-
-    int* level0 = Levels(now, 0);
-    for (int c = 0; c < n; ++c)
-        level0[c] = sample[c];
     if (t == 0)
         return nullptr;
 
     // Levels that exist at this sample: up to 2t - 1 in the start-up, 2r after.
     const int top = t <= radius_ ? 2 * t - 1 : 2 * radius_;
-    for (int k = 1; k <= top; ++k) {
-        int* out = Levels(now, k);
-        const int* lower = Levels(now, k - 1);
-        const int* previous = Levels(before, k - 1);
-        for (int c = 0; c < n; ++c)
-            out[c] = (lower[c] + previous[c]) >> 1;
-    }
+    const CascadeKernels& kernels = Cascade();
+    for (int k = 1; k <= top; ++k)
+        kernels.pairMeans(Levels(now, k - 1), Levels(before, k - 1), Levels(now, k), n);
     if (t < radius_) {
         int* copy = Levels(now, 2 * t);
         const int* source = Levels(now, 2 * t - 1);
@@ -93,23 +96,29 @@ void LineCascade::Smooth(const unsigned short* x, int n, int* out)
     const int length = n + r;
     int* level = a_.get();
     int* next = b_.get();
-    for (int t = 0; t < length; ++t)
+    const CascadeKernels& kernels = Cascade();
+    kernels.widen(x, level, n);
+    for (int t = n; t < length; ++t)
         level[t] = x[BinomialCascade::MirroredIndex(t, n)];
     int levelOneBefore = x[0];
     for (int k = 1; k <= 2 * r; ++k) {
         const int first = k / 2 + 1;
         if (k % 2 == 0)
             next[k / 2] = level[k / 2];
-        for (int t = first; t < length; ++t)
-            next[t] = (level[t - 1] + level[t]) >> 1;
+        if (k == 2 * r) {
+            // The last level goes straight to out: output p is level 2r at
+            // sample p + r.
+            out[0] = next[r];
+            kernels.pairMeans(level + r, level + r + 1, out + 1, n - 1);
+            break;
+        }
+        kernels.pairMeans(level + first - 1, level + first, next + first, length - first);
         if (k == 1 && r >= 2)
             levelOneBefore = next[r - 1];
         int* done = next;
         next = level;
         level = done;
     }
-    for (int p = 0; p < n; ++p)
-        out[p] = level[p + r];
     if (first_ == BinomialCascade::FirstOutput::LevelOneBefore)
         out[0] = levelOneBefore;
 }

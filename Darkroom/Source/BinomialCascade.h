@@ -42,6 +42,10 @@ public:
     // next position once the start-up is over (from sample r on), else null.
     // The pointer stays valid until the next call.
     const int* Feed(const int* sample, int active);
+    // The same for a sample written straight into Input() (no copy).
+    const int* FeedInput(int active);
+    // Where the next sample's `width` lanes go before FeedInput.
+    int* Input() const { return Levels(current_ ^ 1, 0); }
 
     // Samples of the next position of a run: the line's own samples while
     // t < n, then the mirrored ones.

@@ -12,15 +12,6 @@ namespace {
 
 constexpr int kLargestLevel = 15;
 
-// The level of the smallest power of two not below n (n >= 1).
-int LevelFor(long long n)
-{
-    int level = 0;
-    while ((1LL << level) < n)
-        ++level;
-    return level;
-}
-
 // The number of significant bits of n (n >= 1).
 int SignificantBits(long long n)
 {
@@ -40,6 +31,14 @@ void Mirror(double* p, int n, int N)
 }
 
 }  // namespace
+
+int FFT01::PaddedLevel(long long n)
+{
+    int level = 0;
+    while ((1LL << level) < n)
+        ++level;
+    return level;
+}
 
 FFT01::FFT01(int maxLevel) : level_(std::clamp(maxLevel, 1, kLargestLevel))
 {
@@ -132,11 +131,19 @@ int FFT01::TransformationP(int level, double* realIn, double* imagIn, double* re
     return 0;
 }
 
+int FFT01::TransformationLanes(int level, double* re, double* im)
+{
+    if (level < 1 || level > level_ || !re || !im)
+        return -1;
+    FourierKernelsForCpu().transformLanes(level, level_, cosine_.data(), sine_.data(), re, im);
+    return 0;
+}
+
 bool FFT01::TransformStaged(int n, int N)
 {
     Mirror(stageReal_.data(), n, N);
     Mirror(stageImag_.data(), n, N);
-    return TransformationP(LevelFor(N), stageReal_.data(), stageImag_.data(), resultReal_.data(),
+    return TransformationP(PaddedLevel(N), stageReal_.data(), stageImag_.data(), resultReal_.data(),
                            resultImag_.data()) == 0;
 }
 
@@ -155,14 +162,14 @@ int FFT01::Transformation(int n, double* samples, double* realOut, double* imagO
     if (n < 2 || n > (1 << level_) || !samples || !realOut || !imagOut)
         return -1;
     std::copy_n(samples, n, stageReal_.data());
-    return TransformReal(n, 1 << LevelFor(n), realOut, imagOut);
+    return TransformReal(n, 1 << PaddedLevel(n), realOut, imagOut);
 }
 
 int FFT01::Transformation(int n, double* realIn, double* imagIn, double* realOut, double* imagOut)
 {
     if (n < 2 || n > (1 << level_) || !realIn || !imagIn || !realOut || !imagOut)
         return -1;
-    const int N = 1 << LevelFor(n);
+    const int N = 1 << PaddedLevel(n);
     std::copy_n(realIn, n, stageReal_.data());
     std::copy_n(imagIn, n, stageImag_.data());
     if (!TransformStaged(n, N))

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "DarkroomExport.h"
+#include "Kernels/FourierKernels.h"
 
 #include <vector>
 
@@ -40,6 +41,18 @@ public:
     int LenAnpassung(int N, int n, double* result, double* out);
 
     int MaxLevel() const { return level_; }
+
+    // kFourierLanes sequences of 2^level complex values (level 1 ... maximum)
+    // transformed together in place: element j of sequence b is stored at
+    // [Reversed(level, j) * kFourierLanes + b], and the result comes out in
+    // natural order, each sequence identical to the bit to TransformationP's.
+    // Returns 0, or -1 with nothing written for a level out of range or a
+    // missing array.
+    int TransformationLanes(int level, double* re, double* im);
+    // The level of the smallest power of two not below n (n >= 1).
+    static int PaddedLevel(long long n);
+    // The bit reversal of the level low bits of j (j < 2^level).
+    unsigned Reversed(int level, unsigned j) const { return reversal_[j] >> (level_ - level); }
 
 private:
     // Stages the extended samples and transforms them into result_; false

@@ -3,6 +3,7 @@
 #include "BinomialCascade.h"
 #include "GaussPasses.h"
 #include "ImageChecks.h"
+#include "Kernels/CascadeKernels.h"
 
 #include <algorithm>
 #include <new>
@@ -43,8 +44,7 @@ int GaussFilter000::ParameterInitUndCheck()
     rows_ = source_->Rows;
     columns_ = source_->Columns;
     rowCascade_.reset(new (std::nothrow) LineCascade(radius_, columns_, BinomialCascade::FirstOutput::LevelOneBefore));
-    line_.reset(new (std::nothrow) int[static_cast<std::size_t>(columns_)]);
-    if (!rowCascade_ || !line_) {
+    if (!rowCascade_) {
         ParameterExit();
         throw 2;
     }
@@ -56,7 +56,6 @@ int GaussFilter000::ParameterExit()
 {
     rowCascade_.reset();
     columnCascade_.reset();
-    line_.reset();
     return 1;
 }
 
@@ -68,13 +67,12 @@ void GaussFilter000::Filter()
     const int columns = columns_;
     int outputRow = 0;
     const auto smoothRow = [&](int y) {
-        rowCascade_->Smooth(RowOf(source_, y), columns, line_.get());
-        const int* out = columnCascade_->Feed(line_.get(), columns);
+        // The smoothed row is the column cascade's next sample.
+        rowCascade_->Smooth(RowOf(source_, y), columns, columnCascade_->Input());
+        const int* out = columnCascade_->FeedInput(columns);
         if (!out)
             return;
-        unsigned short* target = RowOf(destination_, outputRow++);
-        for (int c = 0; c < columns; ++c)
-            target[c] = static_cast<unsigned short>(out[c]);
+        Cascade().narrow(out, RowOf(destination_, outputRow++), columns);
     };
     columnCascade_->Restart();
     for (int y = 0; y < rows_; ++y)

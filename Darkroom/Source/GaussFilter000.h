@@ -41,5 +41,4 @@ private:
     int radius_;
     std::unique_ptr<darkroom::LineCascade> rowCascade_;
     std::unique_ptr<darkroom::BinomialCascade> columnCascade_;
-    std::unique_ptr<int[]> line_;  // the row-smoothed row
 };

@@ -1,6 +1,7 @@
 #include "MedianFilter000.h"
 
 #include "ImageChecks.h"
+#include "Kernels/MedianKernels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,8 +36,8 @@ int MedianFilter000::MedianBerechnung(int radius, CI2Matrix* source, CI2Matrix* 
     const std::size_t rowBytes = static_cast<std::size_t>(columns_) * sizeof(unsigned short);
     for (int y = 0; y < r; ++y)
         std::memcpy(RowOf(destination_, y), RowOf(source_, y), rowBytes);
-    if (r == 1) {
-        FilterRowsOfThree();
+    if (r <= 2) {
+        FilterRowsWithNetworks();
     } else {
         for (int y = r; y < rows_ - r; ++y)
             FilterRow(y);
@@ -72,43 +73,21 @@ void MedianFilter000::FilterRow(int y)
     std::copy(s + columns_ - r, s + columns_, d + columns_ - r);
 }
 
-// The median of a 3 x 3 window is the median of three values: the largest of
-// its column minimums, the median of its column medians and the smallest of
-// its column maximums. Each column triple is sorted once per row and shared
-// by the three windows that contain it; the loops run over whole rows.
-void MedianFilter000::FilterRowsOfThree()
+// Radius 1 and 2: the sorting-network row kernel of the processor's
+// instruction set.
+void MedianFilter000::FilterRowsWithNetworks()
 {
-    const int columns = columns_;
-    std::unique_ptr<unsigned short[]> sorted(new (std::nothrow) unsigned short[3 * static_cast<std::size_t>(columns)]);
-    if (!sorted)
-        throw 2;
-    unsigned short* low = sorted.get();
-    unsigned short* mid = low + columns;
-    unsigned short* high = mid + columns;
-    const auto min2 = [](unsigned short a, unsigned short b) { return a < b ? a : b; };
-    const auto max2 = [](unsigned short a, unsigned short b) { return a < b ? b : a; };
-    const auto median3 = [&](unsigned short a, unsigned short b, unsigned short c) {
-        return max2(min2(a, b), min2(max2(a, b), c));
-    };
-    for (int y = 1; y < rows_ - 1; ++y) {
-        const unsigned short* up = RowOf(source_, y - 1);
-        const unsigned short* row = RowOf(source_, y);
-        const unsigned short* down = RowOf(source_, y + 1);
-        for (int x = 0; x < columns; ++x) {
-            const unsigned short a = up[x], b = row[x], c = down[x];
-            low[x] = min2(min2(a, b), c);
-            high[x] = max2(max2(a, b), c);
-            mid[x] = median3(a, b, c);
-        }
+    const int r = radius_;
+    const unsigned short* rows[5];
+    const auto kernel = MedianKernelsForCpu().medianRow;
+    for (int y = r; y < rows_ - r; ++y) {
+        for (int k = 0; k < side_; ++k)
+            rows[k] = RowOf(source_, y - r + k);
+        const unsigned short* s = rows[r];
         unsigned short* d = RowOf(destination_, y);
-        d[0] = row[0];
-        for (int x = 1; x < columns - 1; ++x) {
-            const unsigned short largestLow = max2(max2(low[x - 1], low[x]), low[x + 1]);
-            const unsigned short middle = median3(mid[x - 1], mid[x], mid[x + 1]);
-            const unsigned short smallestHigh = min2(min2(high[x - 1], high[x]), high[x + 1]);
-            d[x] = median3(largestLow, middle, smallestHigh);
-        }
-        d[columns - 1] = row[columns - 1];
+        std::copy_n(s, r, d);
+        std::copy(s + columns_ - r, s + columns_, d + columns_ - r);
+        kernel(r, rows, d, columns_);
     }
 }
 

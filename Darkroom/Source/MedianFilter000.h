@@ -1,7 +1,8 @@
 // Median of the (2r + 1) x (2r + 1) window around every pixel of a 16-bit
 // plane; a border band of width r keeps the source values. The window slides
 // along each row and is kept in rank order, so each step is a few
-// insertions, not a sort.
+// insertions, not a sort; radius 1 and 2 sort each column of the window once
+// and pick the median with a fixed selection network.
 #pragma once
 
 #include "BayerMatrix.h"
@@ -36,7 +37,7 @@ public:
 
 private:
     void FilterRow(int y);
-    void FilterRowsOfThree();
+    void FilterRowsWithNetworks();
 
     CI2Matrix* source_;
     CI2Matrix* destination_;

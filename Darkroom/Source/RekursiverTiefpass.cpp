@@ -1,22 +1,21 @@
 #include "RekursiverTiefpass.h"
 
 #include "ImageChecks.h"
+#include "Kernels/LowPassKernels.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 using namespace darkroom;
 
 namespace {
 
-// Which grey value looks up the tables.
-enum class Index { Reference, Image, Mean };
-// Where the reference's weight comes from.
-enum class Weight { Strength, PerPixel, Damped };
-// Which images receive the blend.
-enum class Target { Image, Reference, Both };
+using Index = LowPassBlend::Index;
+using Weight = LowPassBlend::Weight;
+using Target = LowPassBlend::Target;
 
 struct Rules
 {
@@ -65,12 +64,76 @@ public:
             return -1;
         const long long n = PixelCount(R);
         unsigned short* weights = kWeight == Weight::Strength ? nullptr : T->Pixels;
+        const bool apart = !Overlaps(R, I) && (!weights || (!Overlaps(T, R) && !Overlaps(T, I)));
+        if (!kSingleShift && apart && BlendIn32Bits(weights, R->Pixels, I->Pixels, n))
+            return 0;
         for (long long i = 0; i < n; ++i)
             Pixel(R->Pixels[i], I->Pixels[i], weights ? &weights[i] : nullptr);
         return 0;
     }
 
 private:
+    static constexpr long long kInt32Limit = 1LL << 31;
+    // Tables copied for the 32-bit blend are kept to this many entries.
+    static constexpr long long kLargestCopiedTable = 1 << 16;
+
+    // The two-shift blend in 32-bit arithmetic where the tables and the
+    // weights bound every intermediate value below 2^31 (then it gives the
+    // same bits as the 64-bit blend); false and nothing done elsewhere. The
+    // planes must not share pixels.
+    bool BlendIn32Bits(unsigned short* weights, unsigned short* r, unsigned short* image, long long n) const
+    {
+        const long long w = 1LL << t_.weightBits;
+        if (t_.shift > 30 || w > kLargestCopiedTable || (kWeight == Weight::Damped && t_.g > kLargestCopiedTable))
+            return false;
+        // The largest factor times difference of a pixel that is blended
+        // (its difference lies below its threshold).
+        long long product = 0;
+        for (int j = 0; j <= t_.max; ++j)
+            product = std::max(product, std::llabs(static_cast<long long>(t_.factor[j])) *
+                                            std::max(t_.threshold[j] - 1LL, 0LL));
+        long long weight = std::llabs(a_);
+        if (weights) {
+            unsigned short largest = 0;
+            for (long long i = 0; i < n; ++i)
+                largest = std::max(largest, weights[i]);
+            weight = std::max<long long>(weight, largest);
+        }
+        // The largest magnitude of g - factor d, or of g - damping entry.
+        long long inner = std::max(t_.g, product - t_.g);
+        if (kWeight == Weight::Damped) {
+            inner = 0;
+            for (long long i = 0; i <= t_.g; ++i)
+                inner = std::max(inner, std::llabs(t_.g - t_.damping[i]));
+        }
+        const long long share = (kWeight == Weight::Damped ? t_.g / 2 : 0) + weight * inner;
+        const long long k = (share >> t_.shift) + 1;
+        if (product >= kInt32Limit || inner >= kInt32Limit || share >= kInt32Limit ||
+            (2 * k + w) * t_.max >= kInt32Limit)
+            return false;
+        std::vector<int> weightTable;
+        std::vector<int> dampingTable;
+        if (kWeight != Weight::Strength)
+            weightTable.assign(t_.weights, t_.weights + w);
+        if (kWeight == Weight::Damped)
+            dampingTable.assign(t_.damping, t_.damping + t_.g + 1);
+        const LowPassBlend blend{kIndex,
+                                 kWeight,
+                                 kTwoPasses,
+                                 kTarget,
+                                 t_.max,
+                                 t_.shift,
+                                 static_cast<int>(t_.g),
+                                 t_.weightBits,
+                                 static_cast<int>(a_),
+                                 t_.threshold,
+                                 t_.factor,
+                                 weightTable.data(),
+                                 dampingTable.data()};
+        LowPass().blend(blend, r, image, weights, n);
+        return true;
+    }
+
     // The reference's share of a pixel pair at table index j and difference
     // d, in units of 1 / W (two shifts) or 1 / 2^(p4 + s + D) (one shift).
     long long Share(long long weight, int j, long long d) const

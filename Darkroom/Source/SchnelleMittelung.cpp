@@ -1,6 +1,9 @@
 #include "SchnelleMittelung.h"
 
 #include "ImageChecks.h"
+#include "Kernels/BoxKernels.h"
+#include "Kernels/CascadeKernels.h"
+#include "Kernels/ExactDivision.h"
 #include "SequenceFilters.h"
 
 #include <algorithm>
@@ -181,6 +184,16 @@ int BayerBox(int r, CI2Matrix* in, CI2Matrix* out, bool rowsToo, AblaufUeberwach
         const int check = BoxChecks(r, in, out, 2);
         if (check != 0)
             return check;
+        if (!monitor && 2LL * r + 1 <= kLargestExactWindow) {
+            const auto columns = static_cast<std::size_t>(in->Columns);
+            const auto ring = NewBuffer<unsigned short>((4 * static_cast<std::size_t>(r) + 4) * columns);
+            const auto rowSums = NewBuffer<int>(columns);
+            const auto columnSums = NewBuffer<int>(2 * columns);
+            const auto samples = NewBuffer<unsigned short>(2 * (columns + 1));
+            Box().bayerBoxMean(in->Pixels, out->Pixels, in->Rows, in->Columns, r, ring.get(), rowSums.get(),
+                               columnSums.get(), samples.get());
+            return 0;
+        }
         TemporaryPlane rowMeans(in);
         RowPass(in, &rowMeans.plane, Phases::Bayer, ReflectedBoxKernel(r), monitor);
         ColumnPass(&rowMeans.plane, out, Phases::Bayer, ReflectedBoxKernel(r), monitor);
@@ -212,8 +225,16 @@ int SchnelleGaussMittelung(int r, CI2Matrix* in, CI2Matrix* out)
         return -4;
     if (PartlyOverlap(in, out))
         return -1;
-    const auto kernel = std::make_shared<GaussKernel>(r, LongestSequence(in));
+    const bool streamed = r <= kLargestStreamedGaussRadius;
+    const auto kernel =
+        std::make_shared<GaussKernel>(r, streamed ? static_cast<std::size_t>(in->Columns) : LongestSequence(in));
     RowPass(in, out, Phases::Plane, Gauss(kernel), nullptr);
+    if (streamed) {
+        const auto levels =
+            NewBuffer<int>(2 * (2 * static_cast<std::size_t>(r) + 1) * static_cast<std::size_t>(in->Columns));
+        Cascade().gaussColumns(out->Pixels, out->Pixels, out->Rows, out->Columns, r, levels.get());
+        return 0;
+    }
     ColumnPass(out, out, Phases::Plane, Gauss(kernel), nullptr);
     return 0;
 }
@@ -240,6 +261,16 @@ int SchnelleKastenMittelung(int r, CI2Matrix* in, CI2Matrix* out)
     const int check = BoxChecks(r, in, out, 1);
     if (check != 0)
         return check;
+    if (2LL * r + 1 <= kLargestExactWindow) {
+        // One streaming pass over a ring of row means: the same means as the
+        // two passes below, with the rows still in cache.
+        const auto columns = static_cast<std::size_t>(in->Columns);
+        const auto ring = NewBuffer<unsigned short>((2 * static_cast<std::size_t>(r) + 2) * columns);
+        const auto rowSums = NewBuffer<int>(columns);
+        const auto columnSums = NewBuffer<int>(columns);
+        Box().boxMean(in->Pixels, out->Pixels, in->Rows, in->Columns, r, ring.get(), rowSums.get(), columnSums.get());
+        return 0;
+    }
     TemporaryPlane rowMeans(in);
     RowPass(in, &rowMeans.plane, Phases::Plane, BoxMeanKernel(r), nullptr);
     ColumnPass(&rowMeans.plane, out, Phases::Plane, BoxMeanKernel(r), nullptr);

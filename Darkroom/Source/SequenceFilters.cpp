@@ -1,6 +1,7 @@
 #include "SequenceFilters.h"
 
 #include "ImageChecks.h"
+#include "Kernels/CascadeKernels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,9 +33,9 @@ void RowPass(const CI2Matrix* in, CI2Matrix* out, Phases phases, const SequenceK
         const unsigned short* s = RowOf(in, row);
         unsigned short* d = RowOf(out, row);
         if (phases == Phases::Plane) {
-            std::copy(s, s + columns, x);
+            Cascade().widen(s, x, columns);
             kernel(x, columns, 1, y);
-            std::copy(y, y + columns, d);
+            Cascade().narrow(y, d, columns);
         } else {
             for (int c = 0; c < columns; ++c)
                 x[c / 2 + (c % 2) * evens] = s[c];
@@ -120,9 +121,10 @@ void GaussKernel::operator()(const int* x, int n, int lanes, int* out) const
     std::copy(x, x + total, level);
     std::copy(x, x + width, out);
     std::copy(x + last, x + total, out + last);
+    const CascadeKernels& kernels = Cascade();
     for (int k = 1; k <= 2 * r; ++k) {
-        for (std::size_t i = static_cast<std::size_t>(k) * width; i < total; ++i)
-            next[i] = (level[i] + level[i - width]) >> 1;
+        const std::size_t first = static_cast<std::size_t>(k) * width;
+        kernels.pairMeans(level + first, level + first - width, next + first, static_cast<long long>(total - first));
         std::swap(level, next);
         const int s = k / 2;
         if (k % 2 == 0 && s < r) {

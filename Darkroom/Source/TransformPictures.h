@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ImageChecks.h"
+#include "Kernels/FourierKernels.h"
 #include "PlaneSets.h"
 
 #include <sys/mman.h>
@@ -95,13 +96,7 @@ void MeanFree(int n, double mean, const T* p, double* d)
 // min = max = p[0]; each later value lowers min or else raises max.
 inline void MinMaxOf(int n, const double* p, double& min, double& max)
 {
-    min = max = p[0];
-    for (int i = 1; i < n; ++i) {
-        if (p[i] < min)
-            min = p[i];
-        else if (p[i] > max)
-            max = p[i];
-    }
+    FourierKernelsForCpu().extremes(n, p, min, max);
 }
 
 // dst (w rows of h) = the transpose of src (h rows of w).
@@ -134,7 +129,11 @@ void ProjectValues(int n, double lo, double hi, int scale, const double* p, Out*
 // The 16-bit form keeps the low 16 bits.
 inline void ProjectPixels(int n, double lo, double hi, int scale, const double* p, unsigned short* d)
 {
-    ProjectValues(n, lo, hi, scale, p, d, [](int v) { return Low16(v); });
+    if (hi == lo) {
+        std::fill_n(d, n, static_cast<unsigned short>(0));
+        return;
+    }
+    FourierKernelsForCpu().projectPixels(n, lo, scale / (hi - lo), p, d);
 }
 
 }  // namespace darkroom

@@ -194,7 +194,7 @@ TEST(FastSmoothing, GaussSequencesShrinkTheirWindowTowardTheEnds)
 
 TEST(FastSmoothing, GaussMatchesTheStreamedCascadeInPlaceAndOut)
 {
-    for (int r : {1, 2, 3, 5}) {
+    for (int r : {1, 2, 3, 5, 16, 17}) {
         const Plane in = Random(2 * r + 7, 4 * r + 37, 100 + r);
         const Plane expected = Separable(in, [r](const Sequence& s) { return StreamedGauss(s, r); }, false, true, true);
         Plane source(in);

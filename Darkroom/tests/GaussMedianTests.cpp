@@ -149,22 +149,6 @@ std::vector<int> RowOfLineFilter(const std::vector<int>& line, int r)
     return out.row(0);
 }
 
-// Median of every (2r + 1)^2 window by sorting it.
-Plane MedianModel(const Plane& in, int r)
-{
-    Plane out(in);
-    for (int y = r; y < in.rows() - r; ++y)
-        for (int x = r; x < in.columns() - r; ++x) {
-            std::vector<int> window;
-            for (int dy = -r; dy <= r; ++dy)
-                for (int dx = -r; dx <= r; ++dx)
-                    window.push_back(in.at(y + dy, x + dx));
-            std::nth_element(window.begin(), window.begin() + window.size() / 2, window.end());
-            out.at(y, x) = static_cast<unsigned short>(window[window.size() / 2]);
-        }
-    return out;
-}
-
 // An image whose rows all equal one row: the column pass leaves it as it is.
 Plane RepeatedRow(const std::vector<int>& row, int rows)
 {
@@ -353,7 +337,7 @@ TEST(MedianFilter, IsTheTrueMedianOfEveryWindow)
                 in.randomise(seed++, range);
                 Plane out(size.first, size.second, 1);
                 ASSERT_EQ(MedianFilter000().MedianBerechnung(r, in.view(), out.view()), 1);
-                EXPECT_EQ(out.pixels(), MedianModel(in, r).pixels())
+                EXPECT_EQ(out.pixels(), darkroom_test::SortedWindowMedian(in, r).pixels())
                     << size.first << "x" << size.second << " radius " << r;
             }
         }

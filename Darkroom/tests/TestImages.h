@@ -4,6 +4,7 @@
 
 #include "BayerMatrix.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <random>
@@ -67,6 +68,24 @@ inline Plane Numbered(int rows, int columns)
         for (int c = 0; c < columns; ++c)
             p.at(r, c) = static_cast<unsigned short>(100 * r + c);
     return p;
+}
+
+// The median of every (2r + 1)^2 window, found by sorting the window; the
+// border band of width r keeps the source values.
+inline Plane SortedWindowMedian(const Plane& in, int r)
+{
+    Plane out(in);
+    std::vector<int> window;
+    for (int y = r; y < in.rows() - r; ++y)
+        for (int x = r; x < in.columns() - r; ++x) {
+            window.clear();
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx)
+                    window.push_back(in.at(y + dy, x + dx));
+            std::nth_element(window.begin(), window.begin() + window.size() / 2, window.end());
+            out.at(y, x) = static_cast<unsigned short>(window[window.size() / 2]);
+        }
+    return out;
 }
 
 // Three planes of one size as a C3I2Matrizen view.

@@ -42,21 +42,21 @@ struct Client {
             request.data[0] = 0x70 + fuint(round);
             request.data[5] = fuint(gen());
             request.answer = answer;
-            request.timeout = 2000;
+            request.timeout = 10000;
             Check(FireC_OperateCommand(guid, &request) == FireC_RES_OK);
             Check(answer[5] == request.data[5] + 5);
 
             std::vector<fuint8> data(1000 + gen() % 5000);
             for (auto& b : data)
                 b = fuint8(gen());
-            Check(FireC_WriteDataToCamera(guid, fuint(data.size()), data.data(), 64, 0, nullptr, 2000) == FireC_RES_OK);
+            Check(FireC_WriteDataToCamera(guid, fuint(data.size()), data.data(), 64, 0, nullptr, 10000) == FireC_RES_OK);
             camera->WithPersonality([&](SimPersonality& p) {
                 auto& back = dynamic_cast<SimBasicBack&>(p);
                 Check(back.written[{64, 0}] == data);
                 back.dataSets[{84, 0}] = data;
             });
             std::vector<fuint8> read(data.size());
-            Check(FireC_ReadDataFromCamera(guid, fuint(read.size()), read.data(), 84, 0, nullptr, 2000) == FireC_RES_OK);
+            Check(FireC_ReadDataFromCamera(guid, fuint(read.size()), read.data(), 84, 0, nullptr, 10000) == FireC_RES_OK);
             Check(read == data);
 
             FireC_FRAME_SEQUENCE* sequence = FireC_Alloc_FRAME_SEQUENCE(1);

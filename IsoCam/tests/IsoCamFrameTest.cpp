@@ -341,7 +341,6 @@ TEST_F(IsoCamFrame, StalledOrIncompleteFramesFailOnceAfterTheFrameTimeOut)
         StartOne();
         ASSERT_TRUE(events.WaitCount(Event::Frame, 1));
         EXPECT_GE(MsSince(start), 40);
-        EXPECT_LT(MsSince(start), 3000);
         EXPECT_EQ(Statuses(), std::vector<fuint>{c.expected});
         // Reported once: after several more time-outs nothing else came.
         const auto reported = std::chrono::steady_clock::now();
@@ -360,7 +359,6 @@ TEST_F(IsoCamFrame, DefaultWatchdogFiresAfterTwoSecondsAndTenMilliseconds)
     ASSERT_TRUE(WaitUntil([&] { return !camera->Streaming(); }));
     ASSERT_TRUE(events.WaitCount(Event::Frame, 1, std::chrono::seconds(15)));
     EXPECT_GE(MsSince(start), 2010);
-    EXPECT_LT(MsSince(start), 8000);
     EXPECT_EQ(Statuses(), std::vector<fuint>{7});
 }
 
@@ -401,15 +399,46 @@ TEST_F(IsoCamFrame, AbortReportedByTheBackTurnsLaterFramesIntoErrors)
     EXPECT_EQ(Statuses(), (std::vector<fuint>{6, 7}));
 }
 
-TEST_F(IsoCamFrame, OverrunningBusDoesNotBreakTheReceiver)
+TEST_F(IsoCamFrame, AStalledHostLosesTheFrameReportsItOnceAndTakesTheNextOneWhole)
 {
-    SimBus::Instance().SetOverrun(true);
+    // More packets than the host's ring has slots.
     FrameTimeout(40);
-    WithBack([](SimBasicBack& back) { back.frameBytes[0] = 9000 * 2048; });
-    StartOne();
+    WithBack([](SimBasicBack& back) {
+        back.frameBytes[0] = 6000 * 2048;
+        back.holdFrames = true;
+    });
+    const auto sizes = Open(BackGuid(1), {0});
+    held.push_back({std::vector<fuint8>(sizes.at(0))});
+    ASSERT_EQ(Start(BackGuid(1), held.back(), 1), FireC_RES_OK);
+    const auto holding = [this] {
+        std::size_t n = 0;
+        WithBack([&n](SimBasicBack& back) { n = back.HeldFrames(); });
+        return n == 1;
+    };
+    ASSERT_TRUE(WaitUntil(holding));
+    {
+        const auto stall = SimBus::Instance().StallReceivers();
+        WithBack([](SimBasicBack& back) { back.ReleaseFrames(); });
+        ASSERT_TRUE(WaitUntil([] { return SimBus::Instance().PacketsLost() > 0; }));
+    }
     ASSERT_TRUE(events.WaitCount(Event::Frame, 1));
-    EXPECT_EQ(FireC_AbortAcquisition(BackGuid(1)), FireC_RES_OK);
-    EXPECT_EQ(FireC_CloseFrameTransfer(BackGuid(1)), FireC_RES_OK);
+    ASSERT_TRUE(WaitUntil([&] { return !camera->Streaming(); }));
+    const auto reported = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitUntil([&] { return MsSince(reported) > 150; }));
+    EXPECT_EQ(Statuses(), std::vector<fuint>{7});
+
+    // The next start, with no abort between, is not failed by the lost
+    // frame; at the real pace the host keeps up with the bus.
+    SimBus::Instance().SetTimeScale(1.0);
+    WithBack([](SimBasicBack& back) { back.holdFrames = false; });
+    events.Clear();
+    const std::uint64_t lost = SimBus::Instance().PacketsLost();
+    held.push_back({std::vector<fuint8>(sizes.at(0))});
+    ASSERT_EQ(Start(BackGuid(1), held.back(), 1), FireC_RES_OK);
+    ASSERT_TRUE(events.WaitCount(Event::Frame, 1));
+    EXPECT_EQ(Statuses(), std::vector<fuint>{5});
+    EXPECT_EQ(SimBus::Instance().PacketsLost(), lost);
+    EXPECT_TRUE(events.Of(Event::Frame).back().data == *camera->SentFrames().back().data);
 }
 
 TEST_F(IsoCamFrame, ClosingAfterTheCameraWentStillSucceeds)

@@ -137,10 +137,16 @@ CMError openFile(const char* path, CMProfileRef* profile)
     return openBytes(bytes.data(), bytes.size(), profile);
 }
 
-// The 16-bit pixel format of an 8-byte colour entry of a colour space, or 0
-// when the space has more components than an entry holds.
-cmsUInt32Number entryFormat(cmsColorSpaceSignature space)
+// The 16-bit pixel format of an 8-byte colour entry of the colour space a
+// profile's header states, or 0 when the space has more components than an
+// entry holds or is none the engine knows. The signature is the file's: one
+// past the range of the engine's colour-space type (its four-character codes
+// all lie below bit 31) is refused before it is taken as that type.
+cmsUInt32Number entryFormat(std::uint32_t signature)
 {
+    if (signature >= 0x80000000u)
+        return 0;
+    const auto space = cmsColorSpaceSignature(signature);
     const cmsInt32Number channels = cmsChannelsOfColorSpace(space);
     const int colorSpace = _cmsLCMScolorSpace(space);
     if (channels < 1 || channels > 4 || colorSpace == 0)
@@ -315,8 +321,12 @@ CMError makeWorld(CMWorldRef* world, const CMProfileRef* refs, const std::uint32
             return cmParamErr;
         profiles[i] = refs[i]->profile;
     }
-    const cmsUInt32Number in = entryFormat(cmsGetColorSpace(profiles.front()));
-    const cmsUInt32Number out = entryFormat(cmsGetColorSpace(profiles.back()));
+    CMAppleProfileHeader first;
+    CMAppleProfileHeader last;
+    CMGetProfileHeader(refs[0], &first);
+    CMGetProfileHeader(refs[n - 1], &last);
+    const cmsUInt32Number in = entryFormat(first.cm2.dataColorSpace);
+    const cmsUInt32Number out = entryFormat(last.cm2.dataColorSpace);
     if (in == 0 || out == 0)
         return cmCantConcatenateError;
     cmsHTRANSFORM transform =

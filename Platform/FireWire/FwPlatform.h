@@ -124,12 +124,17 @@ public:
 
 // Isochronous packet slots. Each slot takes one packet: its header quadlet in
 // bus byte order (data length in bits 31..16, tag 15..14, channel 13..8,
-// transaction code 7..4, sync 3..0), the payload, then a trailer quadlet. The
-// platform fills the slots in ring order and calls callProc(group) after the
-// last slot of each group of packetsPerCallback slots. A slot whose header
-// quadlet is zero is free; the receiver frees a slot by zeroing that quadlet
-// once it has taken the packet, and the platform never fills a slot that is
-// not free (packets then wait on the bus side).
+// transaction code 7..4, sync 3..0), the payload, then a trailer quadlet.
+// Slots and slotSize are quadlet-aligned. The platform's receive DMA fills
+// the slots in ring order as packets arrive, from its own thread, and calls
+// callProc(group) on the isochronous dispatcher's loop after the last slot of
+// each group of packetsPerCallback slots. The header quadlet hands a slot
+// over: zero while the receiver owns it; the platform writes it last, with
+// release order, and the receiver reads it with acquire order before the
+// payload and frees the slot by zeroing it, again with release order, once
+// it has taken the packet. A packet that arrives while the next slot is not
+// free is lost, and the ring stays where it is: a receiver that falls behind
+// by more than the ring loses packets.
 struct FwReceiveProgram {
     std::vector<std::uint8_t*> slots;
     std::uint32_t slotSize = 0;

@@ -109,3 +109,19 @@ void SimBasicBack::RenderFrame(std::uint32_t frameIndex, std::uint32_t repetitio
         std::memcpy(out.data() + i, &v, out.size() - i);
     }
 }
+
+void SimBasicBack::BeforeFrame(std::uint32_t, std::uint32_t, std::function<void()> send)
+{
+    if (holdFrames)
+        mHeld.push_back(std::move(send));
+    else
+        send();
+}
+
+void SimBasicBack::ReleaseFrames()
+{
+    std::vector<std::function<void()>> held;
+    held.swap(mHeld);
+    for (const auto& send : held)
+        send();
+}

@@ -40,6 +40,11 @@ public:
     double exposure = 0.001;
     std::uint64_t seed = 0x5EED;
     SimFrameFeatures features;
+    // While set, a frame that is due waits before its readout until
+    // ReleaseFrames, as a back waits for its trigger.
+    bool holdFrames = false;
+    std::size_t HeldFrames() const { return mHeld.size(); }
+    void ReleaseFrames();
 
     std::uint8_t Operate(const std::uint32_t (&command)[8], std::uint32_t (&answer)[32]) override;
     std::uint32_t WriteData(std::uint8_t dataId, std::uint8_t set, const std::uint8_t (&parameter)[8],
@@ -52,4 +57,10 @@ public:
     double ExposureSeconds(std::uint32_t) const override { return exposure; }
     void RenderFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
                      std::vector<std::uint8_t>& out) override;
+    void BeforeFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::function<void()> send) override;
+    void AcquisitionStopped() override { mHeld.clear(); }
+    void PoweredOff() override { mHeld.clear(); }
+
+private:
+    std::vector<std::function<void()>> mHeld;
 };

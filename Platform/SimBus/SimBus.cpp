@@ -3,13 +3,32 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
 using Lock = std::unique_lock<std::recursive_mutex>;
 using Guard = std::lock_guard<std::recursive_mutex>;
 constexpr int kPacketsPerPass = 2048;
-constexpr auto kRetryDelay = std::chrono::milliseconds(1);
+// The transmitter wakes at most this often: packets whose cycle has come
+// since go together, so a fast pace does not wake the bus thread per cycle.
+// A packet may go late by this much, never early.
+constexpr auto kTransmitGranularity = std::chrono::microseconds(500);
+
+// The header quadlet of a receive slot is the hand-over between the
+// receive DMA and the host: zero while the host owns the slot, written last
+// (release) when a packet is in it, zeroed by the host (release) once taken.
+std::uint32_t LoadSlotHeader(const std::uint8_t* slot)
+{
+    return __atomic_load_n(reinterpret_cast<const std::uint32_t*>(slot), __ATOMIC_ACQUIRE);
+}
+
+void StoreSlotHeader(std::uint8_t* slot, const std::uint8_t (&bytes)[4])
+{
+    std::uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    __atomic_store_n(reinterpret_cast<std::uint32_t*>(slot), word, __ATOMIC_RELEASE);
+}
 
 // Nodes that were pulled stay alive until the next Reset: a pull can come from
 // inside one of the node's own actions.
@@ -63,6 +82,17 @@ SimBus::Impl::Clock::time_point SimBus::Impl::Due(double simulatedSeconds) const
 {
     const double real = std::max(0.0, simulatedSeconds * timeScale);
     return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(real));
+}
+
+double SimBus::Impl::SimulatedNow() const
+{
+    return simulatedBase + std::chrono::duration<double>(Clock::now() - realBase).count() / timeScale;
+}
+
+SimBus::Impl::Clock::time_point SimBus::Impl::RealTimeOf(double simulated) const
+{
+    const double real = (simulated - simulatedBase) * timeScale;
+    return realBase + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(real));
 }
 
 void SimBus::Impl::Schedule(SimNode* owner, Clock::time_point due, std::function<void()> action)
@@ -218,94 +248,140 @@ void SimBus::Impl::Deliver(RunLoop* loop)
             item.task();
             lock.lock();
             break;
+        case SimOutbound::Kind::Packets:
         case SimOutbound::Kind::Continue:
-            if (StillCurrent(item))
-                item.task();
-            break;
-        case SimOutbound::Kind::Packets: {
-            if (!StillCurrent(item))
-                break;
-            if (DeliverPackets(lock, loop, item, budget))
-                break;
-            const auto again = queues.find(loop);
-            if (again != queues.end() && StillCurrent(item))
-                again->second.items.push_front(std::move(item));
-            if (budget <= 0)
-                EnsurePosted(loop);
-            return;
-        }
+            break; // these go through the transmit queues
         }
     }
 }
 
-bool SimBus::Impl::DeliverPackets(Lock& lock, RunLoop* loop, SimOutbound& item, int& budget)
+void SimBus::Impl::ScheduleTransmit(SimNodeEntry& entry, Clock::time_point at)
+{
+    if (entry.transmitDue)
+        return;
+    entry.transmitDue = true;
+    Schedule(nullptr, at, [this, guid = entry.node->GUID()] { Transmit(guid); });
+}
+
+SimBus::Impl::Clock::time_point SimBus::Impl::PacketDue(const SimNodeEntry& entry, const SimOutbound& item) const
 {
     const SimPacketRun& run = item.run;
-    for (;;) {
-        if (item.sent >= run.count)
-            return true;
-        const auto channel = channels.find(run.channel);
-        SimIsochChannelImpl* ch = channel == channels.end() ? nullptr : channel->second;
-        SimLocalPortImpl* port = ch ? ch->Listener() : nullptr;
-        if (!ch || !ch->Running() || !port || port->Program().slots.empty())
-            return true; // nobody listens: the packets are lost on the bus
-        const auto now = Clock::now();
-        // Packets due within the retry delay go now: pacing finer than that
-        // would only hold up everything queued behind them.
-        const auto due = item.start + std::chrono::duration_cast<Clock::duration>(
-                                          std::chrono::duration<double>(run.interval * timeScale * item.sent));
-        if (due > now + kRetryDelay) {
-            Schedule(nullptr, due, [this, loop] { EnsurePosted(loop); });
-            return false;
-        }
-        if (budget <= 0)
-            return false;
-        const std::uint32_t index = run.first + item.sent;
-        if (std::find(run.skipped.begin(), run.skipped.end(), index) != run.skipped.end()) {
-            ++item.sent;
+    const SimReadoutPace& pace = run.readout;
+    Clock::time_point due = std::max(entry.nextCycle, item.start);
+    if (pace.rowSeconds > 0 && pace.rowBytes > 0) {
+        const std::uint64_t end = std::uint64_t(run.first + item.sent + 1) * run.payload;
+        const std::uint64_t rows =
+            end <= pace.leadBytes ? 0
+                                  : std::min<std::uint64_t>(pace.rows, (end - pace.leadBytes + pace.rowBytes - 1) / pace.rowBytes);
+        const double real = double(rows) * pace.rowSeconds * timeScale;
+        due = std::max(due, item.start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(real)));
+    }
+    return due;
+}
+
+void SimBus::Impl::Transmit(std::uint64_t guid)
+{
+    SimNodeEntry* entry = Entry(guid);
+    if (!entry)
+        return;
+    entry->transmitDue = false;
+    const auto cycle = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(SimBus::kCycleSeconds * timeScale));
+    const auto now = Clock::now();
+    while (!entry->transmit.empty()) {
+        SimOutbound& item = entry->transmit.front();
+        if (!StillCurrent(item)) {
+            entry->transmit.pop_front();
             continue;
         }
-        const FwReceiveProgram& program = port->Program();
-        std::uint32_t& ring = ch->RingPosition();
-        const std::uint32_t slotIndex = ring % std::uint32_t(program.slots.size());
-        std::uint8_t* slot = program.slots[slotIndex];
-        const bool free = slot[0] == 0 && slot[1] == 0 && slot[2] == 0 && slot[3] == 0;
-        if (!free && !overrun) {
-            Schedule(nullptr, now + kRetryDelay, [this, loop] { EnsurePosted(loop); });
-            return false;
+        if (item.kind == SimOutbound::Kind::Continue) {
+            const std::function<void()> task = std::move(item.task);
+            entry->transmit.pop_front();
+            task();
+            // The task may have pulled the node or streamed more.
+            entry = Entry(guid);
+            if (!entry)
+                return;
+            continue;
         }
-        const std::uint32_t room = program.slotSize >= 8 ? program.slotSize - 8 : 0;
-        const std::uint32_t payload = std::min(run.payload, room);
-        const std::uint32_t header = (run.payload << 16) | (1u << 14) | ((run.headerChannel & 0x3F) << 8) | (0xAu << 4);
-        for (int b = 0; b < 4; ++b) {
-            const int shift = run.reversedHeaders ? 8 * b : 24 - 8 * b;
-            slot[b] = std::uint8_t(header >> shift);
+        const SimPacketRun& run = item.run;
+        if (item.sent >= run.count) {
+            entry->transmit.pop_front();
+            continue;
         }
-        std::uint8_t* body = slot + 4;
-        const std::size_t offset = std::size_t(index) * run.payload;
-        const std::size_t available = run.frame && offset < run.frame->size() ? run.frame->size() - offset : 0;
-        const std::size_t copied = std::min<std::size_t>(available, payload);
-        if (copied)
-            std::memcpy(body, run.frame->data() + offset, copied);
-        if (copied < payload)
-            std::memset(body + copied, 0, payload - copied);
-        const std::uint32_t stamp = std::uint32_t(packetsDelivered & 0x1FFF);
-        std::memcpy(body + payload, &stamp, sizeof stamp);
+        const std::uint32_t index = run.first + item.sent;
+        if (std::find(run.skipped.begin(), run.skipped.end(), index) != run.skipped.end()) {
+            ++item.sent; // never sent: it takes no cycle
+            continue;
+        }
+        const Clock::time_point due = PacketDue(*entry, item);
+        if (due > now) {
+            ScheduleTransmit(*entry, std::max(due, now + kTransmitGranularity));
+            return;
+        }
+        ReceivePacket(run, index);
         ++item.sent;
-        ++packetsDelivered;
-        --budget;
-        ring = (slotIndex + 1) % std::uint32_t(program.slots.size());
-        if (program.packetsPerCallback && (slotIndex + 1) % program.packetsPerCallback == 0) {
-            const auto proc = program.callProc;
-            const std::uint32_t group = slotIndex / program.packetsPerCallback;
-            lock.unlock();
-            if (proc)
-                proc(group);
-            lock.lock();
-            if (!StillCurrent(item))
-                return true;
-        }
+        entry->nextCycle = due + cycle;
     }
+}
+
+void SimBus::Impl::ReceivePacket(const SimPacketRun& run, std::uint32_t index)
+{
+    const auto channel = channels.find(run.channel);
+    SimIsochChannelImpl* ch = channel == channels.end() ? nullptr : channel->second;
+    SimLocalPortImpl* port = ch ? ch->Listener() : nullptr;
+    if (!ch || !ch->Running() || !port || !port->Loop() || port->Program().slots.empty())
+        return; // nobody listens: the packet goes by unheard
+    const FwReceiveProgram& program = port->Program();
+    std::uint32_t& ring = ch->RingPosition();
+    const std::uint32_t slotIndex = ring % std::uint32_t(program.slots.size());
+    std::uint8_t* slot = program.slots[slotIndex];
+    if (LoadSlotHeader(slot) != 0) {
+        ++packetsLost;
+        return;
+    }
+    const std::uint32_t room = program.slotSize >= 8 ? program.slotSize - 8 : 0;
+    const std::uint32_t payload = std::min(run.payload, room);
+    std::uint8_t* body = slot + 4;
+    const std::size_t offset = std::size_t(index) * run.payload;
+    const std::size_t available = run.frame && offset < run.frame->size() ? run.frame->size() - offset : 0;
+    const std::size_t copied = std::min<std::size_t>(available, payload);
+    if (copied)
+        std::memcpy(body, run.frame->data() + offset, copied);
+    if (copied < payload)
+        std::memset(body + copied, 0, payload - copied);
+    // The trailer carries the cycle count of the packet's arrival.
+    const std::uint32_t stamp = std::uint32_t(packetsDelivered & 0x1FFF);
+    std::memcpy(body + payload, &stamp, sizeof stamp);
+    const std::uint32_t header = (run.payload << 16) | (1u << 14) | ((run.headerChannel & 0x3F) << 8) | (0xAu << 4);
+    std::uint8_t bytes[4];
+    for (int b = 0; b < 4; ++b) {
+        const int shift = run.reversedHeaders ? 8 * b : 24 - 8 * b;
+        bytes[b] = std::uint8_t(header >> shift);
+    }
+    StoreSlotHeader(slot, bytes);
+    ++packetsDelivered;
+    ring = (slotIndex + 1) % std::uint32_t(program.slots.size());
+    if (program.packetsPerCallback == 0 || (slotIndex + 1) % program.packetsPerCallback != 0)
+        return;
+    // The group is full: its call-procedure runs on the listener's loop, in
+    // order with the asynchronous traffic, unless the run of the channel has
+    // ended by then.
+    SimOutbound note;
+    note.kind = SimOutbound::Kind::Notify;
+    note.task = [this, id = port->Id(), run = port->Run(), group = slotIndex / program.packetsPerCallback] {
+        std::function<void(std::uint32_t)> proc;
+        {
+            Guard lock(mutex);
+            const auto it = localPorts.find(id);
+            if (it == localPorts.end() || it->second->Run() != run)
+                return;
+            proc = it->second->Program().callProc;
+        }
+        if (proc)
+            proc(group);
+    };
+    Push(port->Loop(), std::move(note));
 }
 
 void SimBus::Impl::NotifyInterest(const std::shared_ptr<SimObjectImpl>& object, std::uint32_t message)
@@ -442,10 +518,12 @@ void SimBus::Reset()
     Guard lock(d->mutex);
     while (!d->nodes.empty())
         d->Unplug(d->nodes.back().node->GUID());
+    d->simulatedBase = d->SimulatedNow();
+    d->realBase = Impl::Clock::now();
     d->timeScale = 1.0;
-    d->overrun = false;
     d->droppedWrites = 0;
     d->packetsDelivered = 0;
+    d->packetsLost = 0;
     d->completedCommands = 0;
     d->resetting = false;
     Retired().clear();
@@ -458,7 +536,11 @@ std::uint64_t SimBus::AdapterGUID() const
 
 void SimBus::SetTimeScale(double realSecondsPerSimulatedSecond)
 {
+    if (!(realSecondsPerSimulatedSecond > 0))
+        return;
     Guard lock(d->mutex);
+    d->simulatedBase = d->SimulatedNow();
+    d->realBase = Impl::Clock::now();
     d->timeScale = realSecondsPerSimulatedSecond;
 }
 
@@ -466,6 +548,12 @@ double SimBus::TimeScale() const
 {
     Guard lock(d->mutex);
     return d->timeScale;
+}
+
+double SimBus::Now() const
+{
+    Guard lock(d->mutex);
+    return d->SimulatedNow();
 }
 
 void SimBus::Plug(const std::shared_ptr<SimNode>& node, bool placed)
@@ -556,10 +644,54 @@ void SimBus::RequestClose(std::uint64_t guid)
         d->NotifyInterest(entry->object, kFwMessageServiceIsRequestingClose);
 }
 
-void SimBus::SetOverrun(bool on)
+namespace {
+
+// Holds loop threads in tasks of their own until it is destroyed.
+class LoopStall : public SimBus::Stall {
+public:
+    explicit LoopStall(const std::vector<RunLoop*>& loops)
+    {
+        for (RunLoop* loop : loops)
+            loop->Post([this] {
+                std::unique_lock<std::mutex> lock(mMutex);
+                ++mHeld;
+                mChanged.notify_all();
+                mChanged.wait(lock, [this] { return mReleased; });
+                --mHeld;
+                mChanged.notify_all();
+            });
+        std::unique_lock<std::mutex> lock(mMutex);
+        mChanged.wait(lock, [&] { return mHeld == loops.size(); });
+    }
+    ~LoopStall() override
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mReleased = true;
+        mChanged.notify_all();
+        mChanged.wait(lock, [this] { return mHeld == 0; });
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::size_t mHeld = 0;
+    bool mReleased = false;
+};
+
+} // namespace
+
+std::unique_ptr<SimBus::Stall> SimBus::StallReceivers()
 {
-    Guard lock(d->mutex);
-    d->overrun = on;
+    std::vector<RunLoop*> loops;
+    {
+        Guard lock(d->mutex);
+        for (const SimIsochChannelImpl* channel : d->allChannels) {
+            const SimLocalPortImpl* port = channel->Listener();
+            if (port && port->Loop() && std::find(loops.begin(), loops.end(), port->Loop()) == loops.end())
+                loops.push_back(port->Loop());
+        }
+    }
+    return std::make_unique<LoopStall>(loops);
 }
 
 std::uint16_t SimBus::NodeIDOf(std::uint64_t guid) const
@@ -602,6 +734,12 @@ std::uint64_t SimBus::PacketsDelivered() const
     return d->packetsDelivered;
 }
 
+std::uint64_t SimBus::PacketsLost() const
+{
+    Guard lock(d->mutex);
+    return d->packetsLost;
+}
+
 std::uint64_t SimBus::CompletedCommands() const
 {
     Guard lock(d->mutex);
@@ -616,6 +754,11 @@ std::recursive_mutex& SimBus::Mutex() const
 void SimBus::ScheduleLocked(SimNode* owner, double simulatedSeconds, std::function<void()> action)
 {
     d->Schedule(owner, d->Due(simulatedSeconds), std::move(action));
+}
+
+void SimBus::ScheduleAtLocked(SimNode* owner, double at, std::function<void()> action)
+{
+    d->Schedule(owner, d->RealTimeOf(at), std::move(action));
 }
 
 void SimBus::CancelScheduledLocked(SimNode* owner)
@@ -682,11 +825,7 @@ void SimBus::SkippedToHostLocked(SimNode& from, std::uint64_t address, std::uint
 void SimBus::StreamLocked(SimNode& from, SimPacketRun run)
 {
     SimNodeEntry* entry = d->Entry(from.GUID());
-    const auto channel = d->channels.find(run.channel);
-    if (!entry || channel == d->channels.end() || !channel->second->Listener())
-        return;
-    RunLoop* loop = channel->second->Listener()->Loop();
-    if (!loop)
+    if (!entry || run.count == 0)
         return;
     SimOutbound item;
     item.kind = SimOutbound::Kind::Packets;
@@ -694,8 +833,8 @@ void SimBus::StreamLocked(SimNode& from, SimPacketRun run)
     item.epoch = entry->epoch;
     item.start = Impl::Clock::now();
     item.run = std::move(run);
-    entry->lastLoop = loop;
-    d->Push(loop, std::move(item));
+    entry->transmit.push_back(std::move(item));
+    d->ScheduleTransmit(*entry, Impl::Clock::now());
 }
 
 void SimBus::AfterDeliveryLocked(SimNode& from, std::function<void()> action)
@@ -703,16 +842,16 @@ void SimBus::AfterDeliveryLocked(SimNode& from, std::function<void()> action)
     SimNodeEntry* entry = d->Entry(from.GUID());
     if (!entry)
         return;
-    if (entry->lastLoop && d->queues.count(entry->lastLoop)) {
-        SimOutbound item;
-        item.kind = SimOutbound::Kind::Continue;
-        item.owner = from.GUID();
-        item.epoch = entry->epoch;
-        item.task = std::move(action);
-        d->Push(entry->lastLoop, std::move(item));
+    if (entry->transmit.empty()) {
+        d->Schedule(&from, Impl::Clock::now(), std::move(action));
         return;
     }
-    d->Schedule(&from, Impl::Clock::now(), std::move(action));
+    SimOutbound item;
+    item.kind = SimOutbound::Kind::Continue;
+    item.owner = from.GUID();
+    item.epoch = entry->epoch;
+    item.task = std::move(action);
+    entry->transmit.push_back(std::move(item));
 }
 
 void SimBus::PurgeStreamsLocked(SimNode& from)
@@ -721,14 +860,7 @@ void SimBus::PurgeStreamsLocked(SimNode& from)
     if (!entry)
         return;
     ++entry->epoch;
-    const std::uint64_t guid = from.GUID();
-    for (auto& [loop, queue] : d->queues)
-        queue.items.erase(std::remove_if(queue.items.begin(), queue.items.end(),
-                                         [guid](const SimOutbound& item) {
-                                             return item.owner == guid && (item.kind == SimOutbound::Kind::Packets ||
-                                                                           item.kind == SimOutbound::Kind::Continue);
-                                         }),
-                          queue.items.end());
+    entry->transmit.clear();
 }
 
 int SimBus::ReserveChannelLocked(SimNode& node, std::uint32_t wanted)

@@ -28,7 +28,8 @@ class SimIsochChannelImpl;
 class SimLocalPortImpl;
 class SimDeviceInterfaceImpl;
 
-// One item on its way to the host.
+// One item on its way to the host: asynchronous traffic in a loop's queue,
+// or isochronous packets and their continuations in a node's transmit queue.
 struct SimOutbound {
     enum class Kind { Write, ReadNote, Skipped, Notify, Packets, Continue };
     Kind kind = Kind::Notify;
@@ -41,7 +42,8 @@ struct SimOutbound {
     std::uint32_t count = 0;
     // Notify runs unlocked; Continue runs with the bus lock held.
     std::function<void()> task;
-    // Packets
+    // Packets: when the run was streamed, and how many of its packets have
+    // had their cycle.
     SimPacketRun run;
     RunLoop::Clock::time_point start;
     std::uint32_t sent = 0;
@@ -59,7 +61,11 @@ struct SimNodeEntry {
     std::uint16_t nodeID = kFwNoNodeID;
     bool placed = true;
     std::uint64_t epoch = 1;
-    RunLoop* lastLoop = nullptr;
+    // Isochronous runs and continuations, oldest first, and the earliest
+    // moment of the node's next packet (one per cycle).
+    std::deque<SimOutbound> transmit;
+    RunLoop::Clock::time_point nextCycle{};
+    bool transmitDue = false;
 };
 
 struct SimInterest {
@@ -95,7 +101,10 @@ struct SimBus::Impl {
     std::uint64_t sequence = 0;
 
     double timeScale = 1.0;
-    bool overrun = false;
+    // The simulated clock: simulated seconds at realBase, then timeScale
+    // real seconds per simulated second.
+    double simulatedBase = 0;
+    Clock::time_point realBase = Clock::now();
     const std::uint64_t adapterGUID = 0x0000E60000AD0001ull;
     std::shared_ptr<SimObjectImpl> adapterObject;
     std::vector<SimNodeEntry> nodes;
@@ -117,6 +126,7 @@ struct SimBus::Impl {
 
     std::uint64_t droppedWrites = 0;
     std::uint64_t packetsDelivered = 0;
+    std::uint64_t packetsLost = 0;
     std::uint64_t completedCommands = 0;
     std::uint64_t nextCommand = 1;
 
@@ -124,6 +134,8 @@ struct SimBus::Impl {
 
     void ThreadMain();
     Clock::time_point Due(double simulatedSeconds) const;
+    double SimulatedNow() const;
+    Clock::time_point RealTimeOf(double simulated) const;
     void Schedule(SimNode* owner, Clock::time_point due, std::function<void()> action);
 
     SimNodeEntry* Entry(std::uint64_t guid);
@@ -136,9 +148,16 @@ struct SimBus::Impl {
     void Push(RunLoop* loop, SimOutbound item);
     void EnsurePosted(RunLoop* loop);
     void Deliver(RunLoop* loop);
-    // Delivers what it can of a packet run; false when the run must wait.
-    bool DeliverPackets(std::unique_lock<std::recursive_mutex>& lock, RunLoop* loop, SimOutbound& run, int& budget);
     bool StillCurrent(const SimOutbound& item);
+    // Sends what is due of the node's transmit queue and schedules itself
+    // for the rest (bus thread).
+    void Transmit(std::uint64_t guid);
+    void ScheduleTransmit(SimNodeEntry& entry, Clock::time_point at);
+    // When packet `sent` of the run may go: its cycle, and its rows read.
+    Clock::time_point PacketDue(const SimNodeEntry& entry, const SimOutbound& item) const;
+    // Writes one packet into the next slot of the channel's listener, or
+    // loses it.
+    void ReceivePacket(const SimPacketRun& run, std::uint32_t index);
 
     void NotifyInterest(const std::shared_ptr<SimObjectImpl>& object, std::uint32_t message);
     void NotifyPublished(const std::shared_ptr<SimObjectImpl>& object, FwObjectClass objectClass);

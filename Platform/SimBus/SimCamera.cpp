@@ -29,6 +29,8 @@ SimCamera::~SimCamera() = default;
 void SimCamera::SetConfig(const Config& config)
 {
     Guard lock(Bus().Mutex());
+    if (config.jitterSeed != mConfig.jitterSeed)
+        mJitter.seed(config.jitterSeed);
     mConfig = config;
 }
 
@@ -121,6 +123,8 @@ FwResult SimCamera::HostWrite(std::uint64_t offset, const void* data, std::uint3
 {
     if (offset < kRequestBlock || offset + size > kRequestBlock + kBlockSize || size == 0 || size % 4 != 0)
         return kFwAddressError;
+    if (mFaults.silent)
+        return kFwSuccess;
     const std::uint64_t at = offset - kRequestBlock;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     if (at == kHostAddress && size == 8 && mFaults.refuseRangeType && ReadBE32(bytes + 4) >> 16 == mFaults.refuseRangeType)
@@ -180,6 +184,14 @@ void SimCamera::BusResetBegins()
 
 // ---- requests ----
 
+bool SimCamera::TakeBusyFault()
+{
+    if (mFaults.busyAnswers <= 0)
+        return false;
+    --mFaults.busyAnswers;
+    return true;
+}
+
 bool SimCamera::TakeUnplugFault()
 {
     if (!mFaults.unplugOnNextRequest)
@@ -192,12 +204,16 @@ bool SimCamera::TakeUnplugFault()
 
 void SimCamera::Later(std::function<void()> action)
 {
-    Bus().ScheduleLocked(this, mConfig.answerLatency + mFaults.extraLatency, std::move(action));
+    const double jitter =
+        mConfig.answerJitter > 0 ? std::uniform_real_distribution<double>(0, mConfig.answerJitter)(mJitter) : 0;
+    const double at = std::max(Bus().Now() + mConfig.answerLatency + mFaults.extraLatency + jitter, mLastAnswer);
+    mLastAnswer = at;
+    Bus().ScheduleAtLocked(this, at, std::move(action));
 }
 
 void SimCamera::WriteWords(std::uint64_t address, const std::vector<std::uint32_t>& words, std::size_t bytes)
 {
-    if (!address)
+    if (!address || mFaults.silent)
         return;
     std::vector<std::uint8_t> data;
     data.reserve(words.size() * 4);
@@ -235,6 +251,13 @@ void SimCamera::OnOperate(const std::uint32_t* words)
     std::vector<std::uint32_t> reply{std::uint32_t(id) << 16};
     reply.insert(reply.end(), std::begin(answer), std::end(answer));
     const std::size_t length = mFaults.responseALength;
+    if (TakeBusyFault()) {
+        std::vector<std::uint32_t> busy = reply;
+        busy[1] = (busy[1] & 0xFFFF00FFu) | (std::uint32_t(mFaults.busyCode) << 8);
+        Later([this, busy, length] { WriteWords(mRanges[1], busy, length); });
+        Later([this, reply, length] { Later([this, reply, length] { WriteWords(mRanges[1], reply, length); }); });
+        return;
+    }
     Later([this, reply, length] { WriteWords(mRanges[1], reply, length); });
 }
 
@@ -428,6 +451,11 @@ void SimCamera::OnFrameRequest(const std::vector<std::uint8_t>& request)
         break;
     }
     case 10: // abort
+        if (mFaults.refuseAborts > 0) {
+            --mFaults.refuseAborts;
+            success = 1;
+            break;
+        }
         StopStreaming();
         break;
     case 12: { // set frame parameters
@@ -469,6 +497,12 @@ void SimCamera::OnFrameRequest(const std::vector<std::uint8_t>& request)
         --mFaults.dropFrameAnswers;
         return;
     }
+    if (action == 1 && mFaults.dropStartAnswers > 0) {
+        --mFaults.dropStartAnswers;
+        if (startStream)
+            StartStreaming(std::move(plan), cycles, continuous);
+        return;
+    }
     const std::uint8_t length = mFaults.frameAnswerLength ? mFaults.frameAnswerLength : std::uint8_t(data.size());
     std::vector<std::uint32_t> reply{std::uint32_t(action) | (std::uint32_t(length) << 8) |
                                      (std::uint32_t(success) << 24)};
@@ -479,7 +513,13 @@ void SimCamera::OnFrameRequest(const std::vector<std::uint8_t>& request)
         reply.push_back(word);
     }
     const std::size_t bytes = std::min(kFrameAnswerBytes, reply.size() * 4);
-    Later([this, reply, bytes] { WriteWords(mRanges[5], reply, bytes); });
+    if (TakeBusyFault()) {
+        const std::vector<std::uint32_t> busy{(reply[0] & 0x00FFFFFFu) | (std::uint32_t(mFaults.busyCode) << 24)};
+        Later([this, busy] { WriteWords(mRanges[5], busy, 4); });
+        Later([this, reply, bytes] { Later([this, reply, bytes] { WriteWords(mRanges[5], reply, bytes); }); });
+    } else {
+        Later([this, reply, bytes] { WriteWords(mRanges[5], reply, bytes); });
+    }
     if (startStream)
         StartStreaming(std::move(plan), cycles, continuous);
 }
@@ -556,8 +596,13 @@ void SimCamera::SendFrame(std::uint64_t epoch, std::uint32_t index, std::uint32_
         return;
     }
     const std::uint32_t payload = mConfig.payload;
+    if (mFaults.silent) {
+        acq.running = false;
+        return;
+    }
     auto frame = std::make_shared<std::vector<std::uint8_t>>(std::size_t(ordered->packets) * payload);
     mPersonality->RenderFrame(index, repetition, acq.serial, *frame);
+    std::fill_n(frame->begin(), std::min<std::size_t>(mFaults.wrongHeaderBytes, frame->size()), std::uint8_t(0xFF));
     mSent.push_back({index, repetition, acq.serial, frame});
     if (mSent.size() > kMaxSentFrames)
         mSent.pop_front();
@@ -573,17 +618,9 @@ void SimCamera::SendFrame(std::uint64_t epoch, std::uint32_t index, std::uint32_
     run.headerChannel = mFaults.wrongChannelHeaders ? (mChannel + 1) % 64 : mChannel;
     run.reversedHeaders = mFaults.reversedHeaders;
     run.skipped = mFaults.skipPackets;
-    if (frame->size() > mConfig.pacedFrameBytes)
-        run.interval = 0;
+    run.readout = mPersonality->ReadoutPace(index);
     const std::uint32_t total = ordered->packets;
-    const auto stream = [this, &run](std::uint32_t first, std::uint32_t count) {
-        if (count == 0)
-            return;
-        SimPacketRun part = run;
-        part.first = first;
-        part.count = count;
-        Bus().StreamLocked(*this, std::move(part));
-    };
+    const auto stream = [this, &run](std::uint32_t first, std::uint32_t count) { StreamPackets(run, first, count); };
 
     if (mFaults.stallAfterPackets && mFaults.stallAfterPackets < total) {
         stream(0, mFaults.stallAfterPackets);
@@ -597,18 +634,73 @@ void SimCamera::SendFrame(std::uint64_t epoch, std::uint32_t index, std::uint32_
         Bus().AfterDeliveryLocked(*this, [this] { Bus().BusResetLocked(); });
         return;
     }
-    const bool lastApart = mFaults.statusBeforeLastPacket && total > 1;
-    stream(0, lastApart ? total - 1 : total);
+    if (mFaults.unplugAfterPackets && mFaults.unplugAfterPackets < total) {
+        const std::uint32_t at = mFaults.unplugAfterPackets;
+        mFaults.unplugAfterPackets = 0;
+        stream(0, at);
+        const std::uint64_t guid = GUID();
+        Bus().AfterDeliveryLocked(*this, [this, guid] { Bus().UnplugLocked(guid); });
+        return;
+    }
+    if (mFaults.headerDelay > 0 && total > 1) {
+        stream(0, 1);
+        Bus().ScheduleLocked(this, mFaults.headerDelay, [this, epoch, index, repetition, run] {
+            if (epoch == mStreamEpoch && mAcquisition.running)
+                SendFrameRest(epoch, index, repetition, run, 1);
+        });
+        return;
+    }
+    SendFrameRest(epoch, index, repetition, run, 0);
+}
+
+void SimCamera::StreamPackets(const SimPacketRun& run, std::uint32_t first, std::uint32_t count)
+{
+    // A duplicated packet ends one run and starts the next.
+    std::uint32_t from = first;
+    const std::uint32_t end = first + count;
+    std::vector<std::uint32_t> twice = mFaults.duplicatePackets;
+    std::sort(twice.begin(), twice.end());
+    for (const std::uint32_t k : twice) {
+        if (k < from || k >= end)
+            continue;
+        SimPacketRun part = run;
+        part.first = from;
+        part.count = k + 1 - from;
+        Bus().StreamLocked(*this, std::move(part));
+        from = k;
+    }
+    if (from >= end)
+        return;
+    SimPacketRun part = run;
+    part.first = from;
+    part.count = end - from;
+    Bus().StreamLocked(*this, std::move(part));
+}
+
+void SimCamera::SendFrameRest(std::uint64_t epoch, std::uint32_t index, std::uint32_t repetition,
+                              const SimPacketRun& run, std::uint32_t first)
+{
+    const Ordered* ordered = FindOrdered(index);
+    if (!ordered) {
+        mAcquisition.running = false;
+        return;
+    }
+    const std::uint32_t total = ordered->packets;
+    const bool lastApart = mFaults.statusBeforeLastPacket && total > first + 1;
+    StreamPackets(run, first, (lastApart ? total - 1 : total) - first);
     std::shared_ptr<SimPacketRun> last;
     if (lastApart) {
         last = std::make_shared<SimPacketRun>(run);
         last->first = total - 1;
         last->count = 1;
     }
-    mPersonality->AfterFrame(index, repetition, [this, epoch, index, repetition, last](std::uint8_t status,
-                                                                                       std::uint8_t status2) {
-        if (epoch == mStreamEpoch && mAcquisition.running)
-            FinishFrame(epoch, index, repetition, status, status2, last.get());
+    // What follows the packets waits until they have all had their cycle.
+    Bus().AfterDeliveryLocked(*this, [this, epoch, index, repetition, last] {
+        mPersonality->AfterFrame(index, repetition, [this, epoch, index, repetition, last](std::uint8_t status,
+                                                                                           std::uint8_t status2) {
+            if (epoch == mStreamEpoch && mAcquisition.running)
+                FinishFrame(epoch, index, repetition, status, status2, last.get());
+        });
     });
 }
 

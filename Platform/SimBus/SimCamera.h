@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <random>
 
 class SIMBUS_EXPORT SimCamera : public SimNode {
 public:
@@ -28,20 +29,23 @@ public:
     static constexpr std::uint32_t kReleasedMark = 0x44444444;
 
     struct Config {
-        // Simulated seconds between a request and its answer.
+        // Simulated seconds between a request and its answer, and the most
+        // that is added at random to each (seeded by jitterSeed). Answers
+        // still leave in the order of their requests.
         double answerLatency = 100e-6;
+        double answerJitter = 20e-6;
+        std::uint64_t jitterSeed = 0x5EED;
         // The isochronous channel asked of the bus (the next free one is taken).
         std::uint32_t channel = 5;
         std::uint8_t speed = 2;
-        // Payload bytes per isochronous packet.
-        std::uint32_t payload = 2048;
+        // Payload bytes per isochronous packet, one packet per cycle: half of
+        // what S400 carries in a cycle, which leaves the other half of the
+        // bus's isochronous bandwidth to other nodes (16 MB/s).
+        std::uint32_t payload = SimBus::kMaxPayloadS400 / 2;
         // Largest block write of read data.
         std::uint32_t dataChunk = 2048;
         // Simulated seconds between two frames of an acquisition.
         double frameGap = 0;
-        // Frames up to this size go one packet per isochronous cycle; larger
-        // ones go as fast as the host takes them.
-        std::uint32_t pacedFrameBytes = 1u << 20;
     };
 
     struct Counters {
@@ -112,6 +116,7 @@ private:
     };
 
     bool TakeUnplugFault();
+    bool TakeBusyFault();
     void Later(std::function<void()> action);
     void WriteWords(std::uint64_t address, const std::vector<std::uint32_t>& words, std::size_t bytes);
     void OnOperate(const std::uint32_t* words);
@@ -125,6 +130,11 @@ private:
     void StopStreaming();
     void EmitNextFrame(std::uint64_t epoch);
     void SendFrame(std::uint64_t epoch, std::uint32_t index, std::uint32_t repetition);
+    // The frame's packets from first on, and its end.
+    void SendFrameRest(std::uint64_t epoch, std::uint32_t index, std::uint32_t repetition, const SimPacketRun& run,
+                       std::uint32_t first);
+    // Packets first .. first+count-1 of the run, each duplicated one twice.
+    void StreamPackets(const SimPacketRun& run, std::uint32_t first, std::uint32_t count);
     void FinishFrame(std::uint64_t epoch, std::uint32_t index, std::uint32_t repetition, std::uint8_t status,
                      std::uint8_t status2, const SimPacketRun* lastPacket);
     const Ordered* FindOrdered(std::uint32_t index) const;
@@ -154,4 +164,7 @@ private:
     Acquisition mAcquisition;
     std::uint64_t mStreamEpoch = 1;
     std::deque<SentFrame> mSent;
+    std::mt19937_64 mJitter{mConfig.jitterSeed};
+    // Simulated time of the last answer scheduled.
+    double mLastAnswer = 0;
 };

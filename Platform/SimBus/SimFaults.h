@@ -28,6 +28,17 @@ struct SimFaults {
     bool unplugOnNextRequest = false;
     // Success byte of the next frame answer (0: the real one).
     std::uint8_t frameSuccess = 0;
+    // The next n answers to start requests are lost (the frame still comes).
+    int dropStartAnswers = 0;
+    // The next n operate commands and frame requests are answered first with
+    // busyCode (the operate error byte, or the frame answer's success byte)
+    // and then, one answer latency later, for real.
+    int busyAnswers = 0;
+    std::uint8_t busyCode = 2;
+    // The back stays on the bus but answers nothing and sends nothing more.
+    bool silent = false;
+    // The next n abort requests are refused (success byte 1); the frame goes on.
+    int refuseAborts = 0;
     // Announcements of this answer-range type are refused (0: none).
     std::uint32_t refuseRangeType = 0;
 
@@ -56,4 +67,14 @@ struct SimFaults {
     bool reversedHeaders = false;
     // A bus reset once this many packets of the next frame are out (0: never).
     std::uint32_t busResetAfterPackets = 0;
+    // The back is pulled once this many packets of the next frame are out (0: never).
+    std::uint32_t unplugAfterPackets = 0;
+    // Packets of each frame (by index) that are sent twice in a row.
+    std::vector<std::uint32_t> duplicatePackets;
+    // Simulated seconds between a frame's first packet, which carries its
+    // header, and the rest of the frame.
+    double headerDelay = 0;
+    // The frame header (the first headerBytes of a frame) is sent with every
+    // byte set to 0xFF.
+    std::uint32_t wrongHeaderBytes = 0;
 };

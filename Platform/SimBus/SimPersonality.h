@@ -4,6 +4,7 @@
 // personality for the content. Every call is made with the bus lock held.
 #pragma once
 
+#include "SimBus.h"
 #include "SimFrameFeatures.h"
 
 #include <cstdint>
@@ -54,6 +55,9 @@ public:
     virtual double ExposureSeconds(std::uint32_t frameIndex) const = 0;
     virtual void RenderFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
                              std::vector<std::uint8_t>& out) = 0;
+    // How fast a frame of this index is read out of the sensor (default: at
+    // once, so only the bus paces it).
+    virtual SimReadoutPace ReadoutPace(std::uint32_t) const { return {}; }
 
     // ---- backs with a timeline of their own ----
     // The camera the personality runs in; given once, before anything else.

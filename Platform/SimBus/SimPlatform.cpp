@@ -268,8 +268,13 @@ std::unique_ptr<FwRemoteIsochPort> SimDeviceInterfaceImpl::CreateRemoteIsochPort
 
 std::unique_ptr<FwLocalIsochPort> SimDeviceInterfaceImpl::CreateLocalIsochPort(bool, FwReceiveProgram program)
 {
-    if (program.slots.empty() || program.slotSize < 8)
+    // The receive DMA hands slots over through their header quadlet, which
+    // must be aligned.
+    if (program.slots.empty() || program.slotSize < 8 || program.slotSize % 4 != 0)
         return nullptr;
+    for (const std::uint8_t* slot : program.slots)
+        if (!slot || reinterpret_cast<std::uintptr_t>(slot) % 4 != 0)
+            return nullptr;
     return std::make_unique<SimLocalPortImpl>(mBus, mDispatch, std::move(program));
 }
 
@@ -466,6 +471,7 @@ FwResult SimIsochChannelImpl::Start()
             return kFwNotOpen;
         mRunning = true;
         mRing = 0;
+        mListener->NextRun();
         if (mTalker)
             start = mTalker->Callbacks().start;
     }
@@ -480,6 +486,8 @@ FwResult SimIsochChannelImpl::Stop()
     {
         Guard lock(mBus.mutex);
         mRunning = false;
+        if (mListener)
+            mListener->NextRun();
         if (mListener && mListener->Loop()) {
             // The receive program's finalize always follows a stop.
             SimOutbound item;

@@ -126,6 +126,10 @@ public:
     const FwReceiveProgram& Program() const { return mProgram; }
     RunLoop* Loop() const { return mDispatch->isochLoop; }
     const std::function<void()>& Finalize() const { return mFinalize; }
+    // Counts the starts and stops of its channel: a call-procedure posted in
+    // one run is not called in another.
+    std::uint64_t Run() const { return mRun; }
+    void NextRun() { ++mRun; }
 
 private:
     SimBus::Impl& mBus;
@@ -133,6 +137,7 @@ private:
     const FwReceiveProgram mProgram;
     std::uint64_t mId;
     std::function<void()> mFinalize;
+    std::uint64_t mRun = 0;
 };
 
 class SimIsochChannelImpl : public FwIsochChannel {

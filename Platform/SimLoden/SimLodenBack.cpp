@@ -690,6 +690,27 @@ void SimLodenBack::PoweredOff()
     inputPins[0] = std::uint8_t((inputPins[0] & ~(3u << shift)) | (kLow << shift));
 }
 
+double SimLodenBack::SensorRowSeconds() const
+{
+    const std::uint32_t width = Width(mModel);
+    const std::uint32_t columns = mModel == Model::L75H ? width : std::max(SimLodenReadout::kSeam, width - SimLodenReadout::kSeam);
+    return double(columns) / kPixelsPerSecond + kRowShiftSeconds;
+}
+
+SimReadoutPace SimLodenBack::ReadoutPace(std::uint32_t frameIndex) const
+{
+    SimReadoutPace pace;
+    if (frameIndex >= SimFrameFeatures::kFrames)
+        return pace;
+    const SimLodenReadout readout = Readout(frameIndex);
+    const std::uint32_t step = readout.Height() > 1 ? readout.SensorRow(1) - readout.SensorRow(0) : 1;
+    pace.leadBytes = readout.HeaderBytes();
+    pace.rowBytes = readout.Width() * readout.BytesPerPixel();
+    pace.rows = readout.Height();
+    pace.rowSeconds = std::max(1u, step) * SensorRowSeconds();
+    return pace;
+}
+
 void SimLodenBack::RenderFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
                                std::vector<std::uint8_t>& out)
 {

@@ -38,6 +38,12 @@ public:
     static constexpr std::uint32_t kHeaderBytes = SimLodenReadout::kHeaderBytes;
     // The colour filter of every model, from the first row: red, green; green, blue.
     static constexpr char kPixelOrder[5] = "RGGB";
+    // Readout speed: each output of the sensor clocks this many pixels a
+    // second, and every sensor row takes a little longer for its transfer
+    // into the output register. A sensor read in two halves reads them at
+    // the same time.
+    static constexpr double kPixelsPerSecond = 24e6;
+    static constexpr double kRowShiftSeconds = 10e-6;
     // Pin levels as the pin commands read them.
     static constexpr std::uint8_t kLow = 1;
     static constexpr std::uint8_t kHigh = 2;
@@ -199,6 +205,10 @@ public:
     double ExposureSeconds(std::uint32_t) const override { return exposure; }
     void RenderFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
                      std::vector<std::uint8_t>& out) override;
+    // Every output row takes the time of the sensor rows it bins and skips.
+    SimReadoutPace ReadoutPace(std::uint32_t frameIndex) const override;
+    // Simulated seconds to read one sensor row.
+    double SensorRowSeconds() const;
     void Attach(SimBackPort& port) override { mPort = &port; }
     void BeforeFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::function<void()> send) override;
     void AfterFrame(std::uint32_t frameIndex, std::uint32_t repetition,

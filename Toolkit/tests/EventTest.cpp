@@ -139,40 +139,59 @@ TEST(TKEvent, CLayerRefusesNullRecordAndClassRefusesCopies)
     }
 }
 
+namespace {
+
+// The number of threads waiting in one role, read under the lock's mutex: the
+// handshake that tells the test a thread has reached its wait.
+std::int32_t waitingIn(TKReadWriteLock_t& lock, std::int32_t TKReadWriteLock_t::*role)
+{
+    pthread_mutex_lock(&lock.event.mutex);
+    const std::int32_t n = lock.*role;
+    pthread_mutex_unlock(&lock.event.mutex);
+    return n;
+}
+
+} // namespace
+
 TEST(TKReadWriteLock, WaitingWriterGoesBeforeLaterReaders)
 {
-    TKReadWriteLock lock;
-    ASSERT_EQ(lock.ReadLock(), 0);
-    ASSERT_EQ(lock.ReadLock(), 0);
+    TKReadWriteLock_t lock;
+    ASSERT_EQ(tk_readwritelock_create(&lock), 0);
+    ASSERT_EQ(tk_readwritelock_readlock(&lock), 0);
+    ASSERT_EQ(tk_readwritelock_readlock(&lock), 0);
     std::atomic<bool> writing{false};
     std::atomic<bool> reading{false};
     std::thread writer([&] {
-        lock.WriteLock();
+        tk_readwritelock_writelock(&lock);
         writing = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_TRUE(WaitUntil([&] { return waitingIn(lock, &TKReadWriteLock_t::waitingWriters) == 1; }));
+    // A reader that comes while the writer waits queues behind it.
     std::thread reader([&] {
-        lock.ReadLock();
+        tk_readwritelock_readlock(&lock);
         reading = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_TRUE(WaitUntil([&] { return waitingIn(lock, &TKReadWriteLock_t::waitingReaders) == 1; }));
     EXPECT_FALSE(writing.load());
     EXPECT_FALSE(reading.load());
 
-    EXPECT_EQ(lock.Unlock(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // One reader still holds it: the writer keeps waiting.
+    EXPECT_EQ(tk_readwritelock_unlock(&lock), 0);
+    EXPECT_EQ(waitingIn(lock, &TKReadWriteLock_t::waitingWriters), 1);
     EXPECT_FALSE(writing.load());
-    EXPECT_EQ(lock.Unlock(), 0);
+    EXPECT_EQ(tk_readwritelock_unlock(&lock), 0);
     writer.join();
     EXPECT_TRUE(writing.load());
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The writer holds it now; the reader, woken by the release, waits again.
+    ASSERT_TRUE(WaitUntil([&] { return waitingIn(lock, &TKReadWriteLock_t::waitingReaders) == 1; }));
     EXPECT_FALSE(reading.load());
 
-    EXPECT_EQ(lock.Unlock(), 0); // the writer's hold
+    EXPECT_EQ(tk_readwritelock_unlock(&lock), 0); // the writer's hold
     reader.join();
     EXPECT_TRUE(reading.load());
-    EXPECT_EQ(lock.Unlock(), 0);
-    EXPECT_EQ(lock.Unlock(), EINVAL);
+    EXPECT_EQ(tk_readwritelock_unlock(&lock), 0);
+    EXPECT_EQ(tk_readwritelock_unlock(&lock), EINVAL);
+    EXPECT_EQ(tk_readwritelock_destroy(&lock), 0);
 }
 
 TEST(TKReadWriteLock, ExcludesWritersFromEachOtherAndFromReaders)

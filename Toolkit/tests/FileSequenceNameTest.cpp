@@ -2,13 +2,15 @@
 #include "TKFileSequenceName.h"
 #include "TKSwitchBoard.h"
 #include "TKTimeKeeper.h"
+#include "TestSupport.h"
 #include "XErr.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <memory>
+#include <chrono>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -177,7 +179,11 @@ TEST(TKTimeKeeper, MeasuresFromItsLastStart)
 {
     TKTimeKeeper watch;
     tk_sleep_ms(20);
-    EXPECT_GE(watch.Elapsed(), 15.0);
+    EXPECT_GE(watch.Elapsed(), 19.0);
+    // Both measure the monotonic clock; the watch's span lies inside the
+    // outer one, whatever the machine's load.
+    const auto outer = std::chrono::steady_clock::now();
     watch.Start();
-    EXPECT_LT(watch.Elapsed(), 15.0);
+    const double inner = watch.Elapsed();
+    EXPECT_LE(inner, msSince(outer) + 1e-3);
 }

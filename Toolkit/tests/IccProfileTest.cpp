@@ -179,6 +179,25 @@ TEST(TKIccProfile, HeaderFactsWithTheirFallBacks)
     EXPECT_EQ(TKGetIccProfileRenderingIntent(none), 0U);
 }
 
+// A file's colour space is any 32-bit word: one the engine does not know,
+// also one past the range of its colour-space type, makes no world.
+TEST(TKIccProfile, AColourSpaceTheEngineDoesNotKnowMakesNoWorld)
+{
+    OpaqueCMProfileRef* lab = nullptr;
+    ASSERT_EQ(TKGetLabProfileRef(&lab), 0);
+    for (const std::uint32_t space : {0xB9B4C359u, tk_fourcc("abcd")}) {
+        std::vector<std::uint8_t> bytes = rgbProfile(cmsBuildGamma(nullptr, 2.2));
+        for (int i = 0; i < 4; ++i)
+            bytes[16 + std::size_t(i)] = std::uint8_t(space >> (24 - 8 * i));
+        Profile odd(bytes);
+        ASSERT_EQ(odd.status(), 0) << std::hex << space;
+        OpaqueCMWorldRef* world = nullptr;
+        EXPECT_EQ(TKConcatIccColorWorld(&world, odd.ref(), lab, 0, 0), cmCantConcatenateError) << std::hex << space;
+        EXPECT_EQ(TKConcatIccColorWorld(&world, lab, odd.ref(), 0, 0), cmCantConcatenateError) << std::hex << space;
+    }
+    TKCloseIccProfile(lab);
+}
+
 TEST(TKIccProfile, ColorantsFormTheMatrixByColumns)
 {
     Profile rgb(rgbProfile(cmsBuildGamma(nullptr, 2.2)));

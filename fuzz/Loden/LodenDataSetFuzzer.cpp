@@ -1,6 +1,9 @@
 // The parsers of the back's data sets fed arbitrary bytes. The first byte
-// picks the data set; the second decides whether magic and sum are made
-// right, so that the parsers are reached past their first checks.
+// picks the data set; bit 0 of the second decides whether magic and sum are
+// made right, so that the parsers are reached past their first checks, and
+// its other bits pick the sample depth of the linearity table (data set 88),
+// the version of the directory (94) or the layout of the scanner positions
+// (96).
 #include "Camera.h"
 
 #include <cstring>
@@ -57,7 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         Camera::LinearityEData points;
         if (Camera::ParseLinearityEData(bytes.data(), bytes.size(), points) == FireC_RES_OK) {
-            const std::uint32_t bits = 1 + (data[1] >> 1) % 16;
+            // The backs' own depths (14 and 16 bits) would build a table of up
+            // to 4 << 16 doubles for every input and slow the target to a few
+            // dozen inputs a second; the curve is fitted the same way at any
+            // depth, so the target asks for 1 to 12 bits (the linearisation
+            // tests cover the backs' depths).
+            const std::uint32_t bits = 1 + (data[1] >> 1) % 12;
             std::vector<double> table(4u << bits);
             Camera::NormalizeLinearityEData(points, bits, table.data(), table.size());
         }

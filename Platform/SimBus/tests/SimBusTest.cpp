@@ -124,7 +124,8 @@ struct Ring {
         return program;
     }
     std::uint8_t* Slot(std::uint32_t k) { return memory.data() + k * kSlotSize; }
-    void Free(std::uint32_t k) { std::memset(Slot(k), 0, 4); }
+    // As a host frees a slot: its header quadlet zeroed last, with release order.
+    void Free(std::uint32_t k) { __atomic_store_n(reinterpret_cast<std::uint32_t*>(Slot(k)), 0u, __ATOMIC_RELEASE); }
 };
 
 class SimBusIsochHost : public SimBusHost {
@@ -173,7 +174,7 @@ protected:
     std::atomic<int> finalized{0};
 };
 
-TEST_F(SimBusIsochHost, PacketsWaitForFreeSlotsUnlessAnOverrunIsAskedFor)
+TEST_F(SimBusIsochHost, TheBusFillsTheRingOnItsOwnAndLosesWhatAStalledHostHasNoRoomFor)
 {
     auto echo = std::make_shared<Echo>(0x0000F46000020002ull);
     SimBus::Instance().Plug(echo);
@@ -182,29 +183,90 @@ TEST_F(SimBusIsochHost, PacketsWaitForFreeSlotsUnlessAnOverrunIsAskedFor)
     auto frame = std::make_shared<std::vector<std::uint8_t>>(12 * Ring::kPayload);
     for (std::size_t i = 0; i < frame->size(); ++i)
         (*frame)[i] = std::uint8_t(i / Ring::kPayload);
-    echo->Stream(Run(frame, 12));
+    {
+        // The host's loop is held throughout: the packets go in without it.
+        const auto stall = SimBus::Instance().StallReceivers();
+        echo->Stream(Run(frame, 12));
+        ASSERT_TRUE(WaitUntil([] { return SimBus::Instance().PacketsLost() == 4; }));
+        EXPECT_EQ(SimBus::Instance().PacketsDelivered(), 8u);
+        EXPECT_EQ(groups, 0);
+        // Header in bus byte order: length 16, tag 1, channel 7, code 0xA.
+        const std::uint8_t header[4] = {0x00, 0x10, 0x47, 0xA0};
+        EXPECT_EQ(std::memcmp(ring.Slot(0), header, 4), 0);
+        EXPECT_EQ(ring.Slot(5)[4], 5);
+    }
+    // Released, the host gets the call-procedure of both groups.
     ASSERT_TRUE(WaitUntil([&] { return groups == 2; }));
-    const std::uint64_t delivered = SimBus::Instance().PacketsDelivered();
-    EXPECT_EQ(delivered, 8u);
-    // Header in bus byte order: length 16, tag 1, channel 7, code 0xA.
-    const std::uint8_t header[4] = {0x00, 0x10, 0x47, 0xA0};
-    EXPECT_EQ(std::memcmp(ring.Slot(0), header, 4), 0);
-    EXPECT_EQ(ring.Slot(5)[4], 5);
 
-    // Freeing two slots lets exactly two more packets in.
+    // The ring stayed at the slot that was not free: once the host frees two
+    // slots, the next run's first two packets go there and the third is lost.
     loop.Post([&] {
         ring.Free(0);
         ring.Free(1);
     });
-    ASSERT_TRUE(WaitUntil([&] { return SimBus::Instance().PacketsDelivered() == delivered + 2; }));
-    std::atomic<int> first{0};
-    loop.Post([&] { first = ring.Slot(0)[4]; });
-    ASSERT_TRUE(WaitUntil([&] { return first == 8; }));
-
-    SimBus::Instance().SetOverrun(true);
-    ASSERT_TRUE(WaitUntil([&] { return SimBus::Instance().PacketsDelivered() == delivered + 4; }));
+    std::atomic<int> freed{0};
+    loop.Post([&] { freed = 1; });
+    ASSERT_TRUE(WaitUntil([&] { return freed == 1; }));
+    SimPacketRun again = Run(frame, 3);
+    again.first = 9;
+    echo->Stream(again);
+    ASSERT_TRUE(WaitUntil([] { return SimBus::Instance().PacketsLost() == 5; }));
+    EXPECT_EQ(SimBus::Instance().PacketsDelivered(), 10u);
+    std::atomic<int> first{0}, second{0};
+    loop.Post([&] {
+        first = ring.Slot(0)[4];
+        second = ring.Slot(1)[4];
+    });
+    ASSERT_TRUE(WaitUntil([&] { return first == 9 && second == 10; }));
     ASSERT_EQ(channel->Stop(), kFwSuccess);
     ASSERT_TRUE(WaitUntil([&] { return finalized == 1; }));
+}
+
+// The host takes every packet at once; what is measured is the simulated
+// time from the stream to the end of its last packet's cycle.
+TEST_F(SimBusIsochHost, PacketsTakeACycleEachAndWaitForTheRowsTheyCarry)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t runs;
+        std::uint32_t packets; // per run
+        SimReadoutPace readout;
+        double atLeast; // simulated seconds
+    };
+    SimReadoutPace rows;
+    rows.leadBytes = Ring::kPayload; // the first packet is a header
+    rows.rowBytes = Ring::kPayload / 2;
+    rows.rows = 16;
+    rows.rowSeconds = 2e-3;
+    const Case cases[] = {
+        {"one run", 1, 64, {}, 63 * SimBus::kCycleSeconds},
+        {"two runs back to back", 2, 32, {}, 63 * SimBus::kCycleSeconds},
+        {"rows slower than the bus", 1, 9, rows, 16 * 2e-3},
+    };
+    auto echo = std::make_shared<Echo>(0x0000F46000020004ull);
+    SimBus::Instance().Plug(echo);
+    Listen([&](std::uint32_t group) {
+        for (std::uint32_t k = 0; k < Ring::kSlots / 2; ++k)
+            ring.Free(group * (Ring::kSlots / 2) + k);
+    });
+    auto frame = std::make_shared<std::vector<std::uint8_t>>(64 * Ring::kPayload);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<double> ended{0};
+        const double start = SimBus::Instance().Now();
+        {
+            std::lock_guard<std::recursive_mutex> lock(SimBus::Instance().Mutex());
+            for (std::uint32_t r = 0; r < c.runs; ++r) {
+                SimPacketRun run = Run(frame, c.packets);
+                run.first = r * c.packets;
+                run.readout = c.readout;
+                echo->Stream(run);
+            }
+            SimBus::Instance().AfterDeliveryLocked(*echo, [&] { ended = SimBus::Instance().Now(); });
+        }
+        ASSERT_TRUE(WaitUntil([&] { return ended.load() > 0; }));
+        EXPECT_GE(ended.load() - start, c.atLeast);
+    }
 }
 
 TEST_F(SimBusIsochHost, SkippedPacketsAndReversedHeadersAreAsAsked)
@@ -239,6 +301,68 @@ TEST_F(SimBusIsochHost, SkippedPacketsAndReversedHeadersAreAsAsked)
     EXPECT_EQ(std::memcmp(header, reversed, 4), 0);
 }
 
+// Jitter far above the latency: answers of requests sent in a burst still
+// come in the order of the requests, and none before the latency.
+TEST_F(SimBusHost, AnswersComeAfterTheLatencyWithJitterInTheOrderOfTheirRequests)
+{
+    auto camera = std::make_shared<SimCamera>(0x0000F46000020006ull);
+    SimCamera::Config config = camera->GetConfig();
+    config.answerLatency = 1e-3;
+    config.answerJitter = 20e-3;
+    camera->SetConfig(config);
+    SimBus::Instance().Plug(camera);
+    std::vector<FwObjectRef> present;
+    auto nodes = platform->AddMatchingNotification(FwObjectClass::Device, loop, [](const FwObjectRef&) {}, present);
+    ASSERT_EQ(present.size(), 1u);
+    auto device = platform->CreateDeviceInterface(present[0]);
+    ASSERT_TRUE(device);
+    ASSERT_EQ(device->Open(), kFwSuccess);
+
+    constexpr std::uint16_t kRequests = 20;
+    std::mutex m;
+    std::vector<std::pair<std::uint16_t, double>> answers; // unique id, simulated time
+    auto space = adapter->CreatePseudoAddressSpace(132, nullptr, 32768, nullptr, 0);
+    space->SetWriteHandler([&](FwPseudoAddressSpace& s, FwCommandID command, std::uint32_t, const void* data,
+                               std::uint16_t, std::uint32_t, std::uint32_t, void*) {
+        const double now = SimBus::Instance().Now();
+        std::lock_guard<std::mutex> lock(m);
+        answers.emplace_back(std::uint16_t(SimWire::ReadBE32(static_cast<const std::uint8_t*>(data)) >> 16), now);
+        s.ClientCommandIsComplete(command, kFwSuccess);
+    });
+    ASSERT_EQ(space->TurnOnNotification(), kFwSuccess);
+    const FwAddress range = space->GetFWAddress();
+    const auto write = [&](std::uint64_t offset, const std::vector<std::uint32_t>& words) {
+        std::vector<std::uint8_t> bytes;
+        for (const std::uint32_t w : words)
+            SimWire::PutBE32(bytes, w);
+        const FwAddress at(std::uint16_t((SimCamera::kRequestBlock + offset) >> 32),
+                           std::uint32_t(SimCamera::kRequestBlock + offset));
+        return device->Write(at, bytes.data(), std::uint32_t(bytes.size()), false, 0);
+    };
+    // Operate answers (range type 1) go to the space.
+    ASSERT_EQ(write(SimCamera::kHostAddress, {range.addressLo, (1u << 16) | range.addressHi}), kFwSuccess);
+    std::vector<double> sent;
+    for (std::uint16_t id = 1; id <= kRequests; ++id) {
+        sent.push_back(SimBus::Instance().Now());
+        ASSERT_EQ(write(SimCamera::kCommand, {std::uint32_t(id) << 16, 1, 0, 0, 0, 0, 0, 0, 0}), kFwSuccess);
+    }
+    ASSERT_TRUE(WaitUntil([&] {
+        std::lock_guard<std::mutex> lock(m);
+        return answers.size() == kRequests;
+    }));
+    for (std::uint16_t k = 0; k < kRequests; ++k) {
+        EXPECT_EQ(answers[k].first, k + 1);
+        EXPECT_GE(answers[k].second - sent[k], config.answerLatency) << k;
+    }
+    space.reset();
+    std::atomic<bool> done{false};
+    loop.Post([&] {
+        nodes.reset();
+        done = true;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return done.load(); }));
+}
+
 TEST_F(SimBusHost, PlugUnplugAndBusResetReachTheInterestedHost)
 {
     std::mutex m;
@@ -254,7 +378,6 @@ TEST_F(SimBusHost, PlugUnplugAndBusResetReachTheInterestedHost)
         [&](const FwObjectRef& object) {
             FwObjectInfo info;
             ASSERT_EQ(platform->GetObjectInfo(object, info), kFwSuccess);
-            note(info.generationKnown ? "published" : "published unplaced");
             interests.push_back(platform->AddInterestNotification(object, loop, [&](std::uint32_t message) {
                 note(message == kFwMessageServiceIsTerminated   ? "terminated"
                      : message == kFwMessageServiceIsSuspended  ? "suspended"
@@ -262,6 +385,9 @@ TEST_F(SimBusHost, PlugUnplugAndBusResetReachTheInterestedHost)
                      : message == kFwMessageTopologyChanged     ? "topology"
                                                                : "other");
             }));
+            // Noted only once the interest is registered: the test changes
+            // the bus as soon as it sees this, and must not outrun it.
+            note(info.generationKnown ? "published" : "published unplaced");
         },
         present);
     EXPECT_TRUE(present.empty());

@@ -110,7 +110,9 @@ TKStatus Back_Loden::DisableAcquisition()
             tk_raise(XFuncErr("FireC_OperateCommand", int(res)), kSource, __LINE__);
         }
     }
-    const FireC_RES res = mCamera->CloseFrameTransfer();
+    // The device handle closes the transfer itself after a frame that a bus
+    // reset aborted; the next start would have opened it again.
+    const FireC_RES res = mCamera->IsTransferOpen() ? mCamera->CloseFrameTransfer() : FireC_RES(FireC_RES_OK);
     closed();
     if (res != FireC_RES_OK)
         tk_raise(XFuncErr("FireC_CloseFrameTransfer", int(res)), kSource, __LINE__);

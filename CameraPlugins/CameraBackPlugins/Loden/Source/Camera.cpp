@@ -456,14 +456,31 @@ void Camera::DoFrameCallback(fuint status, PFireC_BUFFER buffer)
     {
         TKCriticalSectionAutoBlock state(stateLock);
         mLastFrameStatus = status;
-        if (EndsAcquisition(status))
+        if (EndsAcquisition(status)) {
+            if (mAcquiring && (status == FireC_FRAME_STATUS_TRANSFER_ABORTED ||
+                               status == FireC_FRAME_STATUS_TRANSFER_ERROR))
+                EndFailedAcquisition(status);
             mAcquiring = 0;
+        }
         std::lock_guard<std::mutex> clients(mClientLock);
         callback = mClientFrameCallback;
         user = mClientFrameUser;
     }
     if (callback)
         callback(status, user, buffer);
+}
+
+void Camera::EndFailedAcquisition(fuint status)
+{
+    // A failed frame leaves IsoCam's acquisition running with the failure
+    // recorded; it is aborted, so that the next start begins as the first
+    // did. IsoCam ends its side even when the back refuses the abort.
+    FireC_AbortAcquisition(mGUID);
+    // An aborted frame may have lost its receive program with it (a bus
+    // reset): the transfer is closed, and the next start opens it again.
+    if (status == FireC_FRAME_STATUS_TRANSFER_ABORTED && mTransferOpen && !mTethered &&
+        FireC_CloseFrameTransfer(mGUID) == FireC_RES_OK)
+        mTransferOpen = 0;
 }
 
 // ---- ticks and families ----

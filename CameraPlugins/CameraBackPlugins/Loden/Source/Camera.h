@@ -424,6 +424,8 @@ private:
     void ClearClientFrame();
     // Aborts a running acquisition and closes the frame transfer (unless tethered).
     void StopTransfer();
+    // Ends IsoCam's side of an acquisition whose frame failed (status).
+    void EndFailedAcquisition(fuint status);
     // The registered Camera of an IsoCam user value, marked as running a
     // callback (under the registry's lock), or null.
     static Camera* BeginDispatch(void* user);

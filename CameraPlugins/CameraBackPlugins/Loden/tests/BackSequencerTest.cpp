@@ -443,6 +443,8 @@ TEST_F(BackSequencer, AWaitBlockGoesOnAtTheFirstOfItsPinEvents)
 
 TEST_F(BackSequencer, AFullStillFrameCarriesItsHeaderAndTheScene)
 {
+    // A full frame overruns the host's receive ring at the fixture's pace.
+    SimBus::Instance().SetTimeScale(0.25);
     Connected();
     Camera& c = *camera;
     ASSERT_EQ(HostPrograms::BaseStill(c, 0.5), FireC_RES_OK);

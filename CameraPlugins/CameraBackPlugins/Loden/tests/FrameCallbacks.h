@@ -18,13 +18,19 @@ struct Frames {
     std::vector<bool> acquiringSeen;
     Camera* camera = nullptr;
 
+    // The statuses that end an acquisition: the frame delivered (5, or the
+    // last block 52 that the back names when it sends a frame), aborted (6)
+    // or failed (7). Only these hand the buffer over; with a progress report
+    // IsoCam may still be writing into it.
+    static bool IsFinal(fuint status) { return status == 5 || status == 6 || status == 7 || status == 52; }
+
     static void Callback(fuint status, fusrval user, PFireC_BUFFER buffer)
     {
         auto* self = static_cast<Frames*>(user);
         std::lock_guard<std::mutex> guard(self->lock);
         self->statuses.push_back(status);
         self->acquiringSeen.push_back(self->camera && self->camera->IsAcquiring());
-        if (buffer && buffer->data)
+        if (IsFinal(status) && buffer && buffer->data)
             self->firstBytes.assign(buffer->data, buffer->data + buffer->size);
         self->changed.notify_all();
     }
@@ -33,14 +39,12 @@ struct Frames {
         std::unique_lock<std::mutex> guard(lock);
         return changed.wait_for(guard, std::chrono::seconds(10), [&] { return statuses.size() >= n; });
     }
-    // Waits for a status that ends the acquisition (5, 6, 7 or 52).
+    // Waits for a status that ends the acquisition.
     bool WaitForEnd()
     {
         std::unique_lock<std::mutex> guard(lock);
-        return changed.wait_for(guard, std::chrono::seconds(20), [&] {
-            return std::any_of(statuses.begin(), statuses.end(),
-                               [](fuint s) { return s == 5 || s == 6 || s == 7 || s == 52; });
-        });
+        return changed.wait_for(guard, std::chrono::seconds(20),
+                                [&] { return std::any_of(statuses.begin(), statuses.end(), IsFinal); });
     }
     void Clear()
     {

@@ -1,6 +1,7 @@
-// A Loden 75 H back whose bus resets, and which is then pulled, in the
-// middle of a capture: the camera core hears once that the capture failed;
-// after the reset the camera captures again, after the pull it goes.
+// A Loden 75 H back whose bus resets, whose host stalls, and which is then
+// pulled, in the middle of a capture: the camera core hears once that the
+// capture failed; after the reset and the stall the camera captures again,
+// after the pull it goes.
 #include "EndToEndSupport.h"
 
 #include "WaitUntil.h"
@@ -39,6 +40,45 @@ TEST(LodenEndToEndBusEvents, ABusResetDuringACaptureEndsItOnceAndTheCameraCaptur
         }
     }));
     EXPECT_EQ(driver.Start().Statuses(), (std::vector<UInt32>{1, 2, 3, 4, 5}));
+    driver.Disable();
+    EXPECT_TRUE(gCore->Manager().Removed().empty());
+    gCore->Edit([](SimLodenBack& back) { back.exposure = 100.0; });
+}
+
+TEST(LodenEndToEndBusEvents, AHostThatStallsDuringATransferLosesThatImageOnceAndCapturesTheNext)
+{
+    // More packets than the host's receive ring has slots.
+    const BackArea area(*gCore, 0, 0, 0, 2496, 2000);
+    const auto waiting = [] { return gCore->Read<bool>([](SimLodenBack& back) { return back.ProgramWaiting(); }); };
+    const auto sent = [] { return !gCore->Sim().SentFrames().empty(); };
+    // The test plays the body: the back waits for its shutter.
+    gCore->Edit([](SimLodenBack& back) {
+        back.exposure = 0.001;
+        back.cameraBody.releases = false;
+    });
+    CaptureDriver driver(*gCore);
+    driver.Enable();
+    CaptureResult started = driver.Begin();
+    ASSERT_TRUE(WaitUntil(waiting));
+    {
+        const auto stall = SimBus::Instance().StallReceivers();
+        gCore->Edit([](SimLodenBack& back) { back.SetInputLevel(2, SimLodenBack::kHigh); });
+        ASSERT_TRUE(WaitUntil([&] { return waiting() || sent(); }));
+        gCore->Edit([](SimLodenBack& back) { back.SetInputLevel(2, SimLodenBack::kLow); });
+        ASSERT_TRUE(WaitUntil([] { return SimBus::Instance().PacketsLost() > 0; }));
+    }
+    const CaptureResult lost = driver.Finish(std::move(started));
+    const std::vector<UInt32> statuses = lost.Statuses();
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_GT(statuses.back(), 0x10000u) << ::testing::PrintToString(statuses);
+    EXPECT_EQ(std::count_if(statuses.begin(), statuses.end(), [](UInt32 s) { return s > 0x10000; }), 1);
+
+    gCore->Edit([](SimLodenBack& back) { back.cameraBody.releases = true; });
+    const std::uint64_t before = SimBus::Instance().PacketsLost();
+    const CaptureResult next = driver.Start();
+    EXPECT_EQ(next.Statuses(), (std::vector<UInt32>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(PixelsAreTheFrames(next.buffer, gCore->ReadoutOf(0), driver.LastSentFrame()));
+    EXPECT_EQ(SimBus::Instance().PacketsLost(), before);
     driver.Disable();
     EXPECT_TRUE(gCore->Manager().Removed().empty());
     gCore->Edit([](SimLodenBack& back) { back.exposure = 100.0; });

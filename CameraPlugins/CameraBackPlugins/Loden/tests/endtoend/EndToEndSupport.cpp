@@ -68,6 +68,7 @@ void LodenEndToEnd::SetUp()
     // IsoCam's own diagnostic lines stay off.
     setenv("ISOCAM_DIAGNOSTICS", "0", 0);
     SimBus::Instance().Reset();
+    SimBus::Instance().SetTimeScale(BusPace::kTests);
     mLog = std::make_unique<LogCapture>();
     LogCapture::AllChannelsOn();
 
@@ -88,6 +89,17 @@ void LodenEndToEnd::SetUp()
         SetDebugChannel(GetDebugContext(tk_fourcc("lDnB")), channel, 1);
     CCLayer::GetCameraMgr().SetCallback(&mManager);
 
+    Attach();
+}
+
+void LodenEndToEnd::Replug()
+{
+    mCamera = nullptr;
+    Attach();
+}
+
+void LodenEndToEnd::Attach()
+{
     auto back = std::make_unique<SimLodenBack>(mModel);
     if (mChange) {
         mChange(*back);
@@ -95,9 +107,10 @@ void LodenEndToEnd::SetUp()
     }
     mGuid = SimLodenBack::Guid(mModel, kSerial);
     mSim = std::make_shared<SimCamera>(mGuid, std::move(back));
+    const std::size_t cameras = mManager.New().size();
     const auto plugged = std::chrono::steady_clock::now();
     SimBus::Instance().Plug(mSim);
-    ASSERT_TRUE(WaitUntil([this] { return !mManager.New().empty(); }, std::chrono::milliseconds(10000)))
+    ASSERT_TRUE(WaitUntil([&] { return mManager.New().size() > cameras; }, std::chrono::milliseconds(30000)))
         << "the back never appeared as a camera\n"
         << LogTail();
     mAttachTime =

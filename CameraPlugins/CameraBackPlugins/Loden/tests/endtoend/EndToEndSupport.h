@@ -42,6 +42,9 @@ public:
     Model BackModel() const { return mModel; }
     // From the plug into the bus to the camera core's NewCamera.
     std::chrono::milliseconds AttachTime() const { return mAttachTime; }
+    // Plugs a fresh back of the same model and serial into the bus (the one
+    // before was pulled) and makes its camera this program's camera.
+    void Replug();
     // Changes the simulated back under the bus lock.
     void Edit(const std::function<void(SimLodenBack&)>& change) const;
     // Reads the simulated back under the bus lock.
@@ -61,6 +64,8 @@ public:
 
 private:
     LodenEndToEnd(Model model, std::function<void(SimLodenBack&)> change);
+    // Plugs a back in and attaches its camera.
+    void Attach();
 
     Model mModel;
     std::function<void(SimLodenBack&)> mChange;
@@ -121,6 +126,19 @@ private:
     std::size_t mSize = 0;
     bool mEnabled = false;
     std::size_t mSizeReports = 0;
+};
+
+// The pace of the simulated bus (real seconds per simulated second) for as
+// long as it lives; then the pace the programs run at again.
+class BusPace {
+public:
+    // The programs' pace: a fraction of the real one that the host, the
+    // plug-in and the core still keep up with on a loaded machine.
+    static constexpr double kTests = 0.25;
+    explicit BusPace(double scale) { SimBus::Instance().SetTimeScale(scale); }
+    ~BusPace() { SimBus::Instance().SetTimeScale(kTests); }
+    BusPace(const BusPace&) = delete;
+    BusPace& operator=(const BusPace&) = delete;
 };
 
 // Bytes of whole isochronous packets that hold `bytes` (a transfer buffer).

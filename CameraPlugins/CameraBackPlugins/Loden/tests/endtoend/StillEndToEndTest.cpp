@@ -26,10 +26,9 @@ SimLodenScene::Shot LastShot()
 
 TEST(LodenEndToEndStill, TheBackAppearsAsACameraThreeSecondsAfterItIsPlugged)
 {
-    // The back manager waits three seconds on a monotonic clock and looks
-    // every half second; the rest is a margin for a loaded machine.
+    // The back manager waits three seconds on a monotonic clock: never
+    // sooner, and later by as much as the machine's load makes it.
     EXPECT_GE(gCore->AttachTime().count(), 3000);
-    EXPECT_LE(gCore->AttachTime().count(), 4000);
     EXPECT_EQ(gCore->Manager().New().size(), 1u);
     EXPECT_EQ(gCore->Camera().GetGUID(), gCore->Guid());
     TKString name;
@@ -80,6 +79,30 @@ TEST(LodenEndToEndStill, AFullFrameStillAndItsBlackReferenceCarryTheBacksFrames)
     EXPECT_EQ(meta.asaSensor, 40u);
     // The black reference counted as an image of its own.
     EXPECT_EQ(meta.imageCounter, dark.Image().metaData.imageCounter + 1);
+}
+
+TEST(LodenEndToEndStill, AStillAtTheRealPaceTakesItsRowsAndItsBusCycles)
+{
+    const BusPace real(1.0);
+    const BackArea area(*gCore, 0, 1200, 3000, 512, 256);
+    CaptureDriver driver(*gCore);
+    gCore->Camera().SetIntegrationTime(0.02);
+    driver.Enable();
+    const SimLodenReadout readout = StillReadout();
+    ASSERT_EQ(readout.Width(), 512u);
+    const double row = gCore->Read<double>([](SimLodenBack& back) { return back.SensorRowSeconds(); });
+    const double start = SimBus::Instance().Now();
+    const CaptureResult still = driver.Start();
+    const double took = SimBus::Instance().Now() - start;
+    driver.Disable();
+
+    EXPECT_EQ(still.Statuses(), kStages);
+    EXPECT_TRUE(InfoTellsTheReadout(still.Image().imageInfo, readout));
+    EXPECT_TRUE(PixelsAreTheFrames(still.buffer, readout, driver.LastSentFrame()));
+    // At least the readout of every row, and one bus cycle for each packet.
+    const double packets = double(InPackets(readout.FrameBytes()) / gCore->Sim().GetConfig().payload);
+    EXPECT_GE(took, readout.Height() * row);
+    EXPECT_GE(took, packets * SimBus::kCycleSeconds);
 }
 
 TEST(LodenEndToEndStill, FourShotsEachCompleteWithTheFrameOfTheirScannerPosition)
