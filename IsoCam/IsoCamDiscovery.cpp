@@ -54,12 +54,10 @@ fci_card* FindValidCard(fci_state* state, std::uint64_t guid)
     return nullptr;
 }
 
-void AddNode(fci_state* state, fci_node* node)
+void AddNode(fci_state* state, lnode_t* entry)
 {
-    if (lnode_t* entry = lnode_create(node)) {
-        std::lock_guard<std::mutex> lock(state->nodeListMutex);
-        list_append(state->nodes, entry);
-    }
+    std::lock_guard<std::mutex> lock(state->nodeListMutex);
+    list_append(state->nodes, entry);
 }
 
 fci_node* NewNode(const FwObjectRef& object, const FwObjectInfo& info, std::shared_ptr<FwDeviceInterface> iface)
@@ -85,6 +83,18 @@ int fci_publish_card(fci_state* state, const FwObjectRef& object, const FwObject
     card->guid = info.guid;
     card->node = node;
     node->card = card;
+    // The list entries are made before anything is registered, so that a
+    // failure leaves nothing behind.
+    lnode_t* const nodeEntry = lnode_create(node);
+    lnode_t* const cardEntry = nodeEntry ? lnode_create(card) : nullptr;
+    if (!cardEntry) {
+        fci_log("fci_publish_card() failed in step %d\n", nodeEntry ? 4 : 3);
+        if (nodeEntry)
+            lnode_destroy(nodeEntry);
+        fci_delete_node(state, node);
+        delete card;
+        return nodeEntry ? 4 : 3;
+    }
 
     std::unique_lock<std::mutex> lock(state->runLoopRefMutex, std::defer_lock);
     if (!lockHeld)
@@ -114,17 +124,19 @@ int fci_publish_card(fci_state* state, const FwObjectRef& object, const FwObject
         fci_log("fci_publish_card() failed in step %d\n", step);
         if (lock.owns_lock())
             lock.unlock();
+        lnode_destroy(cardEntry);
+        lnode_destroy(nodeEntry);
         fci_delete_node(state, node);
         delete card;
         return step;
     }
     node->valid = 1;
-    if (lnode_t* entry = lnode_create(card)) {
+    {
         std::lock_guard<std::mutex> cards(state->cardListMutex);
-        list_append(state->cards, entry);
+        list_append(state->cards, cardEntry);
         ++state->cardCount;
     }
-    AddNode(state, node);
+    AddNode(state, nodeEntry);
     ++state->nodeFigure;
     if (lock.owns_lock())
         lock.unlock();
@@ -198,6 +210,12 @@ int fci_publish_node(fci_state* state, const FwObjectRef& object, const FwObject
         return 2;
     fci_node* node = NewNode(object, info, std::move(iface));
     node->isCamera = isCamera;
+    lnode_t* const entry = lnode_create(node);
+    if (!entry) {
+        fci_log("fci_publish_node() failed in step %d\n", 3);
+        delete node;
+        return 3;
+    }
     bool placed = false;
     {
         std::lock_guard<std::mutex> lock(state->runLoopRefMutex);
@@ -210,6 +228,7 @@ int fci_publish_node(fci_state* state, const FwObjectRef& object, const FwObject
             });
         if (!node->interest) {
             fci_log("fci_publish_node() IOServiceAddInterestNotification() failed\n");
+            lnode_destroy(entry);
             delete node;
             return 5;
         }
@@ -220,7 +239,7 @@ int fci_publish_node(fci_state* state, const FwObjectRef& object, const FwObject
                 fci_found_append(state, info.guid);
             placed = true;
         }
-        AddNode(state, node);
+        AddNode(state, entry);
     }
     if (placed) {
         fci_notify_general(state, FireC_GEN_STATUS_NEW_DEVICE, info.guid);

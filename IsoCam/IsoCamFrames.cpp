@@ -12,7 +12,7 @@ constexpr std::uint32_t kAnswerDataBytes = FCI_FRAME_ANSWER_BYTES - 4;
 // Byte n of an answer in host quadlet order.
 std::uint8_t AnswerByte(const std::uint32_t* answer, std::size_t n)
 {
-    return n < FCI_FRAME_ANSWER_BYTES ? std::uint8_t(answer[n / 4] >> (8 * (n % 4))) : 0;
+    return n < FCI_FRAME_ANSWER_BYTES ? std::uint8_t(answer[n / 4] >> (8 * (n % 4))) : std::uint8_t(0);
 }
 
 std::uint16_t AnswerU16(const std::uint32_t* answer, std::size_t n)

@@ -1,36 +1,43 @@
 // The exported C functions: each obtains the one IsoCamX object and calls its
 // member of the same name. Nothing thrown passes back to a C caller: running
 // out of memory answers FireC_RES_NO_MEMORY, any other failure
-// FireC_RES_FAILED (the allocators null).
+// FireC_RES_FAILED (the allocators null); either is written to the debug log
+// with the line of the export that stopped it.
 #include "IsoCamX.h"
 #include "IsoCamXLibrary.h"
+
+#include "XErr.h"
 
 #include <new>
 
 namespace {
 
+constexpr const char* kSource = "IsoCamX/IsoCamXExports";
+
 template <class Result, class Body>
-Result Guarded(Result noMemory, Result failed, Body body) noexcept
+Result Guarded(Result noMemory, Result failed, Body body, int line = __builtin_LINE()) noexcept
 {
     try {
         return body(IsoCamX::GetInstance());
     } catch (const std::bad_alloc&) {
+        LogCaughtException(kSource, line);
         return noMemory;
     } catch (...) {
+        LogCaughtException(kSource, line);
         return failed;
     }
 }
 
 template <class Body>
-FireC_RES Call(Body body) noexcept
+FireC_RES Call(Body body, int line = __builtin_LINE()) noexcept
 {
-    return Guarded(FireC_RES(FireC_RES_NO_MEMORY), FireC_RES(FireC_RES_FAILED), body);
+    return Guarded(FireC_RES(FireC_RES_NO_MEMORY), FireC_RES(FireC_RES_FAILED), body, line);
 }
 
 template <class Record, class Body>
-Record* Allocate(Body body) noexcept
+Record* Allocate(Body body, int line = __builtin_LINE()) noexcept
 {
-    return Guarded(static_cast<Record*>(nullptr), static_cast<Record*>(nullptr), body);
+    return Guarded(static_cast<Record*>(nullptr), static_cast<Record*>(nullptr), body, line);
 }
 
 } // namespace
@@ -186,6 +193,7 @@ void FireC_Free(void* record)
     try {
         IsoCamX::GetInstance().Free(record);
     } catch (...) {
+        LogCaughtException(kSource, __LINE__);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "IsoCamXLibrary.h"
 
 #include "TKString.h"
+#include "XErr.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace {
+
+constexpr const char* kSource = "IsoCamX/IsoCamXLibrary";
 
 // IsoCam's functions that IsoCamX offers, in the order of the entry points.
 const char* const sFunctions[] = {
@@ -255,6 +258,7 @@ void IsoCamX::GeneralCallback(FireC_GEN_STATUS status, fusrval user, fuint nodes
     try {
         static_cast<IsoCamX*>(user)->DoGeneralCallback(status, nodes, cameras, guid);
     } catch (...) {
+        LogCaughtException(kSource, __LINE__);
     }
 }
 

@@ -19,12 +19,24 @@
 #
 #   tarvik_add_benchmark(<name> SOURCES ... [LINK ...])
 #       A Google Benchmark program (built only when the library is present).
+#
+#   tarvik_conversion_warnings(<target> ...)
+#       Implicit conversions that may change a value or its sign are errors
+#       in the targets' own sources (-Wconversion -Wsign-conversion): for the
+#       libraries that handle what a device sends.
 
 function(tarvik_apply_warnings target)
   target_compile_options(${target} PRIVATE
     $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Werror -Wnon-virtual-dtor>
     $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wshadow=local>
     $<$<COMPILE_LANGUAGE:C>:-Wall -Wextra -Werror>)
+endfunction()
+
+function(tarvik_conversion_warnings)
+  foreach(target IN LISTS ARGN)
+    target_compile_options(${target} PRIVATE
+      $<$<COMPILE_LANGUAGE:C,CXX>:-Wconversion -Wsign-conversion>)
+  endforeach()
 endfunction()
 
 # Shared objects must resolve every symbol at link time. Clang links the

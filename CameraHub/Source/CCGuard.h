@@ -5,18 +5,14 @@
 
 #include "XErr.h"
 
-#include <exception>
-#include <stdexcept>
 
 template <class R, class Body>
 R CCGuarded(R neutral, const char* file, int line, Body&& body) noexcept
 {
     try {
         return body();
-    } catch (const std::exception& e) {
-        LogException(e, file, line);
     } catch (...) {
-        LogException(std::runtime_error("unknown exception"), file, line);
+        LogCaughtException(file, line);
     }
     return neutral;
 }

@@ -6,6 +6,7 @@
 #include "TKFSIterateFolder.h"
 #include "TKLogFile.h"
 #include "TKPlugin.h"
+#include "XErr.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+constexpr const char* kSourceFile = "Source/CCPlugInFolder";
 
 bool EndsWith(const std::string& text, const std::string& suffix)
 {
@@ -89,6 +92,8 @@ void CCLoadPlugInFolder(bool (CCLayerCallbackIF::*folderOf)(TKString&) const, co
                 LogItem(0, texts, pathText, texts.checkFailed);
         } catch (...) {
             LogItem(0, texts, pathText, texts.caughtException);
+            if (CCDebugOn(0))
+                LogCaughtException(kSourceFile, __LINE__);
         }
     }
 }

@@ -11,10 +11,6 @@ namespace {
 
 constexpr const char* kSourceFile = "Toolkit/Common/TKCriticalSection";
 
-std::atomic<unsigned long> sDebugThreadID{0};
-std::atomic<bool> sDebugAll{false};
-std::atomic<unsigned int> sDebugTimeOut{50};
-
 int enter(TKCriticalSection_t* cs, const timespec* deadline)
 {
     const int err = tk_lock_acquire(&cs->section, &cs->guard, &cs->condition, deadline);
@@ -200,9 +196,19 @@ int TKConditionalCriticalSectionAutoBlock::Leave()
     return err;
 }
 
+// The debug switches are one value each for the whole process: they live in
+// the Diagnostic library alone, and the Toolkit's copy of this file uses them.
+#if defined(TARVIK_BUILDING_DIAGNOSTIC)
+namespace {
+std::atomic<unsigned long> sDebugThreadID{0};
+std::atomic<bool> sDebugAll{false};
+std::atomic<unsigned int> sDebugTimeOut{50};
+} // namespace
+
 void SetDebugThreadID(unsigned long id) { sDebugThreadID.store(id, std::memory_order_relaxed); }
 unsigned long GetDebugThreadID() { return sDebugThreadID.load(std::memory_order_relaxed); }
 void SetDebugAll(bool all) { sDebugAll.store(all, std::memory_order_relaxed); }
 bool GetDebugAll() { return sDebugAll.load(std::memory_order_relaxed); }
 void SetDebugTimeOut(unsigned int ms) { sDebugTimeOut.store(ms, std::memory_order_relaxed); }
 unsigned int GetDebugTimeout() { return sDebugTimeOut.load(std::memory_order_relaxed); }
+#endif

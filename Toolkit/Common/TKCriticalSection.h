@@ -98,12 +98,14 @@ private:
 };
 
 // Process-wide debug switches; stored and answered, read by nothing here.
-TK_EXPORT void SetDebugThreadID(unsigned long id);
-TK_EXPORT unsigned long GetDebugThreadID();
-TK_EXPORT void SetDebugAll(bool all);
-TK_EXPORT bool GetDebugAll();
-TK_EXPORT void SetDebugTimeOut(unsigned int ms);
-TK_EXPORT unsigned int GetDebugTimeout();
+// Defined once, by the Diagnostic library, so the locks of every library see
+// the same values.
+DIAG_EXPORT void SetDebugThreadID(unsigned long id);
+DIAG_EXPORT unsigned long GetDebugThreadID();
+DIAG_EXPORT void SetDebugAll(bool all);
+DIAG_EXPORT bool GetDebugAll();
+DIAG_EXPORT void SetDebugTimeOut(unsigned int ms);
+DIAG_EXPORT unsigned int GetDebugTimeout();
 
 // Refuses a copy at run time: writes the text to standard error and throws
 // std::logic_error with it.

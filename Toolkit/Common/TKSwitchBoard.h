@@ -3,7 +3,10 @@
 // in order of descending priority (equal priorities in order of subscription).
 // Notifications never run at the same time and never under the list lock, so
 // a subscriber may unsubscribe from inside its own notification; one removed
-// during a post is skipped, one added is not called in that post.
+// during a post is skipped, one added is not called in that post. Once
+// Unsubscribe returns, the subscriber is never called again: it waits for a
+// notification of that subscriber running on another thread, so the caller
+// may destroy the subscriber next.
 #pragma once
 
 #include "TKCriticalSection.h"

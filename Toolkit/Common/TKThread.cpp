@@ -14,10 +14,6 @@ namespace {
 // Scheduling policy of each thread class.
 constexpr int kPolicies[4] = {SCHED_FIFO, SCHED_RR, SCHED_OTHER, SCHED_OTHER};
 
-// The object whose work loop runs on this thread, and whether it was
-// destroyed from its own work.
-thread_local TKThread* tRunning = nullptr;
-thread_local bool tGone = false;
 
 void* threadEntry(void* record)
 {
@@ -42,6 +38,28 @@ int priorityBound(int threadClass, int* priority, int (*bound)(int))
 // the deadline.
 int outcome(int settled, int wanted) { return settled < 0 ? 2 : (settled == wanted ? 0 : 1); }
 
+} // namespace
+
+// The object whose work loop runs on the calling thread, and whether it was
+// destroyed from its own work. One record per thread for the whole process:
+// it lives in the Diagnostic library alone, and the Toolkit's copy of this
+// file uses it, so a thread started by either copy is known to both.
+struct TKRunningThread {
+    TKThread* object = nullptr;
+    bool gone = false;
+};
+extern "C" DIAG_EXPORT TKRunningThread* tk_thread_running_record();
+
+#if defined(TARVIK_BUILDING_DIAGNOSTIC)
+extern "C" TKRunningThread* tk_thread_running_record()
+{
+    thread_local TKRunningThread record;
+    return &record;
+}
+#endif
+
+namespace {
+TKRunningThread& running() { return *tk_thread_running_record(); }
 } // namespace
 
 extern "C" int tk_thread_create(TKThread_t* thread, int (*start)(void*), void* argument)
@@ -177,7 +195,7 @@ TKThread::~TKThread() noexcept(false)
 {
     if (IsCurrentThread()) {
         StopFromOwnThread();
-        tGone = true;
+        running().gone = true;
         return;
     }
     if (mAutoDestroy)
@@ -191,8 +209,8 @@ TKThread::~TKThread() noexcept(false)
     }
 }
 
-bool TKThread::IsCurrentThread() const { return tRunning == this; }
-bool TKThread::CurrentWasDestroyed() { return tGone; }
+bool TKThread::IsCurrentThread() const { return running().object == this; }
+bool TKThread::CurrentWasDestroyed() { return running().gone; }
 
 int TKThread::Settle(unsigned long ms)
 {
@@ -284,11 +302,11 @@ int TKThread::DoThreadMain()
     DoThreadStarted();
     while (mStatus != kTKThreadStopping) {
         DoWork();
-        if (tGone)
+        if (running().gone)
             return 0;
     }
     DoThreadStopped();
-    if (tGone)
+    if (running().gone)
         return 0;
     if (autoDestroy) {
         pthread_detach(pthread_self());
@@ -309,10 +327,9 @@ unsigned long TKThread::GetThreadID() { return tk_thread_get_id(&mThread); }
 int TKThread::ThreadMain(void* object)
 {
     auto* thread = static_cast<TKThread*>(object);
-    tRunning = thread;
-    tGone = false;
+    running() = TKRunningThread{thread, false};
     const int exitCode = thread->DoThreadMain();
-    tRunning = nullptr;
+    running().object = nullptr;
     return exitCode;
 }
 

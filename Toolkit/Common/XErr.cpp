@@ -93,3 +93,22 @@ void LogAssertion(const XAssertion& assertion, const char* file, int line)
 {
     DebugStream() << (file ? file : "") << "(" << line << ") : Assertion failed (" << assertion.what() << ")\n";
 }
+
+void LogCaughtException(const char* file, int line) noexcept
+{
+    try {
+        try {
+            throw;
+        } catch (const XOSErr& error) {
+            LogException(error, error.GetStatus(), file, line);
+        } catch (const std::exception& error) {
+            LogException(error, file, line);
+        } catch (const char* text) {
+            LogException(std::runtime_error(text ? text : ""), file, line);
+        } catch (...) {
+            LogException(std::runtime_error("unknown exception"), file, line);
+        }
+    } catch (...) {
+        // Writing the log failed as well; the boundary must still hold.
+    }
+}

@@ -166,6 +166,11 @@ DIAG_EXPORT void LogException(const std::exception& exception, const char* file,
 DIAG_EXPORT void LogException(const std::exception& exception, int number, const char* file, int line);
 // Writes "<file>(<line>) : Assertion failed (<condition>)" to the debug log.
 DIAG_EXPORT void LogAssertion(const XAssertion& assertion, const char* file, int line);
+// For a boundary that stops an exception (a C entry point, a callback
+// thread, a destructor): logs the exception being handled as LogException
+// does, an XOSErr with its status, a thrown text or anything else with a text
+// of its own. Call only from inside a catch block.
+DIAG_EXPORT void LogCaughtException(const char* file, int line) noexcept;
 
 // Logs an exception with its source location and throws it.
 template <typename E>

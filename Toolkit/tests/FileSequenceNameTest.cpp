@@ -7,8 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -124,6 +128,51 @@ TEST(TKSwitchBoard, DeliversByPriorityAndToleratesChangesDuringAPost)
     EXPECT_EQ(TKSwitchBoard::FindNode("topic"), nullptr);
     EXPECT_FALSE(TKSwitchBoard::PostArg("topic", "3"));
     EXPECT_EQ(TKSwitchBoard::sCountHooks, 0);
+}
+
+namespace {
+
+// A subscriber whose notification, once entered, stays until another thread
+// has removed it from its topic, then gives that thread ample chance to
+// return from Unsubscribe before it ends.
+class SlowSubscriber : public TKSubscriberHookup {
+public:
+    SlowSubscriber() : TKSubscriberHookup("slow topic", 0) {}
+    void Notify(const void*) override
+    {
+        entered.set_value();
+        while (TKSwitchBoard::FindNode("slow topic") != nullptr)
+            std::this_thread::yield();
+        for (int i = 0; i < 100000 && !unsubscribeReturned; ++i)
+            std::this_thread::yield();
+        finished = true;
+    }
+    std::promise<void> entered;
+    std::atomic<bool> unsubscribeReturned{false};
+    std::atomic<bool> finished{false};
+};
+
+} // namespace
+
+TEST(TKSwitchBoard, UnsubscribeWaitsForANotificationRunningOnAnotherThread)
+{
+    auto subscriber = std::make_unique<SlowSubscriber>();
+    TKSwitchBoard::Subscribe(subscriber.get());
+    std::future<void> entered = subscriber->entered.get_future();
+    std::thread poster([] { TKSwitchBoard::PostArg("slow topic", nullptr); });
+    entered.wait();
+
+    bool finishedWhenReturned = false;
+    std::thread leaver([&] {
+        TKSwitchBoard::Unsubscribe(subscriber.get());
+        finishedWhenReturned = subscriber->finished;
+        subscriber->unsubscribeReturned = true;
+    });
+    leaver.join();
+    EXPECT_TRUE(finishedWhenReturned);
+    poster.join();
+    subscriber.reset();
+    EXPECT_FALSE(TKSwitchBoard::PostArg("slow topic", nullptr));
 }
 
 TEST(TKTimeKeeper, MeasuresFromItsLastStart)

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <dlfcn.h>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -153,6 +154,51 @@ TEST(TKDeadline, CarriesWholeSecondsOutOfTheNanoseconds)
         const long long deadlineNs = deadline.tv_sec * 1000000000LL + deadline.tv_nsec;
         EXPECT_GE(deadlineNs - beforeNs, static_cast<long long>(ms) * 1000000LL);
     }
+}
+
+namespace {
+
+// A function exported by the Diagnostic library, looked up in that library and
+// the ones it links (never the Toolkit), so the test sees what Diagnostic's own
+// code sees.
+template <typename Function>
+Function* diagnosticFunction(const char* symbol)
+{
+    void* const library = dlopen("libDiagnostic.so", RTLD_NOW | RTLD_NOLOAD);
+    if (library == nullptr)
+        return nullptr;
+    void* const found = dlsym(library, symbol);
+    dlclose(library);
+    return reinterpret_cast<Function*>(found);
+}
+
+} // namespace
+
+TEST(TKLocks, DebugSwitchesAndTheRunningThreadLiveOnceInTheProcess)
+{
+    auto* const diagnosticGetAll = diagnosticFunction<bool()>("_Z11GetDebugAllv");
+    auto* const diagnosticSetAll = diagnosticFunction<void(bool)>("_Z11SetDebugAllb");
+    auto* const diagnosticGetTimeout = diagnosticFunction<unsigned int()>("_Z15GetDebugTimeoutv");
+    ASSERT_NE(diagnosticGetAll, nullptr);
+    ASSERT_NE(diagnosticSetAll, nullptr);
+    ASSERT_NE(diagnosticGetTimeout, nullptr);
+
+    SetDebugAll(true);
+    SetDebugTimeOut(9);
+    EXPECT_TRUE(diagnosticGetAll());
+    EXPECT_EQ(diagnosticGetTimeout(), 9u);
+    diagnosticSetAll(false);
+    EXPECT_FALSE(GetDebugAll());
+    SetDebugTimeOut(50);
+
+    // The record of the thread whose work loop runs: the Toolkit's threads
+    // and Diagnostic's copy of them use the same one.
+    void* const toolkit = dlopen("libToolkit.so", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(toolkit, nullptr);
+    void* const fromToolkit = dlsym(toolkit, "tk_thread_running_record");
+    dlclose(toolkit);
+    EXPECT_NE(fromToolkit, nullptr);
+    EXPECT_EQ(fromToolkit, reinterpret_cast<void*>(diagnosticFunction<void*()>("tk_thread_running_record")));
 }
 
 TEST(TKLocks, DebugSwitchesAreStored)

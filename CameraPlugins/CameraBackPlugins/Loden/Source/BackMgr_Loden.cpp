@@ -87,6 +87,7 @@ BackMgr_Loden::~BackMgr_Loden() noexcept
     try {
         Destroy();
     } catch (...) {
+        LodenDebug::LogCaught(kSource, __LINE__);
     }
     ResetBacks();
     if (mInitialised) {
@@ -96,6 +97,7 @@ BackMgr_Loden::~BackMgr_Loden() noexcept
         try {
             Exit();
         } catch (...) {
+            LodenDebug::LogCaught(kSource, __LINE__);
         }
     }
     TKTsmRemoveHandler(sTsmHandlerName);
@@ -270,6 +272,7 @@ void BackMgr_Loden::GeneralCallback(FireC_GEN_STATUS status, fusrval user, fuint
     try {
         static_cast<BackMgr_Loden*>(user)->DoGeneralCallback(status, nodes, cameras, guid);
     } catch (...) {
+        LodenDebug::LogCaught(kSource, __LINE__);
     }
 }
 
@@ -404,6 +407,7 @@ int BackMgr_Loden::SpendTime()
     try {
         CheckNewCameras();
     } catch (...) {
+        LodenDebug::LogCaught(kSource, __LINE__);
     }
     return 0;
 }
@@ -658,6 +662,7 @@ void BackMgr_Loden::TsmHandler(const char* line)
         }
         GetInstance().DoTsmHandler(command, words);
     } catch (...) {
+        LodenDebug::LogCaught(kSource, __LINE__);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "XErr.h"
 
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 using namespace BackLoden;
@@ -141,6 +142,7 @@ Back_Loden::~Back_Loden() noexcept
         }
     } catch (...) {
         // The device may be gone; the disconnection below still runs.
+        LodenDebug::LogCaught(kSource, __LINE__);
     }
     // Disconnecting aborts a capture that runs without an open transfer, so
     // the back counts as prepared until then.
@@ -148,6 +150,7 @@ Back_Loden::~Back_Loden() noexcept
         if (mConnected)
             Disconnect();
     } catch (...) {
+        LodenDebug::LogCaught(kSource, __LINE__);
     }
     mPrepared = 0;
     StopInputPolling();
@@ -235,6 +238,7 @@ TKStatus Back_Loden::Disconnect()
                 DisableAcquisition();
         } catch (...) {
             // A back that no longer answers still disconnects.
+            LodenDebug::LogCaught(kSource, __LINE__);
         }
         mPrepared = 0;
     }
@@ -301,6 +305,7 @@ int Back_Loden::PollingLoop(void* self)
             tk_raise_assertion("self", kSource, __LINE__);
         static_cast<Back_Loden*>(self)->PollInputs();
     } catch (...) {
+        LodenDebug::LogCaught(kSource, __LINE__);
     }
     return 0;
 }
@@ -349,6 +354,7 @@ void Back_Loden::DeviceCallback(FireC_DEV_STATUS status, fusrval user, PFireC_MS
     try {
         static_cast<Back_Loden*>(user)->DoDeviceCallback(status, message);
     } catch (...) {
+        LodenDebug::LogCaught(kSource, __LINE__);
     }
 }
 
@@ -359,287 +365,206 @@ void Back_Loden::FrameCallback(fuint state, fusrval user, PFireC_BUFFER buffer)
     try {
         static_cast<Back_Loden*>(user)->DoFrameCallback(state, buffer);
     } catch (...) {
+        LodenDebug::LogCaught(kSource, __LINE__);
     }
 }
 
 // ---- data ids ----
 
+namespace {
+
+// A data call answered by its status alone.
+template <TKStatus kStatus>
+TKStatus Answer(Back_Loden&, QVPData&)
+{
+    return kStatus;
+}
+
+bool Always(const Back_Loden&) { return true; }
+bool Never(const Back_Loden&) { return false; }
+
+} // namespace
+
+// One row per tag and subtag serves the four data calls. The rows of a tag
+// that name a subtag come first; its row without one serves every other
+// subtag.
+struct Back_Loden::DataTag {
+    TKType tag;
+    std::optional<TKType> subtag;
+    UInt32 version;
+    bool (*has)(const Back_Loden&);
+    TKStatus (*get)(Back_Loden&, QVPData&);
+    TKStatus (*set)(Back_Loden&, QVPData&);
+};
+
+const Back_Loden::DataTag* Back_Loden::FindDataTag(TKType tag, TKType subtag)
+{
+    using B = Back_Loden;
+    using D = QVPData;
+    constexpr std::nullopt_t any = std::nullopt;
+    constexpr auto readOnly = &Answer<eQVP_ReadOnly>;
+    constexpr auto unknownSubTag = &Answer<eQVP_UnknownSubTag>;
+    constexpr auto unableToGet = &Answer<eQVP_UnableToGet>;
+    static const DataTag kTags[] = {
+        {eAcquisitionModeTag, any, 1, Always,
+         [](B& b, D& d) { return Reply<std::uint32_t>(d, b.mAcquisitionMode.load()); },
+         [](B& b, D& d) { return b.SetAcquisitionMode(d); }},
+        {eNumAcquisitionModesTag, any, 1, Always,
+         [](B& b, D& d) { return Reply<std::uint32_t>(d, std::uint32_t(b.Type().modeCount)); }, readOnly},
+        {eAcquisitionModeInfoTag, any, 1, Always, [](B& b, D& d) { return b.GetAcquisitionModeInfo(d); }, readOnly},
+        {eImageInfoForAcquisitionModeTag, any, 1, Always, [](B& b, D& d) { return b.GetImageInfoForMode(d); },
+         readOnly},
+        {eImageInfoTag, any, 1, [](const B& b) { return b.mResultValid[eImageResult] != 0; },
+         [](B& b, D& d) { return b.GetResult(d, eImageResult, false); }, readOnly},
+        {eImageMetaDataTag, any, 1, [](const B& b) { return b.mResultValid[eImageResult] != 0; },
+         [](B& b, D& d) { return b.GetResult(d, eImageResult, true); }, readOnly},
+        {eBlackRefInfoTag, any, 1, [](const B& b) { return b.mResultValid[eBlackRefResult] != 0; },
+         [](B& b, D& d) { return b.GetResult(d, eBlackRefResult, false); }, readOnly},
+        {eBlackRefMetaDataTag, any, 1, [](const B& b) { return b.mResultValid[eBlackRefResult] != 0; },
+         [](B& b, D& d) { return b.GetResult(d, eBlackRefResult, true); }, readOnly},
+        {eBlackRefValidTag, any, 1, Always, [](B& b, D& d) { return b.GetBlackRefValid(d); }, readOnly},
+        {eWhiteRefInfoTag, any, 1, [](const B& b) { return b.mResultValid[eWhiteRefResult] != 0; },
+         [](B& b, D& d) { return b.GetWhiteRefInfo(d); }, readOnly},
+        {eWhiteRefMetaDataTag, any, 1, [](const B& b) { return b.mResultValid[eWhiteRefResult] != 0; },
+         [](B& b, D& d) { return b.GetWhiteRefMetaData(d); }, readOnly},
+        {eBlemishDataSizeTag, any, 1, [](const B& b) { return b.mCamera->GetBlemishData() != nullptr; },
+         [](B& b, D& d) { return b.GetBlemishData(d, true); }, readOnly},
+        {eBlemishDataTag, any, 1, [](const B& b) { return b.mCamera->GetBlemishData() != nullptr; },
+         [](B& b, D& d) { return b.GetBlemishData(d, false); }, readOnly},
+        {eLinearizationDataTag, any, 1, [](const B& b) { return b.mCamera->GetLinearizationData() != nullptr; },
+         [](B& b, D& d) { return b.GetLinearizationData(d); }, readOnly},
+        {eBackMetaDataTag, any, 1, Always, [](B& b, D& d) { return b.GetBackMetaData(d); }, readOnly},
+        {eBackNameTag, any, 1, Always,
+         [](B& b, D& d) {
+             PIString name{};
+             name.AssignASCII(b.Type().backName);
+             return Reply(d, name);
+         },
+         readOnly},
+        {eExposureTimeTag, eMinValueSubTag, 1, Always, [](B& b, D& d) { return Reply(d, b.Type().minExposureTime); },
+         readOnly},
+        {eExposureTimeTag, eMaxValueSubTag, 1, Always, [](B& b, D& d) { return Reply(d, b.Type().maxExposureTime); },
+         readOnly},
+        {eExposureTimeTag, any, 1, Never, &Answer<eQVP_UnknownTag>, readOnly},
+        {eSensitivityTag, any, 1, Always, [](B& b, D& d) { return b.GetSensitivity(d); },
+         [](B& b, D& d) { return b.SetSensitivity(d); }},
+        {eIntegrationTimeTag, eValueSubTag, 1, Always, [](B& b, D& d) { return b.GetIntegrationTime(d); },
+         [](B& b, D& d) { return b.SetIntegrationTime(d); }},
+        {eIntegrationTimeTag, any, 0, Never, unknownSubTag, unknownSubTag},
+        {eBackReadyBuzzerEnabled, any, 1, Always,
+         [](B& b, D& d) { return Reply<std::uint8_t>(d, b.mBuzzerEnabled.load()); },
+         [](B& b, D& d) { return Store(d, b.mBuzzerEnabled); }},
+        {eBinningFactor, any, 1, Always, [](B& b, D& d) { return Reply<std::uint32_t>(d, b.mBinningFactor.load()); },
+         [](B& b, D& d) { return b.SetBinningFactor(d); }},
+        {eSensorRegion, any, 1, Always, [](B& b, D& d) { return Reply(d, b.SensorRegion()); },
+         [](B& b, D& d) { return b.SetSensorRegion(d); }},
+        {kBackSensorStatusTag, any, 1, Always, [](B& b, D& d) { return b.GetSensorStatus(d); },
+         [](B& b, D& d) { return b.SetSensorStatus(d); }},
+        {eCoolingTag, eValueSubTag, 1, Always,
+         [](B&, D& d) -> TKStatus { return CheckVersion(d) != 0 ? eQVP_UnsupportedVersion : eQVP_UnableToGet; },
+         [](B& b, D& d) { return b.SetCooling(d); }},
+        {eCoolingTag, eFeatureSubTag, 1, Always, [](B&, D& d) { return Reply<std::uint32_t>(d, 4); }, readOnly},
+        {eCoolingTag, any, 1, Never, unknownSubTag, unknownSubTag},
+        {eBackPositionTag, eValueSubTag, 1, Always, [](B& b, D& d) { return b.GetBackPositionData(d); }, readOnly},
+        {eBackPositionTag, eFeatureSubTag, 1, Always, [](B&, D& d) { return Reply<std::uint32_t>(d, 2); }, readOnly},
+        {eBackPositionTag, any, 1, Never, unknownSubTag, unknownSubTag},
+        {eBackHasInterfaceTag, kI2CSubTag, 1, Always, [](B& b, D& d) { return b.GetHasInterfaceI2C(d); }, readOnly},
+        {eBackHasInterfaceTag, kHardwareSubTag, 1, Always, unableToGet, readOnly},
+        {eBackHasInterfaceTag, kWindowSubTag, 1, Always, unableToGet, readOnly},
+        {eBackHasInterfaceTag, any, 0, Never, &Answer<eQVP_UnsupportedVersion>, readOnly},
+        // A body message is one I2C telegram to the body. The back names the
+        // two other interfaces as present although it carries no message
+        // over them: HasData says so, no version is supported and both calls
+        // refuse the subtag.
+        {kBodyMessageTag, kI2CSubTag, 1, Always, &Answer<eQVP_WriteOnly>,
+         [](B& b, D& d) { return b.SetBodyMessageI2C(d); }},
+        {kBodyMessageTag, kHardwareSubTag, 0, Always, unknownSubTag, unknownSubTag},
+        {kBodyMessageTag, kWindowSubTag, 0, Always, unknownSubTag, unknownSubTag},
+        {kBodyMessageTag, any, 0, Never, unknownSubTag, unknownSubTag},
+        {eBackHandleShutter, any, 0, Always, unableToGet, [](B& b, D& d) { return b.SetShutter(d); }},
+        {eScannerDataTag, TKType(0), 1, Always, [](B& b, D& d) { return b.GetScannerData(d); },
+         [](B& b, D& d) { return b.SetScannerData(d); }},
+        {eScannerDataTag, eResetScannerDataSubTag, 1, Always, unableToGet,
+         [](B& b, D& d) { return b.ResetScannerData(d); }},
+        {eScannerDataTag, eSaveScannerDataSubTag, 1, Never, unknownSubTag,
+         [](B& b, D& d) -> TKStatus {
+             return CheckVersion(d) != 0 ? eQVP_UnsupportedVersion : b.CreateScannerFile(false);
+         }},
+        {eScannerDataTag, any, 1, Never, unknownSubTag, unknownSubTag},
+    };
+    for (const DataTag& row : kTags)
+        if (row.tag == tag && (!row.subtag || *row.subtag == subtag))
+            return &row;
+    return nullptr;
+}
+
 UInt32 Back_Loden::GetSupportedDataVersion(TKType tag, TKType subtag) const
 {
-    switch (tag) {
-    case eAcquisitionModeTag:
-    case eNumAcquisitionModesTag:
-    case eAcquisitionModeInfoTag:
-    case eImageInfoForAcquisitionModeTag:
-    case eImageInfoTag:
-    case eImageMetaDataTag:
-    case eBlackRefInfoTag:
-    case eBlackRefMetaDataTag:
-    case eBlackRefValidTag:
-    case eWhiteRefInfoTag:
-    case eWhiteRefMetaDataTag:
-    case eBlemishDataSizeTag:
-    case eBlemishDataTag:
-    case eLinearizationDataTag:
-    case eBackMetaDataTag:
-    case eBackNameTag:
-    case eExposureTimeTag:
-    case eSensitivityTag:
-    case eBackReadyBuzzerEnabled:
-    case eBinningFactor:
-    case eSensorRegion:
-    case kBackSensorStatusTag:
-    case eCoolingTag:
-    case eBackPositionTag:
-    case eScannerDataTag:
-        return 1;
-    case eIntegrationTimeTag:
-        return subtag == eValueSubTag ? 1 : 0;
-    case eBackHasInterfaceTag:
-        return subtag == kI2CSubTag || subtag == kHardwareSubTag || subtag == kWindowSubTag ? 1 : 0;
-    case kBodyMessageTag:
-        return subtag == kI2CSubTag ? 1 : 0;
-    default:
-        return 0;
-    }
+    const DataTag* const row = FindDataTag(tag, subtag);
+    return row ? row->version : 0;
 }
 
 bool Back_Loden::HasData(TKType tag, TKType subtag) const
 {
-    switch (tag) {
-    case eAcquisitionModeTag:
-    case eNumAcquisitionModesTag:
-    case eAcquisitionModeInfoTag:
-    case eImageInfoForAcquisitionModeTag:
-    case eBlackRefValidTag:
-    case eBackMetaDataTag:
-    case eBackNameTag:
-    case eSensitivityTag:
-    case eBackReadyBuzzerEnabled:
-    case eBinningFactor:
-    case eSensorRegion:
-    case kBackSensorStatusTag:
-    case eBackHandleShutter:
-        return true;
-    case eImageInfoTag:
-    case eImageMetaDataTag:
-        return mResultValid[eImageResult] != 0;
-    case eBlackRefInfoTag:
-    case eBlackRefMetaDataTag:
-        return mResultValid[eBlackRefResult] != 0;
-    case eWhiteRefInfoTag:
-    case eWhiteRefMetaDataTag:
-        return mResultValid[eWhiteRefResult] != 0;
-    case eBlemishDataSizeTag:
-    case eBlemishDataTag:
-        return mCamera->GetBlemishData() != nullptr;
-    case eLinearizationDataTag:
-        return mCamera->GetLinearizationData() != nullptr;
-    case eExposureTimeTag:
-        return subtag == eMinValueSubTag || subtag == eMaxValueSubTag;
-    case eIntegrationTimeTag:
-        return subtag == eValueSubTag;
-    case eCoolingTag:
-    case eBackPositionTag:
-        return subtag == eValueSubTag || subtag == eFeatureSubTag;
-    case eBackHasInterfaceTag:
-    case kBodyMessageTag:
-        return subtag == kI2CSubTag || subtag == kHardwareSubTag || subtag == kWindowSubTag;
-    case eScannerDataTag:
-        return subtag == 0 || subtag == eResetScannerDataSubTag;
-    default:
-        return false;
-    }
+    const DataTag* const row = FindDataTag(tag, subtag);
+    return row && row->has(*this);
 }
 
 TKStatus Back_Loden::GetData(QVPData* data, QVPProgress*, void*)
 {
     if (!data)
         tk_raise_assertion("ipData", kSource, __LINE__);
-    QVPData& d = *data;
-    const TKType sub = d.subTagID;
-    switch (d.tagID) {
-    case eAcquisitionModeTag:
-        return Reply<std::uint32_t>(d, mAcquisitionMode.load());
-    case eNumAcquisitionModesTag:
-        return Reply<std::uint32_t>(d, std::uint32_t(Type().modeCount));
-    case eAcquisitionModeInfoTag:
-        return GetAcquisitionModeInfo(d);
-    case eImageInfoForAcquisitionModeTag:
-        return GetImageInfoForMode(d);
-    case eImageInfoTag:
-        return GetResult(d, eImageResult, false);
-    case eImageMetaDataTag:
-        return GetResult(d, eImageResult, true);
-    case eBlackRefInfoTag:
-        return GetResult(d, eBlackRefResult, false);
-    case eBlackRefMetaDataTag:
-        return GetResult(d, eBlackRefResult, true);
-    case eBlackRefValidTag:
-        return GetBlackRefValid(d);
-    case eWhiteRefInfoTag:
-        return GetWhiteRefInfo(d);
-    case eWhiteRefMetaDataTag:
-        return GetWhiteRefMetaData(d);
-    case eBlemishDataSizeTag:
-        return GetBlemishData(d, true);
-    case eBlemishDataTag:
-        return GetBlemishData(d, false);
-    case eLinearizationDataTag:
-        return GetLinearizationData(d);
-    case eBackMetaDataTag:
-        return GetBackMetaData(d);
-    case eBackNameTag: {
-        PIString name{};
-        name.AssignASCII(Type().backName);
-        return Reply(d, name);
-    }
-    case eExposureTimeTag:
-        if (sub == eMinValueSubTag)
-            return Reply(d, Type().minExposureTime);
-        if (sub == eMaxValueSubTag)
-            return Reply(d, Type().maxExposureTime);
-        return eQVP_UnknownTag;
-    case eSensitivityTag:
-        return GetSensitivity(d);
-    case eIntegrationTimeTag:
-        if (sub != eValueSubTag)
-            return eQVP_UnknownSubTag;
-        return GetIntegrationTime(d);
-    case eBackReadyBuzzerEnabled:
-        return Reply<std::uint8_t>(d, mBuzzerEnabled.load());
-    case eBinningFactor:
-        return Reply<std::uint32_t>(d, mBinningFactor.load());
-    case eSensorRegion:
-        return Reply(d, SensorRegion());
-    case kBackSensorStatusTag:
-        return GetSensorStatus(d);
-    case eCoolingTag:
-        if (sub == eValueSubTag)
-            return CheckVersion(d) != 0 ? eQVP_UnsupportedVersion : eQVP_UnableToGet;
-        if (sub == eFeatureSubTag)
-            return Reply<std::uint32_t>(d, 4);
-        return eQVP_UnknownSubTag;
-    case eBackPositionTag:
-        if (sub == eValueSubTag)
-            return GetBackPositionData(d);
-        if (sub == eFeatureSubTag)
-            return Reply<std::uint32_t>(d, 2);
-        return eQVP_UnknownSubTag;
-    case eBackHasInterfaceTag:
-        if (sub == kI2CSubTag) {
-            if (d.version != kQVPDataVersion)
-                return eQVP_UnableToGet;
-            if (d.length != 8 || !d.pData)
-                return eQVP_InvalidSize;
-            const std::uint32_t one = 1;
-            std::memcpy(static_cast<std::uint8_t*>(d.pData) + 4, &one, sizeof one);
-            return 0;
-        }
-        if (sub == kHardwareSubTag || sub == kWindowSubTag)
-            return eQVP_UnableToGet;
-        return eQVP_UnsupportedVersion;
-    case kBodyMessageTag:
-        return sub == kI2CSubTag ? eQVP_WriteOnly : eQVP_UnknownSubTag;
-    case eBackHandleShutter:
-        return eQVP_UnableToGet;
-    case eScannerDataTag:
-        if (sub == 0)
-            return GetScannerData(d);
-        if (sub == eResetScannerDataSubTag)
-            return eQVP_UnableToGet;
-        return eQVP_UnknownSubTag;
-    default:
-        return eQVP_UnknownTag;
-    }
+    const DataTag* const row = FindDataTag(data->tagID, data->subTagID);
+    return row ? row->get(*this, *data) : TKStatus(eQVP_UnknownTag);
 }
 
 TKStatus Back_Loden::SetData(QVPData* data, QVPProgress*, void*)
 {
     if (!data)
         tk_raise_assertion("ipData", kSource, __LINE__);
-    QVPData& d = *data;
-    const TKType sub = d.subTagID;
-    switch (d.tagID) {
-    case eAcquisitionModeTag: {
-        std::uint32_t mode = 0;
-        if (const TKStatus status = Take(d, mode))
-            return status;
-        if (Type().modeCount == 0 || !HasMode(mode))
-            return eQVP_InvalidValue;
-        return ApplyAcquisitionMode(mode);
-    }
-    case eNumAcquisitionModesTag:
-    case eAcquisitionModeInfoTag:
-    case eImageInfoForAcquisitionModeTag:
-    case eImageInfoTag:
-    case eImageMetaDataTag:
-    case eBlackRefInfoTag:
-    case eBlackRefMetaDataTag:
-    case eBlackRefValidTag:
-    case eWhiteRefInfoTag:
-    case eWhiteRefMetaDataTag:
-    case eBlemishDataSizeTag:
-    case eBlemishDataTag:
-    case eLinearizationDataTag:
-    case eBackMetaDataTag:
-    case eBackNameTag:
-    case eExposureTimeTag:
-    case eBackHasInterfaceTag:
-        return eQVP_ReadOnly;
-    case eSensitivityTag:
-        return SetSensitivity(d);
-    case eIntegrationTimeTag:
-        if (sub != eValueSubTag)
-            return eQVP_UnknownSubTag;
-        return SetIntegrationTime(d);
-    case eBackReadyBuzzerEnabled:
-        return Store(d, mBuzzerEnabled);
-    case eBinningFactor: {
-        std::uint32_t factor = 0;
-        if (const TKStatus status = Take(d, factor))
-            return status;
-        // The programs divide by the factor, and its register fields hold
-        // four bits.
-        if (factor == 0 || factor > 15)
-            return eQVP_OutOfRange;
-        return ApplyBinningFactor(factor);
-    }
-    case eSensorRegion: {
-        PIRect region{};
-        if (const TKStatus status = Take(d, region))
-            return status;
-        return ApplySensorRegion(region);
-    }
-    case kBackSensorStatusTag:
-        return SetSensorStatus(d);
-    case eCoolingTag:
-        if (sub == eValueSubTag)
-            return SetCooling(d);
-        if (sub == eFeatureSubTag)
-            return eQVP_ReadOnly;
-        return eQVP_UnknownSubTag;
-    case eBackPositionTag:
-        if (sub == eValueSubTag || sub == eFeatureSubTag)
-            return eQVP_ReadOnly;
-        return eQVP_UnknownSubTag;
-    case kBodyMessageTag:
-        if (sub == kI2CSubTag)
-            return SetBodyMessageI2C(d);
-        return eQVP_UnknownSubTag;
-    case eBackHandleShutter:
-        return SetShutter(d);
-    case eScannerDataTag:
-        if (sub == 0)
-            return SetScannerData(d);
-        if (sub == eResetScannerDataSubTag)
-            return ResetScannerData(d);
-        if (sub == eSaveScannerDataSubTag)
-            return CheckVersion(d) != 0 ? eQVP_UnsupportedVersion : CreateScannerFile(false);
-        return eQVP_UnknownSubTag;
-    default:
-        return eQVP_UnknownTag;
-    }
+    const DataTag* const row = FindDataTag(data->tagID, data->subTagID);
+    return row ? row->set(*this, *data) : TKStatus(eQVP_UnknownTag);
+}
+
+TKStatus Back_Loden::SetAcquisitionMode(QVPData& d)
+{
+    std::uint32_t mode = 0;
+    if (const TKStatus status = Take(d, mode))
+        return status;
+    if (Type().modeCount == 0 || !HasMode(mode))
+        return eQVP_InvalidValue;
+    return ApplyAcquisitionMode(mode);
+}
+
+TKStatus Back_Loden::SetBinningFactor(QVPData& d)
+{
+    std::uint32_t factor = 0;
+    if (const TKStatus status = Take(d, factor))
+        return status;
+    // The programs divide by the factor, and its register fields hold four
+    // bits.
+    if (factor == 0 || factor > 15)
+        return eQVP_OutOfRange;
+    return ApplyBinningFactor(factor);
+}
+
+TKStatus Back_Loden::SetSensorRegion(QVPData& d)
+{
+    PIRect region{};
+    if (const TKStatus status = Take(d, region))
+        return status;
+    return ApplySensorRegion(region);
+}
+
+TKStatus Back_Loden::GetHasInterfaceI2C(QVPData& d)
+{
+    if (d.version != kQVPDataVersion)
+        return eQVP_UnableToGet;
+    if (d.length != 8 || !d.pData)
+        return eQVP_InvalidSize;
+    const std::uint32_t one = 1;
+    std::memcpy(static_cast<std::uint8_t*>(d.pData) + 4, &one, sizeof one);
+    return 0;
 }
 
 TKStatus Back_Loden::GetAcquisitionModeInfo(QVPData& d)

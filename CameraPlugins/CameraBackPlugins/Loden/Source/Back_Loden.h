@@ -278,7 +278,14 @@ private:
     const SupportedData& Type() const { return sSupportedData[mType]; }
     bool HasMode(TKType mode) const;
 
-    // ---- data ids (Back_Loden.cpp and the Parts' sources) ----
+    // ---- data ids (Back_Loden.cpp and the other Back_Loden sources) ----
+    struct DataTag;
+    // The row of the data-id table that serves a tag and subtag, or null.
+    static const DataTag* FindDataTag(TKType tag, TKType subtag);
+    TKStatus SetAcquisitionMode(QVPData& data);
+    TKStatus SetBinningFactor(QVPData& data);
+    TKStatus SetSensorRegion(QVPData& data);
+    TKStatus GetHasInterfaceI2C(QVPData& data);
     TKStatus GetAcquisitionModeInfo(QVPData& data);
     TKStatus GetImageInfoForMode(QVPData& data);
     TKStatus GetResult(QVPData& data, std::uint32_t kind, bool meta);

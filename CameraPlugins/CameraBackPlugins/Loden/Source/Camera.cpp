@@ -100,6 +100,7 @@ void Camera::Dispatch(void* user, int line, const char* signature, F&& handler)
     try {
         handler(*camera);
     } catch (...) {
+        LodenDebug::LogCaught(kSource, line);
         std::fprintf(stderr, "%s(%d): %s: caught unhandled exception in IsoCam callback thread!\n", kSource, line,
                      signature);
     }

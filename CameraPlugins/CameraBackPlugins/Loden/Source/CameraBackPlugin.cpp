@@ -1,6 +1,7 @@
 #include "CameraBackPlugin.h"
 
 #include "BackMgrIF.h"
+#include "LodenDebug.h"
 #include "XErr.h"
 
 #include <stdexcept>
@@ -12,6 +13,7 @@ namespace {
 BackMgrIF* const sBackMgr = BackMgrIF::GetInstance ? BackMgrIF::GetInstance() : nullptr;
 
 constexpr TKStatus kParamErr = -50;
+constexpr const char* kSource = "Source/CameraBackPlugin";
 
 BackMgrIF& Manager()
 {
@@ -20,23 +22,55 @@ BackMgrIF& Manager()
     return *sBackMgr;
 }
 
-// Runs call and answers its result, or fallback when anything was thrown.
-template <class R, class F>
-R Guarded(R fallback, F&& call) noexcept
+// The status an export answers for the exception being handled: the code of
+// the back's own failure (an XFuncErr or XOSErr), else fallback. A code of 0
+// would read as success and also gives fallback. Call only from inside a
+// catch block.
+TKStatus CaughtStatus(TKStatus fallback) noexcept
 {
     try {
-        return call();
+        throw;
+    } catch (const XFuncErr& error) {
+        return error.GetCode() != 0 ? error.GetCode() : fallback;
+    } catch (const XOSErr& error) {
+        return error.GetStatus() != 0 ? error.GetStatus() : fallback;
     } catch (...) {
         return fallback;
     }
 }
 
+// Runs call and answers its result, or fallback when anything was thrown; the
+// exception is logged with the line of the export that stopped it.
+template <class R, class F>
+R Guarded(R fallback, F&& call, int line = __builtin_LINE()) noexcept
+{
+    try {
+        return call();
+    } catch (...) {
+        LodenDebug::LogCaught(kSource, line);
+        return fallback;
+    }
+}
+
+// The same for the exports that answer a status: the back's own code is kept.
 template <class F>
-void GuardedVoid(F&& call) noexcept
+TKStatus GuardedStatus(TKStatus fallback, F&& call, int line = __builtin_LINE()) noexcept
+{
+    try {
+        return call();
+    } catch (...) {
+        LodenDebug::LogCaught(kSource, line);
+        return CaughtStatus(fallback);
+    }
+}
+
+template <class F>
+void GuardedVoid(F&& call, int line = __builtin_LINE()) noexcept
 {
     try {
         call();
     } catch (...) {
+        LodenDebug::LogCaught(kSource, line);
     }
 }
 
@@ -69,12 +103,12 @@ bool HasData(QVPHandle handle, TKType tag, TKType subtag)
 
 TKStatus SetData(QVPHandle handle, QVPData* data, QVPProgress* progress, void* user)
 {
-    return Guarded(kParamErr, [&] { return Manager().SetData(handle, data, progress, user); });
+    return GuardedStatus(kParamErr, [&] { return Manager().SetData(handle, data, progress, user); });
 }
 
 TKStatus GetData(QVPHandle handle, QVPData* data, QVPProgress* progress, void* user)
 {
-    return Guarded(kParamErr, [&] { return Manager().GetData(handle, data, progress, user); });
+    return GuardedStatus(kParamErr, [&] { return Manager().GetData(handle, data, progress, user); });
 }
 
 TKStatus AutoDetectBody(QVPHandle handle, UInt32* bodyType)
@@ -99,13 +133,7 @@ QVPHandle BackConnect(UInt64 guid, PluginCallbackIF* callbacks)
 
 TKStatus BackDisconnect(QVPHandle handle)
 {
-    try {
-        return Manager().Disconnect(handle);
-    } catch (const XFuncErr& error) {
-        return error.GetCode();
-    } catch (...) {
-        return 1;
-    }
+    return GuardedStatus(1, [&] { return Manager().Disconnect(handle); });
 }
 
 void DisconnectAndReconnectCurrentBack()
@@ -115,13 +143,13 @@ void DisconnectAndReconnectCurrentBack()
 
 TKStatus PrepareAcquisition(QVPHandle handle)
 {
-    return Guarded(kParamErr, [&] { return Manager().PrepareAcquisition(handle); });
+    return GuardedStatus(kParamErr, [&] { return Manager().PrepareAcquisition(handle); });
 }
 
 TKStatus EnableAcquisition(QVPHandle handle, UInt32* value)
 {
     UInt32 local = 0;
-    const TKStatus result = Guarded(kParamErr, [&] { return Manager().EnableAcquisition(handle, local); });
+    const TKStatus result = GuardedStatus(kParamErr, [&] { return Manager().EnableAcquisition(handle, local); });
     if (value)
         *value = local;
     return result;
@@ -129,19 +157,19 @@ TKStatus EnableAcquisition(QVPHandle handle, UInt32* value)
 
 TKStatus DisableAcquisition(QVPHandle handle)
 {
-    return Guarded(kParamErr, [&] { return Manager().DisableAcquisition(handle); });
+    return GuardedStatus(kParamErr, [&] { return Manager().DisableAcquisition(handle); });
 }
 
 TKStatus StartAcquisition(QVPHandle handle, void* buffer, UInt32 size, UInt32 multiShotIndex,
                           CAMBACKAcquisitionStatus status, void* user)
 {
-    return Guarded(kParamErr,
+    return GuardedStatus(kParamErr,
                    [&] { return Manager().StartAcquisition(handle, buffer, size, multiShotIndex, status, user); });
 }
 
 TKStatus AbortAcquisition(QVPHandle handle)
 {
-    return Guarded(kParamErr, [&] { return Manager().AbortAcquisition(handle); });
+    return GuardedStatus(kParamErr, [&] { return Manager().AbortAcquisition(handle); });
 }
 
 TKStatus SaveWhiteRef(QVPHandle handle, const void* buffer, UInt32 size, const PIImageInfo* info,
@@ -149,7 +177,7 @@ TKStatus SaveWhiteRef(QVPHandle handle, const void* buffer, UInt32 size, const P
 {
     if (!info || !meta || !file)
         return kParamErr;
-    return Guarded(kParamErr,
+    return GuardedStatus(kParamErr,
                    [&] { return Manager().SaveWhiteRef(handle, buffer, size, *info, *meta, PathOf(file)); });
 }
 
@@ -157,14 +185,14 @@ TKStatus LoadWhiteRef(QVPHandle handle, void* buffer, UInt32 size, PIPath file)
 {
     if (!file)
         return kParamErr;
-    return Guarded(kParamErr, [&] { return Manager().LoadWhiteRef(handle, buffer, size, PathOf(file)); });
+    return GuardedStatus(kParamErr, [&] { return Manager().LoadWhiteRef(handle, buffer, size, PathOf(file)); });
 }
 
 TKStatus SetCameraDataPath(QVPHandle handle, PIPath folder, QVPProgress* progress, void* user)
 {
     if (!folder)
         return kParamErr;
-    return Guarded(kParamErr,
+    return GuardedStatus(kParamErr,
                    [&] { return Manager().SetCameraDataPath(handle, PathOf(folder), progress, user); });
 }
 
@@ -172,22 +200,22 @@ TKStatus CopyCameraData(QVPHandle handle, PIPath folder, QVPProgress* progress, 
 {
     if (!folder)
         return kParamErr;
-    return Guarded(kParamErr, [&] { return Manager().CopyCameraData(handle, PathOf(folder), progress, user); });
+    return GuardedStatus(kParamErr, [&] { return Manager().CopyCameraData(handle, PathOf(folder), progress, user); });
 }
 
 TKStatus Capture(QVPHandle handle, UInt32)
 {
-    return Guarded(kParamErr, [&] { return Manager().Capture(handle); });
+    return GuardedStatus(kParamErr, [&] { return Manager().Capture(handle); });
 }
 
 TKStatus GetBlackRef(QVPHandle handle, void* buffer, UInt32 size, double integrationTime,
                      CAMBACKAcquisitionStatus status, void* user)
 {
-    return Guarded(kParamErr,
+    return GuardedStatus(kParamErr,
                    [&] { return Manager().GetBlackRef(handle, buffer, size, integrationTime, status, user); });
 }
 
 TKStatus GetWhiteRef(QVPHandle handle, void* buffer, UInt32 size)
 {
-    return Guarded(kParamErr, [&] { return Manager().GetWhiteRef(handle, buffer, size); });
+    return GuardedStatus(kParamErr, [&] { return Manager().GetWhiteRef(handle, buffer, size); });
 }

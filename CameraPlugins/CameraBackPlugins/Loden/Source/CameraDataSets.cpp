@@ -431,7 +431,7 @@ FireC_RES Camera::ReadWhiteRef(TKMemory& image, TKProgressIF* progress)
 
 std::uint32_t Camera::UpdateMetaData(std::uint8_t* record)
 {
-    for (const std::size_t end : {83, 171, 235, 287, 479})
+    for (const std::size_t end : {83u, 171u, 235u, 287u, 479u})
         record[end] = 0;
     if (record[1] != 0)
         return 1;
@@ -512,10 +512,12 @@ const std::uint8_t* Camera::GetPartitionHALMOParameter(const std::uint8_t* block
             return nullptr;
         const std::uint32_t entryId = LE32(block + at);
         const std::uint32_t entryLength = LE32(block + at + 4);
-        if (std::int32_t(entryId) == id)
-            return block + at;
+        // An entry whose stated length runs past the block ends the walk, the
+        // one asked for included: its caller would read beyond the block.
         if (blockLength - at - 8 < entryLength)
             return nullptr;
+        if (std::int32_t(entryId) == id)
+            return block + at;
         at += 8 + std::uint64_t(entryLength);
     }
     return nullptr;

@@ -151,7 +151,7 @@ public:
         const char* (*text)(std::uint32_t);
 
         constexpr std::uint16_t Mask() const { return std::uint16_t(((1u << width) - 1) << shift); }
-        constexpr std::uint32_t Get(std::uint16_t value) const { return (value & Mask()) >> shift; }
+        constexpr std::uint32_t Get(std::uint16_t value) const { return std::uint32_t(value & Mask()) >> shift; }
         constexpr std::uint16_t Put(std::uint16_t value, std::uint32_t field) const
         {
             return std::uint16_t((value & ~Mask()) | ((field << shift) & Mask()));

@@ -543,7 +543,7 @@ std::uint32_t FrameFeatures::GetNumberOfInputPins(std::uint32_t n) const
 {
     std::uint32_t pins = 0;
     for (std::uint32_t k = 0; k < kEvents.count; ++k)
-        pins += IsPinEventSupported(n, k) != 0 ? 1 : 0;
+        pins += IsPinEventSupported(n, k) != 0 ? 1u : 0u;
     return pins;
 }
 
@@ -551,7 +551,7 @@ std::uint32_t FrameFeatures::GetNumberOfOutputPins(std::uint32_t n) const
 {
     std::uint32_t pins = 0;
     for (std::uint32_t k = 0; k < kActions.count; ++k)
-        pins += IsPinActionSupported(n, k) != 0 ? 1 : 0;
+        pins += IsPinActionSupported(n, k) != 0 ? 1u : 0u;
     return pins;
 }
 

@@ -5,6 +5,7 @@
 #include "TKFourCC.h"
 #include "TKLogFile.h"
 #include "XDebug.h"
+#include "XErr.h"
 
 namespace LodenDebug {
 
@@ -15,6 +16,15 @@ inline bool On(unsigned int channel)
 {
     const unsigned int slot = GetDebugContext(kContext);
     return slot != 0 && tk_debug_on(slot, channel);
+}
+
+// Logs the exception being handled by a boundary that stops it (an entry
+// point, a callback thread, a destructor) on the always-on channel. Call only
+// from inside a catch block.
+inline void LogCaught(const char* source, int line) noexcept
+{
+    if (On(kAllways))
+        LogCaughtException(source, line);
 }
 
 } // namespace LodenDebug

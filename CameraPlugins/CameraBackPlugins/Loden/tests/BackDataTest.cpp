@@ -90,6 +90,34 @@ TEST_F(LodenBackObject, DataIdsCheckVersionSizeAndPlaceBeforeAnswering)
     EXPECT_EQ(Get(eBackHasInterfaceTag, CBacK_I2C::kI2CSubTag, words, sizeof words, 0, 2), eQVP_UnableToGet);
 }
 
+TEST_F(LodenBackObject, TheBodyMessageCarriesOnlyI2CTelegramsAndNamesTheOtherInterfacesPresent)
+{
+    ConnectBack();
+    struct Row {
+        const char* what;
+        TKType subtag;
+        UInt32 version;
+        bool has;
+        TKStatus get;
+        TKStatus set;
+    };
+    const Row rows[] = {
+        {"I2C", CBacK_I2C::kI2CSubTag, 1, true, eQVP_WriteOnly, eQVP_InvalidSize},
+        {"hardware", BackLoden::kHardwareSubTag, 0, true, eQVP_UnknownSubTag, eQVP_UnknownSubTag},
+        {"window", BackLoden::kWindowSubTag, 0, true, eQVP_UnknownSubTag, eQVP_UnknownSubTag},
+        {"other", T("D232"), 0, false, eQVP_UnknownSubTag, eQVP_UnknownSubTag},
+    };
+    std::uint8_t bytes[8] = {};
+    for (const Row& row : rows) {
+        EXPECT_EQ(back->GetSupportedDataVersion(CBacK_I2C::kBodyMessageTag, row.subtag), row.version) << row.what;
+        EXPECT_EQ(back->HasData(CBacK_I2C::kBodyMessageTag, row.subtag), row.has) << row.what;
+        EXPECT_EQ(Get(CBacK_I2C::kBodyMessageTag, row.subtag, bytes, sizeof bytes), row.get) << row.what;
+        // An 8-byte record is too short for a telegram: the I2C row reaches
+        // the channel, which refuses it by its size.
+        EXPECT_EQ(Set(CBacK_I2C::kBodyMessageTag, row.subtag, bytes, sizeof bytes), row.set) << row.what;
+    }
+}
+
 TEST_F(LodenBackObject, ModesAreTheTypesOwn)
 {
     ConnectBack(Model::L86H);

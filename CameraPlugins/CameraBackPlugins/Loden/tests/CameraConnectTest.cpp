@@ -6,6 +6,7 @@
 #include "TestProgress.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -392,4 +393,32 @@ TEST(LodenCatalogue, TicksAreQuarterMilliseconds)
     EXPECT_DOUBLE_EQ(Camera::Ticks2Seconds(4000), 1.0);
     EXPECT_EQ(Camera::Seconds2Ticks(0.0105), 42u);
     EXPECT_EQ(Camera::Seconds2Ticks(-1.0), 0u);
+}
+
+TEST(LodenPartitionParameters, AnEntryIsFoundOnlyWhenItsStatedLengthFitsTheBlock)
+{
+    // Header of 16 bytes with the count at 12, then {id, length, bytes}.
+    const auto put = [](std::vector<std::uint8_t>& block, std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            block.push_back(std::uint8_t(value >> shift));
+    };
+    std::vector<std::uint8_t> block(12, 0);
+    put(block, 3);
+    put(block, 5); // fits: 4 bytes
+    put(block, 4);
+    put(block, 0xAABBCCDD);
+    put(block, 6); // fits exactly to the end of the block below
+    put(block, 4);
+    put(block, 0);
+    const std::uint64_t fitting = block.size();
+    put(block, 7); // claims 100 bytes, 4 follow
+    put(block, 100);
+    put(block, 0);
+
+    EXPECT_EQ(Camera::GetPartitionHALMOParameter(block.data(), block.size(), 5), block.data() + 16);
+    EXPECT_EQ(Camera::GetPartitionHALMOParameter(block.data(), block.size(), 6), block.data() + 28);
+    EXPECT_EQ(Camera::GetPartitionHALMOParameter(block.data(), block.size(), 7), nullptr);
+    // The same entry cut short by the block's length.
+    EXPECT_EQ(Camera::GetPartitionHALMOParameter(block.data(), fitting - 1, 6), nullptr);
+    EXPECT_EQ(Camera::GetPartitionHALMOParameter(block.data(), fitting, 6), block.data() + 28);
 }

@@ -3,6 +3,8 @@
 #include "CameraPlugInEntries.h"
 #include "EntryPointNames.h"
 #include "InvalidBack.h"
+#include "LodenDebug.h"
+#include "TestSupport.h"
 #include "XErr.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +74,9 @@ TEST_F(Probe, EveryFailureBecomesTheStatusOfItsExport)
     for (const Case& c : handleCalls) {
         const auto call = Get<HandleFn>(c.name);
         EXPECT_EQ(call(H(7)), c.success) << c.name;
-        for (std::uintptr_t failing : {1, 2, 3})
+        // The back's own failure keeps its code; any other becomes -50.
+        EXPECT_EQ(call(H(1)), 77) << c.name;
+        for (std::uintptr_t failing : {2, 3})
             EXPECT_EQ(call(H(failing)), -50) << c.name << " " << failing;
     }
     const auto disconnect = Get<HandleFn>("BackDisconnect");
@@ -88,7 +92,8 @@ TEST_F(Probe, EveryFailureBecomesTheStatusOfItsExport)
     EXPECT_FALSE(hasData(H(3), 0, 0));
     const auto getData = Get<PIDataFn>("GetData");
     EXPECT_EQ(getData(H(7), nullptr, nullptr, nullptr), 12);
-    EXPECT_EQ(getData(H(1), nullptr, nullptr, nullptr), -50);
+    EXPECT_EQ(getData(H(1), nullptr, nullptr, nullptr), 77);
+    EXPECT_EQ(getData(H(2), nullptr, nullptr, nullptr), -50);
     const auto capture = Get<PICaptureFn>("Capture");
     EXPECT_EQ(capture(H(7), 0), 21);
     EXPECT_EQ(capture(H(2), 0), -50);
@@ -107,6 +112,24 @@ TEST_F(Probe, EveryFailureBecomesTheStatusOfItsExport)
     Get<PIBackInitFn>("BackInit")(&OnConnect, &gConnected);
     EXPECT_EQ(gConnected, 1);
     Get<PIBackInitFn>("BackInit")(&OnConnect, nullptr);
+}
+
+TEST_F(Probe, AStoppedFailureIsWrittenToTheDebugLogOfThePlugIn)
+{
+    const DebugLogToFile log;
+    const bool created = CreateDebugContext(LodenDebug::kContext) == 1;
+    const auto prepare = Get<TKStatus (*)(QVPHandle)>("PrepareAcquisition");
+    EXPECT_EQ(prepare(H(1)), 77);
+    EXPECT_EQ(prepare(H(3)), -50);
+    Get<PIDisconnectAndReconnectFn>("DisconnectAndReconnectCurrentBack")();
+    if (created)
+        CloseDebugContext(LodenDebug::kContext);
+
+    const std::string text = log.contents();
+    EXPECT_NE(text.find(") : Exception (function FireC_Probe failes with error 77)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(") : Exception (probe)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(") : Exception (no back)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Source/CameraBackPlugin("), std::string::npos) << text;
 }
 
 TEST_F(Probe, OutValuesReachTheCallerAlsoWhenTheManagerFails)
@@ -131,7 +154,8 @@ TEST_F(Probe, PathsBecomePathsAndMissingRecordsAreRefused)
     const auto load = Get<PILoadWhiteRefFn>("LoadWhiteRef");
     EXPECT_EQ(load(H(7), nullptr, 0, kRefPath), 0);
     EXPECT_EQ(load(H(7), nullptr, 0, nullptr), -50);
-    EXPECT_EQ(load(H(1), nullptr, 0, kRefPath), -50);
+    EXPECT_EQ(load(H(1), nullptr, 0, kRefPath), 77);
+    EXPECT_EQ(load(H(2), nullptr, 0, kRefPath), -50);
     const auto folder = Get<PIPathProgressFn>("SetCameraDataPath");
     EXPECT_EQ(folder(H(7), kRefPath, nullptr, nullptr), 0);
     EXPECT_EQ(folder(H(7), nullptr, nullptr, nullptr), -50);
