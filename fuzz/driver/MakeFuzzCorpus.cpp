@@ -69,6 +69,18 @@ TKPath PathOf(const fs::path& path)
     return TKPath(TKString(path.c_str()));
 }
 
+// Points of a sensor whose response is straight from 0 to saturation.
+std::vector<SimLodenDataSets::LinearityPoint> StraightResponse(std::uint32_t bits, std::uint32_t count)
+{
+    const std::uint32_t top = (1u << bits) - 1;
+    std::vector<SimLodenDataSets::LinearityPoint> points;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const auto level = std::uint16_t(std::uint64_t(top) * i / (count - 1));
+        points.push_back({level, {level, level, level, level}});
+    }
+    return points;
+}
+
 // One target's folder with its index.
 class Corpus {
 public:
@@ -125,16 +137,16 @@ void DataSets(const fs::path& fuzz)
     // Bit 0 of the shape byte keeps the magic; the bits above it pick the
     // depth less one.
     c.Add("linearity-8bit", "data set 88, six points of a straight response, normalised to an 8-bit table",
-          Cat({2, 1 | (7 << 1)}, D::BuildLinearity(D::StraightResponse(8, 6))));
+          Cat({2, 1 | (7 << 1)}, D::BuildLinearity(StraightResponse(8, 6))));
     c.Add("linearity-12bit", "data set 88, twelve points of a 14-bit response, normalised to a 12-bit table",
-          Cat({2, 1 | (11 << 1)}, D::BuildLinearity(D::StraightResponse(14, 12))));
-    std::vector<D::LinearityPoint> bent = D::StraightResponse(16, 20);
+          Cat({2, 1 | (11 << 1)}, D::BuildLinearity(StraightResponse(14, 12))));
+    std::vector<D::LinearityPoint> bent = StraightResponse(16, 20);
     for (std::size_t i = 0; i < bent.size(); i += 3)
         bent[i].output = {0xFFFF, 0, 0x8000, 0x10};
     c.Add("linearity-bent", "data set 88, twenty points of a 16-bit response with outliers, 10-bit table",
           Cat({2, 1 | (9 << 1)}, D::BuildLinearity(bent)));
     c.Add("linearity-bad-magic", "data set 88 with a wrong magic, refused before the table",
-          Cat({2, 0}, D::BuildLinearity(D::StraightResponse(8, 6), 0x2121)));
+          Cat({2, 0}, D::BuildLinearity(StraightResponse(8, 6), 0x2121)));
     const std::vector<D::DirectoryEntry> entries = {D::EntryFor(84, 0, 255, 512), D::EntryFor(90, 0, 70000, 512),
                                                     D::EntryFor(96, 0, 256, 512)};
     c.Add("directory-v1", "data set 94, version 1: 1024 entries of 8 bytes and the trailing bytes",
