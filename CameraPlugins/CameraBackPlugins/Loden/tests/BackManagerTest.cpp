@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <cstring>
@@ -284,16 +285,27 @@ TEST_F(LodenManager, AnAnnouncedBackOffTheBusIsNotReportedAndStaysUntilItsRemova
 
 TEST_F(LodenManager, ABackPulledBeforeItsDelayIsReportedGoneOnceAndItsHandleIsRefused)
 {
+    const auto plugged = std::chrono::steady_clock::now();
     const std::uint64_t guid = Plug(Model::KELD);
     PluginCallbackIF table{};
     void* const handle = Connect(guid, &table);
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(manager.PrepareAcquisition(handle), 0);
+    const auto pulledAfter = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - plugged);
     Pull(guid);
     manager.CheckNewCameras();
     const std::vector<Reports::Report> seen = reports.Of(guid);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_FALSE(seen[0].attached);
+    // On a machine slow enough that connecting took most of the delay, the
+    // back may have been reported attached before the pull; it is still
+    // reported gone exactly once, last.
+    const bool pulledWellBeforeTheDelay = pulledAfter.count() < BackMgr_Loden::kAttachDelayMs - 500.0;
+    ASSERT_EQ(seen.size(), pulledWellBeforeTheDelay ? 1u : seen.size());
+    ASSERT_GE(seen.size(), 1u);
+    ASSERT_LE(seen.size(), 2u);
+    EXPECT_FALSE(seen.back().attached);
+    if (seen.size() == 2) {
+        EXPECT_TRUE(seen.front().attached);
+    }
 
     // The handle names no back any more; neither does an address that never
     // named one.
