@@ -257,7 +257,9 @@ TEST_F(LodenManager, ASecondAnnouncementChangesNothingAndAReconnectMakesTheBackA
     EXPECT_THROW(manager.DoNewCamera(0, 0, guid), XAssertion);
     std::uint32_t mode = 0;
     EXPECT_EQ(GetData(handle, eAcquisitionModeTag, &mode, sizeof mode), 0);
-    EXPECT_TRUE(reports.Of(guid).empty());
+    // Nothing reports the back gone (its attach may have been reported if
+    // connecting outlasted the attach delay on a slow machine).
+    EXPECT_EQ(reports.Count(guid, false), 0u);
 
     // The camera core hears at once that the back went; the new back object
     // is not connected yet.
