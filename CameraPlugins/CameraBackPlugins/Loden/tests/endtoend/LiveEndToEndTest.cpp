@@ -31,6 +31,9 @@ std::size_t SizeReportCount()
 // Takes a live frame and checks it against the back's readout of the slot.
 void ExpectLiveFrame(CaptureDriver& driver, std::uint32_t slot, TKType mode)
 {
+    // Overview frames can be larger than the host's receive ring, so they
+    // come at the real pace, which a host on a loaded machine keeps up with.
+    const BusPace real(1.0);
     const CaptureResult frame = driver.Start();
     // Live programs run their blocks without notifying: the end of the last
     // block completes the frame, once.
