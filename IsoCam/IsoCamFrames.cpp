@@ -88,6 +88,13 @@ RequestOutcome SendFrameRequest(fci_state* state, fci_camera* camera, const std:
     return outcome;
 }
 
+// Asks the back to end its acquisition (frame request 10).
+RequestOutcome SendAbortRequest(fci_state* state, fci_camera* camera, std::uint32_t* answer)
+{
+    const std::uint8_t request[48] = {10};
+    return SendFrameRequest(state, camera, request, sizeof request, 1000, answer);
+}
+
 std::int32_t InfoIndex(const fci_camera* camera, const fci_frame_info* info)
 {
     return std::int32_t(info - camera->frameInfo);
@@ -832,8 +839,7 @@ FireC_RES FireC_StartAcquisition(fuint64 guid, FireC_ACQPARA* parameters)
     if (result == FireC_RES_TIMEOUT_ERROR) {
         // The answer was lost, not necessarily the start: the back is told to
         // stop, so that its frame does not run into the next acquisition.
-        std::uint8_t abort[48] = {10};
-        SendFrameRequest(state, cam, abort, sizeof abort, 1000, answer);
+        SendAbortRequest(state, cam, answer);
     }
     if (result != 0) {
         held.hold();
@@ -862,10 +868,9 @@ FireC_RES FireC_AbortAcquisition(fuint64 guid)
         return FireC_RES_OK;
     bool failed = false;
     if (camera->valid == 1) {
-        std::uint8_t request[48] = {10};
         std::uint32_t answer[FCI_FRAME_ANSWER_BYTES / 4];
         fci_log("FireC_AbortAcquisition() wait for answer\n");
-        const RequestOutcome outcome = SendFrameRequest(state, camera.get(), request, sizeof request, 1000, answer);
+        const RequestOutcome outcome = SendAbortRequest(state, camera.get(), answer);
         fci_log("FireC_AbortAcquisition() answer: %d\n", outcome.result);
         failed = !outcome.written || outcome.result != 0;
     }

@@ -192,25 +192,19 @@ TEST_F(KernelEquivalence, AbsoluteDifferenceIntoAThirdPlane)
 
 namespace {
 
-// The box mean as the replaced code ran it: every row's running-sum mean
-// (first and last r samples copied) into a temporary plane, then the same
-// down every column of it.
-void TwoPassBoxMean(int r, const Plane& in, Plane& out)
+// A box radius and the plane it runs over.
+struct BoxCase
 {
-    const auto line = [r](const std::vector<long long>& x) {
-        const int n = static_cast<int>(x.size());
-        const long long w = 2LL * r + 1;
-        std::vector<long long> o(x);
-        long long s = 0;
-        for (int t = 0; t < w; ++t)
-            s += x[t];
-        o[r] = s / w;
-        for (int k = static_cast<int>(w); k < n; ++k) {
-            s += x[k] - x[k - w];
-            o[k - r] = s / w;
-        }
-        return o;
-    };
+    int r;
+    int rows;
+    int columns;
+};
+
+// Runs line over every row of in, then over every column of that result,
+// as the replaced two-pass filters did.
+template <class Line>
+void RowsThenColumns(const Plane& in, Plane& out, const Line& line)
+{
     Plane temporary(in);
     for (int y = 0; y < in.rows(); ++y) {
         std::vector<long long> x(in.columns());
@@ -230,16 +224,32 @@ void TwoPassBoxMean(int r, const Plane& in, Plane& out)
     }
 }
 
+// The box mean as the replaced code ran it: every row's running-sum mean
+// (first and last r samples copied) into a temporary plane, then the same
+// down every column of it.
+void TwoPassBoxMean(int r, const Plane& in, Plane& out)
+{
+    const auto line = [r](const std::vector<long long>& x) {
+        const int n = static_cast<int>(x.size());
+        const long long w = 2LL * r + 1;
+        std::vector<long long> o(x);
+        long long s = 0;
+        for (int t = 0; t < w; ++t)
+            s += x[t];
+        o[r] = s / w;
+        for (int k = static_cast<int>(w); k < n; ++k) {
+            s += x[k] - x[k - w];
+            o[k - r] = s / w;
+        }
+        return o;
+    };
+    RowsThenColumns(in, out, line);
+}
+
 }  // namespace
 
 TEST_F(KernelEquivalence, BoxMeanMatchesTheTwoPassRunningSums)
 {
-    struct BoxCase
-    {
-        int r;
-        int rows;
-        int columns;
-    };
     // Radii up to 127 take the streaming loop, larger ones the two passes.
     const std::vector<BoxCase> cases = {{1, 3, 3},     {1, 17, 33},  {2, 5, 61},   {5, 61, 127},
                                         {5, 11, 11},   {50, 101, 257}, {127, 300, 255}, {128, 257, 300}};
@@ -295,35 +305,13 @@ void TwoPassBayerBoxMean(int r, const Plane& in, Plane& out)
         }
         return all;
     };
-    Plane temporary(in);
-    for (int y = 0; y < in.rows(); ++y) {
-        std::vector<long long> x(in.columns());
-        for (int c = 0; c < in.columns(); ++c)
-            x[c] = in.at(y, c);
-        const auto o = phases(x);
-        for (int c = 0; c < in.columns(); ++c)
-            temporary.at(y, c) = static_cast<unsigned short>(o[c]);
-    }
-    for (int c = 0; c < in.columns(); ++c) {
-        std::vector<long long> x(in.rows());
-        for (int y = 0; y < in.rows(); ++y)
-            x[y] = temporary.at(y, c);
-        const auto o = phases(x);
-        for (int y = 0; y < in.rows(); ++y)
-            out.at(y, c) = static_cast<unsigned short>(o[y]);
-    }
+    RowsThenColumns(in, out, phases);
 }
 
 }  // namespace
 
 TEST_F(KernelEquivalence, BayerBoxMeanMatchesTheTwoPassMirroredSums)
 {
-    struct BoxCase
-    {
-        int r;
-        int rows;
-        int columns;
-    };
     // Odd and even sides; radii up to 127 take the streaming loop.
     const std::vector<BoxCase> cases = {{1, 6, 6}, {1, 7, 9}, {2, 21, 33}, {5, 23, 61}, {5, 64, 22},
                                         {20, 83, 101}, {128, 520, 514}};
