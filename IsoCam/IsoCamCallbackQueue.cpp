@@ -152,7 +152,11 @@ void fci_callback_thread_main(fci_state* state)
     fci_log("exiting ");
 }
 
-void fci_callbacks_destroy(fci_state* state, std::uint64_t guid)
+namespace {
+
+// Deletes the queued callbacks of the guid whose kind the test accepts.
+template <typename Kind>
+void DeleteQueued(fci_state* state, std::uint64_t guid, Kind kind)
 {
     std::lock_guard<std::mutex> lock(state->queueMutex);
     lnode_t* node = list_first(state->queue);
@@ -161,11 +165,23 @@ void fci_callbacks_destroy(fci_state* state, std::uint64_t guid)
         auto* record = static_cast<fci_callback*>(lnode_get(node));
         if (!record) {
             fci_log("%s() found invalid node in pending %s!\n", "fci_callbacks_destroy", "callbacks");
-        } else if (record->type != 0 && record->owner == guid) {
+        } else if (kind(record->type) && record->owner == guid) {
             list_delete(state->queue, node);
             lnode_destroy(node);
             FreeRecord(record);
         }
         node = next;
     }
+}
+
+} // namespace
+
+void fci_callbacks_destroy(fci_state* state, std::uint64_t guid)
+{
+    DeleteQueued(state, guid, [](std::uint32_t type) { return type != 0; });
+}
+
+void fci_frame_callbacks_withdraw(fci_state* state, std::uint64_t guid)
+{
+    DeleteQueued(state, guid, [](std::uint32_t type) { return type == 3; });
 }

@@ -844,6 +844,10 @@ FireC_RES FireC_StartAcquisition(fuint64 guid, FireC_ACQPARA* parameters)
     if (result != 0) {
         held.hold();
         fci_camera_cleanup_acquisition(state, cam);
+        held.release();
+        // The client hears that this start failed: what the back reported of
+        // it meanwhile must not reach the client's next acquisition.
+        fci_frame_callbacks_withdraw(state, cam->guid);
         return FireC_RES(result);
     }
     if (flush) {
@@ -864,8 +868,12 @@ FireC_RES FireC_AbortAcquisition(fuint64 guid)
     if (!camera)
         return FireC_RES_CAMERA_DISCONNECTED;
     std::lock_guard<std::mutex> acquisition(camera->acquisitionMutex);
-    if (!camera->acquisitionRunning)
+    if (!camera->acquisitionRunning) {
+        // The acquisition has just ended by itself; its reports not yet made
+        // would reach the client after it was told of the abort.
+        fci_frame_callbacks_withdraw(state, camera->guid);
         return FireC_RES_OK;
+    }
     bool failed = false;
     if (camera->valid == 1) {
         std::uint32_t answer[FCI_FRAME_ANSWER_BYTES / 4];
@@ -877,5 +885,7 @@ FireC_RES FireC_AbortAcquisition(fuint64 guid)
     fci_hold_event_thread(state);
     fci_camera_cleanup_acquisition(state, camera.get());
     fci_release_event_thread(state);
+    // The acquisition is over for the client, whether or not the back agreed.
+    fci_frame_callbacks_withdraw(state, camera->guid);
     return failed ? FireC_RES_FAILED : FireC_RES_OK;
 }

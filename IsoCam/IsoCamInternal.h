@@ -485,6 +485,10 @@ void fci_send_commands_destroy(fci_state* state, std::uint64_t guid);
 void fci_transfer_datas_destroy(fci_state* state, std::uint64_t guid);
 void fci_frame_param_requests_destroy(fci_state* state, std::uint64_t guid);
 void fci_callbacks_destroy(fci_state* state, std::uint64_t guid);
+// Drops the camera's frame callbacks still queued: those of an acquisition
+// its client has been told is over (a refused start, an abort) would
+// otherwise reach the client during its next acquisition.
+void fci_frame_callbacks_withdraw(fci_state* state, std::uint64_t guid);
 void fci_delete_pending(fci_state* state);
 
 // ---- frames (IsoCamFrames.cpp) ----

@@ -87,3 +87,68 @@ TEST_F(IsoCamFrameFault, APacketPastTheLastFrameLeavesADeliveredBufferAlone)
     EXPECT_EQ(next.status, 5u);
     EXPECT_TRUE(next.data == *camera->SentFrames().back().data);
 }
+
+// The client's callback thread is busy while the back reports a frame of an
+// acquisition that then ends for the client: a start whose answer was lost,
+// or an abort. The reports still queued must not reach the next capture,
+// where the old frame's end would pass for the new one's.
+TEST_F(IsoCamFrameFault, ReportsOfAnAcquisitionThatEndedForTheClientStayOutOfTheNext)
+{
+    struct EndCase {
+        const char* name;
+        std::function<void(SimFaults&)> fault;
+        std::function<void(std::vector<std::vector<fuint8>>&)> run;
+    };
+    const EndCase cases[] = {
+        {"a lost start answer", [](SimFaults& f) { f.dropStartAnswers = 1; },
+         [this](std::vector<std::vector<fuint8>>& buffers) {
+             EXPECT_EQ(Start(BackGuid(1), buffers, 1), FireC_RES_TIMEOUT_ERROR);
+         }},
+        {"an abort after the frame", [](SimFaults&) {},
+         [this](std::vector<std::vector<fuint8>>& buffers) {
+             ASSERT_EQ(Start(BackGuid(1), buffers, 1), FireC_RES_OK);
+             ASSERT_TRUE(WaitUntil([&] { return !camera->Streaming() && !camera->SentFrames().empty(); }));
+             EXPECT_EQ(FireC_AbortAcquisition(BackGuid(1)), FireC_RES_OK);
+         }},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The first report of the frame holds the callback thread until the
+        // acquisition has ended for the client.
+        std::mutex gateMutex;
+        std::condition_variable gateCond;
+        bool open = false;
+        events.SetHook([&](const Event& e) {
+            if (e.kind != Event::Frame || e.status != 2)
+                return;
+            std::unique_lock<std::mutex> lock(gateMutex);
+            gateCond.wait(lock, [&] { return open; });
+        });
+        camera->UpdateFaults([&](SimFaults& f) {
+            c.fault(f);
+            f.progressStatuses = {2};
+        });
+        const std::size_t before = events.Of(Event::Frame).size();
+        held.push_back({std::vector<fuint8>(size)});
+        c.run(held.back());
+        {
+            std::lock_guard<std::mutex> lock(gateMutex);
+            open = true;
+        }
+        gateCond.notify_all();
+        ASSERT_TRUE(events.WaitCount(Event::Frame, before + 1));
+        events.SetHook(nullptr);
+        camera->UpdateFaults([](SimFaults& f) { f = SimFaults(); });
+
+        const Event next = Capture();
+        EXPECT_EQ(next.status, 5u);
+        ASSERT_FALSE(camera->SentFrames().empty());
+        EXPECT_TRUE(next.data == *camera->SentFrames().back().data);
+        // The held report, then the next capture's end: nothing in between.
+        std::vector<fuint> statuses;
+        for (const Event& e : events.Of(Event::Frame))
+            statuses.push_back(e.status);
+        statuses.erase(statuses.begin(), statuses.begin() + std::ptrdiff_t(before));
+        EXPECT_EQ(statuses, (std::vector<fuint>{2, 5}));
+    }
+}
