@@ -184,7 +184,10 @@ function(tarvik_add_fuzzer name)
       list(FILTER corpus_files EXCLUDE REGEX "/README\\.md$")
     endif()
     add_test(NAME fuzz.${name} COMMAND ${name} ${corpus_files})
-    set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 300)
+    # An input may make a reader ask for memory, never for a block far beyond
+    # what any real file needs: such a request fails the replay.
+    set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 300
+      ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::max_allocation_size_mb=128")
     if(ARG_RUNS)
       set_tests_properties(fuzz.${name} PROPERTIES ENVIRONMENT "TARVIK_FUZZ_RUNS=${ARG_RUNS}")
     endif()

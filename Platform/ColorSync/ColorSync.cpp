@@ -3,8 +3,10 @@
 #include <UTF.h>
 
 #include <lcms2.h>
+#include <lcms2_plugin.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <new>
@@ -100,6 +102,37 @@ void encodeHeader(const CM2Header& h, std::uint8_t* raw)
     std::memcpy(raw + 100, h.reserved, sizeof h.reserved);
 }
 
+// lcms2 sizes some blocks by counts read from the profile before it checks
+// them against the tag's size: a 'mluc' tag of a few hundred bytes that claims
+// 16 million records asks for 192 MB. Profiles are therefore read in a context
+// whose allocator refuses any single block above what real profiles and their
+// transforms ever need; the read then fails as for any damaged tag.
+constexpr cmsUInt32Number kMaxBlock = 64u << 20;
+
+void* cappedMalloc(cmsContext, cmsUInt32Number size)
+{
+    return size > kMaxBlock ? nullptr : std::malloc(size);
+}
+
+void cappedFree(cmsContext, void* block)
+{
+    std::free(block);
+}
+
+void* cappedRealloc(cmsContext, void* block, cmsUInt32Number size)
+{
+    return size > kMaxBlock ? nullptr : std::realloc(block, size);
+}
+
+cmsContext profileContext()
+{
+    static cmsPluginMemHandler handler = {
+        {cmsPluginMagicNumber, LCMS_VERSION, cmsPluginMemHandlerSig, nullptr},
+        cappedMalloc, cappedFree, cappedRealloc, nullptr, nullptr, nullptr};
+    static const cmsContext context = cmsCreateContext(&handler, nullptr);
+    return context;
+}
+
 // Wraps an lcms2 profile whose bytes are given; takes the handle over.
 CMError wrap(cmsHPROFILE handle, const std::uint8_t* bytes, CMProfileRef* profile)
 {
@@ -119,7 +152,7 @@ CMError openBytes(const void* data, std::uint64_t size, CMProfileRef* profile)
 {
     if (size < kHeaderSize || size > kMaxProfileBytes)
         return cmProfileError;
-    return wrap(cmsOpenProfileFromMem(data, std::uint32_t(size)), static_cast<const std::uint8_t*>(data), profile);
+    return wrap(cmsOpenProfileFromMemTHR(profileContext(), data, std::uint32_t(size)), static_cast<const std::uint8_t*>(data), profile);
 }
 
 CMError openFile(const char* path, CMProfileRef* profile)
