@@ -26,7 +26,7 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 # The ThreadSanitizer tree builds only the test programs that exercise
 # threads: every test program but those named here, whose libraries start no
 # thread. Fuzz replays and benchmarks stay in the other trees.
-no_threads='^(DarkroomTests)$'
+no_threads='^(DarkroomTests|LodenCommonTests)$'
 thread_test_programs() {
   ninja -C "$root/build/tsan" -t targets all | sed -n 's/^\([A-Za-z][A-Za-z0-9]*Tests\): phony$/\1/p' | grep -Ev "$no_threads"
 }

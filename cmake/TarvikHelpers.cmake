@@ -125,6 +125,12 @@ function(tarvik_add_test name)
     TARVIK_PLUGIN_DIR="${TARVIK_PLUGIN_DIR}"
     TARVIK_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     ${ARG_DEFINES})
+  # In the sanitizer trees the test programs' own code is not optimised: the
+  # libraries under test keep -O2, and a test file full of expectations
+  # compiles five times faster at -O0, which is most of these trees' build.
+  if(TARVIK_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   if(ARG_WHOLE)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 300)

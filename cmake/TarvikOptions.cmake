@@ -15,6 +15,12 @@ endif()
 if(TARVIK_SANITIZE_FLAGS)
   add_compile_options(${TARVIK_SANITIZE_FLAGS})
   add_link_options(${TARVIK_SANITIZE_FLAGS})
+  # Line tables are all a sanitizer report needs to name file and line; full
+  # debug information costs the sanitizer trees a third of their build time.
+  foreach(lang C CXX)
+    string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_${lang}_FLAGS_RELWITHDEBINFO
+           "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
+  endforeach()
 endif()
 # The sanitizer tree also has libstdc++ check operator[] on its containers,
 # front() and back() of empty ones, and the preconditions of its algorithms;

@@ -184,11 +184,11 @@ void SimCamera::BusResetBegins()
 
 // ---- requests ----
 
-bool SimCamera::TakeBusyFault()
+bool SimCamera::TakeBusyFault(int& count)
 {
-    if (mFaults.busyAnswers <= 0)
+    if (count <= 0)
         return false;
-    --mFaults.busyAnswers;
+    --count;
     return true;
 }
 
@@ -253,7 +253,7 @@ void SimCamera::OnOperate(const std::uint32_t* words)
     std::vector<std::uint32_t> reply{std::uint32_t(id) << 16};
     reply.insert(reply.end(), std::begin(answer), std::end(answer));
     const std::size_t length = mFaults.responseALength;
-    if (TakeBusyFault()) {
+    if (TakeBusyFault(mFaults.busyOperateAnswers)) {
         std::vector<std::uint32_t> busy = reply;
         busy[1] = (busy[1] & 0xFFFF00FFu) | (std::uint32_t(mFaults.busyCode) << 8);
         Later([this, busy, length] { WriteWords(mRanges[1], busy, length); });
@@ -515,7 +515,7 @@ void SimCamera::OnFrameRequest(const std::vector<std::uint8_t>& request)
         reply.push_back(word);
     }
     const std::size_t bytes = std::min(kFrameAnswerBytes, reply.size() * 4);
-    if (TakeBusyFault()) {
+    if (TakeBusyFault(mFaults.busyFrameAnswers)) {
         const std::vector<std::uint32_t> busy{(reply[0] & 0x00FFFFFFu) | (std::uint32_t(mFaults.busyCode) << 24)};
         Later([this, busy] { WriteWords(mRanges[5], busy, 4); });
         Later([this, reply, bytes] { Later([this, reply, bytes] { WriteWords(mRanges[5], reply, bytes); }); });

@@ -116,7 +116,7 @@ private:
     };
 
     bool TakeUnplugFault();
-    bool TakeBusyFault();
+    bool TakeBusyFault(int& count);
     void Later(std::function<void()> action);
     void WriteWords(std::uint64_t address, const std::vector<std::uint32_t>& words, std::size_t bytes);
     void OnOperate(const std::uint32_t* words);

@@ -30,10 +30,12 @@ struct SimFaults {
     std::uint8_t frameSuccess = 0;
     // The next n answers to start requests are lost (the frame still comes).
     int dropStartAnswers = 0;
-    // The next n operate commands and frame requests are answered first with
-    // busyCode (the operate error byte, or the frame answer's success byte)
-    // and then, one answer latency later, for real.
-    int busyAnswers = 0;
+    // The next n operate commands, or the next n frame requests, are answered
+    // first with busyCode (the operate error byte, or the frame answer's
+    // success byte) and then, one answer latency later, for real. Apart,
+    // because the host polls the back with operate commands of its own.
+    int busyOperateAnswers = 0;
+    int busyFrameAnswers = 0;
     std::uint8_t busyCode = 2;
     // The back stays on the bus but answers nothing and sends nothing more.
     bool silent = false;

@@ -42,10 +42,10 @@ const FaultRow kRows[] = {
     {"ALostFrameAnswer", [](SimFaults& f) { f.dropFrameAnswers = 1; }, kStartRefused},
     {"LostOperateAnswers", [](SimFaults& f) { f.dropOperateAnswers = 2; }, kCompleted},
     {"ExtraAnswerLatency", [](SimFaults& f) { f.extraLatency = 0.3; }, kCompleted},
-    {"ABusyAnswerBeforeTheRealOne", [](SimFaults& f) { f.busyAnswers = 1; }, kStartRefused},
+    {"ABusyAnswerBeforeTheRealOne", [](SimFaults& f) { f.busyFrameAnswers = 1; }, kStartRefused},
     {"AFailedAnswerBeforeTheRealOne",
      [](SimFaults& f) {
-         f.busyAnswers = 1;
+         f.busyFrameAnswers = 1;
          f.busyCode = 5;
      },
      kStartRefused},
