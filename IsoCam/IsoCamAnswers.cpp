@@ -407,7 +407,9 @@ void fci_handle_arm_frame_status(fci_state* state, fci_camera* camera, std::uint
         return;
     }
     if (entry.timedOut) {
+        // The client has heard of this frame: its status completes the entry.
         fci_log("fci_handle_arm_frame_status() frame allready timed out!\n");
+        fci_receivestatuslist_drop_finished_failures(camera);
         return;
     }
     if (stat == 6 || stat == 7) {

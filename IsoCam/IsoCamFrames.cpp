@@ -366,6 +366,32 @@ fci_receive_status_t* OldestLacking(list_t* list, std::uint32_t fci_receive_stat
     return entry;
 }
 
+void DeleteEntry(list_t* list, lnode_t* node)
+{
+    delete static_cast<fci_receive_status_t*>(lnode_get(node));
+    lnode_destroy(list_delete(list, node));
+}
+
+// Runs use(list, node, entry) on the entry of the frame whose packets arrive
+// (the newest with packets) under the receive-status mutex; 2 without a
+// list, 4 without such an entry.
+template <typename Use>
+int WithNewestPacketEntry(fci_camera* camera, Use use)
+{
+    std::lock_guard<std::mutex> lock(camera->rsMutex);
+    list_t* list = camera->receiveStatus;
+    if (!list)
+        return 2;
+    for (lnode_t* n = list_last(list); n; n = list_prev(list, n)) {
+        auto* entry = static_cast<fci_receive_status_t*>(lnode_get(n));
+        if (entry->packetsArrived) {
+            use(list, n, *entry);
+            return 0;
+        }
+    }
+    return 4;
+}
+
 void WarnMismatch(const char* function, const fci_receive_status_t& entry, std::uint64_t frameIndex,
                   std::uint64_t repetition)
 {
@@ -430,6 +456,8 @@ void fci_camera_cleanup_acquisition(fci_state* state, fci_camera* camera)
     camera->packetsPending = 0;
     camera->watchdog = 0;
     camera->currentActive = 0;
+    camera->streamMarked = -1;
+    camera->skippingFrame = false;
     for (auto*& entry : camera->active)
         entry = nullptr;
     for (auto& info : camera->frameInfo)
@@ -547,20 +575,11 @@ int fci_receivestatuslist_packetstatus_add(fci_camera* camera, fci_frame_buffer*
 
 int fci_receivestatuslist_packetstatus_set(fci_camera* camera, std::uint64_t missing, fci_receive_status_t* out)
 {
-    std::lock_guard<std::mutex> lock(camera->rsMutex);
-    list_t* list = camera->receiveStatus;
-    if (!list)
-        return 2;
-    for (lnode_t* n = list_last(list); n; n = list_prev(list, n)) {
-        auto* entry = static_cast<fci_receive_status_t*>(lnode_get(n));
-        if (!entry->packetsArrived)
-            continue;
-        entry->missing = missing;
+    return WithNewestPacketEntry(camera, [&](list_t*, lnode_t*, fci_receive_status_t& entry) {
+        entry.missing = missing;
         if (out)
-            *out = *entry;
-        return 0;
-    }
-    return 4;
+            *out = entry;
+    });
 }
 
 int fci_receivestatuslist_ispacketspending(fci_camera* camera, int* out)
@@ -609,6 +628,29 @@ int fci_receivestatuslist_receivestatus_timeout(fci_camera* camera)
         return 3;
     static_cast<fci_receive_status_t*>(lnode_get(oldest))->timedOut = 1;
     return 0;
+}
+
+int fci_receivestatuslist_packetstatus_fail(fci_camera* camera)
+{
+    return WithNewestPacketEntry(camera, [](list_t* list, lnode_t* node, fci_receive_status_t& entry) {
+        if (entry.statusPresent)
+            DeleteEntry(list, node);
+        else
+            entry.timedOut = 1;
+    });
+}
+
+void fci_receivestatuslist_drop_finished_failures(fci_camera* camera)
+{
+    std::lock_guard<std::mutex> lock(camera->rsMutex);
+    list_t* list = camera->receiveStatus;
+    for (lnode_t* n = list ? list_first(list) : nullptr; n;) {
+        lnode_t* next = list_next(list, n);
+        const auto* entry = static_cast<fci_receive_status_t*>(lnode_get(n));
+        if (entry->timedOut && entry->statusPresent)
+            DeleteEntry(list, n);
+        n = next;
+    }
 }
 
 int fci_receivestatuslist_receivestatus_destroy(fci_camera* camera)
@@ -785,6 +827,8 @@ FireC_RES FireC_StartAcquisition(fuint64 guid, FireC_ACQPARA* parameters)
     for (int i = 0; i < n; ++i)
         cam->active[i]->repCounter = cam->active[i]->packetCounter = 0;
     cam->currentActive = 0;
+    cam->streamMarked = -1;
+    cam->skippingFrame = false;
     const std::uint32_t flush = fci_get_isoch_flush_timer(cam);
     fci_log("StartAcquisition() abs=%u, rst=%u\n", cam->packetsTaken, flush);
     bool started = cam->acquisitionRunning != 0;

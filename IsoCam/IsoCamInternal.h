@@ -182,6 +182,12 @@ struct fci_camera {
     fci_frame_info frameInfo[FCI_FRAME_INFOS];
     fci_frame_info* active[FCI_FRAME_INFOS + 1] = {};
     std::int32_t currentActive = 0; // the packets' current entry of the active list
+    // Whether this acquisition's stream marks frame starts in the packets'
+    // sync field: -1 until its first packet tells, then 0 or 1.
+    std::int32_t streamMarked = -1;
+    // A frame whose start was lost has been failed: its remaining packets
+    // are dropped until the next start.
+    bool skippingFrame = false;
     FireC_FRAME_CALLBACK frameCallback = nullptr;
     fusrval frameUser = nullptr;
     list_t* frameBuffers = nullptr; // ring of fci_frame_buffer, client order
@@ -199,6 +205,9 @@ struct fci_camera {
     std::vector<std::uint8_t*> slots;
     std::uint32_t slotSize = 0;
     std::int32_t lastConsumed = -1; // -1: the label, before the first slot
+    // The slot whose next packet comes after the ring was full (packets the
+    // bus had then were lost), or -1.
+    std::int32_t gapSlot = -1;
     bool finalized = false;
     bool isoNotification = false;
     bool flushTimerValid = false;
@@ -515,6 +524,14 @@ int fci_receivestatuslist_currentframestatus(fci_camera* camera, std::uint64_t f
                                              fci_receive_position* out);
 int fci_receivestatuslist_receivestatus_timeout(fci_camera* camera);
 int fci_receivestatuslist_receivestatus_destroy(fci_camera* camera);
+// Retires the entry of the frame whose packets arrive (the newest with
+// packets) as failed: removed when the back's status of it is in already,
+// else marked timed out, so that its status, once it comes, is matched to
+// it and dropped instead of passing for the next frame's.
+int fci_receivestatuslist_packetstatus_fail(fci_camera* camera);
+// Removes the entries of failed frames whose status has come: nothing more
+// belongs to them.
+void fci_receivestatuslist_drop_finished_failures(fci_camera* camera);
 // Whether any entry still waits for packets or for its frame status.
 int fci_receivestatuslist_isframepending(fci_camera* camera);
 
@@ -573,7 +590,11 @@ int fci_iso_shutdown(fci_state* state, fci_camera* camera);
 void fci_iso_read_handler(fci_state* state, fci_camera* camera, std::uint32_t group);
 std::uint32_t fci_iso_read_handler_ex(fci_state* state, fci_camera* camera, std::uint32_t first, bool checkMarker,
                                       std::uint32_t count);
-int fci_handle_iso_buffer(fci_state* state, fci_camera* camera, const std::uint8_t* payload, std::uint32_t length);
+// One packet of the stream: sync is its header's sync field (1 marks the
+// first packet of a frame in a stream that marks them); afterGap tells that
+// the ring was full before it came, so packets may have been lost there.
+int fci_handle_iso_buffer(fci_state* state, fci_camera* camera, const std::uint8_t* payload, std::uint32_t length,
+                          std::uint32_t sync = 0, bool afterGap = false);
 int fci_iso_recv_flush(fci_state* state, fci_camera* camera);
 // Takes in every packet that has arrived in the ring so far; with `keep`
 // false they are dropped (packets of an acquisition that ended). Returns the

@@ -19,6 +19,14 @@ bool HeaderFits(std::uint32_t header, std::uint32_t payload, std::int32_t channe
     return (header >> 16) == payload && std::int32_t((header >> 8) & 0x3F) == channel && ((header >> 4) & 0xF) == 0xA;
 }
 
+// The header's sync field, read in the byte order in which its data length
+// fits.
+std::uint32_t SyncOf(std::uint32_t header, std::uint32_t payload)
+{
+    const std::uint32_t swapped = fci_bswap32(header);
+    return ((header >> 16) != payload && (swapped >> 16) == payload ? swapped : header) & 0xF;
+}
+
 // The platform's receive DMA fills slots while the host reads others: a
 // slot's header quadlet passes it between them. It is read with acquire
 // order before the packet, and zeroed with release order last, once the
@@ -61,6 +69,54 @@ bool PlanIsDone(const fci_camera* camera, const fci_frame_info* entry)
     if (index < FCI_FRAME_INFOS && camera->active[index])
         return false;
     return camera->cyclesDone + 1 >= camera->planCycles;
+}
+
+// Moves the packets on to the plan's next frame, in the next buffer of the
+// ring; 3 when the plan has no next entry.
+int NextFrame(fci_camera* camera, fci_frame_info*& entry)
+{
+    fci_frame_buffer* next = fci_next_frame_buffer(camera, camera->packetBuffer);
+    camera->packetBuffer = next ? next : fci_first_frame_buffer(camera);
+    if (fci_frame_buffer* fresh = camera->packetBuffer) {
+        fresh->status = 0;
+        fresh->done = 0;
+        fresh->handedOver = 0;
+    }
+    if (++entry->repCounter == entry->repetitions && entry->repetitions > 0) {
+        std::int32_t index = camera->currentActive + 1;
+        if (index >= FCI_FRAME_INFOS || !camera->active[index]) {
+            index = 0;
+            ++camera->cyclesDone;
+        }
+        if (!camera->active[index]) {
+            fci_log("fci_handle_iso_buffer() doesn't found next frame-info\n");
+            return 3;
+        }
+        camera->currentActive = index;
+        entry = camera->active[index];
+        entry->repCounter = 0;
+    }
+    entry->packetCounter = 0;
+    return 0;
+}
+
+// Ends the frame being received as a transfer error: it counts as done, the
+// client hears of it once, and its receive-status entry is retired.
+void FailFrame(fci_state* state, fci_camera* camera, fci_frame_info* entry)
+{
+    fci_log("fci_handle_iso_buffer() frame lost packets: TRANSFER_ERROR\n");
+    entry->packetCounter = entry->packets;
+    fci_receivestatuslist_packetstatus_fail(camera);
+    fci_frame_buffer* buffer = camera->packetBuffer;
+    if (buffer && !buffer->handedOver) {
+        buffer->status = FireC_FRAME_STATUS_TRANSFER_ERROR;
+        buffer->done = 1;
+        buffer->handedOver = 1;
+        if (camera->frameCallback)
+            fci_enqueue_frame_callback(state, camera->frameCallback, FireC_FRAME_STATUS_TRANSFER_ERROR,
+                                       camera->frameUser, buffer, camera->guid);
+    }
+    camera->packetsPending = fci_receivestatuslist_isframepending(camera);
 }
 
 void FinishResetCleanup(fci_camera* camera, bool aborted)
@@ -215,6 +271,7 @@ int fci_iso_recv_start(fci_camera* camera)
         return 1;
     }
     camera->lastConsumed = -1;
+    camera->gapSlot = -1;
     camera->finalized = false;
     // Slots left filled by an earlier run would hold the new stream up.
     EmptyAllSlots(camera);
@@ -324,6 +381,7 @@ int fci_iso_shutdown(fci_state* state, fci_camera* camera)
     camera->isoBufferBytes = 0;
     camera->slots.clear();
     camera->lastConsumed = -1;
+    camera->gapSlot = -1;
     camera->finalized = false;
     camera->isoNotification = false;
     return 0;
@@ -373,16 +431,25 @@ std::uint32_t fci_iso_read_handler_ex(fci_state* state, fci_camera* camera, std:
         }
         if (!fits)
             fci_log("fci_iso_get_pck_elems() invalid iso prefix and suffix data!\n");
-        if (const int r = fci_handle_iso_buffer(state, camera, body, payload); r != 0)
+        const bool afterGap = camera->gapSlot == std::int32_t(k);
+        if (afterGap)
+            camera->gapSlot = -1;
+        // The slot before this one was filled again after it was freed: the
+        // ring is full, and what the bus has until this slot is free is lost.
+        const bool ringFull = slots > 1 && SlotHeader(camera->slots[(k + slots - 1) % slots]) != 0;
+        if (const int r = fci_handle_iso_buffer(state, camera, body, payload, SyncOf(header, payload), afterGap); r != 0)
             fci_log("fci_iso_read_handler_ex() fci_handle_iso_buffer() failed: %d\n", r);
         EmptySlot(slot, payload);
+        if (ringFull)
+            camera->gapSlot = std::int32_t(k);
         camera->lastConsumed = std::int32_t(k);
         ++camera->packetsTaken;
     }
     return taken;
 }
 
-int fci_handle_iso_buffer(fci_state* state, fci_camera* camera, const std::uint8_t* payload, std::uint32_t length)
+int fci_handle_iso_buffer(fci_state* state, fci_camera* camera, const std::uint8_t* payload, std::uint32_t length,
+                          std::uint32_t sync, bool afterGap)
 {
     if (!camera || !payload)
         return 1;
@@ -393,6 +460,20 @@ int fci_handle_iso_buffer(fci_state* state, fci_camera* camera, const std::uint8
         fci_log("fci_handle_iso_buffer() invalid frame-info\n");
         return 2;
     }
+    // A stream whose first packet marks its frame's start marks every
+    // frame's; a stream without marks is assembled by counting alone.
+    const bool frameStart = sync == 1;
+    if (camera->streamMarked < 0)
+        camera->streamMarked = frameStart ? 1 : 0;
+    const bool marked = camera->streamMarked == 1;
+    if (marked && entry->packetCounter > 0 && entry->packetCounter < entry->packets && (frameStart || afterGap)) {
+        // The frame lost packets: the next frame has begun, or the ring was
+        // full before this packet, which then may be the frame's own or a
+        // later one's after its lost start. Either way the frame fails, and
+        // packets without a mark are dropped up to the next start.
+        FailFrame(state, camera, entry);
+        camera->skippingFrame = !frameStart;
+    }
     if (entry->packetCounter == entry->packets && PlanIsDone(camera, entry)) {
         // The acquisition's last frame is complete, so this packet belongs to
         // no frame: that frame got more packets than it has and cannot be
@@ -402,30 +483,27 @@ int fci_handle_iso_buffer(fci_state* state, fci_camera* camera, const std::uint8
         camera->abortFlag = 1;
         return 0;
     }
+    if (marked && entry->packetCounter == entry->packets && !frameStart) {
+        if (camera->skippingFrame)
+            return 0;
+        // After a whole frame, the next one's start was lost. That frame
+        // counts, so that the plan and the pairing with the back's statuses
+        // stay in step, and it fails; its packets are dropped up to the next
+        // frame's start.
+        if (const int moved = NextFrame(camera, entry); moved != 0)
+            return moved;
+        fci_receivestatuslist_packetstatus_add(camera, camera->packetBuffer, std::uint64_t(entry->packets),
+                                               std::uint64_t(entry - camera->frameInfo),
+                                               std::uint64_t(entry->repCounter), nullptr);
+        FailFrame(state, camera, entry);
+        camera->skippingFrame = true;
+        return 0;
+    }
+    camera->skippingFrame = false;
     if (entry->packetCounter == entry->packets) {
         // The previous frame of this entry is complete: move on.
-        fci_frame_buffer* next = fci_next_frame_buffer(camera, camera->packetBuffer);
-        camera->packetBuffer = next ? next : fci_first_frame_buffer(camera);
-        if (fci_frame_buffer* fresh = camera->packetBuffer) {
-            fresh->status = 0;
-            fresh->done = 0;
-            fresh->handedOver = 0;
-        }
-        if (++entry->repCounter == entry->repetitions && entry->repetitions > 0) {
-            std::int32_t index = camera->currentActive + 1;
-            if (index >= FCI_FRAME_INFOS || !camera->active[index]) {
-                index = 0;
-                ++camera->cyclesDone;
-            }
-            if (!camera->active[index]) {
-                fci_log("fci_handle_iso_buffer() doesn't found next frame-info\n");
-                return 3;
-            }
-            camera->currentActive = index;
-            entry = camera->active[index];
-            entry->repCounter = 0;
-        }
-        entry->packetCounter = 0;
+        if (const int moved = NextFrame(camera, entry); moved != 0)
+            return moved;
     }
     fci_frame_buffer* buffer = camera->packetBuffer;
     if (!buffer)

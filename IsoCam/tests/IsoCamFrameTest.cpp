@@ -240,6 +240,7 @@ TEST_F(IsoCamFrame, FramesArriveByteExactWhateverTheOrderAndHeaders)
         {"status before the last packet", 2048, 80 * 2048, [](SimFaults& f) { f.statusBeforeLastPacket = true; }, 5},
         {"reversed headers", 1024, 120 * 1024, [](SimFaults& f) { f.reversedHeaders = true; }, 5},
         {"wrong channel in headers", 1024, 60 * 1024, [](SimFaults& f) { f.wrongChannelHeaders = true; }, 5},
+        {"no frame start marks", 2048, 80 * 2048, [](SimFaults& f) { f.unmarkedFrames = true; }, 5},
         {"status from status2", 2048, 10 * 2048, [](SimFaults& f) { f.frameStatus = 254, f.frameStatus2 = 9; }, 9},
     };
     for (const StreamCase& c : cases) {
@@ -439,6 +440,98 @@ TEST_F(IsoCamFrame, AStalledHostLosesTheFrameReportsItOnceAndTakesTheNextOneWhol
     EXPECT_EQ(Statuses(), std::vector<fuint>{5});
     EXPECT_EQ(SimBus::Instance().PacketsLost(), lost);
     EXPECT_TRUE(events.Of(Event::Frame).back().data == *camera->SentFrames().back().data);
+}
+
+// A live acquisition stepped frame by frame (the back holds each frame until
+// the test lets it go) while the host is held: the bus loses what the host's
+// ring of 4000 slots has no room for.
+struct LiveLossCase {
+    const char* name;
+    fuint packets;      // per frame
+    double pace;        // the bus's time scale while the host is held
+    fuint framesHeldIn; // frames sent whole while the host is held
+    bool lastCutShort;  // then one more, the host let go at that frame's first lost packet
+    bool unmarked;      // a back that does not mark frame starts
+    std::size_t failures;
+};
+
+TEST_F(IsoCamFrame, ALiveFrameThatLostPacketsIsReportedOnceAndTheFramesDeliveredWholeAreTheBacks)
+{
+    const LiveLossCase cases[] = {
+        {"the last packets of a frame", 1500, 0.01, 3, false, false, 1},
+        {"a whole frame and the end of the one before", 1500, 0.01, 4, false, false, 1},
+        {"the first packets of a frame", 2000, 1.0, 2, true, false, 1},
+        {"the end of a frame and the start of the next", 1336, 1.0, 3, true, false, 1},
+        {"the middle of a frame larger than the ring", 4500, 1.0, 0, true, false, 1},
+        {"nothing, from a back that does not mark frame starts", 100, 0.01, 0, false, true, 0},
+    };
+    // The watchdog stays out of it: only the stream itself tells a loss.
+    FrameTimeout(3600 * 1000);
+    const auto holding = [this] {
+        std::size_t n = 0;
+        WithBack([&n](SimBasicBack& back) { n = back.HeldFrames(); });
+        return n == 1;
+    };
+    const auto release = [this] { WithBack([](SimBasicBack& back) { back.ReleaseFrames(); }); };
+    for (const LiveLossCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimBus::Instance().SetTimeScale(c.pace);
+        Faults([&](SimFaults& f) { f.unmarkedFrames = c.unmarked; });
+        WithBack([&](SimBasicBack& back) {
+            back.frameBytes[0] = c.packets * 2048;
+            back.holdFrames = true;
+        });
+        const auto sizes = Open(BackGuid(1), {0});
+        held.push_back(std::vector<std::vector<fuint8>>(6, std::vector<fuint8>(sizes.at(0))));
+        events.Clear();
+        ASSERT_EQ(Start(BackGuid(1), held.back(), -1), FireC_RES_OK);
+        ASSERT_TRUE(WaitUntil(holding));
+        if (c.framesHeldIn || c.lastCutShort) {
+            const std::uint64_t lost = SimBus::Instance().PacketsLost();
+            const auto stall = SimBus::Instance().StallReceivers();
+            for (fuint k = 0; k < c.framesHeldIn; ++k) {
+                release();
+                ASSERT_TRUE(WaitUntil(holding));
+            }
+            if (c.lastCutShort) {
+                const std::uint64_t before = SimBus::Instance().PacketsLost();
+                release();
+                ASSERT_TRUE(WaitUntil([&] { return SimBus::Instance().PacketsLost() > before; }));
+            }
+            ASSERT_GT(SimBus::Instance().PacketsLost(), lost);
+        }
+        // The frames that follow come at the real pace, which the host keeps
+        // up with, one at a time, each once the one before has reached the
+        // client, so that no buffer is reused early.
+        SimBus::Instance().SetTimeScale(1.0);
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_TRUE(WaitUntil(holding));
+            const std::size_t before = events.Of(Event::Frame).size();
+            release();
+            ASSERT_TRUE(WaitUntil([&] { return events.Of(Event::Frame).size() > before; }));
+        }
+        EXPECT_EQ(FireC_AbortAcquisition(BackGuid(1)), FireC_RES_OK);
+
+        const auto sent = camera->SentFrames();
+        std::size_t failures = 0;
+        std::size_t wholeAfterFailure = 0;
+        std::size_t next = 0; // frames are the back's, in its order, each once
+        for (const Event& frame : events.Of(Event::Frame)) {
+            if (frame.status == 7) {
+                ++failures;
+                wholeAfterFailure = 0;
+                continue;
+            }
+            EXPECT_EQ(frame.status, 5u);
+            while (next < sent.size() && frame.data != *sent[next].data)
+                ++next;
+            EXPECT_LT(next, sent.size()) << "a frame delivered whole is none of the back's";
+            ++next;
+            ++wholeAfterFailure;
+        }
+        EXPECT_EQ(failures, c.failures) << ::testing::PrintToString(Statuses());
+        EXPECT_GE(wholeAfterFailure, 3u);
+    }
 }
 
 TEST_F(IsoCamFrame, ClosingAfterTheCameraWentStillSucceeds)

@@ -353,7 +353,9 @@ void SimBus::Impl::ReceivePacket(const SimPacketRun& run, std::uint32_t index)
     // The trailer carries the cycle count of the packet's arrival.
     const std::uint32_t stamp = std::uint32_t(packetsDelivered & 0x1FFF);
     std::memcpy(body + payload, &stamp, sizeof stamp);
-    const std::uint32_t header = (run.payload << 16) | (1u << 14) | ((run.headerChannel & 0x3F) << 8) | (0xAu << 4);
+    const std::uint32_t sync = run.marksFrameStart && index == 0 ? 1 : 0;
+    const std::uint32_t header =
+        (run.payload << 16) | (1u << 14) | ((run.headerChannel & 0x3F) << 8) | (0xAu << 4) | sync;
     std::uint8_t bytes[4];
     for (int b = 0; b < 4; ++b) {
         const int shift = run.reversedHeaders ? 8 * b : 24 - 8 * b;

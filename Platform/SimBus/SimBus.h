@@ -52,6 +52,9 @@ struct SimPacketRun {
     // Channel written into the packet headers (normally channel).
     std::uint32_t headerChannel = 0;
     bool reversedHeaders = false;
+    // The sync field of the frame's first packet is 1 (the others' 0), as
+    // backs mark where a frame begins; false: every packet carries 0.
+    bool marksFrameStart = true;
     // Packets of the frame (by index) that are not sent.
     std::vector<std::uint32_t> skipped;
     // The frame's readout, counted from the moment the run is streamed.

@@ -619,6 +619,7 @@ void SimCamera::SendFrame(std::uint64_t epoch, std::uint32_t index, std::uint32_
     run.channel = mChannel;
     run.headerChannel = mFaults.wrongChannelHeaders ? (mChannel + 1) % 64 : mChannel;
     run.reversedHeaders = mFaults.reversedHeaders;
+    run.marksFrameStart = !mFaults.unmarkedFrames;
     run.skipped = mFaults.skipPackets;
     run.readout = mPersonality->ReadoutPace(index);
     const std::uint32_t total = ordered->packets;

@@ -67,6 +67,8 @@ struct SimFaults {
     std::vector<std::uint32_t> skipPackets;
     bool wrongChannelHeaders = false;
     bool reversedHeaders = false;
+    // No packet marks the start of its frame in the sync field of its header.
+    bool unmarkedFrames = false;
     // A bus reset once this many packets of the next frame are out (0: never).
     std::uint32_t busResetAfterPackets = 0;
     // The back is pulled once this many packets of the next frame are out (0: never).

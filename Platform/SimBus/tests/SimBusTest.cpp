@@ -190,9 +190,12 @@ TEST_F(SimBusIsochHost, TheBusFillsTheRingOnItsOwnAndLosesWhatAStalledHostHasNoR
         ASSERT_TRUE(WaitUntil([] { return SimBus::Instance().PacketsLost() == 4; }));
         EXPECT_EQ(SimBus::Instance().PacketsDelivered(), 8u);
         EXPECT_EQ(groups, 0);
-        // Header in bus byte order: length 16, tag 1, channel 7, code 0xA.
-        const std::uint8_t header[4] = {0x00, 0x10, 0x47, 0xA0};
-        EXPECT_EQ(std::memcmp(ring.Slot(0), header, 4), 0);
+        // Header in bus byte order: length 16, tag 1, channel 7, code 0xA;
+        // sync 1 marks the frame's first packet only.
+        const std::uint8_t first[4] = {0x00, 0x10, 0x47, 0xA1};
+        const std::uint8_t later[4] = {0x00, 0x10, 0x47, 0xA0};
+        EXPECT_EQ(std::memcmp(ring.Slot(0), first, 4), 0);
+        EXPECT_EQ(std::memcmp(ring.Slot(1), later, 4), 0);
         EXPECT_EQ(ring.Slot(5)[4], 5);
     }
     // Released, the host gets the call-procedure of both groups.
@@ -297,7 +300,7 @@ TEST_F(SimBusIsochHost, SkippedPacketsAndReversedHeadersAreAsAsked)
     EXPECT_EQ(payloads[1], 2);
     EXPECT_EQ(payloads[2], 4);
     EXPECT_EQ(payloads[3], 5);
-    const std::uint8_t reversed[4] = {0xA0, 0x47, 0x10, 0x00};
+    const std::uint8_t reversed[4] = {0xA1, 0x47, 0x10, 0x00};
     EXPECT_EQ(std::memcmp(header, reversed, 4), 0);
 }
 

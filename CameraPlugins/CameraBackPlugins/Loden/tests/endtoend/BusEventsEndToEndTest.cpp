@@ -86,6 +86,46 @@ TEST(LodenEndToEndBusEvents, AHostThatStallsDuringATransferLosesThatImageOnceAnd
     gCore->Edit([](SimLodenBack& back) { back.exposure = 100.0; });
 }
 
+TEST(LodenEndToEndBusEvents, AHostThatStallsDuringLiveViewLosesThatFrameOnceAndTheNextFramesAreWhole)
+{
+    CCCamera& camera = gCore->Camera();
+    const TKType mode = camera.GetAcquisitionMode();
+    const UInt32 binning = camera.GetBinningFactor();
+    camera.SetAcquisitionMode(tk_fourcc("Live"));
+    camera.SetBinningFactor(2);
+    CaptureDriver driver(*gCore);
+    // Live frames larger than the host's receive ring; their readout paces
+    // them below the bus's rate, which the host keeps up with unless it is
+    // held. The back takes its time before the frame's first block, so the
+    // host is held by then.
+    EXPECT_GT(driver.Enable(), 4000u * 2048);
+    gCore->Edit([](SimLodenBack& back) { back.exposure = 4.0; });
+    const std::uint64_t before = SimBus::Instance().PacketsLost();
+    CaptureResult started = driver.Begin();
+    {
+        const auto stall = SimBus::Instance().StallReceivers();
+        ASSERT_TRUE(WaitUntil([&] { return SimBus::Instance().PacketsLost() > before; }));
+    }
+    const std::vector<UInt32> statuses = driver.Finish(std::move(started)).Statuses();
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_GT(statuses.back(), 0x10000u) << ::testing::PrintToString(statuses);
+    EXPECT_EQ(std::count_if(statuses.begin(), statuses.end(), [](UInt32 s) { return s > 0x10000; }), 1);
+
+    gCore->Edit([](SimLodenBack& back) { back.exposure = 0.001; });
+    const std::uint64_t lost = SimBus::Instance().PacketsLost();
+    for (int k = 0; k < 2; ++k) {
+        const CaptureResult frame = driver.Start();
+        EXPECT_EQ(frame.Statuses(), (std::vector<UInt32>{5}));
+        EXPECT_TRUE(PixelsAreTheFrames(frame.buffer, gCore->ReadoutOf(2), driver.LastSentFrame()));
+    }
+    EXPECT_EQ(SimBus::Instance().PacketsLost(), lost);
+    driver.Disable();
+    camera.SetBinningFactor(binning);
+    camera.SetAcquisitionMode(mode);
+    EXPECT_TRUE(gCore->Manager().Removed().empty());
+    gCore->Edit([](SimLodenBack& back) { back.exposure = 100.0; });
+}
+
 TEST(LodenEndToEndBusEvents, APullDuringACaptureEndsItWithOneTransferErrorAndRemovesTheCamera)
 {
     const BackArea area(*gCore, 0, 0, 0, 64, 48);
