@@ -161,8 +161,10 @@ void BMFarbinterpolation017::InterpolateCellRow()
 // colours read only greens of its own cell, of the cells to its left and of
 // the rows above, so the split gives the cell-by-cell result while each loop
 // runs without a dependence from one cell to the next.
-void BMFarbinterpolation017::InterpolateCells(const unsigned short* x, unsigned short* pr, unsigned short* pg,
-                                              unsigned short* pb, long long cells, const DemosaicFrame& f)
+// The planes were checked not to overlap each other or the mosaic.
+void BMFarbinterpolation017::InterpolateCells(const unsigned short* __restrict x, unsigned short* __restrict pr,
+                                              unsigned short* __restrict pg, unsigned short* __restrict pb,
+                                              long long cells, const DemosaicFrame& f)
 {
     const long long C = f.bayerColumns;
     const long long P = f.planeColumns;

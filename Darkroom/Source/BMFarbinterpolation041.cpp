@@ -27,9 +27,11 @@ inline unsigned short ReestimatedGreen(int g, int west, int east, int north, int
 }
 
 // The light green left of the cell and the dark green above it.
-inline void CellGreenSites(const unsigned short* x, unsigned short* pg, const DemosaicFrame& f, long long C, long long P)
+inline void CellGreenSites(const unsigned short* x, unsigned short* pg, const DemosaicFrame& f, long long C,
+                           long long P)
 {
-    pg[-1] = ReestimatedGreen(x[-1], x[-3], x[1], x[-2 * C - 1], x[2 * C - 1], pg[-2] + pg[0], pg[-P - 1] + pg[P - 1], f);
+    pg[-1] = ReestimatedGreen(x[-1], x[-3], x[1], x[-2 * C - 1], x[2 * C - 1], pg[-2] + pg[0], pg[-P - 1] + pg[P - 1],
+                              f);
     pg[-P] = ReestimatedGreen(x[-C], x[-C - 2], x[-C + 2], x[-3 * C], x[C], pg[-P - 1] + pg[-P + 1], pg[-2 * P] + pg[0],
                               f);
 }
@@ -77,8 +79,10 @@ void BMFarbinterpolation041::BayermaskenInterpolation()
 // Three loops over the row, each reading only what the earlier loops and
 // rows wrote and what the same loop wrote for cells to the left; this is
 // the cell-by-cell result.
-void BMFarbinterpolation041::InterpolateCells(const unsigned short* x, unsigned short* pr, unsigned short* pg,
-                                              unsigned short* pb, long long cells, const DemosaicFrame& f)
+// The planes were checked not to overlap each other or the mosaic.
+void BMFarbinterpolation041::InterpolateCells(const unsigned short* __restrict x, unsigned short* __restrict pr,
+                                              unsigned short* __restrict pg, unsigned short* __restrict pb,
+                                              long long cells, const DemosaicFrame& f)
 {
     const long long C = f.bayerColumns;
     const long long P = f.planeColumns;

@@ -12,9 +12,11 @@ struct DemosaicFrame
     int maxGrey;
 };
 
+// Written as min and max so that loops over it vectorise.
 inline int ClampGrey(int v, const DemosaicFrame& f)
 {
-    return v < f.minGrey ? f.minGrey : (v > f.maxGrey ? f.maxGrey : v);
+    const int low = v > f.minGrey ? v : f.minGrey;
+    return low < f.maxGrey ? low : f.maxGrey;
 }
 
 }  // namespace darkroom

@@ -181,6 +181,13 @@ void PrintTo(const Scene& s, std::ostream* os)
 
 using Param = std::tuple<int, RegionCase, int, Scene>;
 
+std::string CaseName(const ::testing::TestParamInfo<Param>& caseInfo)
+{
+    const auto& [number, regionCase, redOffset, scene] = caseInfo.param;
+    return "V0" + std::to_string(number) + "_" + regionCase.name + "_Red" + std::to_string(redOffset) + "_" +
+           scene.name;
+}
+
 class FastVariants : public ::testing::TestWithParam<Param>
 {
 };
@@ -240,11 +247,7 @@ TEST_P(FastVariants, FollowTheCellFormulasAndMirrorTheRest)
 INSTANTIATE_TEST_SUITE_P(Demosaic, FastVariants,
                          ::testing::Combine(::testing::Values(17, 41), ::testing::ValuesIn(kRegions),
                                             ::testing::Values(0, 1, 2, 3), ::testing::ValuesIn(kScenes)),
-                         [](const auto& caseInfo) {
-                             return "V0" + std::to_string(std::get<0>(caseInfo.param)) + "_" +
-                                    std::get<1>(caseInfo.param).name + "_Red" + std::to_string(std::get<2>(caseInfo.param)) +
-                                    "_" + std::get<3>(caseInfo.param).name;
-                         });
+                         CaseName);
 
 TEST(FastDemosaic, FlatImageComesBackExact)
 {
