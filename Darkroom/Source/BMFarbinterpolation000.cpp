@@ -1,18 +1,16 @@
 #include "BMFarbinterpolation000.h"
 
+#include "DemosaicPlanes.h"
 #include "ImageChecks.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 using darkroom::IsPlane;
-using darkroom::Overlaps;
-using darkroom::PixelCount;
-using darkroom::SameSize;
 
 BMFarbinterpolation000::BMFarbinterpolation000()
-    : Region(nullptr),
+    : BayerCellWalk(),
+      Region(nullptr),
       Bayer(nullptr),
       RedPlane(nullptr),
       GreenPlane(nullptr),
@@ -24,32 +22,9 @@ BMFarbinterpolation000::BMFarbinterpolation000()
       StartRemainder(0),
       StepPixelsPerUnit{},
       Progress(kAbort),
-      BayerRow(nullptr),
-      BayerRowEnd(nullptr),
-      Cell(nullptr),
-      CellEnd(nullptr),
       WorkRed(nullptr),
       WorkGreen(nullptr),
       WorkBlue(nullptr),
-      Red{},
-      Green{},
-      Blue{},
-      BayerRows(0),
-      BayerColumns(0),
-      BayerRows2(0),
-      BayerColumns2(0),
-      WorkRow(0),
-      WorkColumn(0),
-      WorkRows(0),
-      WorkColumns(0),
-      PlaneRows(0),
-      PlaneColumns(0),
-      PlaneRows2(0),
-      PlaneColumns2(0),
-      OutRow(0),
-      OutColumn(0),
-      OutRows(0),
-      OutColumns(0),
       MinGrey(1),
       MaxGrey(0x3fff),
       TimeTable(std::make_unique<CTimeTable>())
@@ -116,18 +91,8 @@ bool BMFarbinterpolation000::AlignWorkArea()
 
 bool BMFarbinterpolation000::PlanesUsable() const
 {
-    const CI2Matrix* planes[] = {RedPlane, GreenPlane, BluePlane};
-    for (const CI2Matrix* p : planes)
-        if (!IsPlane(p) || PixelCount(p) == 0 || !SameSize(p, RedPlane))
-            return false;
-    if (RedPlane->Rows < RegionGeometry.RowCount || RedPlane->Columns < RegionGeometry.ColumnCount)
-        return false;
-    const CI2Matrix* all[] = {Bayer, RedPlane, GreenPlane, BluePlane};
-    for (int i = 0; i < 4; ++i)
-        for (int j = i + 1; j < 4; ++j)
-            if (Overlaps(all[i], all[j]))
-                return false;
-    return true;
+    return darkroom::SeparatePlanes(Bayer, RedPlane, GreenPlane, BluePlane) &&
+           RedPlane->Rows >= RegionGeometry.RowCount && RedPlane->Columns >= RegionGeometry.ColumnCount;
 }
 
 int BMFarbinterpolation000::ParameterInitUndCheck()
@@ -164,8 +129,7 @@ int BMFarbinterpolation000::ParameterInitUndCheck()
     const long long finalColumns = OutColumns - 2 * shrink - rings.topLeft - rings.bottomRight;
     const long long finalRow = OutRow + shrink + rings.topLeft;
     const long long finalColumn = OutColumn + shrink + rings.topLeft;
-    if (finalRows < 1 || finalColumns < 1 || finalRow > finalRows || finalColumn > finalColumns ||
-        PlaneRows - finalRow - finalRows > finalRows || PlaneColumns - finalColumn - finalColumns > finalColumns)
+    if (!darkroom::MirrorFits(RedPlane, finalRow, finalColumn, finalRows, finalColumns))
         return kRegionRefused;
 
     Progress.PixelRest = StartRemainder;
@@ -196,91 +160,33 @@ void BMFarbinterpolation000::UpdateArbeitsbereich()
 void BMFarbinterpolation000::InitPointerBereich()
 {
     UpdateArbeitsbereich();
-    BayerRow = Bayer->Pixels + static_cast<long long>(WorkRow) * BayerColumns + WorkColumn;
-    BayerRowEnd = BayerRow + static_cast<long long>(WorkRows) * BayerColumns;
-    const long long offset = static_cast<long long>(OutRow) * PlaneColumns + OutColumn;
-    Red.row = WorkRed->Pixels + offset;
-    Green.row = WorkGreen->Pixels + offset;
-    Blue.row = WorkBlue->Pixels + offset;
+    PlaceRows(Bayer, WorkRed, WorkGreen, WorkBlue);
 }
 
 void BMFarbinterpolation000::UpdatePointerUndWerteZeilenanfang()
 {
-    Cell = BayerRow;
-    CellEnd = BayerRow + WorkColumns;
-    for (PlanePointers* p : {&Red, &Green, &Blue}) {
-        p->topLeft = p->row;
-        p->topRight = p->row + 1;
-        p->bottomLeft = p->row + PlaneColumns;
-        p->bottomRight = p->row + PlaneColumns + 1;
-    }
+    StartCellRow();
 }
 
 void BMFarbinterpolation000::UpdatePointerBayerzelle()
 {
-    Cell += 2;
-    for (PlanePointers* p : {&Red, &Green, &Blue}) {
-        p->topLeft += 2;
-        p->topRight += 2;
-        p->bottomLeft += 2;
-        p->bottomRight += 2;
-    }
+    NextCell();
 }
 
 void BMFarbinterpolation000::UpdatePointerZeilenende()
 {
-    BayerRow += BayerColumns2;
-    Red.row += PlaneColumns2;
-    Green.row += PlaneColumns2;
-    Blue.row += PlaneColumns2;
+    NextCellRow();
 }
 
 int BMFarbinterpolation000::RandSpiegelung(int top, int left, int bottom, int right)
 {
-    OutRow += top;
-    OutColumn += left;
-    OutRows -= top + bottom;
-    OutColumns -= left + right;
-    RandSpiegelung(WorkRed);
-    RandSpiegelung(WorkGreen);
-    RandSpiegelung(WorkBlue);
+    ShrinkAndMirror(top, left, bottom, right, WorkRed, WorkGreen, WorkBlue);
     return 1;
-}
-
-bool BMFarbinterpolation000::MirrorFits(const CI2Matrix* plane) const
-{
-    if (!IsPlane(plane) || OutRows < 1 || OutColumns < 1 || OutRow < 0 || OutColumn < 0)
-        return false;
-    const long long below = static_cast<long long>(plane->Rows) - OutRow - OutRows;
-    const long long right = static_cast<long long>(plane->Columns) - OutColumn - OutColumns;
-    return below >= 0 && right >= 0 && OutRow <= OutRows && below <= OutRows && OutColumn <= OutColumns &&
-           right <= OutColumns;
 }
 
 int BMFarbinterpolation000::RandSpiegelung(CI2Matrix* plane)
 {
-    if (!MirrorFits(plane))
-        return kRegionRefused;
-    const long long columns = plane->Columns;
-    unsigned short* const pixels = plane->Pixels;
-    const std::size_t rowBytes = static_cast<std::size_t>(OutColumns) * sizeof(unsigned short);
-    auto at = [&](long long row) { return pixels + row * columns + OutColumn; };
-
-    for (long long k = 1; k <= OutRow; ++k)
-        std::memcpy(at(OutRow - k), at(OutRow + k - 1), rowBytes);
-    const long long last = static_cast<long long>(OutRow) + OutRows - 1;
-    for (long long k = 1; last + k < plane->Rows; ++k)
-        std::memcpy(at(last + k), at(OutRow + OutRows - k), rowBytes);
-
-    const long long lastColumn = static_cast<long long>(OutColumn) + OutColumns - 1;
-    for (long long row = 0; row < plane->Rows; ++row) {
-        unsigned short* p = pixels + row * columns;
-        for (long long k = 1; k <= OutColumn; ++k)
-            p[OutColumn - k] = p[OutColumn + k - 1];
-        for (long long k = 1; lastColumn + k < columns; ++k)
-            p[lastColumn + k] = p[lastColumn + 1 - k];
-    }
-    return 1;
+    return Mirror(plane) ? 1 : kRegionRefused;
 }
 
 int BMFarbinterpolation000::CopyZB()

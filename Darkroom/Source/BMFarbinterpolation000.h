@@ -13,13 +13,14 @@
 #pragma once
 
 #include "AblaufUeberwachung.h"
+#include "BayerCellWalk.h"
 #include "BayerMatrix.h"
 #include "CTimeTable.h"
 #include "DarkroomExport.h"
 
 #include <memory>
 
-class DARKROOM_EXPORT BMFarbinterpolation000
+class DARKROOM_EXPORT BMFarbinterpolation000 : public BayerCellWalk
 {
 public:
     static constexpr int kMaxPasses = 20;
@@ -98,47 +99,12 @@ public:
     // unit interval, context and callbacks; its abort code is kAbort.
     AblaufUeberwachung Progress;
 
-    // Pointer set of the walk.
-    unsigned short* BayerRow;
-    unsigned short* BayerRowEnd;
-    unsigned short* Cell;
-    unsigned short* CellEnd;
+    // The planes written (the caller's; intermediate planes are never
+    // used). The pointer set, the mosaic's and the planes' sizes and the work
+    // and output areas are those of BayerCellWalk.
     CI2Matrix* WorkRed;
     CI2Matrix* WorkGreen;
     CI2Matrix* WorkBlue;
-    struct PlanePointers
-    {
-        unsigned short* row;
-        unsigned short* topLeft;
-        unsigned short* topRight;
-        unsigned short* bottomLeft;
-        unsigned short* bottomRight;
-    };
-    PlanePointers Red;
-    PlanePointers Green;
-    PlanePointers Blue;
-
-    int BayerRows;
-    int BayerColumns;
-    int BayerRows2;
-    int BayerColumns2;
-
-    // Work area in mosaic coordinates.
-    int WorkRow;
-    int WorkColumn;
-    int WorkRows;
-    int WorkColumns;
-
-    int PlaneRows;
-    int PlaneColumns;
-    int PlaneRows2;
-    int PlaneColumns2;
-
-    // Output area in plane coordinates.
-    int OutRow;
-    int OutColumn;
-    int OutRows;
-    int OutColumns;
 
     int MinGrey;
     int MaxGrey;
@@ -166,5 +132,4 @@ private:
     // Aligned work area of Region over Bayer; false when nothing is left.
     bool AlignWorkArea();
     bool PlanesUsable() const;
-    bool MirrorFits(const CI2Matrix* plane) const;
 };

@@ -139,22 +139,11 @@ void BMFarbinterpolation017::BayermaskenInterpolation()
     CellColours(Cell, Red.topLeft, Green.topLeft, Blue.topLeft, f, f.bayerColumns, f.planeColumns);
 }
 
-void BMFarbinterpolation017::AdvanceCells(long long cells)
-{
-    Cell += 2 * cells;
-    for (PlanePointers* p : {&Red, &Green, &Blue}) {
-        p->topLeft += 2 * cells;
-        p->topRight += 2 * cells;
-        p->bottomLeft += 2 * cells;
-        p->bottomRight += 2 * cells;
-    }
-}
-
 void BMFarbinterpolation017::InterpolateCellRow()
 {
     const long long cells = (CellEnd - Cell) / 2;
     InterpolateCells(Cell, Red.topLeft, Green.topLeft, Blue.topLeft, cells, Frame());
-    AdvanceCells(cells);
+    NextCells(cells);
 }
 
 // The greens of the whole row first, then the colour differences: a cell's

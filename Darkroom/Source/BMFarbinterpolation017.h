@@ -49,7 +49,6 @@ protected:
     // and pb to its top-left position in the planes.
     virtual void InterpolateCells(const unsigned short* x, unsigned short* pr, unsigned short* pg, unsigned short* pb,
                                   long long cells, const darkroom::DemosaicFrame& f);
-    void AdvanceCells(long long cells);
     // One pass with the given border (also in the second entry) and 10000
     // pixels per progress unit.
     void SinglePass(int border);

@@ -1,3 +1,4 @@
+#include "BMFarbinterpolation.h"
 #include "BMFarbinterpolation000.h"
 #include "BMFarbinterpolation017.h"
 #include "BMFarbinterpolation041.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 using darkroom_test::Mirrored;
@@ -55,6 +57,14 @@ public:
     int cells = 0;
 };
 
+// Work row, column, rows and columns, then output row and column.
+void ExpectAreas(const BayerCellWalk& walk, const std::array<int, 6>& expected)
+{
+    EXPECT_EQ((std::array<int, 6>{walk.WorkRow, walk.WorkColumn, walk.WorkRows, walk.WorkColumns, walk.OutRow,
+                                  walk.OutColumn}),
+              expected);
+}
+
 struct AlignmentCase
 {
     const char* name;
@@ -95,12 +105,7 @@ TEST_P(Alignment, WorkAreaStartsOnRedWithEvenSizesInsideTheMosaic)
     walk.GreenPlane = green.view();
     walk.BluePlane = blue.view();
     ASSERT_EQ(walk.ParameterInitUndCheck(), 0);
-    EXPECT_EQ(walk.WorkRow, c.workRow);
-    EXPECT_EQ(walk.WorkColumn, c.workColumn);
-    EXPECT_EQ(walk.WorkRows, c.workRows);
-    EXPECT_EQ(walk.WorkColumns, c.workColumns);
-    EXPECT_EQ(walk.OutRow, c.outRow);
-    EXPECT_EQ(walk.OutColumn, c.outColumn);
+    ExpectAreas(walk, {c.workRow, c.workColumn, c.workRows, c.workColumns, c.outRow, c.outColumn});
 
     // The walk visits every cell of the work area once; the outer ring of
     // it and everything outside are mirror copies.
@@ -245,4 +250,98 @@ TEST(DemosaicBase, ProgressCallsOnlyOnMultiplesOfTheIntervalAndStopsWithThree)
     walk.SetCountMsg(reinterpret_cast<void*>(&Record));
     walk.SetCountMsgmC(nullptr);
     EXPECT_EQ(walk.Progress.Mode, 0);
+}
+
+namespace {
+
+// A variant of the older base that copies every cell of its work area into
+// the red plane and mirrors the rest.
+class MarginWalk : public BMFarbinterpolation
+{
+public:
+    int Interpolate(CBereich_Offset* region, CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue,
+                    int margins[4])
+    {
+        Region = region;
+        Bayer = bayer;
+        RedPlane = red;
+        GreenPlane = green;
+        BluePlane = blue;
+        const int code = ParameterInitUndCheck(margins[0], margins[1], margins[2], margins[3]);
+        if (code != 0)
+            return code;
+        InitPointerBereich();
+        for (int row = 0; row < WorkRows / 2; ++row) {
+            UpdatePointerUndWerteZeilenanfang();
+            for (int cell = 0; cell < WorkColumns / 2; ++cell) {
+                *Red.topLeft = Cell[0];
+                *Red.topRight = Cell[1];
+                *Red.bottomLeft = Cell[BayerColumns];
+                *Red.bottomRight = Cell[BayerColumns + 1];
+                UpdatePointerBayerzelle();
+            }
+            UpdatePointerZeilenende();
+        }
+        RandSpiegelung(0, 0, 0, 0);
+        return 0;
+    }
+};
+
+struct MarginCase
+{
+    const char* name;
+    int mosaicRows, mosaicColumns, planeRows, planeColumns;
+    int firstRow, firstColumn, lastRow, lastColumn, redOffset;
+    bool keepPosition;
+    int margins[4];  // input rows, input columns, output rows, output columns
+    int workRow, workColumn, workRows, workColumns;
+    int outRow, outColumn;
+};
+
+const MarginCase kMarginCases[] = {
+    {"AtTheOutputMarginsAndShortenedToThem", 24, 28, 20, 20, 4, 5, 20, 21, 1, false, {2, 2, 3, 3}, 4, 5, 14, 14, 3, 3},
+    {"AtTheMosaicPositionRaisedToTheMargins", 16, 16, 16, 16, 1, 0, 15, 15, 2, true, {0, 0, 2, 2}, 1, 0, 10, 12, 3, 2},
+    {"StartsOneRowAndColumnBeforeTheRegion", 16, 16, 16, 16, 3, 3, 14, 14, 0, false, {0, 0, 0, 0}, 2, 2, 12, 12, 0, 0},
+};
+
+}  // namespace
+
+TEST(DemosaicOlderBase, KeepsItsMarginsAndMapsTheWorkAreaToTheOutputArea)
+{
+    for (const MarginCase& c : kMarginCases) {
+        SCOPED_TRACE(c.name);
+        Plane bayer(c.mosaicRows, c.mosaicColumns);
+        bayer.randomise(3, 16383);
+        Plane red(c.planeRows, c.planeColumns), green(c.planeRows, c.planeColumns), blue(c.planeRows, c.planeColumns);
+        CBereich_Offset region = RegionOf(c.firstRow, c.firstColumn, c.lastRow, c.lastColumn, c.redOffset);
+        region.KeepPosition = c.keepPosition;
+        int margins[4] = {c.margins[0], c.margins[1], c.margins[2], c.margins[3]};
+        MarginWalk walk;
+        ASSERT_EQ(walk.Interpolate(&region, bayer.view(), red.view(), green.view(), blue.view(), margins), 0);
+        ExpectAreas(walk, {c.workRow, c.workColumn, c.workRows, c.workColumns, c.outRow, c.outColumn});
+        EXPECT_EQ(walk.Mapping.Source.FirstRow, c.workRow);
+        EXPECT_EQ(walk.Mapping.Target.FirstColumn, c.outColumn);
+        EXPECT_EQ(walk.Mapping.Target.ImageRows, c.planeRows);
+        // Only the work area's rows and columns that fit the output area
+        // are walked; the output area's remainder is mirrored.
+        for (int i = 0; i < c.planeRows; ++i)
+            for (int j = 0; j < c.planeColumns; ++j) {
+                const int si = Mirrored(i, c.outRow, c.workRows) - c.outRow + c.workRow;
+                const int sj = Mirrored(j, c.outColumn, c.workColumns) - c.outColumn + c.workColumn;
+                ASSERT_EQ(red.at(i, j), bayer.at(si, sj)) << i << "," << j;
+            }
+    }
+}
+
+TEST(DemosaicOlderBase, RefusesMissingPlanesAndNegativeMargins)
+{
+    Plane bayer(16, 16, 5), red(16, 16), green(16, 16), blue(16, 16);
+    CBereich_Offset region = RegionOf(0, 0, 15, 15, 0);
+    MarginWalk walk;
+    int negative[4] = {0, -2, 0, 0};
+    EXPECT_EQ(walk.Interpolate(&region, bayer.view(), red.view(), green.view(), blue.view(), negative), -1);
+    int none[4] = {0, 0, 0, 0};
+    EXPECT_EQ(walk.Interpolate(&region, bayer.view(), red.view(), nullptr, blue.view(), none), -1);
+    EXPECT_EQ(walk.Interpolate(&region, bayer.view(), red.view(), red.view(), blue.view(), none), -1);
+    EXPECT_EQ(walk.RandSpiegelung(0, 0, 0, 0), 1);
 }
