@@ -121,9 +121,9 @@ protected:
     };
     virtual FinalRings FinalMirroring() const;
 
-    // Steps 1 to 12 of the frame around the passes: stores the arguments,
-    // checks them and sets up the geometry. 0 to go on, else the code to
-    // return.
+    // The start of every run: stores the arguments, runs
+    // ParameterInitUndCheck (and ParameterExit when it refuses) and enters
+    // the first pass. 0 to go on, else the code to return.
     int BeginRun(CBereich_Offset* region, CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue);
     // Final mirroring and ParameterExit. Returns 0.
     int EndRun();

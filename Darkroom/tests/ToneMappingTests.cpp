@@ -139,6 +139,53 @@ TEST(ToneMapping, LocalWindowFillsTheBorderAndNeverWraps)
     EXPECT_EQ(bright[60], 65535);
 }
 
+TEST(ToneMapping, LocalColourAndBayerSamplesTakeTheGainOfTheirPixelOrCell)
+{
+    // Radius 2 over a 12 x 10 colour image and over a 24 x 20 mosaic (a 12
+    // x 10 cell grid); every sample follows (C / Y)^s x Y / D with the
+    // smoothed luminance of its own pixel or cell.
+    const double k = 0.4, s = 0.5;
+    const auto expected = [&](double c, double y, double smooth, double mean) {
+        if (y == 0)
+            return 0;
+        return Scaled(std::pow(c / y, s) * y / (y + k * mean + smooth * std::log(smooth / y + 0.001)));
+    };
+    {
+        const int w = 12, h = 10, n = w * h;
+        Samples in(3 * n);
+        for (int i = 0; i < 3 * n; ++i)
+            in[i] = static_cast<std::uint16_t>((i * 7919) % 30000 + (i % 5 == 0 ? 0 : 200));
+        CToneMapping mapper;
+        mapper.SetImageParameter(w, h, eImgColour16, eBayerRedTopLeft);
+        mapper.SetToneMappingParameter(k, s, eLocRadius2);
+        Samples out(3 * n);
+        ASSERT_EQ(mapper.MappingImgWithLocalOp(in.data(), out.data()), 0);
+        for (int c = 0; c < 3; ++c)
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(out[c * n + i],
+                          expected(in[c * n + i], mapper.lumaBuffer[i], mapper.smoothBuffer[i], mapper.meanLuma))
+                    << c << " " << i;
+    }
+    {
+        const int w = 24, h = 20;
+        Samples in(w * h);
+        for (int i = 0; i < w * h; ++i)
+            in[i] = static_cast<std::uint16_t>((i * 104729) % 40000 + 100);
+        CToneMapping mapper;
+        mapper.SetImageParameter(w, h, eImgBayer16, eBayerRedTopRight);
+        mapper.SetToneMappingParameter(k, s, eLocRadius2);
+        Samples out(w * h);
+        ASSERT_EQ(mapper.MappingImgWithLocalOp(in.data(), out.data()), 0);
+        for (int r = 0; r < h; ++r)
+            for (int c = 0; c < w; ++c) {
+                const int cell = (r / 2) * (w / 2) + c / 2;
+                ASSERT_EQ(out[r * w + c], expected(in[r * w + c], mapper.lumaBuffer[cell], mapper.smoothBuffer[cell],
+                                                    mapper.meanLuma))
+                    << r << "," << c;
+            }
+    }
+}
+
 TEST(ToneMapping, RefusesWhatItCannotMap)
 {
     Samples in(64, 500), out(64, 9);
