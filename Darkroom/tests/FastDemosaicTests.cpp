@@ -233,8 +233,14 @@ TEST_P(FastVariants, FollowTheCellFormulasAndMirrorTheRest)
         reference.Run041(passRow, passColumn, keptRows + 1 + trailing, keptColumns + 1 + trailing);
     else
         reference.Run017(passRow, passColumn, keptRows + 1 + trailing, keptColumns + 1 + trailing);
-    ASSERT_EQ((passRow + 4 * rc.mosaicRows + redOffset / 2) % 2, 0) << "the pass starts on a red row";
-    ASSERT_EQ((passColumn + 4 * rc.mosaicColumns + redOffset % 2) % 2, 0) << "the pass starts on a red column";
+    // The pass is the aligned work area less the variant's border.
+    auto aligned = Variant(number);
+    aligned->GetMaxSendCount(&region, mosaic.view());
+    const int border = number == 41 ? 4 : 2;
+    ASSERT_EQ(passRow, aligned->WorkRow + border);
+    ASSERT_EQ(passColumn, aligned->WorkColumn + border);
+    ASSERT_EQ(keptRows + 1 + trailing, aligned->WorkRows - 2 * border);
+    ASSERT_EQ(keptColumns + 1 + trailing, aligned->WorkColumns - 2 * border);
     for (int i = 0; i < rows; ++i)
         for (int j = 0; j < columns; ++j) {
             const int si = Mirrored(i, keptRow, keptRows), sj = Mirrored(j, keptColumn, keptColumns);
