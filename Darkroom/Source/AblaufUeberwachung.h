@@ -35,6 +35,10 @@ public:
     virtual int SetCountMsg(void* callback);
     virtual int SetCountMsgmC(void* callback);
     virtual int SetCountMsgmCV(void* callback);
+    // Begins a run of an algorithm that counts on its own monitor: the pixel
+    // rest takes the start rest, so that a count carried over from an earlier
+    // call (an image processed in stripes) goes on. Returns 1.
+    int StartRun();
 
     int AbortCode;
     int PixelRest;
@@ -48,6 +52,8 @@ public:
     CountMsg Callback1;
     CountMsgmC Callback2;
     CountMsgmCV Callback3;
+    // The pixel rest that StartRun sets; 0.
+    int StartRest;
 
 private:
     void Report();

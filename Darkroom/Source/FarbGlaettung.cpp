@@ -1,0 +1,18 @@
+#include "FarbGlaettung.h"
+
+namespace {
+
+constexpr int kMostIterations = 10;
+
+}  // namespace
+
+FarbGlaettung001::FarbGlaettung001()
+    : MemberAlgorithm({{4, 2, 0, kMostIterations}, {6, 100, 0, kNoLimit}}, {}, true), Monitor(nullptr)
+{
+}
+
+int FarbGlaettung001::SetAblaufUeberwachung(AblaufUeberwachung* monitor)
+{
+    Monitor = monitor;
+    return 1;
+}

@@ -1,0 +1,12 @@
+#include "SigmaMoireFilter.h"
+
+SigmaMoireFilter000::SigmaMoireFilter000()
+    : MemberAlgorithm({{0, 10, 1, kNoLimit}, {1, 20, 1, kNoLimit}}, {}, true), Monitor(nullptr)
+{
+}
+
+int SigmaMoireFilter000::SetAblaufUeberwachung(AblaufUeberwachung* monitor)
+{
+    Monitor = monitor;
+    return 1;
+}
