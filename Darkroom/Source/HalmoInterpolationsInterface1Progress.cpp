@@ -4,6 +4,7 @@
 // algorithm with or without its border passes.
 #include "CTimeTable.h"
 #include "HalmoInterpolationsInterface1.h"
+#include "RandBereiche000.h"
 
 namespace {
 
@@ -199,4 +200,30 @@ int HalmoInterpolationsInterface1::GetMaxSendCount(int id, CBereich_Offset* regi
         return 0;
     }
     return 0;
+}
+
+int HalmoInterpolationsInterface1::GetMaxSendCountMitRand(int id, CBereich_Offset* region, CI2Matrix* image)
+{
+    int n = GetMaxSendCount(id, region, image);
+    const int border = GetMaxBMIRand(id);
+    if (border == 0)
+        return n;
+    RandBereiche000 stripes(image, region);
+    stripes.SetRand(border);
+    CBereich_Offset source;
+    CBereich_Offset target;
+    // The right and bottom stripes count as much as the left and top ones.
+    for (int side = 0; side < 2; ++side) {
+        if (side == 0)
+            stripes.GetLinkenRandBereich(&source, &target);
+        else
+            stripes.GetOberenRandBereich(&source, &target);
+        CI2Matrix stripe;
+        stripe.Rows = source.LastRow - source.FirstRow + 1;
+        stripe.Columns = source.LastColumn - source.FirstColumn + 1;
+        CBereich_Offset whole;
+        whole.Init2(0, 0, stripe.Columns - 1, stripe.Rows - 1, source.RotOffset);
+        n += 2 * GetMaxSendCount(id, &whole, &stripe);
+    }
+    return n;
 }

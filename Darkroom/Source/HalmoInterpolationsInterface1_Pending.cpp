@@ -675,8 +675,3 @@ int HalmoInterpolationsInterface1::GetMaxSendCountBlemish(int, CI2Matrix*, CBlem
 {
     return kOperationNotBuilt;
 }
-
-int HalmoInterpolationsInterface1::GetMaxSendCountMitRand(int, CBereich_Offset*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}

@@ -458,6 +458,42 @@ TEST(InterpolationInterface, ProgressCountersCarryAcrossCalls)
     region.Init2(0, 0, 47, 63, 0);
     EXPECT_EQ(concrete.GetMaxSendCount(6009, &region, image.view()), 0);
     EXPECT_EQ(concrete.GetMaxSendCount(6009, nullptr, nullptr), 0);
+    EXPECT_EQ(concrete.GetMaxSendCountMitRand(6009, &region, image.view()), 0);
+    EXPECT_EQ(concrete.GetMaxSendCountMitRand(6009, nullptr, nullptr), 0);
+}
+
+namespace {
+
+// Counts one unit per region pixel and needs a border of 3 for id 1 only.
+class CountingInterface : public HalmoInterpolationsInterface1
+{
+public:
+    int GetMaxBMIRand(int id) override { return id == 1 ? 3 : 0; }
+    int GetMaxSendCount(int, CBereich_Offset* region, CI2Matrix* image) override
+    {
+        seen.push_back({image->Rows, image->Columns, region->RotOffset});
+        return (region->LastRow - region->FirstRow + 1) * (region->LastColumn - region->FirstColumn + 1);
+    }
+    std::vector<std::vector<int>> seen;
+};
+
+}  // namespace
+
+TEST(InterpolationInterface, ProgressUnitsWithBorderCountTheStripesTwice)
+{
+    CountingInterface interface;
+    Plane image(37, 45);
+    CBereich_Offset region;
+    region.Init2(7, 5, 31, 27, 1);
+    EXPECT_EQ(interface.GetMaxSendCountMitRand(2, &region, image.view()), 23 * 25);
+    interface.seen.clear();
+    region.FirstRow = 0;
+    region.LastRow = 22;
+    region.RotOffset = 3;
+    // Core, then the left stripe (23 + 16 rows, 3 + 16 columns) and the top
+    // stripe (3 + 16 rows, 25 + 16 columns), both starting at row -8 and column -1.
+    EXPECT_EQ(interface.GetMaxSendCountMitRand(1, &region, image.view()), 23 * 25 + 2 * 39 * 19 + 2 * 19 * 41);
+    EXPECT_EQ(interface.seen, (std::vector<std::vector<int>>{{37, 45, 3}, {39, 19, 2}, {19, 41, 2}}));
 }
 
 // Every operation is called once. The ones whose algorithm is not in the
@@ -778,7 +814,6 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
         "CreateGruenHilfsbild(int, int)",
         "CreateRGBHilfsbilder(CBereich_Offset*)",
         "CreateRGBHilfsbilder(int, int)",
-        "GetMaxSendCountMitRand(int, CBereich_Offset*, CI2Matrix*)",
         "GetMaxSendCountBlemish(int, CI2Matrix*, CBlemishPixel2*)",
     };
     std::vector<std::string> placeholders;
