@@ -23,8 +23,9 @@ BlemishClusterSuche1::BlemishClusterSuche1()
 }
 
 BlemishClusterSuche3::BlemishClusterSuche3(AblaufUeberwachung* monitor)
-    : MemberAlgorithm({}, {{2, 10.0}, {3, 40.0}, {4, 10.0}, {5, 40.0}}, true, 1, kPercent), Monitor(monitor)
+    : MemberAlgorithm({}, {{2, 10.0}, {3, 40.0}, {4, 10.0}, {5, 40.0}}, true, 1, kPercent)
 {
+    SetAblaufUeberwachung(monitor);
 }
 
 BlemishClusterSuche4::BlemishClusterSuche4(AblaufUeberwachung* monitor) : BlemishClusterSuche3(monitor) {}
@@ -35,9 +36,9 @@ BlemishNLPSuche1::BlemishNLPSuche1() : MemberAlgorithm({}, {{6, 20.0}}, false, 1
 
 BlemishSpaltenSuche1::BlemishSpaltenSuche1(AblaufUeberwachung* monitor)
     : MemberAlgorithm({FreeInt(1, 10), FreeInt(4, 10)}, {{7, 2.0}, {8, 10.0}, {9, 2.0}, {10, 10.0}}, true, 1,
-                      kPercent),
-      Monitor(monitor)
+                      kPercent)
 {
+    SetAblaufUeberwachung(monitor);
 }
 
 BlemishSpaltenSuche2::BlemishSpaltenSuche2(AblaufUeberwachung* monitor) : BlemishSpaltenSuche1(monitor) {}

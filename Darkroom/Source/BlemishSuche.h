@@ -5,8 +5,6 @@
 
 #include "MemberAlgorithm.h"
 
-class AblaufUeberwachung;
-
 // Point searches: int 0 is the size limit of the found-defect buffer.
 class DARKROOM_EXPORT BlemishSuche1 : public MemberAlgorithm
 {
@@ -41,8 +39,6 @@ class DARKROOM_EXPORT BlemishClusterSuche3 : public MemberAlgorithm
 {
 public:
     explicit BlemishClusterSuche3(AblaufUeberwachung* monitor);
-
-    AblaufUeberwachung* Monitor;
 };
 
 class DARKROOM_EXPORT BlemishClusterSuche4 : public BlemishClusterSuche3
@@ -69,8 +65,6 @@ class DARKROOM_EXPORT BlemishSpaltenSuche1 : public MemberAlgorithm
 {
 public:
     explicit BlemishSpaltenSuche1(AblaufUeberwachung* monitor);
-
-    AblaufUeberwachung* Monitor;
 };
 
 class DARKROOM_EXPORT BlemishSpaltenSuche2 : public BlemishSpaltenSuche1

@@ -7,12 +7,6 @@ constexpr int kMostIterations = 10;
 }  // namespace
 
 FarbGlaettung001::FarbGlaettung001()
-    : MemberAlgorithm({{4, 2, 0, kMostIterations}, {6, 100, 0, kNoLimit}}, {}, true), Monitor(nullptr)
+    : MemberAlgorithm({{4, 2, 0, kMostIterations}, {6, 100, 0, kNoLimit}}, {}, true)
 {
-}
-
-int FarbGlaettung001::SetAblaufUeberwachung(AblaufUeberwachung* monitor)
-{
-    Monitor = monitor;
-    return 1;
 }

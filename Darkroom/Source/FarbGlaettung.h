@@ -5,16 +5,10 @@
 
 #include "MemberAlgorithm.h"
 
-class AblaufUeberwachung;
-
 class DARKROOM_EXPORT FarbGlaettung001 : public MemberAlgorithm
 {
 public:
     FarbGlaettung001();
-
-    int SetAblaufUeberwachung(AblaufUeberwachung* monitor);
-
-    AblaufUeberwachung* Monitor;
 };
 
 class DARKROOM_EXPORT FarbGlaettung002 : public FarbGlaettung001

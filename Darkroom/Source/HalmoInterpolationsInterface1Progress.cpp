@@ -183,14 +183,13 @@ int HalmoInterpolationsInterface1::GetMaxSendCount(int id, CBereich_Offset* regi
     try {
         if (IsCounted000(id))
             return VariantSendCount000(id - kFirst000, region, image);
-        if (IsD000(id) || IsG000(id)) {
-            // The D and G variants count their units once their holders
-            // create them.
-            if (IsD000(id))
-                UpdateFarbinterpolationD000(id - kFirstD000);
-            else
-                UpdateFarbinterpolationG000(id - kFirstG000);
-            return 0;
+        if (IsD000(id)) {
+            UpdateFarbinterpolationD000(id - kFirstD000);
+            return FarbinterpolationD000 ? FarbinterpolationD000->GetMaxSendCount(region, image) : 0;
+        }
+        if (IsG000(id)) {
+            UpdateFarbinterpolationG000(id - kFirstG000);
+            return FarbinterpolationG000 ? FarbinterpolationG000->GetMaxSendCount(region, image) : 0;
         }
         if (id == 4007)
             return SiebMoire006.GetMaxSendCount(region, image);

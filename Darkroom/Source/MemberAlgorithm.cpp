@@ -7,6 +7,7 @@
 MemberAlgorithm::MemberAlgorithm(std::initializer_list<IntSlot> ints, std::initializer_list<DoubleSlot> doubles,
                                  bool ownsTimeTable, int parameterResult, double doubleScale)
     : MaxGrau(16383),
+      Monitor(nullptr),
       Ints(ints),
       TimeTable(ownsTimeTable ? std::make_unique<CTimeTable>() : nullptr),
       ParameterResult(parameterResult),
@@ -17,6 +18,12 @@ MemberAlgorithm::MemberAlgorithm(std::initializer_list<IntSlot> ints, std::initi
 }
 
 MemberAlgorithm::~MemberAlgorithm() = default;
+
+int MemberAlgorithm::SetAblaufUeberwachung(AblaufUeberwachung* monitor)
+{
+    Monitor = monitor;
+    return 1;
+}
 
 int MemberAlgorithm::SetParameter(int* ints, double* doubles)
 {

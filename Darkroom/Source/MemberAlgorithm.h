@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class AblaufUeberwachung;
 class CTimeTable;
 
 class DARKROOM_EXPORT MemberAlgorithm
@@ -48,8 +49,11 @@ public:
     virtual int GetParameter(int* ints, double* doubles);
     // The object's timing table, or null for an object without one.
     CTimeTable* GetZeitTabelle() const { return TimeTable.get(); }
+    // Attaches the progress monitor the object counts its work on. Returns 1.
+    int SetAblaufUeberwachung(AblaufUeberwachung* monitor);
 
     int MaxGrau;
+    AblaufUeberwachung* Monitor;
 
 private:
     struct HeldDouble

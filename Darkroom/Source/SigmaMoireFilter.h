@@ -5,16 +5,10 @@
 
 #include "MemberAlgorithm.h"
 
-class AblaufUeberwachung;
-
 class DARKROOM_EXPORT SigmaMoireFilter000 : public MemberAlgorithm
 {
 public:
     SigmaMoireFilter000();
-
-    int SetAblaufUeberwachung(AblaufUeberwachung* monitor);
-
-    AblaufUeberwachung* Monitor;
 };
 
 class DARKROOM_EXPORT SigmaMoireFilter003 : public SigmaMoireFilter000

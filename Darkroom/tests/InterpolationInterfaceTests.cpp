@@ -112,6 +112,13 @@ TEST(InterpolationInterface, FactoryGivesVersionsAndSize)
     EXPECT_EQ(std::vector<int>(v, v + 4), (std::vector<int>{2, 70, 34, 1}));
     EXPECT_EQ(interface->GetLastError(), 0);
     EXPECT_EQ(GetSizeOfHalmoInterpolationsInterface(), static_cast<int>(sizeof(HalmoInterpolationsInterface1)));
+    // The searches built with new count on the interface's monitor, which stops with 5.
+    auto& concrete = Concrete(*interface);
+    EXPECT_EQ(concrete.Ueberwachung.AbortCode, 5);
+    for (const MemberAlgorithm* search : {static_cast<MemberAlgorithm*>(concrete.ClusterSuche3.get()),
+                                          static_cast<MemberAlgorithm*>(concrete.ClusterSuche5.get()),
+                                          static_cast<MemberAlgorithm*>(concrete.SpaltenSuche2.get())})
+        EXPECT_EQ(search->Monitor, &concrete.Ueberwachung);
 }
 
 TEST(InterpolationInterface, EveryBlockReadsItsDefaultAfterTheFactory)
