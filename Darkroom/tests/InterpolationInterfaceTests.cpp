@@ -399,6 +399,32 @@ TEST(InterpolationInterface, AStopRequestBecomesTheOperationsResult)
     EXPECT_EQ(gCalls, 1);
 }
 
+// A variant that counts on a monitor of its own frees its work before its
+// abort code leaves, and a later run starts from the carried-over rest.
+TEST(InterpolationInterface, OwnCountersCleanUpBeforeTheirAbortLeaves)
+{
+    AblaufUeberwachung counter(3);
+    void* callback = reinterpret_cast<void*>(&CountedCallback);
+    counter.SetCountMsg(callback);
+    counter.CallbackInterval = 1;
+    int cleanUps = 0;
+    gStopAnswer = 0;
+    EXPECT_EQ(counter.UpdatePixelCounter(999, [&] { ++cleanUps; }), 1);
+    gStopAnswer = 1;
+    try {
+        counter.UpdatePixelCounter(1, [&] { ++cleanUps; });
+        ADD_FAILURE() << "no abort";
+    } catch (int code) {
+        EXPECT_EQ(code, 3);
+    }
+    EXPECT_EQ(cleanUps, 1);
+    gStopAnswer = 0;
+    counter.StartRest = 600;
+    counter.ResetCounter();
+    counter.StartRun();
+    EXPECT_EQ(counter.PixelRest, 600);
+}
+
 TEST(InterpolationInterface, CreateAndDeleteCyclesReleaseEverything)
 {
     // Under the address sanitizer a leak or a double release fails the run.
