@@ -24,7 +24,8 @@ AblaufUeberwachung::AblaufUeberwachung(int abortCode)
       Mode(0),
       Callback1(nullptr),
       Callback2(nullptr),
-      Callback3(nullptr)
+      Callback3(nullptr),
+      StartRest(0)
 {
 }
 
@@ -116,4 +117,10 @@ int AblaufUeberwachung::SetCountMsgmCV(void* callback)
     Callback3 = reinterpret_cast<CountMsgmCV>(callback);
     Mode = callback ? 3 : 0;
     return 0;
+}
+
+int AblaufUeberwachung::StartRun()
+{
+    PixelRest = StartRest;
+    return 1;
 }

@@ -35,6 +35,23 @@ public:
     virtual int SetCountMsg(void* callback);
     virtual int SetCountMsgmC(void* callback);
     virtual int SetCountMsgmCV(void* callback);
+    // Counts work as UpdatePixelCounter; when the callback asks to stop, the
+    // owner's clean-up runs before the abort code leaves (an algorithm that
+    // counts on a monitor of its own frees its work planes this way).
+    template <typename CleanUp>
+    int UpdatePixelCounter(int work, CleanUp&& cleanUp)
+    {
+        try {
+            return UpdatePixelCounter(work);
+        } catch (int) {
+            cleanUp();
+            throw;
+        }
+    }
+    // Begins a run of an algorithm that counts on its own monitor: the pixel
+    // rest takes the start rest, so that a count carried over from an earlier
+    // call (an image processed in stripes) goes on. Returns 1.
+    int StartRun();
 
     int AbortCode;
     int PixelRest;
@@ -48,6 +65,8 @@ public:
     CountMsg Callback1;
     CountMsgmC Callback2;
     CountMsgmCV Callback3;
+    // The pixel rest that StartRun sets; 0.
+    int StartRest;
 
 private:
     void Report();

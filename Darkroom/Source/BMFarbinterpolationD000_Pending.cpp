@@ -1,0 +1,24 @@
+// The border widths and progress units of the D-series and G-series demosaic
+// variants wait for their algorithms.
+#include "BMFarbinterpolationD000.h"
+#include "DarkroomPending.h"
+
+int BMFarbinterpolationD000::GetMaxRand()
+{
+    ThrowOperationNotBuilt();
+}
+
+int BMFarbinterpolationD000::GetMaxSendCount(CBereich_Offset*, CI2Matrix*)
+{
+    ThrowOperationNotBuilt();
+}
+
+int BMFarbinterpolationG000::GetMaxRand()
+{
+    ThrowOperationNotBuilt();
+}
+
+int BMFarbinterpolationG000::GetMaxSendCount(CBereich_Offset*, CI2Matrix*)
+{
+    ThrowOperationNotBuilt();
+}

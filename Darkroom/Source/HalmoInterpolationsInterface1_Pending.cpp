@@ -1,0 +1,677 @@
+// Operations of the interpolation interface whose algorithms are not in the
+// library yet. Each returns kOperationNotBuilt, the way the interface returns
+// every code an algorithm throws; the variant holders throw it, as they throw
+// their other codes.
+#include "DarkroomPending.h"
+#include "HalmoInterpolationsInterface1.h"
+
+int HalmoInterpolationsInterface1::WriteParameterToProzessPrm(ProzessPrmListe*, int)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::ReadParameterFromProzessPrm(ProzessPrmListe*, int)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::WriteParameterToProzessPrm(int, int, ProzessPrmListe*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::ReadParameterFromProzessPrm(int, int, ProzessPrmListe*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::DeleteParameterFromProzessPrm(int, int, ProzessPrmListe*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::GetParameterNummernFromProzessPrm(int, int, int&, int*, ProzessPrmListe*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlemishSuchen(int, CI2Matrix*, CBlemishPixel*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlemishSuchen(int, CI2Matrix*, CBlemishPixel1*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlemishSuchen(int, CI2Matrix*, CBlemishPixel2*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchen(int, CI2Matrix*, CBlemishPixel2*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchen(int, CBereich*, CI2Matrix*, CBlemishPixel2*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchenUndKorrigieren(int, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchenUndKorrigieren(int, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchen(int, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchen(int, CBereich*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlinkerExtraktion(int, CI2Matrix*, CBlemishPixel2*, int, int)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchen4Shot(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchen4Shot(int, CBereich*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
+                                                      CBlemishPixel2*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchen4Shot(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchen4Shot(int, CBereich*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::RauschBlinkerMarkieren(int, CI2Matrix*, CI4Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::RauschBlinkerMarkieren(int, CI2Matrix*, CI2Matrix*, CI4Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::RauschBlinkerKorrigieren(int, CI2Matrix*, CI4Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlemishNLPSuchen(int, int, CI2Matrix**, int*, CBlemishPixel2*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlemishSpaltenSuchen(int, CI2Matrix*, CBlemishPixel2*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlemishKorrektur(int, CI2Matrix*, CBlemishPixel*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlemishKorrektur(int, CI2Matrix*, CBlemishPixel1*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlemishKorrektur(int, CI2Matrix*, CBlemishPixel2*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlemishKorrekturSpalte(int, int, int, CI2Matrix*, CBlemishPixel2*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlemishKorrekturSpalte2(int, int, int, CI2Matrix*, CBlemishPixel2*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::RGBBlemishKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::RGBBlemishKorrektur(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BayermaskenInterpolation(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
+                                                            CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BayermaskenInterpolation(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
+                                                            CI2Matrix*, CI2Matrix*, CI2Matrix*, CBereichsAbbildung*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BayermaskenInterpolationPlus(int, CI2Matrix*, C3I2Matrizen*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BayermaskenInterpolationPlus(int, CI2Matrix*, C3I1Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BayermaskenInterpolationGruen(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::GetMaxBMIRand(int)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::GetMaxBMIPlusRand(int)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolationC(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX282AQ_8s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX282AQ_2s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX285AQ_4s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX629CQZ_2_10(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX629CQZ_4_10(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX629CQZ_4_20(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolationC_EOTR_4s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolationC_EOTR_4s1(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX629CQZ_pur(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation1(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
+                                                           CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX282AQ_8s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
+                                                                       CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX282AQ_2s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
+                                                                       CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX285AQ_4s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
+                                                                       CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX629CQZ_2_10(int, CBereich_Offset*, CI2Matrix*,
+                                                                          CI2Matrix*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX629CQZ_4_10(int, CBereich_Offset*, CI2Matrix*,
+                                                                          CI2Matrix*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX629CQZ_4_20(int, CBereich_Offset*, CI2Matrix*,
+                                                                          CI2Matrix*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation2(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
+                                                           CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX282AQ_8s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
+                                                                       CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX282AQ_2s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
+                                                                       CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX285AQ_4s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
+                                                                       CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX629CQZ_2_10(int, CBereich_Offset*, CI2Matrix*,
+                                                                          CI2Matrix*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX629CQZ_4_10(int, CBereich_Offset*, CI2Matrix*,
+                                                                          CI2Matrix*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX629CQZ_4_20(int, CBereich_Offset*, CI2Matrix*,
+                                                                          CI2Matrix*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolationGrau2_ICX285AQ_4s(int, CBereich_Offset*, CI2Matrix*,
+                                                                           CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BinningInterpolation(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BinningInterpolationOhneSubsampling(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*,
+                                                                       CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BinningReconstruction(int, int, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BinningCreate(int, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BinningSubsampling(int, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BinningActivateBlemishKorrektur(CBlemishPixel2*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::SiebMoireFilter(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
+                                                   CI2Matrix*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BandpassMoireFilter(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
+                                                       CI2Matrix*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::SigmaMoireFilter(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
+                                                    CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::FarbtonGlaettung(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
+                                                    CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::VerzeichnungsKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
+                                                          CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::VerzeichnungsKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::RauschFilterBM(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::RauschFilter(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::RauschFilter(int, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::RauschFilter(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
+                                                CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::RauschFilter(int, CI2Matrix*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::SchaerfeFilter(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
+                                                  CI2Matrix*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::SchaerfeFilter(int, CI2Matrix*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::FarbEntsaettigung(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::Entschmierung(int, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BinningEntschmierung(int, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::KodakEntschmierung(int, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::KodakBinningEntschmierung(int, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::Destitch(int, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::RGBAbtastung(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::RGBAbtastung2(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::TiefpassGlaettung(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
+                                                     CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::UnterAbtastung(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
+                                                  CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlemishClusterSuchen(int, CI2Matrix*, CBlemishPixel2*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlemishKorrekturOhneRand(int, CI2Matrix*, CBlemishPixel2*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlemishKorrekturMitRand(int, CI2Matrix*, CBlemishPixel2*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BlemishKorrekturRand(int, int, CI2Matrix*, CBlemishPixel2*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BayermaskenInterpolationOhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
+                                                                    CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BayermaskenInterpolationMitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
+                                                                   CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BayermaskenInterpolationRand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
+                                                                CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BayermaskenInterpolationGruenOhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BayermaskenInterpolationGruenMitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::BayermaskenInterpolationGruenRand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation1OhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
+                                                                   CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation1MitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
+                                                                  CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation1Rand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
+                                                               CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation2OhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
+                                                                   CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation2MitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
+                                                                  CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation2Rand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
+                                                               CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation2xOhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
+                                                                    CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation2xMitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
+                                                                   CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation2xRand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
+                                                                CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolationGrau2OhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolationGrau2MitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolationGrau2Rand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::SchaerfeFilter(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
+                                                  CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::UpdateFarbinterpolationD000(int)
+{
+    ThrowOperationNotBuilt();
+}
+
+int HalmoInterpolationsInterface1::UpdateFarbinterpolationG000(int)
+{
+    ThrowOperationNotBuilt();
+}
+
+int HalmoInterpolationsInterface1::CreateAntiMoireBildStrukturen(CBereich_Offset*, CI2Matrix*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::DeleteAntiMoireBildStrukturen()
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::AddSiebMoireZeittabelle(CTimeTable*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::CreateGruenHilfsbild(CBereich_Offset*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::CreateGruenHilfsbild(int, int)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::CreateRGBHilfsbilder(CBereich_Offset*)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::CreateRGBHilfsbilder(int, int)
+{
+    return kOperationNotBuilt;
+}
+
+int HalmoInterpolationsInterface1::GetMaxSendCountBlemish(int, CI2Matrix*, CBlemishPixel2*)
+{
+    return kOperationNotBuilt;
+}
