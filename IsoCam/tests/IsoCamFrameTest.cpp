@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <deque>
+#include <utility>
 #include <thread>
 
 namespace {
@@ -500,11 +501,21 @@ TEST_F(IsoCamFrame, ALiveFrameThatLostPacketsIsReportedOnceAndTheFramesDelivered
             }
             ASSERT_GT(SimBus::Instance().PacketsLost(), lost);
         }
+        // Reports so far: failures, and frames delivered after the last one.
+        const auto tally = [this] {
+            std::pair<std::size_t, std::size_t> counts{0, 0};
+            for (const Event& frame : events.Of(Event::Frame))
+                counts = frame.status == 7 ? std::make_pair(counts.first + 1, std::size_t(0))
+                                           : std::make_pair(counts.first, counts.second + 1);
+            return counts;
+        };
         // The frames that follow come at the real pace, which the host keeps
         // up with, one at a time, each once the one before has reached the
-        // client, so that no buffer is reused early.
+        // client, so that no buffer is reused early; frames held in before
+        // may still be reported meanwhile, so the back goes on until three
+        // frames have followed the failure.
         SimBus::Instance().SetTimeScale(1.0);
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < 12 && (tally().first < c.failures || tally().second < 3); ++k) {
             ASSERT_TRUE(WaitUntil(holding));
             const std::size_t before = events.Of(Event::Frame).size();
             release();
@@ -513,24 +524,18 @@ TEST_F(IsoCamFrame, ALiveFrameThatLostPacketsIsReportedOnceAndTheFramesDelivered
         EXPECT_EQ(FireC_AbortAcquisition(BackGuid(1)), FireC_RES_OK);
 
         const auto sent = camera->SentFrames();
-        std::size_t failures = 0;
-        std::size_t wholeAfterFailure = 0;
         std::size_t next = 0; // frames are the back's, in its order, each once
         for (const Event& frame : events.Of(Event::Frame)) {
-            if (frame.status == 7) {
-                ++failures;
-                wholeAfterFailure = 0;
+            if (frame.status == 7)
                 continue;
-            }
             EXPECT_EQ(frame.status, 5u);
             while (next < sent.size() && frame.data != *sent[next].data)
                 ++next;
             EXPECT_LT(next, sent.size()) << "a frame delivered whole is none of the back's";
             ++next;
-            ++wholeAfterFailure;
         }
-        EXPECT_EQ(failures, c.failures) << ::testing::PrintToString(Statuses());
-        EXPECT_GE(wholeAfterFailure, 3u);
+        EXPECT_EQ(tally().first, c.failures) << ::testing::PrintToString(Statuses());
+        EXPECT_GE(tally().second, 3u);
     }
 }
 
