@@ -195,9 +195,17 @@ TEST_F(LodenBack, AcquisitionFillsTheBufferAndEndsWithItsFrame)
     EXPECT_EQ(c.StartAcquisition(buffer.data(), size, &Frames::Callback, &frames, 3), FireC_RES_ILLEGAL_PARAMETER);
     EXPECT_EQ(sim->GetCounters().frameRequests, requests);
 
+    // While an acquisition runs (here held by a long exposure), another start
+    // is refused.
+    Edit([](SimLodenBack& b) { b.exposure = 100.0; });
     ASSERT_EQ(c.StartAcquisition(buffer.data(), size, &Frames::Callback, &frames, 1), FireC_RES_OK);
     EXPECT_EQ(c.StartAcquisition(buffer.data(), size, &Frames::Callback, &frames, 1),
               FireC_RES_ACQUISITION_ALREADY_STARTED);
+    ASSERT_EQ(c.AbortAcquisition(), FireC_RES_OK);
+    Edit([](SimLodenBack& b) { b.exposure = 0.001; });
+    frames.Clear();
+
+    ASSERT_EQ(c.StartAcquisition(buffer.data(), size, &Frames::Callback, &frames, 1), FireC_RES_OK);
     ASSERT_TRUE(frames.WaitFor(1));
     EXPECT_EQ(frames.statuses.back(), 5u);
     EXPECT_FALSE(frames.acquiringSeen.back());
