@@ -106,6 +106,9 @@ private:
             packed[static_cast<std::size_t>(j)] =
                 static_cast<unsigned>(threshold << kPackedFactorBits) | static_cast<unsigned>(factor & kPackedFactorMask);
         }
+        int packedLast = t_.max;
+        while (packedLast > 0 && packed[static_cast<std::size_t>(packedLast) - 1] == packed[static_cast<std::size_t>(t_.max)])
+            --packedLast;
         const long long product = std::max(-productLow, productHigh);
         // The range of g - factor d, or of g - damping entry.
         long long innerLow = t_.g - productHigh;
@@ -151,7 +154,8 @@ private:
                                  t_.factor,
                                  weightTable.data(),
                                  dampingTable.data(),
-                                 packs ? packed.data() : nullptr};
+                                 packs ? packed.data() : nullptr,
+                                 packedLast};
         LowPass().blend(blend, r, image, weights, n);
         return true;
     }

@@ -125,14 +125,15 @@ long long BlendVectors(const LowPassBlend& b, unsigned short* __restrict r, unsi
     const __m128i shift = _mm_cvtsi32_si128(b.shift);
     const __m128i weightShift = _mm_cvtsi32_si128(b.weightBits);
     const int* packed = reinterpret_cast<const int*>(b.packed);
+    const __m256i packedLast = _mm256_set1_epi32(b.packedLast);
     long long i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m128i imageIn = _mm_loadu_si128(reinterpret_cast<const __m128i*>(image + i));
         const __m256i x = _mm256_min_epi32(Widened(r + i), max);
         const __m256i y = _mm256_min_epi32(_mm256_cvtepu16_epi32(imageIn), max);
-        const __m256i j = kIndex == Index::Reference
-                              ? x
-                              : (kIndex == Index::Image ? y : _mm256_srli_epi32(_mm256_add_epi32(x, y), 1));
+        const __m256i j = _mm256_min_epi32(
+            kIndex == Index::Reference ? x : (kIndex == Index::Image ? y : _mm256_srli_epi32(_mm256_add_epi32(x, y), 1)),
+            packedLast);
         const __m256i d = _mm256_abs_epi32(_mm256_sub_epi32(x, y));
         const __m256i entry = LookUp(packed, j);
         // All ones where the pixel is blended (its difference lies below

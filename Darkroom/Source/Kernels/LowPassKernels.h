@@ -30,6 +30,10 @@ struct LowPassBlend
     // the factor (0 where the threshold is 0) in the lower 15; null where a
     // factor does not fit. One look-up then serves both tables.
     const unsigned* packed;
+    // The first index from which all packed entries are equal: indices are
+    // clamped to it, so only the entries up to it are read (often a small
+    // part of the table, which then stays in the first-level cache).
+    int packedLast;
 };
 
 // The packed entry of a threshold clamped to 0 ... MAX + 1 and a factor
