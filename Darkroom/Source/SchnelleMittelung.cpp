@@ -230,16 +230,12 @@ int SchnelleGaussMittelung(int r, CI2Matrix* in, CI2Matrix* out)
         // column cascade, so the intermediate plane never leaves the cache.
         const int columns = in->Columns;
         const auto width = static_cast<std::size_t>(columns);
-        GaussKernel kernel(r, width);
-        const auto samples = NewBuffer<int>(width);
-        const auto results = NewBuffer<int>(width);
-        const auto row = NewBuffer<unsigned short>(width);
-        const auto levels = NewBuffer<int>(2 * (2 * static_cast<std::size_t>(r) + 1) * width);
+        const auto scratch = NewBuffer<unsigned short>(3 * width);
+        unsigned short* row = scratch.get();
+        const auto levels = NewBuffer<unsigned short>(2 * (2 * static_cast<std::size_t>(r) + 1) * width);
         for (int t = 0; t < in->Rows; ++t) {
-            Cascade().widen(RowOf(in, t), samples.get(), columns);
-            kernel(samples.get(), columns, 1, results.get());
-            Cascade().narrow(results.get(), row.get(), columns);
-            Cascade().gaussColumnRow(row.get(), out->Pixels, t, in->Rows, columns, r, levels.get());
+            Cascade().gaussRow(RowOf(in, t), columns, r, row, row + width, row + 2 * width);
+            Cascade().gaussColumnRow(row, out->Pixels, t, in->Rows, columns, r, levels.get());
         }
         return 0;
     }
