@@ -3,19 +3,24 @@
 namespace TARVIK_CPU_NS {
 namespace {
 
-void PairMeans(const int* a, const int* b, int* out, long long n)
+// The small loops below are called for every row of a plane; each function
+// starts on a 64-byte boundary so that its loop's place in the instruction
+// cache does not move with unrelated code (one layout ran 10 % slower).
+#define TARVIK_HOT_LOOP __attribute__((aligned(64)))
+
+TARVIK_HOT_LOOP void PairMeans(const int* a, const int* b, int* out, long long n)
 {
     for (long long i = 0; i < n; ++i)
         out[i] = (a[i] + b[i]) >> 1;
 }
 
-void Widen(const unsigned short* x, int* out, long long n)
+TARVIK_HOT_LOOP void Widen(const unsigned short* x, int* out, long long n)
 {
     for (long long i = 0; i < n; ++i)
         out[i] = x[i];
 }
 
-void Narrow(const int* x, unsigned short* out, long long n)
+TARVIK_HOT_LOOP void Narrow(const int* x, unsigned short* out, long long n)
 {
     for (long long i = 0; i < n; ++i)
         out[i] = static_cast<unsigned short>(x[i]);
@@ -23,13 +28,13 @@ void Narrow(const int* x, unsigned short* out, long long n)
 
 // The floor of the mean of two 16-bit samples without leaving 16 bits:
 // a + b = 2 (a & b) + (a ^ b), so (a + b) >> 1 = (a & b) + ((a ^ b) >> 1).
-void PairMeans16(const unsigned short* a, const unsigned short* b, unsigned short* out, long long n)
+TARVIK_HOT_LOOP void PairMeans16(const unsigned short* a, const unsigned short* b, unsigned short* out, long long n)
 {
     for (long long i = 0; i < n; ++i)
         out[i] = static_cast<unsigned short>((a[i] & b[i]) + ((a[i] ^ b[i]) >> 1));
 }
 
-void Copy16(const unsigned short* x, unsigned short* out, long long n)
+TARVIK_HOT_LOOP void Copy16(const unsigned short* x, unsigned short* out, long long n)
 {
     for (long long i = 0; i < n; ++i)
         out[i] = x[i];
