@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -86,30 +88,52 @@ private:
         const long long w = 1LL << t_.weightBits;
         if (t_.shift > 30 || w > kLargestCopiedTable || (kWeight == Weight::Damped && t_.g > kLargestCopiedTable))
             return false;
-        // The largest factor times difference of a pixel that is blended
-        // (its difference lies below its threshold).
-        long long product = 0;
-        for (int j = 0; j <= t_.max; ++j)
-            product = std::max(product, std::llabs(static_cast<long long>(t_.factor[j])) *
-                                            std::max(t_.threshold[j] - 1LL, 0LL));
-        long long weight = std::llabs(a_);
-        if (weights) {
-            unsigned short largest = 0;
-            for (long long i = 0; i < n; ++i)
-                largest = std::max(largest, weights[i]);
-            weight = std::max<long long>(weight, largest);
+        // The range of factor times difference of a pixel that is blended
+        // (its difference lies below its threshold, and below MAX + 1), and
+        // the threshold and factor of each index packed into one entry
+        // where they fit.
+        std::vector<unsigned> packed(static_cast<std::size_t>(t_.max) + 1);
+        bool packs = true;
+        long long productLow = 0;
+        long long productHigh = 0;
+        for (int j = 0; j <= t_.max; ++j) {
+            const long long threshold = std::clamp<long long>(t_.threshold[j], 0, t_.max + 1LL);
+            const long long factor = threshold > 0 ? t_.factor[j] : 0;
+            const long long product = factor * std::max(threshold - 1, 0LL);
+            productLow = std::min(productLow, product);
+            productHigh = std::max(productHigh, product);
+            packs = packs && factor >= 0 && factor <= kPackedFactorMask;
+            packed[static_cast<std::size_t>(j)] =
+                static_cast<unsigned>(threshold << kPackedFactorBits) | static_cast<unsigned>(factor & kPackedFactorMask);
         }
-        // The largest magnitude of g - factor d, or of g - damping entry.
-        long long inner = std::max(t_.g, product - t_.g);
+        int packedLast = t_.max;
+        while (packedLast > 0 && packed[static_cast<std::size_t>(packedLast) - 1] == packed[static_cast<std::size_t>(t_.max)])
+            --packedLast;
+        const long long product = std::max(-productLow, productHigh);
+        // The range of g - factor d, or of g - damping entry.
+        long long innerLow = t_.g - productHigh;
+        long long innerHigh = t_.g - productLow;
         if (kWeight == Weight::Damped) {
-            inner = 0;
-            for (long long i = 0; i <= t_.g; ++i)
-                inner = std::max(inner, std::llabs(t_.g - t_.damping[i]));
+            innerLow = innerHigh = t_.g - t_.damping[0];
+            for (long long i = 1; i <= t_.g; ++i) {
+                innerLow = std::min<long long>(innerLow, t_.g - t_.damping[i]);
+                innerHigh = std::max<long long>(innerHigh, t_.g - t_.damping[i]);
+            }
         }
-        const long long share = (kWeight == Weight::Damped ? t_.g / 2 : 0) + weight * inner;
-        const long long k = (share >> t_.shift) + 1;
-        if (product >= kInt32Limit || inner >= kInt32Limit || share >= kInt32Limit ||
-            (2 * k + w) * t_.max >= kInt32Limit)
+        // The range of the weight: the strength, or any weight pixel; only
+        // where that is too wide are the weight pixels looked at.
+        long long weightLow = a_;
+        long long weightHigh = a_;
+        if (weights) {
+            weightLow = 0;
+            weightHigh = std::numeric_limits<unsigned short>::max();
+            if (!Fits(weightLow, weightHigh, innerLow, innerHigh, product, w)) {
+                weightHigh = 0;
+                for (long long i = 0; i < n; ++i)
+                    weightHigh = std::max<long long>(weightHigh, weights[i]);
+            }
+        }
+        if (!Fits(weightLow, weightHigh, innerLow, innerHigh, product, w))
             return false;
         std::vector<int> weightTable;
         std::vector<int> dampingTable;
@@ -129,9 +153,37 @@ private:
                                  t_.threshold,
                                  t_.factor,
                                  weightTable.data(),
-                                 dampingTable.data()};
+                                 dampingTable.data(),
+                                 packs ? packed.data() : nullptr,
+                                 packedLast};
         LowPass().blend(blend, r, image, weights, n);
         return true;
+    }
+
+    // Whether every value of the 32-bit blend lies within 32 bits for a
+    // weight within weightLow ... weightHigh, g - factor d (or g - damping
+    // entry) within innerLow ... innerHigh and factor d up to product. The
+    // sum k x + (W - k) y is bilinear in x and y, so its magnitude is at
+    // most MAX times the largest of |k|, |W - k| and W.
+    bool Fits(long long weightLow, long long weightHigh, long long innerLow, long long innerHigh, long long product,
+              long long w) const
+    {
+        if (product >= kInt32Limit || innerHigh >= kInt32Limit || -innerLow >= kInt32Limit)
+            return false;
+        const long long corners[] = {weightLow * innerLow, weightLow * innerHigh, weightHigh * innerLow,
+                                     weightHigh * innerHigh};
+        const long long offset = kWeight == Weight::Damped ? t_.g / 2 : 0;
+        const long long productLow = *std::min_element(std::begin(corners), std::end(corners));
+        const long long productHigh = *std::max_element(std::begin(corners), std::end(corners));
+        if (productHigh + offset >= kInt32Limit || -productLow > kInt32Limit)
+            return false;
+        const long long shareLow = productLow + offset;
+        const long long shareHigh = productHigh + offset;
+        const long long kLow = shareLow >> t_.shift;
+        const long long kHigh = shareHigh >> t_.shift;
+        const long long largest = std::max({std::llabs(kLow), std::llabs(kHigh), std::llabs(w - kLow),
+                                            std::llabs(w - kHigh), w});
+        return largest * t_.max < kInt32Limit;
     }
 
     // The reference's share of a pixel pair at table index j and difference

@@ -225,16 +225,22 @@ int SchnelleGaussMittelung(int r, CI2Matrix* in, CI2Matrix* out)
         return -4;
     if (PartlyOverlap(in, out))
         return -1;
-    const bool streamed = r <= kLargestStreamedGaussRadius;
-    const auto kernel =
-        std::make_shared<GaussKernel>(r, streamed ? static_cast<std::size_t>(in->Columns) : LongestSequence(in));
-    RowPass(in, out, Phases::Plane, Gauss(kernel), nullptr);
-    if (streamed) {
-        const auto levels =
-            NewBuffer<int>(2 * (2 * static_cast<std::size_t>(r) + 1) * static_cast<std::size_t>(in->Columns));
-        Cascade().gaussColumns(out->Pixels, out->Pixels, out->Rows, out->Columns, r, levels.get());
+    if (r <= kLargestStreamedGaussRadius) {
+        // Each row is smoothed along the row just before it enters the
+        // column cascade, so the intermediate plane never leaves the cache.
+        const int columns = in->Columns;
+        const auto width = static_cast<std::size_t>(columns);
+        const auto scratch = NewBuffer<unsigned short>(3 * width);
+        unsigned short* row = scratch.get();
+        const auto levels = NewBuffer<unsigned short>(2 * (2 * static_cast<std::size_t>(r) + 1) * width);
+        for (int t = 0; t < in->Rows; ++t) {
+            Cascade().gaussRow(RowOf(in, t), columns, r, row, row + width, row + 2 * width);
+            Cascade().gaussColumnRow(row, out->Pixels, t, in->Rows, columns, r, levels.get());
+        }
         return 0;
     }
+    const auto kernel = std::make_shared<GaussKernel>(r, LongestSequence(in));
+    RowPass(in, out, Phases::Plane, Gauss(kernel), nullptr);
     ColumnPass(out, out, Phases::Plane, Gauss(kernel), nullptr);
     return 0;
 }

@@ -246,6 +246,39 @@ void TwoPassBoxMean(int r, const Plane& in, Plane& out)
     RowsThenColumns(in, out, line);
 }
 
+// filter(r, in, out) into a separate plane and in place (where every input
+// row must be read before its output row is written) against expected.
+void ExpectApartAndInPlace(int (*filter)(int, CI2Matrix*, CI2Matrix*), const BoxCase& c, Plane& in,
+                           const Plane& expected)
+{
+    const std::string where =
+        "r " + std::to_string(c.r) + " at " + std::to_string(c.rows) + "x" + std::to_string(c.columns);
+    Plane out(c.rows, c.columns);
+    ASSERT_EQ(filter(c.r, in.view(), out.view()), 0) << where;
+    EXPECT_EQ(out.pixels(), expected.pixels()) << where;
+    Plane same(in);
+    ASSERT_EQ(filter(c.r, same.view(), same.view()), 0) << where;
+    EXPECT_EQ(same.pixels(), expected.pixels()) << where << " in place";
+}
+
+// The same for each case on seeded 16-bit planes at every level, the
+// expected planes from reference(r, in, expected).
+void ExpectEveryLevelAndCase(int (*filter)(int, CI2Matrix*, CI2Matrix*),
+                             void (*reference)(int, const Plane&, Plane&), const std::vector<BoxCase>& cases)
+{
+    unsigned seed = 70;
+    for (const CpuLevel level : levels) {
+        SetCpuLevelForTesting(level);
+        for (const BoxCase& c : cases) {
+            Plane in(c.rows, c.columns);
+            in.randomise(seed++, 65535);
+            Plane expected(c.rows, c.columns);
+            reference(c.r, in, expected);
+            ExpectApartAndInPlace(filter, c, in, expected);
+        }
+    }
+}
+
 }  // namespace
 
 TEST_F(KernelEquivalence, BoxMeanMatchesTheTwoPassRunningSums)
@@ -262,15 +295,7 @@ TEST_F(KernelEquivalence, BoxMeanMatchesTheTwoPassRunningSums)
                 in.randomise(seed++, maxValue);
                 Plane expected(c.rows, c.columns);
                 TwoPassBoxMean(c.r, in, expected);
-                const std::string where = "r " + std::to_string(c.r) + " at " + std::to_string(c.rows) + "x" +
-                                          std::to_string(c.columns);
-                Plane out(c.rows, c.columns);
-                ASSERT_EQ(SchnelleKastenMittelung(c.r, in.view(), out.view()), 0) << where;
-                EXPECT_EQ(out.pixels(), expected.pixels()) << where;
-                // In place, every input row is read before its output row is written.
-                Plane same(in);
-                ASSERT_EQ(SchnelleKastenMittelung(c.r, same.view(), same.view()), 0) << where;
-                EXPECT_EQ(same.pixels(), expected.pixels()) << where << " in place";
+                ExpectApartAndInPlace(SchnelleKastenMittelung, c, in, expected);
             }
         }
     }
@@ -315,24 +340,7 @@ TEST_F(KernelEquivalence, BayerBoxMeanMatchesTheTwoPassMirroredSums)
     // Odd and even sides; radii up to 127 take the streaming loop.
     const std::vector<BoxCase> cases = {{1, 6, 6}, {1, 7, 9}, {2, 21, 33}, {5, 23, 61}, {5, 64, 22},
                                         {20, 83, 101}, {128, 520, 514}};
-    unsigned seed = 70;
-    for (const CpuLevel level : levels) {
-        SetCpuLevelForTesting(level);
-        for (const BoxCase& c : cases) {
-            Plane in(c.rows, c.columns);
-            in.randomise(seed++, 65535);
-            Plane expected(c.rows, c.columns);
-            TwoPassBayerBoxMean(c.r, in, expected);
-            const std::string where =
-                "r " + std::to_string(c.r) + " at " + std::to_string(c.rows) + "x" + std::to_string(c.columns);
-            Plane out(c.rows, c.columns);
-            ASSERT_EQ(SchnelleKastenMittelungBM(c.r, in.view(), out.view()), 0) << where;
-            EXPECT_EQ(out.pixels(), expected.pixels()) << where;
-            Plane same(in);
-            ASSERT_EQ(SchnelleKastenMittelungBM(c.r, same.view(), same.view()), 0) << where;
-            EXPECT_EQ(same.pixels(), expected.pixels()) << where << " in place";
-        }
-    }
+    ExpectEveryLevelAndCase(SchnelleKastenMittelungBM, TwoPassBayerBoxMean, cases);
 }
 
 // The even box mean against the sum of every 2c x 2c window, mirrored with
@@ -385,4 +393,44 @@ TEST(KernelArithmetic, DivisionByTheWindowIsExactForEverySum)
         for (int s = 0; s <= w * 65535; ++s)
             ASSERT_EQ(DivideExactly(s, inverse, w), s / w) << s << " / " << w;
     }
+}
+
+namespace {
+
+// The fast Gauss smoothing as the replaced code ran it: the cascade of
+// truncating pair means in wide integers along every row, then down every
+// column of that result. Output s < r of a sequence is level 2s at sample
+// 2s, output n - 1 - s level 2s at the last sample, the others level 2r at
+// sample m + r.
+void TwoPassFastGauss(int r, const Plane& in, Plane& out)
+{
+    const auto line = [r](std::vector<long long> level) {
+        const int n = static_cast<int>(level.size());
+        std::vector<long long> o(level.size());
+        o[0] = level[0];
+        o[n - 1] = level[n - 1];
+        for (int k = 1; k <= 2 * r; ++k) {
+            for (int t = n - 1; t >= k; --t)
+                level[t] = (level[t] + level[t - 1]) >> 1;
+            if (k == 2 * r) {
+                for (int m = r; m < n - r; ++m)
+                    o[m] = level[m + r];
+            } else if (k % 2 == 0) {
+                o[k / 2] = level[k];
+                o[n - 1 - k / 2] = level[n - 1];
+            }
+        }
+        return o;
+    };
+    RowsThenColumns(in, out, line);
+}
+
+}  // namespace
+
+TEST_F(KernelEquivalence, FastGaussMatchesTheWideIntegerCascade)
+{
+    // Rows wider than the chunks a row step is cut into, the smallest planes
+    // a radius allows, and the largest streamed radius.
+    const std::vector<BoxCase> cases = {{1, 5, 4133}, {2, 4, 4}, {3, 9, 2049}, {5, 61, 127}, {16, 40, 33}};
+    ExpectEveryLevelAndCase(SchnelleGaussMittelung, TwoPassFastGauss, cases);
 }

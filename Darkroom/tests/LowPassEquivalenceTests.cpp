@@ -138,10 +138,15 @@ protected:
 
 TEST_F(LowPassEquivalence, EveryBlendMatchesTheReplacedLoop)
 {
-    // Defaults and a coarser set take the 32-bit loop; 16-bit grey values
-    // with 10 weight bits, and a strength of 30000, exceed it and run in 64 bits.
-    const std::vector<Parameters> parameters = {
-        {false, {14, 10, 1, 10, 8}}, {true, {12, 4, 1, 6, 6}}, {false, {16, 14, 1, 10, 10}}};
+    // Defaults and a coarser set take the 32-bit loop with threshold and
+    // factor packed into one table; factors above 2^15 take it unpacked (and
+    // a damping table so large that the weight pixels must be bounded);
+    // 16-bit grey values with 10 weight bits, and a strength of 30000,
+    // exceed it and run in 64 bits.
+    const std::vector<Parameters> parameters = {{false, {14, 10, 1, 10, 8}},
+                                                {true, {12, 4, 1, 6, 6}},
+                                                {true, {12, 12, 16, 16, 6}},
+                                                {false, {16, 14, 1, 10, 10}}};
     const std::vector<int> strengths = {128, -40, 30000};
     for (const CpuLevel level : {CpuLevel::Baseline, CpuLevel::X86_64_V3}) {
         SetCpuLevelForTesting(level);
@@ -157,6 +162,9 @@ TEST_F(LowPassEquivalence, EveryBlendMatchesTheReplacedLoop)
                     Plane r(37, 61), i(37, 61), t(37, 61);
                     ASSERT_EQ(filter.InitTPBild(t.view()), 0);
                     ASSERT_EQ(filter.InitLutD(), 0);
+                    // Weight pixels anywhere in their range, not only the table's.
+                    if (strength < 0)
+                        t.randomise(seed++, 65535);
                     r.randomise(seed++, std::min(max + 200, 65535));
                     Plane expectedR(r), expectedI(i), expectedT(t);
                     std::mt19937 generator(seed++);

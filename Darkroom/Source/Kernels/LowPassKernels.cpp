@@ -1,5 +1,9 @@
 #include "LowPassKernels.h"
 
+#ifdef __AVX2__
+#include <immintrin.h>
+#endif
+
 namespace TARVIK_CPU_NS {
 namespace {
 
@@ -78,9 +82,105 @@ void BlendRun(const LowPassBlend& b, unsigned short* __restrict r, unsigned shor
             t[i] = static_cast<unsigned short>(b.weights[entries[i]]);
 }
 
+#ifdef __AVX2__
+__m256i Widened(const unsigned short* p)
+{
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// The table entries at eight indices, loaded one by one: on the processors
+// measured that beats both the gather instruction and a separate scalar
+// pass over the indices.
+__m256i LookUp(const int* table, __m256i index)
+{
+    alignas(32) int at[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+    return _mm256_setr_epi32(table[at[0]], table[at[1]], table[at[2]], table[at[3]], table[at[4]], table[at[5]],
+                             table[at[6]], table[at[7]]);
+}
+
+// Eight values within 0 ... 65535 stored as 16-bit pixels.
+void StoreNarrowed(unsigned short* p, __m256i v)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                     _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+}
+
+// The single-pass blend eight pixels at a time with the packed table: one
+// look-up gives threshold and factor. Exactly the operations of BlendRun in
+// 32-bit lanes, so the bits are the same; the caller has bounded every value
+// within 32 bits. Returns the pixels done (a multiple of 8).
+template <Index kIndex, Weight kWeight, Target kTarget>
+long long BlendVectors(const LowPassBlend& b, unsigned short* __restrict r, unsigned short* __restrict image,
+                       unsigned short* __restrict t, long long n)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i max = _mm256_set1_epi32(b.max);
+    const __m256i factorMask = _mm256_set1_epi32(kPackedFactorMask);
+    const __m256i g = _mm256_set1_epi32(b.g);
+    const __m256i half = _mm256_set1_epi32(b.g / 2);
+    const __m256i strength = _mm256_set1_epi32(b.strength);
+    const __m256i w = _mm256_set1_epi32(1 << b.weightBits);
+    const __m256i lastWeight = _mm256_set1_epi32((1 << b.weightBits) - 1);
+    const __m128i shift = _mm_cvtsi32_si128(b.shift);
+    const __m128i weightShift = _mm_cvtsi32_si128(b.weightBits);
+    const int* packed = reinterpret_cast<const int*>(b.packed);
+    const __m256i packedLast = _mm256_set1_epi32(b.packedLast);
+    long long i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i imageIn = _mm_loadu_si128(reinterpret_cast<const __m128i*>(image + i));
+        const __m256i x = _mm256_min_epi32(Widened(r + i), max);
+        const __m256i y = _mm256_min_epi32(_mm256_cvtepu16_epi32(imageIn), max);
+        const __m256i j = _mm256_min_epi32(
+            kIndex == Index::Reference ? x : (kIndex == Index::Image ? y : _mm256_srli_epi32(_mm256_add_epi32(x, y), 1)),
+            packedLast);
+        const __m256i d = _mm256_abs_epi32(_mm256_sub_epi32(x, y));
+        const __m256i entry = LookUp(packed, j);
+        // All ones where the pixel is blended (its difference lies below
+        // its threshold); a passed pixel computes with difference 0.
+        const __m256i blended = _mm256_cmpgt_epi32(_mm256_srli_epi32(entry, kPackedFactorBits), d);
+        const __m256i fd = _mm256_mullo_epi32(_mm256_and_si256(entry, factorMask), _mm256_and_si256(d, blended));
+        __m256i k;
+        if (kWeight == Weight::Damped) {
+            const __m256i damping = LookUp(b.damping, _mm256_min_epi32(fd, g));
+            const __m256i inner = _mm256_mullo_epi32(Widened(t + i), _mm256_sub_epi32(g, damping));
+            k = _mm256_sra_epi32(_mm256_add_epi32(half, inner), shift);
+        } else {
+            const __m256i weight = kWeight == Weight::Strength ? strength : Widened(t + i);
+            k = _mm256_sra_epi32(_mm256_mullo_epi32(weight, _mm256_sub_epi32(g, fd)), shift);
+        }
+        const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(k, x), _mm256_mullo_epi32(_mm256_sub_epi32(w, k), y));
+        const __m256i v = _mm256_max_epi32(_mm256_min_epi32(_mm256_sra_epi32(sum, weightShift), max), zero);
+        if (kWeight != Weight::Strength) {
+            // A pixel at or above its threshold restarts at entry 0.
+            const __m256i index = _mm256_and_si256(_mm256_max_epi32(_mm256_min_epi32(k, lastWeight), zero), blended);
+            StoreNarrowed(t + i, LookUp(b.weights, index));
+        }
+        if (kTarget != Target::Reference) {
+            const __m128i narrowed = _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+            const __m128i mask = _mm_packs_epi32(_mm256_castsi256_si128(blended), _mm256_extracti128_si256(blended, 1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(image + i), _mm_blendv_epi8(imageIn, narrowed, mask));
+        }
+        if (kTarget != Target::Image)
+            StoreNarrowed(r + i, _mm256_blendv_epi8(y, v, blended));
+    }
+    return i;
+}
+#endif
+
 template <Index kIndex, Weight kWeight, bool kTwoPasses, Target kTarget>
 void Blend(const LowPassBlend& b, unsigned short* r, unsigned short* image, unsigned short* t, long long n)
 {
+#ifdef __AVX2__
+    if (!kTwoPasses && b.packed) {
+        const long long done = BlendVectors<kIndex, kWeight, kTarget>(b, r, image, t, n);
+        r += done;
+        image += done;
+        if (kWeight != Weight::Strength)
+            t += done;
+        n -= done;
+    }
+#endif
     constexpr long long kRun = 512;
     int entries[kRun];
     for (long long first = 0; first < n; first += kRun) {

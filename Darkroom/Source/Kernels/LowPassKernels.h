@@ -25,7 +25,21 @@ struct LowPassBlend
     const int* factor;     // MAX + 1 entries
     const int* weights;    // W entries (per-pixel weights)
     const int* damping;    // G + 1 entries (damped weights)
+    // Threshold and factor of each table index in one entry (MAX + 1
+    // entries): the threshold clamped to 0 ... MAX + 1 in the upper 17 bits,
+    // the factor (0 where the threshold is 0) in the lower 15; null where a
+    // factor does not fit. One look-up then serves both tables.
+    const unsigned* packed;
+    // The first index from which all packed entries are equal: indices are
+    // clamped to it, so only the entries up to it are read (often a small
+    // part of the table, which then stays in the first-level cache).
+    int packedLast;
 };
+
+// The packed entry of a threshold clamped to 0 ... MAX + 1 and a factor
+// within 0 ... kPackedFactorMask.
+constexpr int kPackedFactorBits = 15;
+constexpr int kPackedFactorMask = (1 << kPackedFactorBits) - 1;
 
 struct LowPassKernels
 {
