@@ -51,7 +51,7 @@ public:
     std::vector<Event> Events();
     std::vector<Event> Of(Event::Kind kind);
     // Waits until at least count events of the kind were recorded.
-    bool WaitCount(Event::Kind kind, std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    bool WaitCount(Event::Kind kind, std::size_t count, std::chrono::milliseconds limit = kHangGuard);
     void Clear();
     // A hook run inside each callback (on IsoCam's callback thread).
     void SetHook(std::function<void(const Event&)> hook);

@@ -8,6 +8,7 @@
 #include "LodenDebug.h"
 #include "TKTsm.h"
 #include "TKWaitSupport.h"
+#include "WaitUntil.h"
 #include "XErr.h"
 
 #include <gtest/gtest.h>
@@ -156,7 +157,7 @@ struct BlockingBody {
         std::unique_lock<std::mutex> lock(self.lock);
         self.asked = true;
         self.changed.notify_all();
-        self.changed.wait_for(lock, std::chrono::seconds(10), [&] { return self.released; });
+        self.changed.wait_for(lock, kHangGuard, [&] { return self.released; });
         return false;
     }
     void Release()
@@ -168,7 +169,7 @@ struct BlockingBody {
     bool WaitAsked()
     {
         std::unique_lock<std::mutex> hold(lock);
-        return changed.wait_for(hold, std::chrono::seconds(10), [&] { return asked; });
+        return changed.wait_for(hold, kHangGuard, [&] { return asked; });
     }
 
     std::thread::id caller = std::this_thread::get_id();

@@ -1,6 +1,8 @@
 // Collects the frame callbacks of a device handle's acquisitions.
 #pragma once
 
+#include "WaitUntil.h"
+
 #include "Camera.h"
 
 #include <algorithm>
@@ -37,13 +39,13 @@ struct Frames {
     bool WaitFor(std::size_t n)
     {
         std::unique_lock<std::mutex> guard(lock);
-        return changed.wait_for(guard, std::chrono::seconds(10), [&] { return statuses.size() >= n; });
+        return changed.wait_for(guard, kHangGuard, [&] { return statuses.size() >= n; });
     }
     // Waits for a status that ends the acquisition.
     bool WaitForEnd()
     {
         std::unique_lock<std::mutex> guard(lock);
-        return changed.wait_for(guard, std::chrono::seconds(20),
+        return changed.wait_for(guard, kHangGuard,
                                 [&] { return std::any_of(statuses.begin(), statuses.end(), IsFinal); });
     }
     void Clear()
