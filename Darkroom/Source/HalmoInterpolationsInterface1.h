@@ -399,6 +399,17 @@ private:
     void ApplyBlock(int index);
     // Brings the monitor to its end while an abort is being handled.
     void CompleteAfterAbort();
+    // The frame of the preview operations: the step table restarted with
+    // "Start" and closed with the closing label, both with the first
+    // image's rows and columns, around work run as RunGuarded runs it.
+    template <typename Work>
+    int RunPreview(const char* closing, CI2Matrix* first, Work&& work);
+    // Gives a helper plane rows x columns, keeping its buffer and pixels when
+    // it has that size already; 2, with the plane left empty, when the
+    // allocation fails.
+    static int CreateHilfsbild(CI2Matrix& plane, int columns, int rows);
+    // The helper region's rectangle becomes (0, 0) - (rows - 1, columns - 1).
+    void SetHilfsbereich(int columns, int rows);
     // The parts of the interface that need the held demosaic variant of the
     // 0xx series, the RGB-dynamics object or the tone-mapping object.
     void PassProgressToVariant();

@@ -193,6 +193,7 @@ int HalmoInterpolationsInterface1::BayermaskenInterpolationGruen(int, CBereich_O
     return kOperationNotBuilt;
 }
 
+
 int HalmoInterpolationsInterface1::GetMaxBMIRand(int)
 {
     return kOperationNotBuilt;
@@ -476,27 +477,9 @@ int HalmoInterpolationsInterface1::Destitch(int, CI2Matrix*)
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::RGBAbtastung(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
 
-int HalmoInterpolationsInterface1::RGBAbtastung2(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
 
-int HalmoInterpolationsInterface1::TiefpassGlaettung(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                     CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
 
-int HalmoInterpolationsInterface1::UnterAbtastung(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                  CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
 
 int HalmoInterpolationsInterface1::BlemishClusterSuchen(int, CI2Matrix*, CBlemishPixel2*)
 {
@@ -517,6 +500,7 @@ int HalmoInterpolationsInterface1::BlemishKorrekturRand(int, int, CI2Matrix*, CB
 {
     return kOperationNotBuilt;
 }
+
 
 int HalmoInterpolationsInterface1::BayermaskenInterpolationOhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
                                                                     CI2Matrix*, CI2Matrix*)
@@ -651,25 +635,9 @@ int HalmoInterpolationsInterface1::AddSiebMoireZeittabelle(CTimeTable*)
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::CreateGruenHilfsbild(CBereich_Offset*)
-{
-    return kOperationNotBuilt;
-}
 
-int HalmoInterpolationsInterface1::CreateGruenHilfsbild(int, int)
-{
-    return kOperationNotBuilt;
-}
 
-int HalmoInterpolationsInterface1::CreateRGBHilfsbilder(CBereich_Offset*)
-{
-    return kOperationNotBuilt;
-}
 
-int HalmoInterpolationsInterface1::CreateRGBHilfsbilder(int, int)
-{
-    return kOperationNotBuilt;
-}
 
 int HalmoInterpolationsInterface1::GetMaxSendCountBlemish(int, CI2Matrix*, CBlemishPixel2*)
 {

@@ -810,10 +810,6 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
         "KodakEntschmierung(int, CI2Matrix*)",
         "KodakBinningEntschmierung(int, CI2Matrix*)",
         "Destitch(int, CI2Matrix*)",
-        "RGBAbtastung(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "RGBAbtastung2(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "TiefpassGlaettung(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "UnterAbtastung(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "BlemishClusterSuchen(int, CI2Matrix*, CBlemishPixel2*)",
         "BlemishKorrekturOhneRand(int, CI2Matrix*, CBlemishPixel2*)",
         "BlemishKorrekturMitRand(int, CI2Matrix*, CBlemishPixel2*)",
@@ -843,10 +839,6 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
         "CreateAntiMoireBildStrukturen(CBereich_Offset*, CI2Matrix*)",
         "DeleteAntiMoireBildStrukturen()",
         "AddSiebMoireZeittabelle(CTimeTable*)",
-        "CreateGruenHilfsbild(CBereich_Offset*)",
-        "CreateGruenHilfsbild(int, int)",
-        "CreateRGBHilfsbilder(CBereich_Offset*)",
-        "CreateRGBHilfsbilder(int, int)",
         "GetMaxSendCountBlemish(int, CI2Matrix*, CBlemishPixel2*)",
     };
     std::vector<std::string> placeholders;
