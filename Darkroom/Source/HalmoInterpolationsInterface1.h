@@ -73,6 +73,9 @@ public:
     static constexpr int kInterfaceTag = 0;
     // The abort code of the interface's own monitor.
     static constexpr int kAbortCode = 5;
+    // A demosaic region that does not end inside the raw image, or that the
+    // variant cannot serve with the given planes.
+    static constexpr int kRegionOutside = 9;
 
     HalmoInterpolationsInterface1();
     ~HalmoInterpolationsInterface1() override;
@@ -416,6 +419,8 @@ private:
     void ReleaseFarbinterpolation000();
     void ReleaseRGBDynamik();
     void ReleaseToneMapping();
+    // The highframe demosaic object of an id, or null.
+    HFFarbinterpolationA000* Highframe(int id);
     // The progress counter of the sieve moire filter of an id, or null.
     AblaufUeberwachung* SiebMoireCounter(int id);
     // The held 0xx variant of a number, created or kept: its timing table,

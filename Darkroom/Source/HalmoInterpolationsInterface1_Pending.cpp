@@ -194,11 +194,6 @@ int HalmoInterpolationsInterface1::BayermaskenInterpolationGruen(int, CBereich_O
 }
 
 
-int HalmoInterpolationsInterface1::GetMaxBMIRand(int)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::GetMaxBMIPlusRand(int)
 {
     return kOperationNotBuilt;
@@ -501,12 +496,6 @@ int HalmoInterpolationsInterface1::BlemishKorrekturRand(int, int, CI2Matrix*, CB
     return kOperationNotBuilt;
 }
 
-
-int HalmoInterpolationsInterface1::BayermaskenInterpolationOhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                    CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
 
 int HalmoInterpolationsInterface1::BayermaskenInterpolationMitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
                                                                    CI2Matrix*, CI2Matrix*)
