@@ -11,7 +11,9 @@
 // thrown by an algorithm is caught at the operation's boundary and returned
 // (5: the progress callback stopped work counted on the interface's monitor,
 // 3: it stopped a demosaic variant that counts by itself, 2: memory, 7: an
-// unknown variant number, 8: a border stripe could not be copied).
+// unknown variant number, 8: a border stripe could not be copied, 9: a
+// demosaic region that does not end inside the raw image or does not fit the
+// output planes).
 #pragma once
 
 #include "BayerMatrix.h"

@@ -73,6 +73,9 @@ public:
     static constexpr int kInterfaceTag = 0;
     // The abort code of the interface's own monitor.
     static constexpr int kAbortCode = 5;
+    // A demosaic region that does not end inside the raw image, or that the
+    // variant cannot serve with the given planes.
+    static constexpr int kRegionOutside = 9;
 
     HalmoInterpolationsInterface1();
     ~HalmoInterpolationsInterface1() override;
@@ -399,12 +402,25 @@ private:
     void ApplyBlock(int index);
     // Brings the monitor to its end while an abort is being handled.
     void CompleteAfterAbort();
+    // The frame of the preview operations: the step table restarted with
+    // "Start" and closed with the closing label, both with the first
+    // image's rows and columns, around work run as RunGuarded runs it.
+    template <typename Work>
+    int RunPreview(const char* closing, CI2Matrix* first, Work&& work);
+    // Gives a helper plane rows x columns, keeping its buffer and pixels when
+    // it has that size already; 2, with the plane left empty, when the
+    // allocation fails.
+    static int CreateHilfsbild(CI2Matrix& plane, int columns, int rows);
+    // The helper region's rectangle becomes (0, 0) - (rows - 1, columns - 1).
+    void SetHilfsbereich(int columns, int rows);
     // The parts of the interface that need the held demosaic variant of the
     // 0xx series, the RGB-dynamics object or the tone-mapping object.
     void PassProgressToVariant();
     void ReleaseFarbinterpolation000();
     void ReleaseRGBDynamik();
     void ReleaseToneMapping();
+    // The highframe demosaic object of an id, or null.
+    HFFarbinterpolationA000* Highframe(int id);
     // The progress counter of the sieve moire filter of an id, or null.
     AblaufUeberwachung* SiebMoireCounter(int id);
     // The held 0xx variant of a number, created or kept: its timing table,

@@ -3,37 +3,18 @@
 // work done in several calls counts as one run, and the progress units of an
 // algorithm with or without its border passes.
 #include "CTimeTable.h"
+#include "DemosaicIds.h"
 #include "HalmoInterpolationsInterface1.h"
 #include "RandBereiche000.h"
 
+using namespace darkroom;
+
 namespace {
-
-// Ids of the 0xx, D and G demosaic series: variant number = id - first.
-constexpr int kFirst000 = 2001;
-constexpr int kFirstD000 = 2101;
-constexpr int kFirstG000 = 2201;
-
-bool IsTimed000(int id)
-{
-    return id == 2015 || id == 2018 || id == 2027 || id == 2032 || (id >= 2034 && id <= 2038) ||
-           (id >= 2041 && id <= 2044);
-}
 
 // The 0xx ids whose progress units can be asked for.
 bool IsCounted000(int id)
 {
-    return IsTimed000(id) || (id >= 2019 && id <= 2021);
-}
-
-bool IsD000(int id)
-{
-    return id == 2105 || id == 2109 || id == 2113 || id == 2114 || (id >= 2116 && id <= 2120) ||
-           (id >= 2131 && id <= 2133);
-}
-
-bool IsG000(int id)
-{
-    return id >= 2202 && id <= 2204;
+    return IsHeld000(id) || IsPerCall000(id);
 }
 
 // Ids whose objects keep their own tables for every query.
@@ -60,7 +41,7 @@ bool HasOwnTables(int id)
 CTimeTable* HalmoInterpolationsInterface1::GetZeittabelle(int id)
 {
     try {
-        if (IsTimed000(id))
+        if (IsHeld000(id))
             return VariantTable000(id - kFirst000);
         if (IsD000(id)) {
             UpdateFarbinterpolationD000(id - kFirstD000);
@@ -147,7 +128,7 @@ int HalmoInterpolationsInterface1::InitZeitManagement(int id, int pixelRest, int
 {
     Ueberwachung.ResetCounter();
     Ueberwachung.UnitsTotal = unitsTotal;
-    if (IsTimed000(id)) {
+    if (IsHeld000(id)) {
         try {
             PresetVariantCounters000(id - kFirst000, pixelRest, startRest, unitsDone, unitsTotal);
         } catch (int) {
@@ -164,7 +145,7 @@ int HalmoInterpolationsInterface1::InitZeitManagement(int id, int pixelRest, int
 
 int HalmoInterpolationsInterface1::GetZeitManagement(int id, int& pixelRest, int& startRest, int& unitsDone)
 {
-    if (IsTimed000(id)) {
+    if (IsHeld000(id)) {
         try {
             ReadVariantCounters000(id - kFirst000, pixelRest, startRest, unitsDone);
         } catch (int) {

@@ -193,10 +193,6 @@ int HalmoInterpolationsInterface1::BayermaskenInterpolationGruen(int, CBereich_O
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::GetMaxBMIRand(int)
-{
-    return kOperationNotBuilt;
-}
 
 int HalmoInterpolationsInterface1::GetMaxBMIPlusRand(int)
 {
@@ -476,27 +472,9 @@ int HalmoInterpolationsInterface1::Destitch(int, CI2Matrix*)
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::RGBAbtastung(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
 
-int HalmoInterpolationsInterface1::RGBAbtastung2(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
 
-int HalmoInterpolationsInterface1::TiefpassGlaettung(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                     CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
 
-int HalmoInterpolationsInterface1::UnterAbtastung(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                  CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
 
 int HalmoInterpolationsInterface1::BlemishClusterSuchen(int, CI2Matrix*, CBlemishPixel2*)
 {
@@ -518,11 +496,6 @@ int HalmoInterpolationsInterface1::BlemishKorrekturRand(int, int, CI2Matrix*, CB
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::BayermaskenInterpolationOhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                    CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
 
 int HalmoInterpolationsInterface1::BayermaskenInterpolationMitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
                                                                    CI2Matrix*, CI2Matrix*)
@@ -651,25 +624,9 @@ int HalmoInterpolationsInterface1::AddSiebMoireZeittabelle(CTimeTable*)
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::CreateGruenHilfsbild(CBereich_Offset*)
-{
-    return kOperationNotBuilt;
-}
 
-int HalmoInterpolationsInterface1::CreateGruenHilfsbild(int, int)
-{
-    return kOperationNotBuilt;
-}
 
-int HalmoInterpolationsInterface1::CreateRGBHilfsbilder(CBereich_Offset*)
-{
-    return kOperationNotBuilt;
-}
 
-int HalmoInterpolationsInterface1::CreateRGBHilfsbilder(int, int)
-{
-    return kOperationNotBuilt;
-}
 
 int HalmoInterpolationsInterface1::GetMaxSendCountBlemish(int, CI2Matrix*, CBlemishPixel2*)
 {

@@ -1,0 +1,222 @@
+// The demosaic dispatch of the interpolation interface: an algorithm id
+// names a variant; one variant of each series is held, kept while its number
+// is asked for again and replaced when another number of its series is, and
+// receives the interface's progress settings, max grey and demosaic
+// parameters. Also the border width each id needs around a region.
+#include "BMFarbinterpolation017.h"
+#include "BMFarbinterpolation041.h"
+#include "DarkroomPending.h"
+#include "DemosaicIds.h"
+#include "HalmoInterpolationsInterface1.h"
+
+#include <new>
+
+namespace {
+
+using namespace darkroom;
+
+// The variant that ids without one of their own run.
+constexpr int kDefaultNumber = 17;
+// The border of ids without a variant, and of every id whose variant could
+// not be made.
+constexpr int kDefaultBorder = 60;
+constexpr int kUnknownNumber = 7;
+
+bool Known000(int number)
+{
+    switch (number) {
+    case 14:
+    case 17:
+    case 26:
+    case 31:
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+    case 37:
+    case 40:
+    case 41:
+    case 42:
+    case 43:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The known numbers whose algorithm is in the library.
+bool Built000(int number)
+{
+    return number == 17 || number == 41;
+}
+
+// A new variant of a built number; null when memory is exhausted.
+BMFarbinterpolation000* NewVariant000(int number)
+{
+    if (number == 41)
+        return new (std::nothrow) BMFarbinterpolation041();
+    return new (std::nothrow) BMFarbinterpolation017();
+}
+
+// The region's last row and column lie inside the raw image (its first row
+// and column may lie before it: the variants start on the image).
+bool RegionEndsInside(const CBereich_Offset* region, const CI2Matrix* raw)
+{
+    return region && raw && region->LastRow < raw->Rows && region->LastColumn < raw->Columns;
+}
+
+}  // namespace
+
+int HalmoInterpolationsInterface1::UpdateFarbinterpolation000(int number)
+{
+    const ParameterBlock& demosaic = Blocks[kBMInterpolation];
+    const ParameterBlock& general = Blocks[kAllgemein];
+    if (number != Farbinterpolation000Nummer) {
+        if (!Known000(number))
+            throw kUnknownNumber;
+        if (!Built000(number))
+            ThrowOperationNotBuilt();
+        ReleaseFarbinterpolation000();
+        Farbinterpolation000 = NewVariant000(number);
+        if (!Farbinterpolation000)
+            throw 2;
+        Farbinterpolation000Nummer = number;
+        PassProgressToVariant();
+        Farbinterpolation000->MaxGrey = general.Ints[0];
+        Farbinterpolation000->SetParameter(const_cast<int*>(demosaic.Ints), const_cast<double*>(demosaic.Doubles));
+    }
+    if (general.IsSet)
+        Farbinterpolation000->MaxGrey = general.Ints[0];
+    if (demosaic.IsSet)
+        Farbinterpolation000->SetParameter(const_cast<int*>(demosaic.Ints), const_cast<double*>(demosaic.Doubles));
+    return 0;
+}
+
+void HalmoInterpolationsInterface1::PassProgressToVariant()
+{
+    if (!Farbinterpolation000)
+        return;
+    // The variant reports through the context callback when one is
+    // registered, else through the plain one; with its own context, 0.
+    Farbinterpolation000->SetCountMsg(reinterpret_cast<void*>(Ueberwachung.Callback1));
+    if (Ueberwachung.Callback2)
+        Farbinterpolation000->SetCountMsgmC(reinterpret_cast<void*>(Ueberwachung.Callback2));
+    Farbinterpolation000->Progress.CallbackInterval = Ueberwachung.CallbackInterval;
+}
+
+void HalmoInterpolationsInterface1::ReleaseFarbinterpolation000()
+{
+    delete Farbinterpolation000;
+    Farbinterpolation000 = nullptr;
+    Farbinterpolation000Nummer = -1;
+}
+
+CTimeTable* HalmoInterpolationsInterface1::VariantTable000(int number)
+{
+    UpdateFarbinterpolation000(number);
+    return Farbinterpolation000->TimeTable.get();
+}
+
+int HalmoInterpolationsInterface1::VariantSendCount000(int number, CBereich_Offset* region, CI2Matrix* image)
+{
+    UpdateFarbinterpolation000(number);
+    return Farbinterpolation000->GetMaxSendCount(region, image);
+}
+
+void HalmoInterpolationsInterface1::PresetVariantCounters000(int number, int pixelRest, int startRest, int unitsDone,
+                                                             int unitsTotal)
+{
+    UpdateFarbinterpolation000(number);
+    Farbinterpolation000->Progress.PixelRest = pixelRest;
+    Farbinterpolation000->StartRemainder = startRest;
+    Farbinterpolation000->Progress.UnitsDone = unitsDone;
+    Farbinterpolation000->Progress.UnitsTotal = unitsTotal;
+}
+
+void HalmoInterpolationsInterface1::ReadVariantCounters000(int number, int& pixelRest, int& startRest, int& unitsDone)
+{
+    UpdateFarbinterpolation000(number);
+    pixelRest = Farbinterpolation000->Progress.PixelRest;
+    startRest = Farbinterpolation000->StartRemainder;
+    unitsDone = Farbinterpolation000->Progress.UnitsDone;
+}
+
+int HalmoInterpolationsInterface1::BayermaskenInterpolationOhneRand(int id, CBereich_Offset* region, CI2Matrix* raw,
+                                                                    CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
+{
+    if (!RegionEndsInside(region, raw))
+        return kRegionOutside;
+    try {
+        if (IsPerCall000(id))
+            ThrowOperationNotBuilt();
+        if (IsD000(id)) {
+            UpdateFarbinterpolationD000(id - kFirstD000);
+            ThrowOperationNotBuilt();
+        }
+        if (IsG000(id)) {
+            UpdateFarbinterpolationG000(id - kFirstG000);
+            ThrowOperationNotBuilt();
+        }
+        UpdateFarbinterpolation000(IsHeld000(id) ? id - kFirst000 : kDefaultNumber);
+        const int code = Farbinterpolation000->Interpolate(region, raw, r, g, b);
+        return code == BMFarbinterpolation000::kRegionRefused ? kRegionOutside : code;
+    } catch (int code) {
+        return code;
+    }
+}
+
+int HalmoInterpolationsInterface1::GetMaxBMIRand(int id)
+{
+    try {
+        if (IsHeld000(id)) {
+            UpdateFarbinterpolation000(id - kFirst000);
+            return Farbinterpolation000->GetMaxRand();
+        }
+        if (IsD000(id)) {
+            UpdateFarbinterpolationD000(id - kFirstD000);
+            return FarbinterpolationD000->GetMaxRand();
+        }
+        if (IsG000(id)) {
+            UpdateFarbinterpolationG000(id - kFirstG000);
+            return FarbinterpolationG000->GetMaxRand();
+        }
+        if (HFFarbinterpolationA000* highframe = Highframe(id))
+            return highframe->GetMaxRand();
+    } catch (int code) {
+        // A variant not in the library yet says so; any other failure
+        // falls back to the widest border.
+        if (code == kOperationNotBuilt)
+            return code;
+    }
+    return kDefaultBorder;
+}
+
+HFFarbinterpolationA000* HalmoInterpolationsInterface1::Highframe(int id)
+{
+    switch (id) {
+    case 3002:
+        return &HF001;
+    case 3003:
+        return &HFA001;
+    case 3004:
+        return &HFA002;
+    case 3008:
+        return &HF007;
+    case 3009:
+        return &HFB001;
+    case 3010:
+        return &HFB002;
+    case 3011:
+        return &HFB004;
+    case 3012:
+        return &HFB006;
+    case 3013:
+        return &HFB007;
+    case 3014:
+        return &HFA003;
+    case 3015:
+        return &HFB008;
+    default:
+        return nullptr;
+    }
+}
