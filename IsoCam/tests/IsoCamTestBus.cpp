@@ -91,8 +91,10 @@ void Recorder::FrameCallback(fuint status, fusrval user, PFireC_BUFFER buffer)
     e.status = status;
     if (buffer) {
         e.pointer = buffer->data;
-        // A progress report names a buffer still being filled: not copied.
-        const bool progress = status >= FireC_FRAME_STATUS_BLOCK0 && status <= FireC_FRAME_STATUS_BLOCK20;
+        // A progress report (the exposure's and transfer's stages, the
+        // program's blocks) names a buffer still being filled: not copied.
+        const bool progress = (status >= 1 && status <= 4) ||
+                              (status >= FireC_FRAME_STATUS_BLOCK0 && status <= FireC_FRAME_STATUS_BLOCK20);
         if (!progress)
             e.data.assign(buffer->data, buffer->data + buffer->size);
     }
