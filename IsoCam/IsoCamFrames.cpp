@@ -656,11 +656,10 @@ void fci_receivestatuslist_drop_finished_failures(fci_camera* camera)
 int fci_receivestatuslist_receivestatus_destroy(fci_camera* camera)
 {
     std::lock_guard<std::mutex> lock(camera->rsMutex);
-    lnode_t* oldest = camera->receiveStatus ? list_del_first(camera->receiveStatus) : nullptr;
+    lnode_t* oldest = camera->receiveStatus ? list_first(camera->receiveStatus) : nullptr;
     if (!oldest)
         return 3;
-    delete static_cast<fci_receive_status_t*>(lnode_get(oldest));
-    lnode_destroy(oldest);
+    DeleteEntry(camera->receiveStatus, oldest);
     return 0;
 }
 

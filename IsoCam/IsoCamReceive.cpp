@@ -102,20 +102,25 @@ int NextFrame(fci_camera* camera, fci_frame_info*& entry)
 
 // Ends the frame being received as a transfer error: it counts as done, the
 // client hears of it once, and its receive-status entry is retired.
+// Hands a buffer to the client as ended with the status (aborted or failed):
+// it is written no more, and the client hears of it once.
+void HandOverEnded(fci_state* state, fci_camera* camera, fci_frame_buffer* buffer, std::uint8_t status)
+{
+    buffer->status = status;
+    buffer->done = 1;
+    buffer->handedOver = 1;
+    if (camera->frameCallback)
+        fci_enqueue_frame_callback(state, camera->frameCallback, status, camera->frameUser, buffer, camera->guid);
+}
+
 void FailFrame(fci_state* state, fci_camera* camera, fci_frame_info* entry)
 {
     fci_log("fci_handle_iso_buffer() frame lost packets: TRANSFER_ERROR\n");
     entry->packetCounter = entry->packets;
     fci_receivestatuslist_packetstatus_fail(camera);
     fci_frame_buffer* buffer = camera->packetBuffer;
-    if (buffer && !buffer->handedOver) {
-        buffer->status = FireC_FRAME_STATUS_TRANSFER_ERROR;
-        buffer->done = 1;
-        buffer->handedOver = 1;
-        if (camera->frameCallback)
-            fci_enqueue_frame_callback(state, camera->frameCallback, FireC_FRAME_STATUS_TRANSFER_ERROR,
-                                       camera->frameUser, buffer, camera->guid);
-    }
+    if (buffer && !buffer->handedOver)
+        HandOverEnded(state, camera, buffer, FireC_FRAME_STATUS_TRANSFER_ERROR);
     camera->packetsPending = fci_receivestatuslist_isframepending(camera);
 }
 
@@ -691,13 +696,8 @@ void isocam_iso_sleep_thread_main(fci_state* state, fci_camera* camera)
     const bool running = camera->acquisitionRunning != 0;
     if (running) {
         if (fci_frame_buffer* buffer = camera->packetBuffer) {
-            buffer->status = FireC_FRAME_STATUS_TRANSFER_ABORTED;
-            buffer->done = 1;
-            buffer->handedOver = 1;
             camera->abortFlag = 1;
-            if (camera->frameCallback)
-                fci_enqueue_frame_callback(state, camera->frameCallback, FireC_FRAME_STATUS_TRANSFER_ABORTED,
-                                           camera->frameUser, buffer, camera->guid);
+            HandOverEnded(state, camera, buffer, FireC_FRAME_STATUS_TRANSFER_ABORTED);
         }
         fci_camera_cleanup_acquisition(state, camera);
         fci_iso_shutdown(state, camera);

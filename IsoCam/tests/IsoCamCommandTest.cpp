@@ -13,9 +13,7 @@ protected:
     void SetUp() override
     {
         IsoCamBus::SetUp();
-        camera = Plug(BackGuid(1));
-        Init();
-        Connect(BackGuid(1));
+        camera = PlugAndConnect(BackGuid(1));
     }
     // An operate command with a pattern in its words and an answer buffer.
     FireC_RES Operate(fuint code, fuint timeout, fuint (&answer)[32])

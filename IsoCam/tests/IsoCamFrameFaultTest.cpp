@@ -11,9 +11,7 @@ protected:
     void SetUp() override
     {
         IsoCamBus::SetUp();
-        camera = Plug(BackGuid(1));
-        Init();
-        Connect(BackGuid(1));
+        camera = PlugAndConnect(BackGuid(1));
         camera->WithPersonality(
             [](SimPersonality& p) { dynamic_cast<SimBasicBack&>(p).frameBytes = {{0, 20 * 2048}}; });
         fint ms = 40;

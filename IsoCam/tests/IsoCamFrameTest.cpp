@@ -14,9 +14,7 @@ protected:
     void SetUp() override
     {
         IsoCamBus::SetUp();
-        camera = Plug(BackGuid(1));
-        Init();
-        Connect(BackGuid(1));
+        camera = PlugAndConnect(BackGuid(1));
     }
     void Faults(const std::function<void(SimFaults&)>& change) { camera->UpdateFaults(change); }
     void WithBack(const std::function<void(SimBasicBack&)>& change)

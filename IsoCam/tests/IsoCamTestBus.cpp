@@ -130,6 +130,14 @@ std::shared_ptr<SimCamera> IsoCamBus::Plug(fuint64 guid, bool placed)
     return camera;
 }
 
+std::shared_ptr<SimCamera> IsoCamBus::PlugAndConnect(fuint64 guid)
+{
+    std::shared_ptr<SimCamera> camera = Plug(guid);
+    Init();
+    Connect(guid);
+    return camera;
+}
+
 void IsoCamBus::Init()
 {
     ASSERT_EQ(FireC_Init(&Recorder::General, &events), FireC_RES_OK);

@@ -75,6 +75,8 @@ protected:
 
     SimBus& Bus() { return SimBus::Instance(); }
     std::shared_ptr<SimCamera> Plug(fuint64 guid, bool placed = true);
+    // Plugs a back, initialises the library and connects the back.
+    std::shared_ptr<SimCamera> PlugAndConnect(fuint64 guid);
     // FireC_Init with the recorder as general callback.
     void Init();
     // Finds and connects a camera with the recorder as device callback.
