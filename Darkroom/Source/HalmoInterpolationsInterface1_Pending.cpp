@@ -167,12 +167,6 @@ int HalmoInterpolationsInterface1::RGBBlemishKorrektur(int, int, CI2Matrix*, CI2
 }
 
 int HalmoInterpolationsInterface1::BayermaskenInterpolation(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                            CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BayermaskenInterpolation(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
                                                             CI2Matrix*, CI2Matrix*, CI2Matrix*, CBereichsAbbildung*)
 {
     return kOperationNotBuilt;
@@ -184,11 +178,6 @@ int HalmoInterpolationsInterface1::BayermaskenInterpolationPlus(int, CI2Matrix*,
 }
 
 int HalmoInterpolationsInterface1::BayermaskenInterpolationPlus(int, CI2Matrix*, C3I1Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BayermaskenInterpolationGruen(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
 {
     return kOperationNotBuilt;
 }
@@ -497,29 +486,7 @@ int HalmoInterpolationsInterface1::BlemishKorrekturRand(int, int, CI2Matrix*, CB
 }
 
 
-int HalmoInterpolationsInterface1::BayermaskenInterpolationMitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                   CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BayermaskenInterpolationRand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::BayermaskenInterpolationGruenOhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BayermaskenInterpolationGruenMitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BayermaskenInterpolationGruenRand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
 {
     return kOperationNotBuilt;
 }
