@@ -4,8 +4,10 @@
 // filled with zeros or mirrored from the core, as the border mode says. The
 // entry operations frame this with the time tables and the progress count;
 // the green family does the same for a green plane alone.
+#include "BMFarbinterpolation000.h"
 #include "BVAlgorithmen0.h"
 #include "CTimeTable.h"
+#include "DemosaicIds.h"
 #include "HalmoInterpolationsInterface1.h"
 #include "PlaneSets.h"
 #include "RandBereiche000.h"
@@ -156,6 +158,14 @@ void AddBorderStep(HalmoInterpolationsInterface1& hi, int id, int step, const ch
     int unitsDone = 0;
     hi.GetZeitManagement(id, pixelRest, startRest, unitsDone);
     AddStep(*hi.SchrittTabelle, step, name, hi.RandZeilen, hi.RandSpalten, pixelRest, unitsDone);
+}
+
+// The 0xx variant number that the form with region mapping runs for an id:
+// the ids of the held variants their own, every other id variant 014.
+int MappedNumber000(int id)
+{
+    constexpr int kFallbackNumber = 14;
+    return darkroom::IsHeld000(id) ? id - darkroom::kFirst000 : kFallbackNumber;
 }
 
 }  // namespace
@@ -314,4 +324,48 @@ int HalmoInterpolationsInterface1::BayermaskenInterpolationGruen(int id, CBereic
             }
         });
     });
+}
+
+int HalmoInterpolationsInterface1::BayermaskenInterpolation(int id, CBereich_Offset* region, CI2Matrix* raw,
+                                                            CI2Matrix* r, CI2Matrix* g, CI2Matrix* b,
+                                                            CI2Matrix* work1, CI2Matrix* work2,
+                                                            CBereichsAbbildung* mapping)
+{
+    constexpr int kMappingId = 1015;
+    if (!region || !darkroom::IsPlane(raw) || !darkroom::SamePlanes(r, g, b))
+        return kRegionOutside;
+    // The held 0xx variant into three planes.
+    const auto variant = [&](CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue) {
+        const int code = Farbinterpolation000->Interpolate(region, raw, red, green, blue);
+        return code == BMFarbinterpolation000::kRegionRefused ? kRegionOutside : code;
+    };
+    try {
+        if (id == kMappingId)
+            return Farbinterpolation14.Interpolate(region, raw, r, g, b, work1, work2, mapping);
+        if (darkroom::IsD000(id)) {
+            UpdateFarbinterpolationD000(id - darkroom::kFirstD000);
+            return FarbinterpolationD000->Interpolate(region, raw, r, g, b);
+        }
+        const int number = MappedNumber000(id);
+        UpdateFarbinterpolation000(number);
+        // Variants 031 and 033 go through sieve filter 002 when the sieve
+        // switch is set, 034 to 037 and 040 through 003.
+        RGBMoireFilter002* sieve = nullptr;
+        if (number == 31 || number == 33)
+            sieve = &SiebMoire002;
+        else if ((number >= 34 && number <= 37) || number == 40)
+            sieve = &SiebMoire003;
+        if (!SiebMoireAn || !sieve)
+            return variant(r, g, b);
+        int code = CreateAntiMoireBildStrukturen(region, r);
+        if (code == 0)
+            code = variant(&HilfsbildRot, &HilfsbildGruen, &HilfsbildBlau);
+        if (code == 0)
+            code = sieve->Korrektur(&Hilfsbereich, &HilfsbildRot, &HilfsbildGruen, &HilfsbildBlau, r, g, b);
+        DeleteAntiMoireBildStrukturen();
+        return code;
+    } catch (int code) {
+        DeleteAntiMoireBildStrukturen();
+        return code;
+    }
 }

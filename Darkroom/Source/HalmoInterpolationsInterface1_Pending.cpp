@@ -166,12 +166,6 @@ int HalmoInterpolationsInterface1::RGBBlemishKorrektur(int, int, CI2Matrix*, CI2
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::BayermaskenInterpolation(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                            CI2Matrix*, CI2Matrix*, CI2Matrix*, CBereichsAbbildung*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::BayermaskenInterpolationPlus(int, CI2Matrix*, C3I2Matrizen*)
 {
     return kOperationNotBuilt;

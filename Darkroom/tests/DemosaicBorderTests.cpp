@@ -270,6 +270,36 @@ TEST(DemosaicWithBorder, SieveSwitchSparesTheFastIdAndTheDSeries)
     EXPECT_EQ(Demosaic(*interface, 2042, frame, raw, sieved), kOperationNotBuilt);
 }
 
+TEST(RegionMappingDemosaic, RunsTheVariantOfTheIdWithoutBorderPass)
+{
+    auto interface = NewInterface();
+    Plane raw(40, 56);
+    raw.randomise(19, kMaxGrey);
+    CBereich_Offset region = RegionOf(2, 3, 37, 50, 1);
+    CBereichsAbbildung mapping;
+    const auto mapped = [&](int id, Planes& out) {
+        Plane x(36, 48), y(36, 48);
+        return interface->BayermaskenInterpolation(id, &region, raw.view(), out.red.view(), out.green.view(),
+                                                   out.blue.view(), x.view(), y.view(), &mapping);
+    };
+    Planes core(36, 48), viaMapping(36, 48);
+    ASSERT_EQ(interface->BayermaskenInterpolationOhneRand(kFast, &region, raw.view(), core.red.view(),
+                                                          core.green.view(), core.blue.view()),
+              0);
+    ASSERT_EQ(mapped(kFast, viaMapping), 0);
+    EXPECT_EQ(viaMapping.red.pixels(), core.red.pixels());
+    EXPECT_EQ(viaMapping.blue.pixels(), core.blue.pixels());
+    // Ids without a held variant of their own, G-series ids included, run
+    // variant 014 as id 2015 does.
+    Planes by2015(36, 48);
+    const int result2015 = mapped(2015, by2015);
+    for (int id : {2019, 2202}) {
+        Planes out(36, 48);
+        EXPECT_EQ(mapped(id, out), result2015) << id;
+        EXPECT_EQ(out.green.pixels(), by2015.green.pixels()) << id;
+    }
+}
+
 // An interface whose green core pass copies the raw pixels of the region's
 // core, so that the stripes must supply exactly the rest.
 class CopyingGreenCore : public HalmoInterpolationsInterface1
