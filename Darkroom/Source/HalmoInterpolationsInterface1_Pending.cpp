@@ -166,29 +166,12 @@ int HalmoInterpolationsInterface1::RGBBlemishKorrektur(int, int, CI2Matrix*, CI2
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::BayermaskenInterpolation(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                            CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BayermaskenInterpolation(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                            CI2Matrix*, CI2Matrix*, CI2Matrix*, CBereichsAbbildung*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::BayermaskenInterpolationPlus(int, CI2Matrix*, C3I2Matrizen*)
 {
     return kOperationNotBuilt;
 }
 
 int HalmoInterpolationsInterface1::BayermaskenInterpolationPlus(int, CI2Matrix*, C3I1Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BayermaskenInterpolationGruen(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
 {
     return kOperationNotBuilt;
 }
@@ -497,29 +480,7 @@ int HalmoInterpolationsInterface1::BlemishKorrekturRand(int, int, CI2Matrix*, CB
 }
 
 
-int HalmoInterpolationsInterface1::BayermaskenInterpolationMitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                   CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BayermaskenInterpolationRand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::BayermaskenInterpolationGruenOhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BayermaskenInterpolationGruenMitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BayermaskenInterpolationGruenRand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
 {
     return kOperationNotBuilt;
 }
