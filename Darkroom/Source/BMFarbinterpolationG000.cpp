@@ -1,0 +1,3 @@
+#include "BMFarbinterpolationG000.h"
+
+BMFarbinterpolationG000::BMFarbinterpolationG000() : MemberAlgorithm({}, {}, true) {}
