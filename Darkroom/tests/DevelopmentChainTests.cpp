@@ -196,7 +196,6 @@ TEST(DevelopmentChains, HalfResolutionChainDevelopsOneColourToTheModel)
                     rgb8.Columns = 24;
                     rgb8.Pixels = bytes.data();
                     ASSERT_EQ(chain.Entwicklung(mosaic.view(), &rgb8), 0) << what;
-                    rgb8.Pixels = nullptr;
                     for (std::size_t k = 0; k < bytes.size(); ++k)
                         ASSERT_EQ(bytes[k], (expected[k % 3] >> s.shift) & 0xff) << what << " byte " << k;
                 }
@@ -322,7 +321,6 @@ TEST(DevelopmentChains, OnePassChainMatchesTheCellModel)
                 out.Columns = size.columns;
                 out.Pixels = bytes.data();
                 ASSERT_EQ(chain.Entwicklung(mosaic.view(), &out), 0);
-                out.Pixels = nullptr;
                 EXPECT_EQ(bytes, OnePassModel(mosaic, s, lut))
                     << "offset " << redOffset << " max grey " << s.maxGrey << " size " << size.rows << "x"
                     << size.columns;
@@ -354,5 +352,4 @@ TEST(DevelopmentChains, OnePassChainRefusesAnOtherSizeAndAMissingLut)
     EXPECT_EQ(back[0], nullptr);
     EXPECT_EQ(chain.Entwicklung(mosaic.view(), &out), BMBildEntwicklungB002::kRefused);
     EXPECT_EQ(bytes, std::vector<unsigned char>(bytes.size(), 9));
-    out.Pixels = nullptr;
 }
