@@ -6,6 +6,8 @@
 #include "BMFarbinterpolation017.h"
 #include "BMFarbinterpolation041.h"
 #include "BMFarbinterpolationD000.h"
+#include "BMFarbinterpolationG000.h"
+#include "BMFarbinterpolationG003.h"
 #include "BVAlgorithmen0.h"
 #include "DarkroomPending.h"
 #include "DemosaicIds.h"
@@ -97,8 +99,10 @@ MakeD000 BuiltD000(int)
     return nullptr;
 }
 
-MakeG000 BuiltG000(int)
+MakeG000 BuiltG000(int number)
 {
+    if (number == 3)
+        return [] { return static_cast<BMFarbinterpolationG000*>(new (std::nothrow) BMFarbinterpolationG003()); };
     return nullptr;
 }
 

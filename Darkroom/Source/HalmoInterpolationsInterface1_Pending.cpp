@@ -5,36 +5,6 @@
 #include "DarkroomPending.h"
 #include "HalmoInterpolationsInterface1.h"
 
-int HalmoInterpolationsInterface1::WriteParameterToProzessPrm(ProzessPrmListe*, int)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::ReadParameterFromProzessPrm(ProzessPrmListe*, int)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::WriteParameterToProzessPrm(int, int, ProzessPrmListe*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::ReadParameterFromProzessPrm(int, int, ProzessPrmListe*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::DeleteParameterFromProzessPrm(int, int, ProzessPrmListe*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::GetParameterNummernFromProzessPrm(int, int, int&, int*, ProzessPrmListe*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::BlemishSuchen(int, CI2Matrix*, CBlemishPixel*)
 {
     return kOperationNotBuilt;

@@ -179,7 +179,7 @@ TEST(DemosaicDispatch, SeriesHoldersKnowOnlyTheirOwnNumbers)
         {&HalmoInterpolationsInterface1::UpdateFarbinterpolationD000, 32, kOperationNotBuilt},
         {&HalmoInterpolationsInterface1::UpdateFarbinterpolationG000, 0, 7},
         {&HalmoInterpolationsInterface1::UpdateFarbinterpolationG000, 4, 7},
-        {&HalmoInterpolationsInterface1::UpdateFarbinterpolationG000, 3, kOperationNotBuilt},
+        {&HalmoInterpolationsInterface1::UpdateFarbinterpolationG000, 2, kOperationNotBuilt},
     };
     for (const auto& c : cases) {
         try {
@@ -211,7 +211,8 @@ TEST(DemosaicDispatch, BorderWidthOfEveryKindOfId)
         {3002, interface->HF001.GetMaxRand()},
         {3015, interface->HFB008.GetMaxRand()},
         {2133, kOperationNotBuilt},
-        {2204, kOperationNotBuilt},
+        {2204, 6},
+        {2203, kOperationNotBuilt},
         {2015, kOperationNotBuilt},
     };
     for (const auto& c : cases)

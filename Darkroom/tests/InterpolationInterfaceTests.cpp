@@ -715,12 +715,6 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
     ASSERT_EQ(slots.size(), 150u);
 
     const std::vector<std::string> expected = {
-        "WriteParameterToProzessPrm(ProzessPrmListe*, int)",
-        "ReadParameterFromProzessPrm(ProzessPrmListe*, int)",
-        "WriteParameterToProzessPrm(int, int, ProzessPrmListe*)",
-        "ReadParameterFromProzessPrm(int, int, ProzessPrmListe*)",
-        "DeleteParameterFromProzessPrm(int, int, ProzessPrmListe*)",
-        "GetParameterNummernFromProzessPrm(int, int, int&, int*, ProzessPrmListe*)",
         "BlemishSuchen(int, CI2Matrix*, CBlemishPixel*)",
         "BlemishSuchen(int, CI2Matrix*, CBlemishPixel1*)",
         "BlemishSuchen(int, CI2Matrix*, CBlemishPixel2*)",
@@ -828,7 +822,6 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
         "HighframeInterpolationGrau2Rand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)",
         "SchaerfeFilter(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "UpdateFarbinterpolationD000(int)",
-        "UpdateFarbinterpolationG000(int)",
         "CreateAntiMoireBildStrukturen(CBereich_Offset*, CI2Matrix*)",
         "DeleteAntiMoireBildStrukturen()",
         "AddSiebMoireZeittabelle(CTimeTable*)",
