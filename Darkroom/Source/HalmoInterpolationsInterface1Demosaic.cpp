@@ -6,6 +6,7 @@
 #include "BMFarbinterpolation017.h"
 #include "BMFarbinterpolation041.h"
 #include "BMFarbinterpolationD000.h"
+#include "BMFarbinterpolationD012.h"
 #include "BVAlgorithmen0.h"
 #include "DarkroomPending.h"
 #include "DemosaicIds.h"
@@ -92,9 +93,18 @@ bool KnownG000(int number)
 using MakeD000 = BMFarbinterpolationD000* (*)();
 using MakeG000 = BMFarbinterpolationG000* (*)();
 
-MakeD000 BuiltD000(int)
+MakeD000 BuiltD000(int number)
 {
-    return nullptr;
+    switch (number) {
+    case 4:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD004(); };
+    case 8:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD008(); };
+    case 12:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD012(); };
+    default:
+        return nullptr;
+    }
 }
 
 MakeG000 BuiltG000(int)

@@ -1,0 +1,377 @@
+#include "AblaufUeberwachung.h"
+#include "BMFarbinterpolationD012.h"
+#include "CTimeTable.h"
+#include "HalmoInterpolationsInterface1.h"
+#include "TestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using darkroom_test::Plane;
+
+namespace {
+
+constexpr int kMaxGrey = 16383;
+
+CBereich_Offset Region(int firstRow, int firstColumn, int lastRow, int lastColumn, int redOffset)
+{
+    CBereich_Offset region;
+    region.Init2(firstColumn, firstRow, lastColumn, lastRow, redOffset);
+    return region;
+}
+
+struct Rgb
+{
+    Rgb(int rows, int columns) : red(rows, columns), green(rows, columns), blue(rows, columns) {}
+    Plane red;
+    Plane green;
+    Plane blue;
+    Plane& channel(int k) { return k == 0 ? red : k == 1 ? green : blue; }
+};
+
+// The Bayer channel (0 red, 1 green, 2 blue) at (r, c) for a red offset.
+int ChannelAt(int r, int c, int redOffset)
+{
+    const bool redRow = (r & 1) == ((redOffset >> 1) & 1);
+    const bool redColumn = (c & 1) == (redOffset & 1);
+    return redRow && redColumn ? 0 : !redRow && !redColumn ? 2 : 1;
+}
+
+Plane Mosaic(Rgb& scene, int redOffset)
+{
+    Plane mosaic(scene.red.rows(), scene.red.columns());
+    for (int r = 0; r < mosaic.rows(); ++r)
+        for (int c = 0; c < mosaic.columns(); ++c)
+            mosaic.at(r, c) = scene.channel(ChannelAt(r, c, redOffset)).at(r, c);
+    return mosaic;
+}
+
+// A colour scene with fine luminance detail: rings of rising frequency on
+// slowly changing hues, channels correlated as in photographs.
+Rgb Scene(int rows, int columns)
+{
+    Rgb scene(rows, columns);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const double x = c - columns / 2.0;
+            const double y = r - rows / 2.0;
+            const double luminance = 6000 + 3000 * std::cos((x * x + y * y) / 300.0);
+            scene.red.at(r, c) = static_cast<unsigned short>(luminance * (1.0 + 0.3 * std::sin(x / 40.0)));
+            scene.green.at(r, c) = static_cast<unsigned short>(luminance);
+            scene.blue.at(r, c) = static_cast<unsigned short>(luminance * (1.0 + 0.3 * std::cos(y / 35.0)));
+        }
+    return scene;
+}
+
+// Plain bilinear demosaic: the mean of the nearest samples of each colour.
+Rgb Bilinear(Plane& mosaic, int redOffset)
+{
+    Rgb out(mosaic.rows(), mosaic.columns());
+    for (int r = 1; r + 1 < mosaic.rows(); ++r)
+        for (int c = 1; c + 1 < mosaic.columns(); ++c)
+            for (int k = 0; k < 3; ++k) {
+                int sum = 0;
+                int count = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (ChannelAt(r + dy, c + dx, redOffset) == k &&
+                            (ChannelAt(r, c, redOffset) != k || (dx == 0 && dy == 0)) &&
+                            (k != 1 || dx == 0 || dy == 0)) {
+                            sum += mosaic.at(r + dy, c + dx);
+                            ++count;
+                        }
+                out.channel(k).at(r, c) = static_cast<unsigned short>(sum / count);
+            }
+    return out;
+}
+
+double Psnr(Rgb& a, Rgb& b, int border)
+{
+    double squares = 0;
+    long count = 0;
+    for (int k = 0; k < 3; ++k)
+        for (int r = border; r < a.red.rows() - border; ++r)
+            for (int c = border; c < a.red.columns() - border; ++c) {
+                const double d = double(a.channel(k).at(r, c)) - b.channel(k).at(r, c);
+                squares += d * d;
+                ++count;
+            }
+    return 10 * std::log10(double(kMaxGrey) * kMaxGrey / (squares / count));
+}
+
+using Maker = std::function<std::unique_ptr<BMFarbinterpolationD000>()>;
+
+struct Variant
+{
+    const char* name;
+    int id;
+    Maker make;
+};
+
+template <typename T>
+Maker MakerOf()
+{
+    return [] { return std::unique_ptr<BMFarbinterpolationD000>(new T()); };
+}
+
+const Variant kVariants[] = {
+    {"D004", 2105, MakerOf<BMFarbinterpolationD004>()},
+    {"D008", 2109, MakerOf<BMFarbinterpolationD008>()},
+    {"D012", 2113, MakerOf<BMFarbinterpolationD012>()},
+};
+
+int Demosaic(BMFarbinterpolationD000& variant, CBereich_Offset region, Plane& mosaic, Rgb& out)
+{
+    return variant.Interpolate(&region, mosaic.view(), out.red.view(), out.green.view(), out.blue.view());
+}
+
+// Exposes the frame's work area.
+class FrameProbe : public BMFarbinterpolationD000
+{
+public:
+    int Interpolate(CBereich_Offset* region, CI2Matrix* raw, CI2Matrix*, CI2Matrix* green, CI2Matrix*) override
+    {
+        Region = region;
+        Mosaic = raw;
+        GruenBild = green;
+        return ParameterInitUndCheck();
+    }
+    std::vector<int> area() const { return {WorkRow, WorkColumn, WorkRows, WorkColumns, OutWorkRow, OutWorkColumn}; }
+    void setPasses(int count, int border, int interval)
+    {
+        PassCount = count;
+        for (int k = 0; k < kMaxPasses; ++k) {
+            PassBorder[k] = border;
+            PassSendInterval[k] = interval;
+        }
+    }
+};
+
+// Throws its abort code at the given call of UpdatePixelCounter.
+class StopAt : public AblaufUeberwachung
+{
+public:
+    explicit StopAt(int call) : AblaufUeberwachung(77), stop_(call) {}
+    int UpdatePixelCounter(int) override
+    {
+        if (++calls == stop_)
+            throw AbortCode;
+        return 1;
+    }
+    int calls = 0;
+
+private:
+    int stop_;
+};
+
+}  // namespace
+
+TEST(DSeriesFrame, WorkAreaStartsOnTheFirstRedSiteInsideRegionAndMosaic)
+{
+    const struct
+    {
+        int firstRow, firstColumn, lastRow, lastColumn, offset;
+        std::vector<int> area;  // first row, column, rows, columns, then plane origin
+    } cases[] = {
+        {0, 0, 19, 23, 0, {0, 0, 20, 24, 0, 0}},
+        {0, 0, 19, 23, 1, {0, 1, 20, 22, 0, 1}},
+        {0, 0, 19, 23, 2, {1, 0, 18, 24, 1, 0}},
+        {0, 0, 19, 23, 3, {1, 1, 18, 22, 1, 1}},
+        // Odd origin: forward to the next red site, never before it.
+        {3, 5, 19, 23, 0, {4, 6, 16, 18, 1, 1}},
+        {3, 5, 19, 23, 3, {3, 5, 16, 18, 0, 0}},
+        // Odd size loses its last row and column.
+        {0, 0, 18, 22, 0, {0, 0, 18, 22, 0, 0}},
+        // Beyond the mosaic (20 x 24): clipped in steps of 2.
+        {0, 0, 25, 29, 0, {0, 0, 20, 24, 0, 0}},
+        // Negative origin: moved forward to 0 or 1.
+        {-3, -4, 19, 23, 0, {0, 0, 20, 24, 3, 4}},
+    };
+    Plane mosaic(20, 24);
+    for (const auto& c : cases) {
+        FrameProbe probe;
+        CBereich_Offset region = Region(c.firstRow, c.firstColumn, c.lastRow, c.lastColumn, c.offset);
+        Plane green(30, 30);
+        probe.Interpolate(&region, mosaic.view(), nullptr, green.view(), nullptr);
+        EXPECT_EQ(probe.area(), c.area) << c.firstRow << "," << c.firstColumn << " offset " << c.offset;
+    }
+}
+
+TEST(DSeriesFrame, ProgressUnitsCarryRemaindersAcrossPasses)
+{
+    FrameProbe probe;
+    CI2Matrix big;
+    big.Init(4000, 6000, nullptr);
+    CBereich_Offset region = Region(0, 0, 3999, 5999, 0);
+    probe.setPasses(0, 2, 10000);
+    EXPECT_EQ(probe.GetMaxSendCount(&region, &big), 1);
+    for (int passes : {1, 5, 13}) {
+        probe.setPasses(passes, 2, 10000);
+        long long sum = 0;
+        long long rest = 0;
+        for (int k = 1; k <= passes; ++k) {
+            const long long v = (4000LL - 4 * k) * (6000 - 4 * k) + rest;
+            sum += v / 10000;
+            rest = v % 10000;
+        }
+        EXPECT_EQ(probe.GetMaxSendCount(&region, &big), sum / 2 + 1) << passes;
+    }
+}
+
+TEST(DSeries, FlatFieldComesBackInsideTheBorder)
+{
+    for (const Variant& v : kVariants)
+        for (int value : {1, 872, 9000, kMaxGrey}) {
+            auto variant = v.make();
+            Plane mosaic(48, 56, static_cast<unsigned short>(value));
+            Rgb out(48, 56);
+            ASSERT_EQ(Demosaic(*variant, Region(0, 0, 47, 55, 0), mosaic, out), 0) << v.name;
+            const int border = variant->GetMaxRand();
+            for (int k = 0; k < 3; ++k)
+                for (int r = border; r < 48 - border; ++r)
+                    for (int c = border; c < 56 - border; ++c)
+                        ASSERT_EQ(out.channel(k).at(r, c), value) << v.name << " " << k << " " << r << "," << c;
+        }
+}
+
+TEST(DSeries, EveryVariantBeatsBilinearOnEveryRedOffset)
+{
+    Rgb scene = Scene(128, 160);
+    for (int offset = 0; offset < 4; ++offset) {
+        Plane mosaic = Mosaic(scene, offset);
+        Rgb bilinear = Bilinear(mosaic, offset);
+        for (const Variant& v : kVariants) {
+            auto variant = v.make();
+            Rgb out(128, 160);
+            ASSERT_EQ(Demosaic(*variant, Region(0, 0, 127, 159, offset), mosaic, out), 0);
+            const int border = variant->GetMaxRand() + 1;
+            const double ours = Psnr(out, scene, border);
+            EXPECT_GT(ours, Psnr(bilinear, scene, border) + 1.0) << v.name << " offset " << offset;
+        }
+    }
+}
+
+TEST(DSeries, OverlappingTilesMatchTheWholeFrame)
+{
+    Rgb scene = Scene(96, 120);
+    Plane noise(96, 120);
+    noise.randomise(5, 600);
+    for (int k = 0; k < 3; ++k)
+        for (std::size_t i = 0; i < noise.pixels().size(); ++i)
+            scene.channel(k).pixels()[i] = static_cast<unsigned short>(scene.channel(k).pixels()[i] + noise.pixels()[i]);
+    for (int offset : {0, 3}) {
+        Plane mosaic = Mosaic(scene, offset);
+        for (const Variant& v : kVariants) {
+            auto variant = v.make();
+            Rgb whole(96, 120);
+            ASSERT_EQ(Demosaic(*variant, Region(0, 0, 95, 119, offset), mosaic, whole), 0);
+            const int border = variant->GetMaxRand();
+            // Tiles of odd and even origins whose cores meet.
+            for (const auto& [r0, c0, r1, c1] : {std::array<int, 4>{0, 0, 59, 71}, {31, 37, 95, 119}, {17, 0, 80, 64}}) {
+                Rgb tile(r1 - r0 + 1, c1 - c0 + 1);
+                ASSERT_EQ(Demosaic(*variant, Region(r0, c0, r1, c1, offset), mosaic, tile), 0);
+                for (int k = 0; k < 3; ++k)
+                    for (int r = r0 + border; r <= r1 - border; ++r)
+                        for (int c = c0 + border; c <= c1 - border; ++c)
+                            if (r >= border && c >= border && r < 96 - border && c < 120 - border) {
+                                ASSERT_EQ(tile.channel(k).at(r - r0, c - c0), whole.channel(k).at(r, c))
+                                    << v.name << " channel " << k << " at " << r << "," << c;
+                            }
+            }
+        }
+    }
+}
+
+TEST(DSeries, PassesBordersAndTimingFollowTheSmoothingCount)
+{
+    const struct
+    {
+        const char* name;
+        Maker make;
+        int smoothing;
+        int entries;
+        int border;
+    } cases[] = {
+        {"D004", MakerOf<BMFarbinterpolationD004>(), 2, 15, 32},
+        {"D004", MakerOf<BMFarbinterpolationD004>(), 0, 11, 24},
+        {"D004", MakerOf<BMFarbinterpolationD004>(), 11, 31, 64},
+        {"D012", MakerOf<BMFarbinterpolationD012>(), 2, 13, 28},
+        {"D012", MakerOf<BMFarbinterpolationD012>(), 0, 9, 20},
+    };
+    Plane mosaic(40, 40);
+    mosaic.randomise(9, kMaxGrey);
+    for (const auto& c : cases) {
+        auto variant = c.make();
+        int ints[9] = {0, 0, 2000, 100, c.smoothing, 1, 100, 1, 0};
+        double doubles[1] = {0.8};
+        EXPECT_EQ(variant->SetParameter(ints, doubles), 1);
+        EXPECT_EQ(variant->GetMaxRand(), c.border) << c.name << " N " << c.smoothing;
+        Rgb out(40, 40);
+        ASSERT_EQ(Demosaic(*variant, Region(0, 0, 39, 39, 0), mosaic, out), 0);
+        CTimeTable* table = variant->GetZeitTabelle();
+        ASSERT_EQ(table->Count, c.entries) << c.name << " N " << c.smoothing;
+        EXPECT_EQ(std::string(table->Labels[0]), "ParameterInitUndCheck : 40 40 0 0 ");
+        EXPECT_EQ(std::string(table->Labels[c.entries - 1]), "FarbBerechnung... : 40 40 0 0 ");
+    }
+}
+
+TEST(DSeries, PlanesThatMissTheWorkAreaAreRefusedUntouched)
+{
+    Plane mosaic(32, 32, 500);
+    BMFarbinterpolationD012 variant;
+    const struct
+    {
+        int rows, columns, blueRows, code;
+    } cases[] = {{31, 32, 31, 7}, {32, 30, 32, 7}, {32, 32, 30, 8}};
+    for (const auto& c : cases) {
+        Plane red(c.rows, c.columns, 3), green(c.rows, c.columns, 3), blue(c.blueRows, c.columns, 3);
+        CBereich_Offset region = Region(0, 0, 31, 31, 0);
+        EXPECT_EQ(variant.Interpolate(&region, mosaic.view(), red.view(), green.view(), blue.view()), c.code);
+        for (const Plane* p : {&red, &green, &blue})
+            for (unsigned short v : p->pixels())
+                ASSERT_EQ(v, 3);
+    }
+    CBereich_Offset region = Region(0, 0, 31, 31, 0);
+    Plane red(32, 32);
+    EXPECT_EQ(variant.Interpolate(&region, mosaic.view(), red.view(), nullptr, red.view()), 7);
+}
+
+TEST(DSeries, AbortAtAnyProgressUnitPassesTheCodeOnAndTheNextCallIsWhole)
+{
+    Plane mosaic(40, 44);
+    mosaic.randomise(4, kMaxGrey);
+    for (const Variant& v : kVariants) {
+        auto variant = v.make();
+        Rgb reference(40, 44);
+        ASSERT_EQ(Demosaic(*variant, Region(0, 0, 39, 43, 0), mosaic, reference), 0);
+        StopAt counter(-1);
+        variant->SetAblaufUeberwachung(&counter);
+        Rgb counted(40, 44);
+        ASSERT_EQ(Demosaic(*variant, Region(0, 0, 39, 43, 0), mosaic, counted), 0);
+        const int calls = counter.calls;
+        ASSERT_GT(calls, 0);
+        for (int stop = 1; stop <= calls; ++stop) {
+            StopAt stopper(stop);
+            variant->SetAblaufUeberwachung(&stopper);
+            Rgb out(40, 44);
+            int thrown = 0;
+            try {
+                Demosaic(*variant, Region(0, 0, 39, 43, 0), mosaic, out);
+            } catch (int code) {
+                thrown = code;
+            }
+            EXPECT_EQ(thrown, 77) << v.name << " stop " << stop;
+        }
+        variant->SetAblaufUeberwachung(nullptr);
+        Rgb again(40, 44);
+        ASSERT_EQ(Demosaic(*variant, Region(0, 0, 39, 43, 0), mosaic, again), 0);
+        EXPECT_EQ(again.green.pixels(), reference.green.pixels()) << v.name;
+        EXPECT_EQ(again.red.pixels(), reference.red.pixels()) << v.name;
+    }
+}
