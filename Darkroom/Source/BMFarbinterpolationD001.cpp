@@ -322,7 +322,6 @@ int BMFarbinterpolationD001::Interpolate(CBereich_Offset* region, CI2Matrix* raw
 
 void BMFarbinterpolationD001::RunHueAndColourPasses()
 {
-    const int s = OutColumns;
     RunPass(&BMFarbinterpolationD001::InitPointerBereich4, "RotWertAnpassungAnGruenRichtung...", [this] {
         RotWertAnpassungAnGruenRichtung();
         BlauWertAnpassungAnGruenRichtung();
@@ -334,6 +333,19 @@ void BMFarbinterpolationD001::RunHueAndColourPasses()
         FarbtonAufBlauBerechnungNeu();
         FarbtonAnpassungRotUndBlau();
     });
+    RunHueSmoothing();
+    const int s = OutColumns;
+    RunPass(&BMFarbinterpolationD001::InitPointerBereich7, "FarbtonInterpolation...",
+            [this] { HuesAtGreenSites(); });
+    RunPass(&BMFarbinterpolationD001::InitPointerBereich8, "FarbBerechnung...", [this, s] {
+        for (const int k : {0, 1, s, s + 1})
+            FarbBerechnung(W[kRed] + k, W[kGreen] + k, W[kBlue] + k);
+    });
+}
+
+void BMFarbinterpolationD001::RunHueSmoothing()
+{
+    const int s = OutColumns;
     for (int n = 0; n < HueSmoothing; ++n) {
         RunPass(&BMFarbinterpolationD001::InitPointerBereich6, "FarbtonGlaettung...", [this, s] {
             unsigned short* const g = W[kGreen];
@@ -353,16 +365,15 @@ void BMFarbinterpolationD001::RunHueAndColourPasses()
         std::snprintf(label, sizeof label, "FarbtonGlaettung1... Anz %d ", SmoothingCount);
         UpdateZeitTabelle(label);
     }
-    RunPass(&BMFarbinterpolationD001::InitPointerBereich7, "FarbtonInterpolation...", [this, s] {
-        FarbtonInterpolation(W[kRed] + 1, W[kGreen] + 1);
-        FarbtonInterpolation(W[kRed] + s, W[kGreen] + s);
-        FarbtonInterpolation(W[kBlue] + 1, W[kGreen] + 1);
-        FarbtonInterpolation(W[kBlue] + s, W[kGreen] + s);
-    });
-    RunPass(&BMFarbinterpolationD001::InitPointerBereich8, "FarbBerechnung...", [this, s] {
-        for (const int k : {0, 1, s, s + 1})
-            FarbBerechnung(W[kRed] + k, W[kGreen] + k, W[kBlue] + k);
-    });
+}
+
+void BMFarbinterpolationD001::HuesAtGreenSites()
+{
+    const int s = OutColumns;
+    FarbtonInterpolation(W[kRed] + 1, W[kGreen] + 1);
+    FarbtonInterpolation(W[kRed] + s, W[kGreen] + s);
+    FarbtonInterpolation(W[kBlue] + 1, W[kGreen] + 1);
+    FarbtonInterpolation(W[kBlue] + s, W[kGreen] + s);
 }
 
 // Per-cell operations.
@@ -383,19 +394,13 @@ int BMFarbinterpolationD001::GruenAufBlauInterpolation()
     return 1;
 }
 
-namespace {
-
-// Hue shares of a colour and its partner in the sum colour + green +
-// partner; both 0 for a sum of 0.
-void HueShares(long long colour, long long green, long long partner, int scale, unsigned short& colourHue,
-               unsigned short& partnerHue)
+void BMFarbinterpolationD001::HueShares(long long colour, long long green, long long partner, int scale,
+                                        unsigned short& colourHue, unsigned short& partnerHue)
 {
     const long long sum = colour + green + partner;
     colourHue = sum > 0 ? Low16(colour * scale / sum) : 0;
     partnerHue = sum > 0 ? Low16(partner * scale / sum) : 0;
 }
-
-}  // namespace
 
 int BMFarbinterpolationD001::FarbtonAufRotBerechnung()
 {
@@ -466,15 +471,17 @@ int BMFarbinterpolationD001::BlauWertAnpassungAnGruenRichtung()
     return 1;
 }
 
-namespace {
-
-// Hue of part in part + green + other, all three regularised.
-int RegularisedHue(long long part, long long green, long long other, int scale)
+void BMFarbinterpolationD001::StoreHueCandidates(int* candidate, long long green, long long rh, long long rv,
+                                                 long long bh, long long bv) const
 {
-    return static_cast<int>(part * scale / (part + green + other));
+    const auto hue = [this](long long part, long long g, long long other) {
+        return static_cast<int>(part * HueScale / (part + g + other));
+    };
+    candidate[0] = hue(rh, green, bh);
+    candidate[1] = hue(rv, green, bv);
+    candidate[2] = hue(bh, green, rh);
+    candidate[3] = hue(bv, green, rv);
 }
-
-}  // namespace
 
 int BMFarbinterpolationD001::FarbtonAufRotBerechnungNeu()
 {
@@ -485,10 +492,7 @@ int BMFarbinterpolationD001::FarbtonAufRotBerechnungNeu()
     const long long bh = FarbKorrelation3m2Neu(g, W[kWork3]) + q;
     const long long rv = W[kWork2][1] + q;
     const long long bv = FarbKorrelation3m2Neu(g, W[kWork3] + 1) + q;
-    HueCandidate[0] = RegularisedHue(rh, green, bh, HueScale);
-    HueCandidate[1] = RegularisedHue(rv, green, bv, HueScale);
-    HueCandidate[2] = RegularisedHue(bh, green, rh, HueScale);
-    HueCandidate[3] = RegularisedHue(bv, green, rv, HueScale);
+    StoreHueCandidates(HueCandidate, green, rh, rv, bh, bv);
     return 1;
 }
 
@@ -502,10 +506,7 @@ int BMFarbinterpolationD001::FarbtonAufBlauBerechnungNeu()
     const long long bh = W[kWork3][s + 1] + q;
     const long long rv = FarbKorrelation3m2Neu(g, W[kWork2] + s + 2) + q;
     const long long bv = W[kWork3][s + 2] + q;
-    HueCandidate[4] = RegularisedHue(rh, green, bh, HueScale);
-    HueCandidate[5] = RegularisedHue(rv, green, bv, HueScale);
-    HueCandidate[6] = RegularisedHue(bh, green, rh, HueScale);
-    HueCandidate[7] = RegularisedHue(bv, green, rv, HueScale);
+    StoreHueCandidates(HueCandidate + 4, green, rh, rv, bh, bv);
     return 1;
 }
 

@@ -93,8 +93,10 @@ protected:
     // One pass of the frame: advance the pass index, set the progress
     // interval, start the pass's walkers, run the per-cell work over every
     // cell and report each cell row; the caller records the label.
+    // With progressOnce, the pass reports half its cells' pixels once at
+    // its end instead of each cell row.
     template <typename Work>
-    void WalkPass(int (BMFarbinterpolationD001::*walker)(), Work&& work);
+    void WalkPass(int (BMFarbinterpolationD001::*walker)(), Work&& work, bool progressOnce = false);
     // A pass and its label.
     template <typename Work>
     void RunPass(int (BMFarbinterpolationD001::*walker)(), const char* label, Work&& work)
@@ -126,6 +128,18 @@ protected:
     // The steps every variant runs after its green: adapted values, hues,
     // smoothing, hues at the greens, colours.
     void RunHueAndColourPasses();
+    // The hue-smoothing iterations (passes 6 and 6_1, N times).
+    virtual void RunHueSmoothing();
+    // Pass 7's work on one cell: the hues at its two green sites.
+    virtual void HuesAtGreenSites();
+    // Hue shares of a colour and its partner in colour + green + partner,
+    // both 0 for a sum of 0.
+    static void HueShares(long long colour, long long green, long long partner, int scale,
+                          unsigned short& colourHue, unsigned short& partnerHue);
+    // The hue candidates red H, red V, blue H, blue V of a site from its
+    // regularised green and directional red and blue values.
+    void StoreHueCandidates(int* candidate, long long green, long long rh, long long rv, long long bh,
+                            long long bv) const;
     // The label of the hue passes with the two counters.
     const char* HueLabel();
     // The work area moves a column on (both coordinates).
@@ -198,7 +212,7 @@ int BMFarbinterpolationD001::RunCall(CBereich_Offset* region, CI2Matrix* raw, CI
 }
 
 template <typename Work>
-void BMFarbinterpolationD001::WalkPass(int (BMFarbinterpolationD001::*walker)(), Work&& work)
+void BMFarbinterpolationD001::WalkPass(int (BMFarbinterpolationD001::*walker)(), Work&& work, bool progressOnce)
 {
     ++PassIndex;
     if (Monitor)
@@ -219,7 +233,10 @@ void BMFarbinterpolationD001::WalkPass(int (BMFarbinterpolationD001::*walker)(),
             for (unsigned short*& p : W)
                 p = p ? p + 2 : nullptr;
         }
-        if (Monitor)
+        if (Monitor && !progressOnce)
             Monitor->UpdatePixelCounter(OutWorkColumns);
     }
+    const long long pixels = static_cast<long long>(OutWorkRows) * OutWorkColumns / 2;
+    if (Monitor && progressOnce && pixels > 0)
+        Monitor->UpdatePixelCounter(static_cast<int>(pixels));
 }

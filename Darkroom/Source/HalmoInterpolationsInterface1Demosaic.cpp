@@ -6,7 +6,7 @@
 #include "BMFarbinterpolation017.h"
 #include "BMFarbinterpolation041.h"
 #include "BMFarbinterpolationD000.h"
-#include "BMFarbinterpolationD012.h"
+#include "BMFarbinterpolationD013.h"
 #include "BVAlgorithmen0.h"
 #include "DarkroomPending.h"
 #include "DemosaicIds.h"
@@ -102,6 +102,8 @@ MakeD000 BuiltD000(int number)
         return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD008(); };
     case 12:
         return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD012(); };
+    case 13:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD013(); };
     default:
         return nullptr;
     }
