@@ -333,14 +333,19 @@ void BMFarbinterpolationD001::RunHueAndColourPasses()
         FarbtonAufBlauBerechnungNeu();
         FarbtonAnpassungRotUndBlau();
     });
-    RunHueSmoothing();
+    RunHuePasses();
     const int s = OutColumns;
-    RunPass(&BMFarbinterpolationD001::InitPointerBereich7, "FarbtonInterpolation...",
-            [this] { HuesAtGreenSites(); });
     RunPass(&BMFarbinterpolationD001::InitPointerBereich8, "FarbBerechnung...", [this, s] {
         for (const int k : {0, 1, s, s + 1})
             FarbBerechnung(W[kRed] + k, W[kGreen] + k, W[kBlue] + k);
     });
+}
+
+void BMFarbinterpolationD001::RunHuePasses()
+{
+    RunHueSmoothing();
+    RunPass(&BMFarbinterpolationD001::InitPointerBereich7, "FarbtonInterpolation...",
+            [this] { HuesAtGreenSites(); });
 }
 
 void BMFarbinterpolationD001::RunHueSmoothing()

@@ -128,6 +128,9 @@ protected:
     // The steps every variant runs after its green: adapted values, hues,
     // smoothing, hues at the greens, colours.
     void RunHueAndColourPasses();
+    // The passes between the hues at red and blue sites and the colours:
+    // smoothing, then the hues at the green sites.
+    virtual void RunHuePasses();
     // The hue-smoothing iterations (passes 6 and 6_1, N times).
     virtual void RunHueSmoothing();
     // Pass 7's work on one cell: the hues at its two green sites.

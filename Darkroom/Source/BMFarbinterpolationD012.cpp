@@ -89,17 +89,22 @@ void BMFarbinterpolationD012::RunRefinementPass(int (BMFarbinterpolationD001::*w
     });
 }
 
+void BMFarbinterpolationD012::RunGreenRefinement()
+{
+    ChangeTopologieBMtoGruen();
+    ShiftWorkColumn();
+    RunRefinementPass(
+        static_cast<int (BMFarbinterpolationD001::*)()>(&BMFarbinterpolationD012::InitPointerBereich1_1));
+    ChangeTopologieBMtoGruenBack();
+    ShiftWorkColumn();
+}
+
 int BMFarbinterpolationD012::Interpolate(CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* red, CI2Matrix* green,
                                          CI2Matrix* blue)
 {
     return RunCall(region, raw, red, green, blue, [this] {
         RunGreenPasses("GruenAufBlauInterpolation...", "GruenWichtungAufRot...");
-        ChangeTopologieBMtoGruen();
-        ShiftWorkColumn();
-        RunRefinementPass(static_cast<int (BMFarbinterpolationD001::*)()>(
-            &BMFarbinterpolationD012::InitPointerBereich1_1));
-        ChangeTopologieBMtoGruenBack();
-        ShiftWorkColumn();
+        RunGreenRefinement();
         RunHueAndColourPasses();
     });
 }

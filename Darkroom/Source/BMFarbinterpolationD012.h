@@ -28,6 +28,9 @@ public:
 
 protected:
     int PassesOfCall() override;
+    // From the first green estimate (pass 3, in the red plane) to the final
+    // green plane, on the green topology; the cells are red-aligned after.
+    virtual void RunGreenRefinement();
     // One refinement pass: copy the first estimate at the red and blue
     // sites, re-estimate the green sites.
     void RunRefinementPass(int (BMFarbinterpolationD001::*walker)());

@@ -6,7 +6,7 @@
 #include "BMFarbinterpolation017.h"
 #include "BMFarbinterpolation041.h"
 #include "BMFarbinterpolationD000.h"
-#include "BMFarbinterpolationD013.h"
+#include "BMFarbinterpolationD018.h"
 #include "BVAlgorithmen0.h"
 #include "DarkroomPending.h"
 #include "DemosaicIds.h"
@@ -104,6 +104,10 @@ MakeD000 BuiltD000(int number)
         return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD012(); };
     case 13:
         return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD013(); };
+    case 16:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD016(); };
+    case 18:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD018(); };
     default:
         return nullptr;
     }

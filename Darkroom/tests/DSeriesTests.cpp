@@ -1,5 +1,5 @@
 #include "AblaufUeberwachung.h"
-#include "BMFarbinterpolationD013.h"
+#include "BMFarbinterpolationD018.h"
 #include "CTimeTable.h"
 #include "HalmoInterpolationsInterface1.h"
 #include "TestImages.h"
@@ -114,9 +114,9 @@ struct Variant
     int id;
     Maker make;
     // Beyond its border, the columns and rows a tile's result still
-    // depends on the tile's edges: variant 13 stops shrinking its work area
-    // after seven passes, so its smoothing (N = 2) and hue interpolation
-    // reach past its stated border.
+    // depends on the tile's edges: variants 13 to 18 stop shrinking their
+    // work area after seven passes, so their hue smoothing or repeated hue
+    // interpolation reaches past their stated border.
     int tileSeam;
 };
 
@@ -131,6 +131,8 @@ const Variant kVariants[] = {
     {"D008", 2109, MakerOf<BMFarbinterpolationD008>(), 0},
     {"D012", 2113, MakerOf<BMFarbinterpolationD012>(), 0},
     {"D013", 2114, MakerOf<BMFarbinterpolationD013>(), 3},
+    {"D016", 2117, MakerOf<BMFarbinterpolationD016>(), 3},
+    {"D018", 2119, MakerOf<BMFarbinterpolationD018>(), 6},
 };
 
 int Demosaic(BMFarbinterpolationD000& variant, CBereich_Offset region, Plane& mosaic, Rgb& out)
@@ -323,6 +325,9 @@ TEST(DSeries, PassesBordersAndTimingFollowTheSmoothingCount)
         {"D012", MakerOf<BMFarbinterpolationD012>(), 0, 9, 20},
         {"D013", MakerOf<BMFarbinterpolationD013>(), 2, 13, 18},
         {"D013", MakerOf<BMFarbinterpolationD013>(), 11, 29, 18},
+        {"D016", MakerOf<BMFarbinterpolationD016>(), 2, 13, 18},
+        {"D018", MakerOf<BMFarbinterpolationD018>(), 2, 11, 18},
+        {"D018", MakerOf<BMFarbinterpolationD018>(), 0, 10, 18},
     };
     Plane mosaic(40, 40);
     mosaic.randomise(9, kMaxGrey);
@@ -421,4 +426,72 @@ TEST(DSeries, PeakThresholdGatesTheHueSmoothing)
     };
     EXPECT_EQ(run(2, 32767), run(0, 100));
     EXPECT_NE(run(2, 0), run(0, 100));
+}
+
+TEST(DSeries, GreenRefinementCountIsLimitedAndAlternatesPlanes)
+{
+    double doubles[1] = {0.8};
+    for (const auto& [set, stored] : {std::pair{9, 6}, std::pair{0, 1}, std::pair{-3, 1}, std::pair{2, 2}}) {
+        BMFarbinterpolationD016 variant;
+        int ints[9] = {0, 0, 2000, 100, 2, 1, 100, set, 0};
+        EXPECT_EQ(variant.SetParameter(ints, doubles), 1);
+        int back[9] = {};
+        variant.GetParameter(back, doubles);
+        EXPECT_EQ(back[7], stored) << set;
+        EXPECT_EQ(variant.GetMaxRand(), 18) << set;
+    }
+
+    Rgb scene = Scene(72, 80);
+    Plane mosaic = Mosaic(scene, 2);
+    const auto run = [&](BMFarbinterpolationD000& variant, int refinement) {
+        int ints[9] = {0, 0, 2000, 100, 2, 1, 100, refinement, 0};
+        variant.SetParameter(ints, doubles);
+        Rgb out(72, 80);
+        EXPECT_EQ(Demosaic(variant, Region(0, 0, 71, 79, 2), mosaic, out), 0);
+        return out;
+    };
+    // One refinement pass is variant 13's single pass.
+    BMFarbinterpolationD013 d013;
+    BMFarbinterpolationD016 once;
+    Rgb a = run(d013, 1);
+    Rgb b = run(once, 1);
+    EXPECT_EQ(a.red.pixels(), b.red.pixels());
+    EXPECT_EQ(a.green.pixels(), b.green.pixels());
+    // Every count gives a demosaic that still beats bilinear. Each pass
+    // moves the cells a column right while the stated border stays 18, so
+    // beyond four passes the first columns of that border stay unwritten.
+    Rgb bilinear = Bilinear(mosaic, 2);
+    for (int refinement = 2; refinement <= 6; ++refinement) {
+        BMFarbinterpolationD016 variant;
+        Rgb out = run(variant, refinement);
+        const int written = 14 + refinement + refinement % 2 + 2;
+        EXPECT_GT(Psnr(out, scene, written), Psnr(bilinear, scene, written)) << refinement;
+        EXPECT_EQ(variant.GetZeitTabelle()->Count, 2 * 2 + refinement + 8) << refinement;
+    }
+}
+
+TEST(DSeries, GreenOnlyDemosaicGivesTheGreenOfTheFullOne)
+{
+    Rgb scene = Scene(64, 72);
+    Plane mosaic = Mosaic(scene, 1);
+    double doubles[1] = {0.8};
+    for (int refinement : {1, 2}) {
+        int ints[9] = {0, 0, 2000, 100, 2, 1, 100, refinement, 0};
+        BMFarbinterpolationD018 full;
+        full.SetParameter(ints, doubles);
+        Rgb out(64, 72);
+        ASSERT_EQ(Demosaic(full, Region(0, 0, 63, 71, 1), mosaic, out), 0);
+        BMFarbinterpolationD018 greenOnly;
+        greenOnly.SetParameter(ints, doubles);
+        Plane green(64, 72);
+        CBereich_Offset region = Region(0, 0, 63, 71, 1);
+        ASSERT_EQ(greenOnly.InterpolateGruen(&region, mosaic.view(), green.view()), 0);
+        EXPECT_EQ(greenOnly.GetZeitTabelle()->Count, refinement + 4);
+        const int border = full.GetMaxRand();
+        for (int r = border; r < 64 - border; ++r)
+            for (int c = border; c < 72 - border; ++c)
+                ASSERT_EQ(green.at(r, c), out.green.at(r, c)) << refinement << " at " << r << "," << c;
+    }
+    CBereich_Offset region = Region(0, 0, 63, 71, 1);
+    EXPECT_EQ(BMFarbinterpolationD018().InterpolateGruen(&region, mosaic.view(), nullptr), 7);
 }
