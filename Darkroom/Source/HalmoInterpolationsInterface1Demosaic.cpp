@@ -6,7 +6,7 @@
 #include "BMFarbinterpolation017.h"
 #include "BMFarbinterpolation041.h"
 #include "BMFarbinterpolationD000.h"
-#include "BMFarbinterpolationD018.h"
+#include "BMFarbinterpolationD032.h"
 #include "BVAlgorithmen0.h"
 #include "DarkroomPending.h"
 #include "DemosaicIds.h"
@@ -108,6 +108,12 @@ MakeD000 BuiltD000(int number)
         return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD016(); };
     case 18:
         return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD018(); };
+    case 30:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD030(); };
+    case 31:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD031(); };
+    case 32:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD032(); };
     default:
         return nullptr;
     }

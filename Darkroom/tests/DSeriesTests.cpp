@@ -1,5 +1,5 @@
 #include "AblaufUeberwachung.h"
-#include "BMFarbinterpolationD018.h"
+#include "BMFarbinterpolationD032.h"
 #include "CTimeTable.h"
 #include "HalmoInterpolationsInterface1.h"
 #include "TestImages.h"
@@ -133,6 +133,9 @@ const Variant kVariants[] = {
     {"D013", 2114, MakerOf<BMFarbinterpolationD013>(), 3},
     {"D016", 2117, MakerOf<BMFarbinterpolationD016>(), 3},
     {"D018", 2119, MakerOf<BMFarbinterpolationD018>(), 6},
+    {"D030", 2131, MakerOf<BMFarbinterpolationD030>(), 0},
+    {"D031", 2132, MakerOf<BMFarbinterpolationD031>(), 0},
+    {"D032", 2133, MakerOf<BMFarbinterpolationD032>(), 0},
 };
 
 int Demosaic(BMFarbinterpolationD000& variant, CBereich_Offset region, Plane& mosaic, Rgb& out)
@@ -328,6 +331,10 @@ TEST(DSeries, PassesBordersAndTimingFollowTheSmoothingCount)
         {"D016", MakerOf<BMFarbinterpolationD016>(), 2, 13, 18},
         {"D018", MakerOf<BMFarbinterpolationD018>(), 2, 11, 18},
         {"D018", MakerOf<BMFarbinterpolationD018>(), 0, 10, 18},
+        {"D032", MakerOf<BMFarbinterpolationD032>(), 2, 14, 30},
+        {"D032", MakerOf<BMFarbinterpolationD032>(), 1, 12, 26},
+        {"D032", MakerOf<BMFarbinterpolationD032>(), 0, 10, 22},
+        {"D030", MakerOf<BMFarbinterpolationD030>(), 12, 30, 62},
     };
     Plane mosaic(40, 40);
     mosaic.randomise(9, kMaxGrey);
@@ -342,7 +349,8 @@ TEST(DSeries, PassesBordersAndTimingFollowTheSmoothingCount)
         CTimeTable* table = variant->GetZeitTabelle();
         ASSERT_EQ(table->Count, c.entries) << c.name << " N " << c.smoothing;
         EXPECT_EQ(std::string(table->Labels[0]), "ParameterInitUndCheck : 40 40 0 0 ");
-        EXPECT_EQ(std::string(table->Labels[c.entries - 1]), "FarbBerechnung... : 40 40 0 0 ");
+        const std::string last = table->Labels[c.entries - 1];
+        EXPECT_TRUE(last == "FarbBerechnung... : 40 40 0 0 " || last == "FarbAddition... : 40 40 0 0 ") << last;
     }
 }
 
@@ -494,4 +502,116 @@ TEST(DSeries, GreenOnlyDemosaicGivesTheGreenOfTheFullOne)
     }
     CBereich_Offset region = Region(0, 0, 63, 71, 1);
     EXPECT_EQ(BMFarbinterpolationD018().InterpolateGruen(&region, mosaic.view(), nullptr), 7);
+}
+
+TEST(DSeries, DevelopmentDemosaicRunsThirteenPassesThroughTheInterface)
+{
+    std::unique_ptr<HalmoInterpolationsInterface1> interface(
+        static_cast<HalmoInterpolationsInterface1*>(CreateHalmoInterpolationsInterface(kMaxGrey)));
+    // Block 2000 as development sends it: N = 2, entries 5 and 6 = 8 and 100, M = 1.
+    int ints[9] = {0, 0, 2000, 100, 2, 8, 100, 1, 0};
+    double doubles[1] = {0.8};
+    interface->SetParameter(2000, ints, doubles);
+    EXPECT_EQ(interface->GetMaxBMIRand(2133), 30);
+
+    Rgb scene = Scene(96, 104);
+    Plane mosaic = Mosaic(scene, 3);
+    CBereich_Offset region = Region(0, 0, 95, 103, 3);
+    Rgb viaInterface(96, 104);
+    ASSERT_EQ(interface->BayermaskenInterpolationOhneRand(2133, &region, mosaic.view(), viaInterface.red.view(),
+                                                          viaInterface.green.view(), viaInterface.blue.view()),
+              0);
+    CTimeTable* table = interface->GetZeittabelle(2133);
+    ASSERT_NE(table, nullptr);
+    std::vector<std::string> labels;
+    for (int k = 0; k < table->Count; ++k)
+        labels.push_back(std::string(table->Labels[k]).substr(0, std::string(table->Labels[k]).find(" : ")));
+    const std::vector<std::string> expected = {"ParameterInitUndCheck",
+                                               "GruenAufBlauInterpolation...",
+                                               "FarbtonAufRotBerechnung... KntAnz 0 ExtAnz 0",
+                                               "GruenWichtungAufRot...",
+                                               "GruenAufBlauInterpolation1...",
+                                               "FarbDifferenzAnpassung...",
+                                               "FarbDifferenzKruemmungsreduktion...",
+                                               "FarbDifferenzInterpolation...",
+                                               "FarbDifferenzInterpolation Gruen...",
+                                               "FarbDifferenzInterpolation Farbe...",
+                                               "FarbDifferenzInterpolation Gruen...",
+                                               "FarbDifferenzInterpolation Farbe...",
+                                               "FarbDifferenzInterpolation Gruen...",
+                                               "FarbAddition..."};
+    EXPECT_EQ(labels, expected);
+
+    // The same as the variant run on its own with the same block.
+    BMFarbinterpolationD032 own;
+    own.SetParameter(ints, doubles);
+    Rgb direct(96, 104);
+    ASSERT_EQ(Demosaic(own, region, mosaic, direct), 0);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(viaInterface.channel(k).pixels(), direct.channel(k).pixels()) << k;
+}
+
+TEST(DSeries, DifferenceVariantsRefuseAMaxGreyAboveTheBiasAndClampRawSamples)
+{
+    Plane saturated(48, 48, 65535);
+    for (const Variant& v : kVariants) {
+        if (v.id < 2131)
+            continue;
+        auto variant = v.make();
+        variant->MaxGrau = 16384;
+        Rgb untouched(48, 48);
+        untouched.red.pixels().assign(48 * 48, 5);
+        EXPECT_EQ(Demosaic(*variant, Region(0, 0, 47, 47, 0), saturated, untouched), 7) << v.name;
+        EXPECT_EQ(untouched.red.pixels(), std::vector<unsigned short>(48 * 48, 5)) << v.name;
+
+        // Raw samples above the max grey count as the max grey: a saturated
+        // mosaic gives the max grey, not a wrapped difference.
+        variant->MaxGrau = 4095;
+        Rgb out(48, 48);
+        ASSERT_EQ(Demosaic(*variant, Region(0, 0, 47, 47, 0), saturated, out), 0) << v.name;
+        const int border = variant->GetMaxRand();
+        for (int k = 0; k < 3; ++k)
+            for (int r = border; r < 48 - border; ++r)
+                for (int c = border; c < 48 - border; ++c)
+                    ASSERT_EQ(out.channel(k).at(r, c), 4095) << v.name << " " << k << " " << r << "," << c;
+    }
+}
+
+TEST(DSeries, DifferenceKernelsRoundAsTheirArithmeticSays)
+{
+    // A row of differences and greens; offsets 1 and 3 around index 6.
+    struct Case
+    {
+        const char* what;
+        std::vector<int> differences;  // unbiased, indices 3 ... 9
+        std::vector<int> greens;
+        int d030, d031, d032;
+    };
+    const Case cases[] = {
+        // Flat green: a direction of -2, -1 floors to -2, one of -1, -1 is
+        // -1; their sum -3 halves toward zero to -1.
+        {"flat", {-1, 0, -1, 0, -2, 0, -1}, {50, 50, 50, 50, 50, 50, 50}, -1, -1, -1},
+        // Green distances 1 and 40 on both sides: 41 / 41 through the
+        // single-precision reciprocal truncates to 0, in integers it is 1;
+        // the ratio form scales 1 / 101 and 1 / 140 by the centre, below 1.
+        {"reciprocal", {1, 0, 1, 0, 1, 0, 1}, {140, 0, 140, 100, 101, 0, 101}, 0, 0, 1},
+        // A centre green of 0 makes the ratio form's difference 0.
+        {"dark centre", {5, 0, 5, 0, 5, 0, 5}, {7, 0, 9, 0, 9, 0, 7}, 0, 5, 5},
+    };
+    BMFarbinterpolationD030 d030;
+    BMFarbinterpolationD031 d031;
+    BMFarbinterpolationD032 d032;
+    for (const Case& c : cases) {
+        const std::pair<BMFarbinterpolationD030*, int> kernels[] = {{&d030, c.d030}, {&d031, c.d031}, {&d032, c.d032}};
+        for (const auto& [kernel, result] : kernels) {
+            std::vector<unsigned short> d(13, 0);
+            std::vector<unsigned short> g(13, 0);
+            for (int i = 0; i < 7; ++i) {
+                d[3 + i] = static_cast<unsigned short>(c.differences[i] + 16383);
+                g[3 + i] = static_cast<unsigned short>(c.greens[i]);
+            }
+            kernel->FarbDifferenzInterpolation(&d[6], &g[6], 1, 3);
+            EXPECT_EQ(d[6] - 16383, result) << c.what;
+        }
+    }
 }

@@ -1,0 +1,6 @@
+#include "BMFarbinterpolationD032.h"
+
+long long BMFarbinterpolationD032::Divide(long long numerator, long long weights) const
+{
+    return numerator / weights;
+}
