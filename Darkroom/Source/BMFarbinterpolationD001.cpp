@@ -38,7 +38,14 @@ BMFarbinterpolationD001::BMFarbinterpolationD001() : Reciprocal(GetInverseLut())
         PassBorder[k] = 2;
         PassSendInterval[k] = 10000;
     }
-    SumLimit = 2 * MaxGrau;
+    SumLimit = TwiceMaxGrey();
+}
+
+int BMFarbinterpolationD001::TwiceMaxGrey() const
+{
+    // The interface passes its max grey on unchecked: kept inside int.
+    const long long twice = 2LL * MaxGrau;
+    return twice > 2147483647LL ? 2147483647 : twice < 0 ? 0 : static_cast<int>(twice);
 }
 
 BMFarbinterpolationD001::~BMFarbinterpolationD001()
@@ -66,7 +73,7 @@ int BMFarbinterpolationD001::ParameterInitUndCheck()
     if (HueRegulariser < 1)
         HueRegulariser = 1;
     LimitedSmoothing();
-    SumLimit = 2 * MaxGrau;
+    SumLimit = TwiceMaxGrey();
     MosaicDiagonalMinus = MosaicColumns - 1;
     MosaicDiagonalPlus = MosaicColumns + 1;
     OutDiagonalMinus = OutColumns - 1;
@@ -459,6 +466,33 @@ int BMFarbinterpolationD001::GruenWichtungAufBlau()
     return 1;
 }
 
+void BMFarbinterpolationD001::WeightGreenAndHues(int at)
+{
+    // Measures as GruenWichtungAufRot; each pair weighted in single
+    // precision with a true division, else its integer mean.
+    const int s = OutColumns;
+    const float a = static_cast<float>(FarbtonKruemmungsMass(W[kWork2] + at, W[kWork3] + at, 2));
+    const float b = static_cast<float>(FarbtonKruemmungsMass(W[kWork2] + at + 1, W[kWork3] + at + 1, 2 * s));
+    const auto pair = [a, b](const unsigned short* p) {
+        return a + b > 0.0f ? Low16(Trunc((b * F(p[0]) + a * F(p[1])) / (a + b))) : Low16((p[0] + p[1]) / 2);
+    };
+    W[kGreen][at] = pair(W[kWork1] + at);
+    W[kRed][at] = pair(W[kWork2] + at);
+    W[kBlue][at] = pair(W[kWork3] + at);
+}
+
+int BMFarbinterpolationD001::GruenUndFarbtonWichtungAufRot()
+{
+    WeightGreenAndHues(0);
+    return 1;
+}
+
+int BMFarbinterpolationD001::GruenUndFarbtonWichtungAufBlau()
+{
+    WeightGreenAndHues(OutColumns + 1);
+    return 1;
+}
+
 int BMFarbinterpolationD001::RotWertAnpassungAnGruenRichtung()
 {
     W[kWork2][0] = Low16(FarbAnpassung(M, W[kGreen], 1, 1));
@@ -628,6 +662,39 @@ int BMFarbinterpolationD001::FarbKorrelation3(unsigned short* v, unsigned short*
     return Clamp(Trunc(g));
 }
 
+int BMFarbinterpolationD001::FarbKorrelation3alt(unsigned short* v, unsigned short* x, int strideV, int strideX)
+{
+    const float a = v[0];
+    const float gm = v[-strideV];
+    const float gp = v[strideV];
+    const float xm = x[-strideX];
+    const float xp = x[strideX];
+    // A neighbour green of 0 gives no ratio: it counts as 0.
+    float rm = gm > 0.0f ? (xm - gm) / gm : 0.0f;
+    float rp = gp > 0.0f ? (xp - gp) / gp : 0.0f;
+    float g;
+    if (gm > 0.0f && gp > 0.0f && gm != gp) {
+        const float wm = a > gm ? a - gm : gm - a;
+        const float wp = a > gp ? a - gp : gp - a;
+        g = wm + wp > 0.0f ? a + a * (wp * rm + wm * rp) / (wm + wp) : a + a * (rm + rp) / 2.0f;
+    } else if (gm == gp && gm > 0.0f) {
+        g = a + (rm + rp) * a / 2.0f;
+    } else if (gm > 0.0f) {
+        g = a + rm * a;
+        rp = 0.0f;
+    } else if (gp > 0.0f) {
+        g = a + rp * a;
+        rm = 0.0f;
+    } else {
+        g = (xp + xm) / 2.0f;
+        rm = 0.0f;
+        rp = 0.0f;
+    }
+    const float spread = rp - rm;
+    LastCorrelationError = Trunc(spread < 0.0f ? -spread : spread);
+    return Clamp(Trunc(g));
+}
+
 int BMFarbinterpolationD001::DiagonalCorrelation(unsigned short* v, unsigned short* x, int strideXMinus,
                                                  int strideXPlus)
 {
@@ -720,6 +787,17 @@ int BMFarbinterpolationD001::FarbtonGlaettung(unsigned short* h, unsigned short*
     if (b > 0)
         return FarbtonGlaettung(h, g, OutDiagonalPlus) + 32768;
     return 0;
+}
+
+int BMFarbinterpolationD001::AchsenKreuzInterpolation(unsigned short* v)
+{
+    const long long s = OutColumns;
+    const long long dv = Abs(v[-s] - v[s]);
+    const long long dh = Abs(v[1] - v[-1]);
+    const long long mh = (v[1] + v[-1]) / 2;
+    const long long mv = (v[-s] + v[s]) / 2;
+    v[0] = Low16(dv + dh > 0 ? (dv * mh + dh * mv) / (dv + dh) : (mh + mv) / 2);
+    return 1;
 }
 
 int BMFarbinterpolationD001::FarbtonGlaettung1(unsigned short* c, unsigned short* h)

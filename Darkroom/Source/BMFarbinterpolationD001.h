@@ -65,6 +65,10 @@ public:
     virtual int FarbtonAnpassungRotUndBlau();
     virtual int GruenWichtungAufRot();
     virtual int GruenWichtungAufBlau();
+    // Green and both hues at the red (blue) site weighted as green alone
+    // is by GruenWichtungAufRot; for variants, no pass here calls them.
+    virtual int GruenUndFarbtonWichtungAufRot();
+    virtual int GruenUndFarbtonWichtungAufBlau();
     virtual int RotWertAnpassungAnGruenRichtung();
     virtual int BlauWertAnpassungAnGruenRichtung();
 
@@ -75,6 +79,9 @@ public:
     virtual int KruemmungsInterpolationW(unsigned short* v);
     virtual int KruemmungsInterpolationS(unsigned short* v);
     virtual int FarbKorrelation3(unsigned short* v, unsigned short* x, int strideV, int strideX);
+    // The ratio model alone, inside or outside the neighbour greens; for
+    // variants, no pass here calls it.
+    virtual int FarbKorrelation3alt(unsigned short* v, unsigned short* x, int strideV, int strideX);
     virtual int FarbKorrelation3m2(unsigned short* v, unsigned short* x);
     virtual int FarbKorrelation3m2Neu(unsigned short* v, unsigned short* x);
     virtual int KruemmungsMass(unsigned short* v, int stride);
@@ -84,6 +91,9 @@ public:
     virtual int FarbtonGlaettung1(unsigned short* c, unsigned short* h);
     virtual int FarbtonGlaettung(unsigned short* h, unsigned short* g, int stride);
     virtual int PikDetektion(unsigned short* v, int stride);
+    // v[0] from its four axial neighbours, each axis weighted by the other's
+    // gradient; for variants, no pass here calls it.
+    virtual int AchsenKreuzInterpolation(unsigned short* v);
 
 protected:
     // Walker slots: the three work walkers, then the red, green and blue
@@ -110,6 +120,8 @@ protected:
                     CI2Matrix* blue, bool walkMosaic = true);
     // The limit of a sample estimate: minimum output value ... max grey.
     int Clamp(long long v) const;
+    // The sum limit: twice the max grey, inside int.
+    int TwiceMaxGrey() const;
     // The sum N clamped as the class counts it; the pass count of a call.
     int LimitedSmoothing();
     virtual int PassesOfCall();
@@ -145,6 +157,9 @@ protected:
                             long long bv) const;
     // The label of the hue passes with the two counters.
     const char* HueLabel();
+    // Green, red and blue walkers at the given offset from the cell's red
+    // site from the pairs of work planes 1 to 3 there and one column right.
+    void WeightGreenAndHues(int at);
     // The work area moves a column on (both coordinates).
     void ShiftWorkColumn();
     // The curvature fit of green along a stride at a red or blue site,

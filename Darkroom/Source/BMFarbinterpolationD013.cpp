@@ -233,6 +233,50 @@ int BMFarbinterpolationD013::FarbtonInterpolationFloat(unsigned short* red, unsi
     return 1;
 }
 
+template <typename Weighted>
+void BMFarbinterpolationD013::IntegerHueAtGreen(unsigned short* h, const unsigned short* g, Weighted&& weighted) const
+{
+    const long long s = OutColumns;
+    const long long g0 = g[0];
+    // Each neighbour weighted by the green distance on the other side.
+    const auto along = [&](long long step) {
+        const long long wMinus = Abs(g0 - g[-step]);
+        const long long wPlus = Abs(g0 - g[step]);
+        return wMinus + wPlus > 0 ? weighted(wMinus, h[step], wPlus, h[-step]) : (h[step] + h[-step]) / 2;
+    };
+    const auto activity = [h](long long step, long long estimate) {
+        return Abs(h[step] + h[-step] - 2 * estimate) + Abs(h[step] - h[-step]) +
+               (Abs(h[3 * step] - h[step]) + Abs(h[-step] - h[-3 * step])) / 4;
+    };
+    const long long v = along(s);
+    const long long hz = along(1);
+    const long long av = activity(s, v);
+    const long long ah = activity(1, hz);
+    h[0] = Low16(ah + av > 0 ? weighted(ah, v, av, hz) : (v + hz) / 2);
+}
+
+int BMFarbinterpolationD013::FarbtonInterpolationInt(unsigned short* red, unsigned short* blue,
+                                                     unsigned short* green)
+{
+    const auto divide = [](long long w1, long long x1, long long w2, long long x2) {
+        return (w1 * x1 + w2 * x2) / (w1 + w2);
+    };
+    IntegerHueAtGreen(red, green, divide);
+    IntegerHueAtGreen(blue, green, divide);
+    return 1;
+}
+
+int BMFarbinterpolationD013::FarbtonInterpolation(unsigned short* red, unsigned short* blue, unsigned short* green)
+{
+    const auto reciprocal = [this](long long w1, long long x1, long long w2, long long x2) -> long long {
+        return darkroom::TruncateToInt(
+            static_cast<double>((F(w1) * F(x1) + F(w2) * F(x2)) * InverseOf(Reciprocal, w1 + w2)));
+    };
+    IntegerHueAtGreen(red, green, reciprocal);
+    IntegerHueAtGreen(blue, green, reciprocal);
+    return 1;
+}
+
 void BMFarbinterpolationD013::HuesAtGreenSites()
 {
     const int s = OutColumns;

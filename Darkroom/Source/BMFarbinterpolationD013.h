@@ -36,6 +36,11 @@ public:
     virtual int FarbtonGlaettung1M(unsigned short* c, unsigned short* h, unsigned short* mask);
     // Red and blue hues at a green site, in single precision.
     virtual int FarbtonInterpolationFloat(unsigned short* red, unsigned short* blue, unsigned short* green);
+    // The same in integers, and with each weighted sum divided through the
+    // reciprocal table; for variants, no pass here calls them.
+    virtual int FarbtonInterpolationInt(unsigned short* red, unsigned short* blue, unsigned short* green);
+    using BMFarbinterpolationD008::FarbtonInterpolation;
+    virtual int FarbtonInterpolation(unsigned short* red, unsigned short* blue, unsigned short* green);
 
 protected:
     void RunHueSmoothing() override;
@@ -46,6 +51,11 @@ protected:
     // run (anti-diagonal strides, then main-diagonal strides) and combine.
     template <typename Correlate>
     void AlongBothDiagonals(Correlate&& correlate, int& first, int& second);
+    // A hue at a green site in integers: directional estimates weighted by
+    // green, mixed by the hue activities; weighted(w1, x1, w2, x2) divides
+    // w1 x1 + w2 x2 by the positive w1 + w2.
+    template <typename Weighted>
+    void IntegerHueAtGreen(unsigned short* h, const unsigned short* g, Weighted&& weighted) const;
 
     int SmoothingCounters[2] = {};
     int PeakThreshold = 100;

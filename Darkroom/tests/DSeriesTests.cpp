@@ -615,3 +615,70 @@ TEST(DSeries, DifferenceKernelsRoundAsTheirArithmeticSays)
         }
     }
 }
+
+namespace {
+
+// Sets the plane geometry the per-sample kernels read, as a call would.
+class KernelProbe : public BMFarbinterpolationD013
+{
+public:
+    explicit KernelProbe(int columns)
+    {
+        OutColumns = columns;
+        OutDiagonalMinus = columns - 1;
+        OutDiagonalPlus = columns + 1;
+    }
+};
+
+}  // namespace
+
+TEST(DSeries, KernelsForVariantsFollowTheirArithmetic)
+{
+    KernelProbe probe(9);
+    // The ratio model applies inside the neighbour greens as well: a = 150
+    // between 100 and 200 with colours 50 and 100 (ratios -0.5 and -0.5).
+    unsigned short v[3] = {100, 150, 200};
+    unsigned short x[3] = {50, 0, 100};
+    EXPECT_EQ(probe.FarbKorrelation3alt(v + 1, x + 1, 1, 1), 75);
+    EXPECT_EQ(probe.FarbKorrelation3(v + 1, x + 1, 1, 1), 75);  // variant 8: linear in green
+    unsigned short zero[3] = {0, 150, 0};
+    EXPECT_EQ(probe.FarbKorrelation3alt(zero + 1, x + 1, 1, 1), 75);  // no green: the mean colour
+
+    // Axial interpolation: the axis with the smaller gradient weighs more.
+    std::vector<unsigned short> plane(27, 0);
+    unsigned short* centre = &plane[13];
+    centre[-1] = 100;
+    centre[1] = 100;
+    centre[-9] = 100;
+    centre[9] = 300;
+    EXPECT_EQ(probe.AchsenKreuzInterpolation(centre), 1);
+    EXPECT_EQ(centre[0], 100);  // (200 * 100 + 0 * 200) / 200
+
+    // Hues at a green site: equal greens leave plain means, mixed by the
+    // hue activities; the three forms agree where no rounding differs.
+    const auto hues = [](int variant) {
+        std::vector<unsigned short> h(7 * 9, 1000);
+        std::vector<unsigned short> g(7 * 9, 500);
+        unsigned short* hc = &h[3 * 9 + 4];
+        hc[1] = 1400;
+        hc[-1] = 1000;
+        hc[9] = 1100;
+        hc[-9] = 1100;
+        std::vector<unsigned short> blue(h);
+        KernelProbe k(9);
+        unsigned short* gc = &g[3 * 9 + 4];
+        unsigned short* bc = &blue[3 * 9 + 4];
+        if (variant == 0)
+            k.FarbtonInterpolationFloat(hc, bc, gc);
+        else if (variant == 1)
+            k.FarbtonInterpolationInt(hc, bc, gc);
+        else
+            k.FarbtonInterpolation(hc, bc, gc);
+        return hc[0];
+    };
+    // Horizontal: mean 1200, activity 400 + 400 / 4 = 500; vertical: mean
+    // 1100, activity 200 / 4 = 50; the smoother vertical wins:
+    // (500 * 1100 + 50 * 1200) / 550.
+    for (int form = 0; form < 3; ++form)
+        EXPECT_EQ(hues(form), 1109) << form;
+}
