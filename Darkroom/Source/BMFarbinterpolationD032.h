@@ -6,6 +6,6 @@
 
 class DARKROOM_EXPORT BMFarbinterpolationD032 : public BMFarbinterpolationD031
 {
-protected:
-    long long Divide(long long numerator, long long weights) const override;
+public:
+    int FarbDifferenzInterpolation(unsigned short* d, unsigned short* g, int a, int b) override;
 };
