@@ -19,8 +19,6 @@ BMFarbinterpolationD000::BMFarbinterpolationD000() : MemberAlgorithm({}, {}, tru
 
 BMFarbinterpolationD000::~BMFarbinterpolationD000() = default;
 
-BMFarbinterpolationG000::BMFarbinterpolationG000() : MemberAlgorithm({}, {}, true) {}
-
 void BMFarbinterpolationD000::ComputeWorkArea()
 {
     MosaicRows = Mosaic ? Mosaic->Rows : 0;

@@ -682,3 +682,39 @@ TEST(DSeries, KernelsForVariantsFollowTheirArithmetic)
     for (int form = 0; form < 3; ++form)
         EXPECT_EQ(hues(form), 1109) << form;
 }
+
+TEST(DSeries, DevelopmentDemosaicWithItsBorderCoversTheFrame)
+{
+    std::unique_ptr<HalmoInterpolationsInterface1> interface(
+        static_cast<HalmoInterpolationsInterface1*>(CreateHalmoInterpolationsInterface(kMaxGrey)));
+    Rgb scene = Scene(128, 136);
+    Plane mosaic = Mosaic(scene, 0);
+    CBereich_Offset region = Region(0, 0, 127, 135, 0);
+    // Development's block with the border mode that demosaics all four
+    // border stripes.
+    int ints[9] = {0, 0, 2000, 100, 2, 8, 100, 1, 1};
+    double doubles[1] = {0.8};
+    interface->SetParameter(2000, ints, doubles);
+    Rgb core(128, 136);
+    ASSERT_EQ(interface->BayermaskenInterpolationOhneRand(2133, &region, mosaic.view(), core.red.view(),
+                                                          core.green.view(), core.blue.view()),
+              0);
+    interface->SetParameter(2000, ints, doubles);
+    Rgb whole(128, 136);
+    for (int k = 0; k < 3; ++k)
+        whole.channel(k).pixels().assign(128 * 136, 65535);  // above every output
+    ASSERT_EQ(interface->BayermaskenInterpolation(2133, &region, mosaic.view(), whole.red.view(),
+                                                  whole.green.view(), whole.blue.view()),
+              0);
+    for (int k = 0; k < 3; ++k)
+        for (int r = 0; r < 128; ++r)
+            for (int c = 0; c < 136; ++c) {
+                if (r >= 30 && r < 98 && c >= 30 && c < 106) {
+                    ASSERT_EQ(whole.channel(k).at(r, c), core.channel(k).at(r, c)) << k << " " << r << "," << c;
+                }
+                ASSERT_NE(whole.channel(k).at(r, c), 65535) << k << " " << r << "," << c;
+            }
+    // The border is demosaiced, not left dark or copied: well above bilinear.
+    Rgb bilinear = Bilinear(mosaic, 0);
+    EXPECT_GT(Psnr(whole, scene, 1), Psnr(bilinear, scene, 1));
+}
