@@ -229,10 +229,11 @@ TEST(DemosaicWithBorder, SeriesNotBuiltYetAndBadArgumentsAreReported)
     Plane raw(32, 40, 300);
     CBereich_Offset frame = RegionOf(0, 0, 31, 39, 2);
     Planes out(32, 40);
-    // A negative id runs the default, the D series.
+    // A negative id runs the default, the development demosaic 2133, whose
+    // border of 30 leaves no stripe to take out of a 32 x 40 image.
     for (int id : {2133, -1}) {
         SetDemosaicBlock(*interface, 0, 1);
-        EXPECT_EQ(Demosaic(*interface, id, frame, raw, out), kOperationNotBuilt) << id;
+        EXPECT_EQ(Demosaic(*interface, id, frame, raw, out), 8) << id;
         EXPECT_FALSE(interface->Blocks[HalmoInterpolationsInterface1::kBMInterpolation].IsSet);
         EXPECT_FALSE(interface->DemosaicLaeuft);
     }

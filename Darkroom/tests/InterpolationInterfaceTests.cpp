@@ -823,7 +823,6 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
         "HighframeInterpolationGrau2MitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)",
         "HighframeInterpolationGrau2Rand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)",
         "SchaerfeFilter(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "UpdateFarbinterpolationD000(int)",
         "CreateAntiMoireBildStrukturen(CBereich_Offset*, CI2Matrix*)",
         "DeleteAntiMoireBildStrukturen()",
         "AddSiebMoireZeittabelle(CTimeTable*)",
