@@ -3,6 +3,7 @@
 // is asked for again and replaced when another number of its series is, and
 // receives the interface's progress settings, max grey and demosaic
 // parameters. Also the border width each id needs around a region.
+#include "BMFarbinterpolation014.h"
 #include "BMFarbinterpolation017.h"
 #include "BMFarbinterpolation041.h"
 #include "DarkroomPending.h"
@@ -47,15 +48,27 @@ bool Known000(int number)
 // The known numbers whose algorithm is in the library.
 bool Built000(int number)
 {
-    return number == 17 || number == 41;
+    switch (number) {
+    case 14:
+    case 17:
+    case 41:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // A new variant of a built number; null when memory is exhausted.
 BMFarbinterpolation000* NewVariant000(int number)
 {
-    if (number == 41)
+    switch (number) {
+    case 14:
+        return new (std::nothrow) BMFarbinterpolation014();
+    case 41:
         return new (std::nothrow) BMFarbinterpolation041();
-    return new (std::nothrow) BMFarbinterpolation017();
+    default:
+        return new (std::nothrow) BMFarbinterpolation017();
+    }
 }
 
 // The region's last row and column lie inside the raw image (its first row

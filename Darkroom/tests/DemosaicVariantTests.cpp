@@ -1,0 +1,356 @@
+#include "BMFarbinterpolation014.h"
+
+#include "BayerRegions.h"
+#include "HalmoInterpolationsInterface1.h"
+#include "TestImages.h"
+#include "Testmuster.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using darkroom_test::ColourImage;
+using darkroom_test::Plane;
+using darkroom_test::RegionOf;
+
+namespace {
+
+constexpr int kMaxGrey = 16383;
+
+struct VariantCase
+{
+    int number;  // algorithm id - 2001
+    int border;  // GetMaxRand
+    bool mirrorsBorder;
+    bool countsProgress;
+    std::function<std::unique_ptr<BMFarbinterpolation000>()> make;
+};
+
+template <typename V>
+VariantCase Case(int number, int border, bool mirrors, bool counts)
+{
+    return {number, border, mirrors, counts, [] { return std::make_unique<V>(); }};
+}
+
+const std::vector<VariantCase>& Variants()
+{
+    static const std::vector<VariantCase> variants = {
+        Case<BMFarbinterpolation014>(14, 12, true, false),
+    };
+    return variants;
+}
+
+std::string VariantName(const ::testing::TestParamInfo<VariantCase>& info)
+{
+    return "V0" + std::to_string(info.param.number);
+}
+
+struct Output
+{
+    Output(int rows, int columns) : red(rows, columns, 7), green(rows, columns, 7), blue(rows, columns, 7) {}
+    Plane red;
+    Plane green;
+    Plane blue;
+    Plane& of(int colour) { return colour == 0 ? red : colour == 1 ? green : blue; }
+};
+
+int Demosaic(BMFarbinterpolation000& variant, CBereich_Offset region, Plane& mosaic, Output& out)
+{
+    return variant.Interpolate(&region, mosaic.view(), out.red.view(), out.green.view(), out.blue.view());
+}
+
+// Colour of the mosaic pixel (r, c): 0 red, 1 green, 2 blue.
+int ColourAt(int r, int c, int redOffset)
+{
+    const bool redRow = (r & 1) == ((redOffset >> 1) & 1);
+    const bool redColumn = (c & 1) == (redOffset & 1);
+    if (redRow && redColumn)
+        return 0;
+    if (!redRow && !redColumn)
+        return 2;
+    return 1;
+}
+
+// A colour scene: a luminance pattern tinted by a colour wheel, every value
+// inside 1 ... kMaxGrey.
+struct Scene
+{
+    const char* name;
+    std::function<void(Plane&)> luminance;
+};
+
+const Scene kScenes[] = {
+    {"Star", [](Plane& p) { BildSiemenssternWueller(p.view(), 0, 0, 2500, 14000, 24, 0.3, -1, -1); }},
+    {"Rings", [](Plane& p) { BildRadiusSinus(9, 2500, 14000, p.view()); }},
+    {"Sinus", [](Plane& p) { BildSinus(17, 11, 2500, 14000, p.view()); }},
+};
+
+ColourImage MakeScene(const Scene& scene, int rows, int columns)
+{
+    Plane luminance(rows, columns, 8000);
+    scene.luminance(luminance);
+    ColourImage wheel(rows, columns);
+    BildFarbkreis(wheel.view(), 1000, -1, -1);
+    Plane noise(rows, columns);
+    BildRauschen(11, 100, 20, noise.view());
+    ColourImage out(rows, columns);
+    Plane* tint[3] = {&wheel.red(), &wheel.green(), &wheel.blue()};
+    Plane* target[3] = {&out.red(), &out.green(), &out.blue()};
+    for (int k = 0; k < 3; ++k)
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                const int v = luminance.at(r, c) * (1000 + tint[k]->at(r, c)) / 2000 + noise.at(r, c) - 100;
+                target[k]->at(r, c) = static_cast<unsigned short>(std::clamp(v, 1, kMaxGrey));
+            }
+    return out;
+}
+
+Plane Mosaic(ColourImage& scene, int redOffset)
+{
+    Plane mosaic(scene.red().rows(), scene.red().columns());
+    Plane* planes[3] = {&scene.red(), &scene.green(), &scene.blue()};
+    for (int r = 0; r < mosaic.rows(); ++r)
+        for (int c = 0; c < mosaic.columns(); ++c)
+            mosaic.at(r, c) = planes[ColourAt(r, c, redOffset)]->at(r, c);
+    return mosaic;
+}
+
+// Every missing colour the mean of its nearest measured neighbours of that
+// colour (interior pixels).
+Output Bilinear(const Plane& x, int redOffset)
+{
+    Output out(x.rows(), x.columns());
+    for (int r = 1; r + 1 < x.rows(); ++r)
+        for (int c = 1; c + 1 < x.columns(); ++c) {
+            const int here = ColourAt(r, c, redOffset);
+            for (int k = 0; k < 3; ++k) {
+                int sum = 0, count = 0;
+                for (int dr = -1; dr <= 1; ++dr)
+                    for (int dc = -1; dc <= 1; ++dc)
+                        if (ColourAt(r + dr, c + dc, redOffset) == k &&
+                            (k != here || (dr == 0 && dc == 0)) && (k == 1 ? dr * dc == 0 : true)) {
+                            sum += x.at(r + dr, c + dc);
+                            ++count;
+                        }
+                out.of(k).at(r, c) = static_cast<unsigned short>(count ? sum / count : 0);
+            }
+        }
+    return out;
+}
+
+double Psnr(Output& result, ColourImage& scene, int border)
+{
+    Plane* truth[3] = {&scene.red(), &scene.green(), &scene.blue()};
+    double sum = 0;
+    long long n = 0;
+    for (int k = 0; k < 3; ++k)
+        for (int r = border; r < scene.red().rows() - border; ++r)
+            for (int c = border; c < scene.red().columns() - border; ++c) {
+                const double d = static_cast<double>(result.of(k).at(r, c)) - truth[k]->at(r, c);
+                sum += d * d;
+                ++n;
+            }
+    return 10.0 * std::log10(static_cast<double>(kMaxGrey) * kMaxGrey / (sum / static_cast<double>(n)));
+}
+
+class DemosaicVariants : public ::testing::TestWithParam<VariantCase>
+{
+};
+
+}  // namespace
+
+TEST_P(DemosaicVariants, ReportTheirBorder)
+{
+    EXPECT_EQ(GetParam().make()->GetMaxRand(), GetParam().border);
+}
+
+// The interface runs the variant for its algorithm id (2001 + number) and
+// reports its border.
+TEST_P(DemosaicVariants, RunThroughTheInterfaceByTheirId)
+{
+    const VariantCase& v = GetParam();
+    std::unique_ptr<HalmoInterpolationsInterface1> interface(
+        static_cast<HalmoInterpolationsInterface1*>(CreateHalmoInterpolationsInterface(kMaxGrey)));
+    const int id = 2001 + v.number;
+    EXPECT_EQ(interface->GetMaxBMIRand(id), v.border);
+    Plane mosaic(120, 136);
+    mosaic.randomise(9, kMaxGrey);
+    CBereich_Offset region = RegionOf(0, 0, 119, 135, 2);
+    Output viaInterface(120, 136), direct(120, 136);
+    ASSERT_EQ(interface->BayermaskenInterpolationOhneRand(id, &region, mosaic.view(), viaInterface.red.view(),
+                                                          viaInterface.green.view(), viaInterface.blue.view()),
+              0);
+    ASSERT_EQ(Demosaic(*v.make(), region, mosaic, direct), 0);
+    EXPECT_EQ(viaInterface.red.pixels(), direct.red.pixels());
+    EXPECT_EQ(viaInterface.green.pixels(), direct.green.pixels());
+    EXPECT_EQ(viaInterface.blue.pixels(), direct.blue.pixels());
+}
+
+TEST_P(DemosaicVariants, KeepAFlatField)
+{
+    const VariantCase& v = GetParam();
+    if (v.number >= 36)
+        GTEST_SKIP() << "the tone variants lose up to two grey levels; checked on their own";
+    for (int value : {1, 1000, kMaxGrey})
+        for (int redOffset = 0; redOffset < 4; ++redOffset) {
+            SCOPED_TRACE(testing::Message() << value << " red " << redOffset);
+            Plane mosaic(131, 149, static_cast<unsigned short>(value));
+            Output out(131, 149);
+            auto variant = v.make();
+            ASSERT_EQ(Demosaic(*variant, RegionOf(0, 0, 130, 148, redOffset), mosaic, out), 0);
+            const int b = v.mirrorsBorder ? 0 : v.border;
+            for (int k = 0; k < 3; ++k)
+                for (int r = b; r < 131 - b; ++r)
+                    for (int c = b; c < 149 - b; ++c)
+                        ASSERT_EQ(out.of(k).at(r, c), value) << k << " " << r << "," << c;
+        }
+}
+
+// A demosaic of the whole frame and of tiles, each tile with the variant's
+// border around its core, agree on every core pixel: odd tile starts and an
+// odd frame included.
+TEST_P(DemosaicVariants, TilesWithTheirBorderMatchTheWholeFrame)
+{
+    const VariantCase& v = GetParam();
+    const int rows = 191, columns = 255;
+    ColourImage scene = MakeScene(kScenes[0], rows, columns);
+    for (int redOffset = 0; redOffset < 4; ++redOffset) {
+        SCOPED_TRACE(redOffset);
+        Plane mosaic = Mosaic(scene, redOffset);
+        Output whole(rows, columns);
+        ASSERT_EQ(Demosaic(*v.make(), RegionOf(0, 0, rows - 1, columns - 1, redOffset), mosaic, whole), 0);
+        const int b = v.border;
+        const int rowCuts[] = {b, 95, rows - b};
+        const int columnCuts[] = {b, 127, columns - b};
+        auto variant = v.make();  // one object for every tile
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j) {
+                const int r0 = rowCuts[i] - b, r1 = rowCuts[i + 1] + b;
+                const int c0 = columnCuts[j] - b, c1 = columnCuts[j + 1] + b;
+                Output tile(r1 - r0, c1 - c0);
+                ASSERT_EQ(Demosaic(*variant, RegionOf(r0, c0, r1 - 1, c1 - 1, redOffset), mosaic, tile), 0);
+                for (int k = 0; k < 3; ++k)
+                    for (int r = rowCuts[i]; r < rowCuts[i + 1]; ++r)
+                        for (int c = columnCuts[j]; c < columnCuts[j + 1]; ++c)
+                            ASSERT_EQ(tile.of(k).at(r - r0, c - c0), whole.of(k).at(r, c))
+                                << "colour " << k << " at " << r << "," << c;
+            }
+    }
+}
+
+TEST_P(DemosaicVariants, BeatBilinearOnColourScenes)
+{
+    const VariantCase& v = GetParam();
+    const int rows = 192, columns = 256;
+    for (const Scene& s : kScenes) {
+        ColourImage scene = MakeScene(s, rows, columns);
+        for (int redOffset = 0; redOffset < 4; ++redOffset) {
+            SCOPED_TRACE(testing::Message() << s.name << " red " << redOffset);
+            Plane mosaic = Mosaic(scene, redOffset);
+            Output out(rows, columns);
+            ASSERT_EQ(Demosaic(*v.make(), RegionOf(0, 0, rows - 1, columns - 1, redOffset), mosaic, out), 0);
+            Output reference = Bilinear(mosaic, redOffset);
+            const double ours = Psnr(out, scene, v.border);
+            const double bilinear = Psnr(reference, scene, v.border);
+            EXPECT_GT(ours, bilinear);
+            RecordProperty(std::string(s.name) + std::to_string(redOffset), std::to_string(ours - bilinear));
+        }
+    }
+}
+
+namespace {
+
+int StopAtOnce(int, int)
+{
+    return 1;
+}
+
+}  // namespace
+
+TEST_P(DemosaicVariants, AbortReturnsThreeOrCannotHappen)
+{
+    const VariantCase& v = GetParam();
+    Plane mosaic(128, 160);
+    mosaic.randomise(5, kMaxGrey);
+    const CBereich_Offset region = RegionOf(0, 0, 127, 159, 1);
+    auto variant = v.make();
+    variant->SetCountMsg(reinterpret_cast<void*>(&StopAtOnce));
+    Output out(128, 160);
+    int code = 0;
+    try {
+        code = Demosaic(*variant, region, mosaic, out);
+    } catch (int thrown) {
+        code = thrown;
+    }
+    EXPECT_EQ(code, v.countsProgress ? 3 : 0);
+    // The object runs again afterwards, with the result of a fresh one.
+    variant->SetCountMsg(nullptr);
+    Output again(128, 160), fresh(128, 160);
+    ASSERT_EQ(Demosaic(*variant, region, mosaic, again), 0);
+    ASSERT_EQ(Demosaic(*v.make(), region, mosaic, fresh), 0);
+    EXPECT_EQ(again.green.pixels(), fresh.green.pixels());
+    EXPECT_EQ(again.red.pixels(), fresh.red.pixels());
+}
+
+TEST_P(DemosaicVariants, RefuseRegionsTooSmallForTheirPasses)
+{
+    const VariantCase& v = GetParam();
+    const int size = 2 * v.border;
+    Plane mosaic(size, size, 500);
+    Output out(size, size);
+    EXPECT_EQ(Demosaic(*v.make(), RegionOf(0, 0, size - 1, size - 1, 0), mosaic, out),
+              BMFarbinterpolation000::kRegionRefused);
+    EXPECT_EQ(out.green.pixels(), Plane(size, size, 7).pixels());
+}
+
+INSTANTIATE_TEST_SUITE_P(Demosaic, DemosaicVariants, ::testing::ValuesIn(Variants()), VariantName);
+
+// The peak correction of 014 on a 5 x 5 fixture whose neighbours two pixels
+// away have colour difference 0: the centre's green becomes its colour value
+// only when its difference lies beyond the threshold against all four.
+TEST(Variant014, PeakCorrectionNeedsAllFourNeighboursBeyondTheThreshold)
+{
+    const struct
+    {
+        const char* name;
+        int colour, green, neighbourShift;  // neighbourShift: one neighbour's difference
+        int expected;
+    } cases[] = {
+        {"AboveBy2001", 5000, 2999, 0, 5000},
+        {"AboveBy2000", 5000, 3000, 0, 3000},
+        {"BelowBy2001", 3000, 5001, 0, 3000},
+        {"OneNeighbourClose", 5000, 2000, 1500, 2000},
+        {"MeanOfTheNeighbours", 5000, 2000, 400, 4900},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BMFarbinterpolation014 variant;
+        variant.BayerColumns = 5;
+        variant.PlaneColumns = 5;
+        Plane x(5, 5, 3000), g(5, 5, 3000);
+        x.at(2, 2) = static_cast<unsigned short>(c.colour);
+        g.at(2, 2) = static_cast<unsigned short>(c.green);
+        x.at(0, 2) = static_cast<unsigned short>(3000 + c.neighbourShift);
+        variant.PikKorrektur(&x.at(2, 2), &g.at(2, 2));
+        EXPECT_EQ(g.at(2, 2), c.expected);
+    }
+}
+
+TEST(Variant014, EveryRunUsesThePeakThreshold2000)
+{
+    BMFarbinterpolation014 variant;
+    int ints[4] = {0, 0, 500, 0};
+    variant.SetParameter(ints, nullptr);
+    ints[2] = 0;
+    variant.GetParameter(ints, nullptr);
+    EXPECT_EQ(ints[2], 500);
+    Plane mosaic(64, 64, 100);
+    Output out(64, 64);
+    ASSERT_EQ(Demosaic(variant, RegionOf(0, 0, 63, 63, 0), mosaic, out), 0);
+    variant.GetParameter(ints, nullptr);
+    EXPECT_EQ(ints[2], 2000);
+}
