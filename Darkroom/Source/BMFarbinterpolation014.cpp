@@ -308,7 +308,7 @@ int BMFarbinterpolation014::Kruemmung2_1d(unsigned short* p, int s, int t)
     return (Kruemmung1_1d(p - 1, s) + Kruemmung1_1d(p + 1, s) + Kruemmung1_1d(p - t, s) + Kruemmung1_1d(p + t, s)) / 4;
 }
 
-void BMFarbinterpolation014::PikKorrektur(unsigned short* x, unsigned short* g)
+int BMFarbinterpolation014::PikKorrektur(unsigned short* x, unsigned short* g)
 {
     const long long bayerNeighbours[4] = {-2LL * BayerColumns, -2, 2, 2LL * BayerColumns};
     const long long planeNeighbours[4] = {-2LL * PlaneColumns, -2, 2, 2LL * PlaneColumns};
@@ -326,4 +326,5 @@ void BMFarbinterpolation014::PikKorrektur(unsigned short* x, unsigned short* g)
     }
     if (low == 4 || high == 4)
         g[0] = static_cast<unsigned short>(Clamp(static_cast<long long>(x[0] - sum / 4)));
+    return g[0];
 }

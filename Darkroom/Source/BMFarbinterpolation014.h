@@ -65,8 +65,9 @@ public:
     virtual int Kruemmung1_1d(unsigned short* p, int s);
     // Mean of Kruemmung1_1d with step s at p - 1, p + 1, p - t and p + t.
     virtual int Kruemmung2_1d(unsigned short* p, int s, int t);
-    // Peak correction of the green g[0] at the red or blue mosaic pixel x.
-    virtual void PikKorrektur(unsigned short* x, unsigned short* g);
+    // Peak correction of the green g[0] at the red or blue mosaic pixel x;
+    // returns the green the site keeps (014 writes it into g[0]).
+    virtual int PikKorrektur(unsigned short* x, unsigned short* g);
 
     // Steps to the diagonal neighbours: mosaic columns - 1 and + 1, plane
     // columns - 1 and + 1.

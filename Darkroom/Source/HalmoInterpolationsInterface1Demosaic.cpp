@@ -5,6 +5,7 @@
 // parameters. Also the border width each id needs around a region.
 #include "BMFarbinterpolation014.h"
 #include "BMFarbinterpolation017.h"
+#include "BMFarbinterpolation026.h"
 #include "BMFarbinterpolation041.h"
 #include "DarkroomPending.h"
 #include "DemosaicIds.h"
@@ -51,6 +52,7 @@ bool Built000(int number)
     switch (number) {
     case 14:
     case 17:
+    case 26:
     case 41:
         return true;
     default:
@@ -64,6 +66,8 @@ BMFarbinterpolation000* NewVariant000(int number)
     switch (number) {
     case 14:
         return new (std::nothrow) BMFarbinterpolation014();
+    case 26:
+        return new (std::nothrow) BMFarbinterpolation026();
     case 41:
         return new (std::nothrow) BMFarbinterpolation041();
     default:

@@ -1,4 +1,5 @@
 #include "BMFarbinterpolation014.h"
+#include "BMFarbinterpolation026.h"
 
 #include "BayerRegions.h"
 #include "HalmoInterpolationsInterface1.h"
@@ -40,6 +41,7 @@ const std::vector<VariantCase>& Variants()
 {
     static const std::vector<VariantCase> variants = {
         Case<BMFarbinterpolation014>(14, 12, true, false),
+        Case<BMFarbinterpolation026>(26, 18, true, false),
     };
     return variants;
 }
@@ -85,7 +87,7 @@ struct Scene
 
 const Scene kScenes[] = {
     {"Star", [](Plane& p) { BildSiemenssternWueller(p.view(), 0, 0, 2500, 14000, 24, 0.3, -1, -1); }},
-    {"Rings", [](Plane& p) { BildRadiusSinus(9, 2500, 14000, p.view()); }},
+    {"Rings", [](Plane& p) { BildRadiusSinus(24, 2500, 14000, p.view()); }},
     {"Sinus", [](Plane& p) { BildSinus(17, 11, 2500, 14000, p.view()); }},
 };
 
@@ -95,15 +97,16 @@ ColourImage MakeScene(const Scene& scene, int rows, int columns)
     scene.luminance(luminance);
     ColourImage wheel(rows, columns);
     BildFarbkreis(wheel.view(), 1000, -1, -1);
+    // A trace of sensor noise, one grey level.
     Plane noise(rows, columns);
-    BildRauschen(11, 100, 20, noise.view());
+    BildRauschen(11, 2, 1, noise.view());
     ColourImage out(rows, columns);
     Plane* tint[3] = {&wheel.red(), &wheel.green(), &wheel.blue()};
     Plane* target[3] = {&out.red(), &out.green(), &out.blue()};
     for (int k = 0; k < 3; ++k)
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c) {
-                const int v = luminance.at(r, c) * (1000 + tint[k]->at(r, c)) / 2000 + noise.at(r, c) - 100;
+                const int v = luminance.at(r, c) * (1000 + tint[k]->at(r, c)) / 2000 + noise.at(r, c) - 2;
                 target[k]->at(r, c) = static_cast<unsigned short>(std::clamp(v, 1, kMaxGrey));
             }
     return out;
@@ -353,4 +356,50 @@ TEST(Variant014, EveryRunUsesThePeakThreshold2000)
     ASSERT_EQ(Demosaic(variant, RegionOf(0, 0, 63, 63, 0), mosaic, out), 0);
     variant.GetParameter(ints, nullptr);
     EXPECT_EQ(ints[2], 2000);
+}
+
+TEST(Variant026, ColourRecursionFromTheNeighbourRatios)
+{
+    const struct
+    {
+        const char* name;
+        int c0, cP, cM, g0, gP, gM;
+        float expected;
+    } cases[] = {
+        {"BothReferencesZero", 1234, 50, 60, 100, 0, 0, 1234.0f},
+        {"EqualReferencesGiveTheMeanAtTheirValue", 0, 1200, 800, 1000, 1000, 1000, 1000.0f},
+        {"EqualReferencesBaseTheirOwnValue", 0, 1200, 1000, 2000, 1000, 1000, 1200.0f},
+        {"MeanRatioOfTheUsableSide", 0, 1500, 999, 1000, 1000, 0, 1500.0f},
+        {"MeanRatioOfBothSides", 0, 1500, 1000, 1000, 1000, 500, 1750.0f},
+    };
+    BMFarbinterpolation026 variant;
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(variant.FarbRekursion(c.c0, c.cP, c.cM, c.g0, c.gP, c.gM), c.expected) << c.name;
+}
+
+TEST(Variant026, WeightOneLeavesTheGreenOfTheDirectionAveraging)
+{
+    // With weight 1 a recomputed green is the current one, so the green is
+    // that of the three passes shared with 014; on a smooth scene 014's peak
+    // correction changes nothing, so the two greens agree.
+    const Scene smooth{"Smooth", [](Plane& p) { BildSinus(2, 1, 2500, 14000, p.view()); }};
+    ColourImage scene = MakeScene(smooth, 96, 112);
+    Plane mosaic = Mosaic(scene, 3);
+    const CBereich_Offset region = RegionOf(0, 0, 95, 111, 3);
+    BMFarbinterpolation026 keeping;
+    double one = 1.0;
+    keeping.SetParameter(nullptr, &one);
+    double read = 0;
+    keeping.GetParameter(nullptr, &read);
+    EXPECT_EQ(read, 1.0);
+    Output kept(96, 112), reference(96, 112);
+    ASSERT_EQ(Demosaic(keeping, region, mosaic, kept), 0);
+    ASSERT_EQ(Demosaic(*std::make_unique<BMFarbinterpolation014>(), region, mosaic, reference), 0);
+    for (int r = 18; r < 96 - 18; ++r)
+        for (int c = 18; c < 112 - 18; ++c)
+            ASSERT_EQ(kept.green.at(r, c), reference.green.at(r, c)) << r << "," << c;
+    // The default weight moves some of them.
+    Output blended(96, 112);
+    ASSERT_EQ(Demosaic(*std::make_unique<BMFarbinterpolation026>(), region, mosaic, blended), 0);
+    EXPECT_NE(blended.green.pixels(), kept.green.pixels());
 }

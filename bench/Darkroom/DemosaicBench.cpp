@@ -8,6 +8,7 @@
 // 48-Mpixel mosaic of a medium-format back (8000 x 6000).
 #include "BMFarbinterpolation014.h"
 #include "BMFarbinterpolation017.h"
+#include "BMFarbinterpolation026.h"
 
 #include "BenchImages.h"
 
@@ -100,4 +101,5 @@ void BM_BilinearDemosaic(benchmark::State& state)
 
 BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation017)->Name("BM_Demosaic2018")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation014)->Name("BM_Demosaic2015")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation026)->Name("BM_Demosaic2027")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BilinearDemosaic)->Unit(benchmark::kMillisecond);
