@@ -243,7 +243,7 @@ void BMFarbinterpolation014::BlauAufRotInterpolation()
     *Blue.topLeft = static_cast<unsigned short>((a + b) / 2);
 }
 
-int BMFarbinterpolation014::KruemmungsInterpolation(unsigned short* p, int s)
+double BMFarbinterpolation014::GreenToColourRatio(const unsigned short* p, long long s)
 {
     // Greens A and B beside the site, same-colour pixels two steps away.
     const long long a = p[s];
@@ -254,31 +254,25 @@ int BMFarbinterpolation014::KruemmungsInterpolation(unsigned short* p, int s)
     const long long greenGradient = std::llabs(a - b);
     const long long colourGradient = std::max(std::llabs(x - minus), std::llabs(x - plus));
     // Least-squares ratio of green to colour over the pairs (2B, X + C-),
-    // (2A, X + C+), (A + B, 2X); the products are 64-bit so that no maximum
-    // grey overflows them.
-    double n;
-    double z;
-    double q = 0.0;
-    bool usable;
+    // (2A, X + C+), (A + B, 2X). The sums are 64-bit integers, so no maximum
+    // grey overflows them, and exact in double.
+    long long numerator;
+    long long denominator;
     if (colourGradient < greenGradient) {
-        n = static_cast<double>(6 * x * x) + static_cast<double>(minus * minus) + static_cast<double>(plus * plus) +
-            static_cast<double>(2 * x * (minus + plus));
-        z = static_cast<double>(4 * x * (a + b)) + static_cast<double>(2 * minus * b) +
-            static_cast<double>(2 * plus * a);
-        usable = n != 0.0;
-        if (usable)
-            q = z / n;
+        denominator = 6 * x * x + minus * minus + plus * plus + 2 * x * (minus + plus);
+        numerator = 4 * x * (a + b) + 2 * minus * b + 2 * plus * a;
     } else {
-        n = static_cast<double>((a + b) * (a + b)) + static_cast<double>(4 * (a * a + b * b));
-        z = 2.0 * (static_cast<double>(x * (a + b)) + static_cast<double>(b * (x + minus)) +
-                   static_cast<double>(a * (x + plus)));
-        usable = z != 0.0;
-        if (usable)
-            q = n / z;
+        numerator = (a + b) * (a + b) + 4 * (a * a + b * b);
+        denominator = 2 * (x * (a + b) + b * (x + minus) + a * (x + plus));
     }
-    if (!usable)
-        q = x > 0 ? static_cast<double>((a + b) / (2 * x)) : 1.0;
-    return darkroom::TruncateToInt(q * static_cast<double>(x));
+    if (denominator != 0)
+        return static_cast<double>(numerator) / static_cast<double>(denominator);
+    return x > 0 ? static_cast<double>((a + b) / (2 * x)) : 1.0;
+}
+
+int BMFarbinterpolation014::KruemmungsInterpolation(unsigned short* p, int s)
+{
+    return darkroom::TruncateToInt(GreenToColourRatio(p, s) * static_cast<double>(p[0]));
 }
 
 int BMFarbinterpolation014::Kruemmung_1d(unsigned short* p, int s)

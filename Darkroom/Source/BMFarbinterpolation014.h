@@ -81,7 +81,7 @@ public:
 
 protected:
     // The pixel of plane at the current cell's top-left position.
-    unsigned short* CellOf(CI2Matrix* plane) const
+    unsigned short* CellOf(const CI2Matrix* plane) const
     {
         return plane->Pixels + (Green.topLeft - WorkGreen->Pixels);
     }
@@ -117,12 +117,16 @@ protected:
     void GreenPasses();
     // Red and blue at every site from the measured colours and the green.
     void ColourTransferPass();
+    // The least-squares green-to-colour ratio at the red or blue mosaic
+    // pixel p along step s; (A + B) / (2 X) in integers, or 1, where it has
+    // no denominator.
+    static double GreenToColourRatio(const unsigned short* p, long long s);
     int Clamp(long long v) const;
     int Clamp(double v) const;
 
     // 16-bit value at the current cell, (row, column) relative to its red
     // site, in a plane or in the mosaic.
-    unsigned short& PlaneAt(CI2Matrix* plane, int row, int column) const
+    unsigned short& PlaneAt(const CI2Matrix* plane, int row, int column) const
     {
         return CellOf(plane)[static_cast<long long>(row) * PlaneColumns + column];
     }

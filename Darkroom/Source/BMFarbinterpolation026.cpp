@@ -79,7 +79,8 @@ int BMFarbinterpolation026::RunColourRatioModel(CBereich_Offset* region, CI2Matr
     TimingEntry("Gruen Richtungswichtung");
     WalkPass([this] { EckenMittelungAufBayermaske(); });
     TimingEntry("Gruen Richtungsmittelung");
-    GreenPeakIterations();
+    // The fill makes the first iteration recompute every red and blue site.
+    GreenPeakIterations(0xffff);
     RedBlueInitialisation();
     TimingEntry("Rot-Blau Initialisierung");
     RedBluePeakIterations();
@@ -90,8 +91,7 @@ int BMFarbinterpolation026::RunColourRatioModel(CBereich_Offset* region, CI2Matr
     return 0;
 }
 
-template <typename Condition>
-void BMFarbinterpolation026::GreenPeakIterations(unsigned short fill, Condition&& needsCorrection)
+void BMFarbinterpolation026::GreenPeakIterations(unsigned short fill)
 {
     std::fill(GreenScratch->Pixels,
               GreenScratch->Pixels + static_cast<long long>(GreenScratch->Rows) * GreenScratch->Columns, fill);
@@ -109,7 +109,7 @@ void BMFarbinterpolation026::GreenPeakIterations(unsigned short fill, Condition&
             unsigned short* bayerSites[2] = {Cell, Cell + BayerDiagonalPlus};
             for (int k = 0; k < 2; ++k) {
                 const long long at = sites[k];
-                t[at] = needsCorrection(t[at], s[at], k)
+                t[at] = GreenSiteNeedsCorrection(t[at], s[at], at)
                             ? static_cast<unsigned short>(PikKorrektur(bayerSites[k], s + at))
                             : s[at];
             }
@@ -118,12 +118,9 @@ void BMFarbinterpolation026::GreenPeakIterations(unsigned short fill, Condition&
     }
 }
 
-void BMFarbinterpolation026::GreenPeakIterations()
+bool BMFarbinterpolation026::GreenSiteNeedsCorrection(int target, int source, long long) const
 {
-    // The fill makes the first iteration recompute every red and blue site.
-    GreenPeakIterations(0xffff, [this](int target, int source, int) {
-        return std::abs(target - source) > ChangeThreshold;
-    });
+    return std::abs(target - source) > ChangeThreshold;
 }
 
 void BMFarbinterpolation026::RedBlueInitialisation()

@@ -52,11 +52,12 @@ protected:
     int RunColourRatioModel(CBereich_Offset* region, CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
                             CI2Matrix* blue);
     void ShareScratchPlanes();
-    // The green iterations: the scratch filled with fill first; a red or blue
-    // site is recomputed where needsCorrection(target, source, site) holds.
-    template <typename Condition>
-    void GreenPeakIterations(unsigned short fill, Condition&& needsCorrection);
-    void GreenPeakIterations();
+    // The green iterations, the scratch filled with fill first.
+    void GreenPeakIterations(unsigned short fill);
+    // Whether the green of the red or blue site at plane offset at of the
+    // current cell is recomputed: where it changed by more than the change
+    // threshold in the previous iteration.
+    virtual bool GreenSiteNeedsCorrection(int target, int source, long long at) const;
     // Red and blue at every site before the red-blue iterations.
     virtual void RedBlueInitialisation();
     void RedBluePeakIterations();

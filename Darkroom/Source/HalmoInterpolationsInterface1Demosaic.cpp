@@ -6,6 +6,8 @@
 #include "BMFarbinterpolation014.h"
 #include "BMFarbinterpolation017.h"
 #include "BMFarbinterpolation026.h"
+#include "BMFarbinterpolation031.h"
+#include "BMFarbinterpolation033.h"
 #include "BMFarbinterpolation041.h"
 #include "DarkroomPending.h"
 #include "DemosaicIds.h"
@@ -53,6 +55,8 @@ bool Built000(int number)
     case 14:
     case 17:
     case 26:
+    case 31:
+    case 33:
     case 41:
         return true;
     default:
@@ -68,6 +72,10 @@ BMFarbinterpolation000* NewVariant000(int number)
         return new (std::nothrow) BMFarbinterpolation014();
     case 26:
         return new (std::nothrow) BMFarbinterpolation026();
+    case 31:
+        return new (std::nothrow) BMFarbinterpolation031();
+    case 33:
+        return new (std::nothrow) BMFarbinterpolation033();
     case 41:
         return new (std::nothrow) BMFarbinterpolation041();
     default:

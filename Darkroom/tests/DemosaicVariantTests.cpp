@@ -1,5 +1,7 @@
 #include "BMFarbinterpolation014.h"
 #include "BMFarbinterpolation026.h"
+#include "BMFarbinterpolation031.h"
+#include "BMFarbinterpolation033.h"
 
 #include "BayerRegions.h"
 #include "HalmoInterpolationsInterface1.h"
@@ -42,6 +44,8 @@ const std::vector<VariantCase>& Variants()
     static const std::vector<VariantCase> variants = {
         Case<BMFarbinterpolation014>(14, 12, true, false),
         Case<BMFarbinterpolation026>(26, 18, true, false),
+        Case<BMFarbinterpolation031>(31, 16, true, false),
+        Case<BMFarbinterpolation033>(33, 18, true, false),
     };
     return variants;
 }
@@ -402,4 +406,33 @@ TEST(Variant026, WeightOneLeavesTheGreenOfTheDirectionAveraging)
     Output blended(96, 112);
     ASSERT_EQ(Demosaic(*std::make_unique<BMFarbinterpolation026>(), region, mosaic, blended), 0);
     EXPECT_NE(blended.green.pixels(), kept.green.pixels());
+}
+
+// The curvature gate of the colour recursion: c0 stays unless the colours
+// and the references bend; a bend of opposite sign runs the recursion on the
+// negated colours.
+TEST(Variant031And033, ColourRecursionOnlyAtDoublePeaks)
+{
+    const struct
+    {
+        const char* name;
+        int c0, cP, cM, g0, gP, gM;
+        float expected;
+    } cases[] = {
+        {"StraightColours", 1000, 1100, 900, 1000, 1300, 1300, 1000.0f},
+        {"StraightReferences", 1000, 1500, 1500, 1000, 1100, 900, 1000.0f},
+        {"BendOfTwoHundredEach", 1000, 1200, 1200, 1000, 1200, 1200, 1200.0f},
+        {"OppositeBends", 1000, 800, 800, 1000, 1200, 1200, 1400.0f / 3.0f},
+        {"AtTheThreshold", 1000, 1050, 1050, 1000, 1200, 1200, 1000.0f},
+    };
+    BMFarbinterpolation031 v031;
+    BMFarbinterpolation033 v033;
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(v031.FarbRekursion(c.c0, c.cP, c.cM, c.g0, c.gP, c.gM), c.expected) << c.name;
+        EXPECT_FLOAT_EQ(v033.FarbRekursion(c.c0, c.cP, c.cM, c.g0, c.gP, c.gM), c.expected) << c.name;
+    }
+    // A threshold above every second difference switches it off.
+    int ints[4] = {0, 0, 0, 2 * kMaxGrey};
+    v033.SetParameter(ints, nullptr);
+    EXPECT_FLOAT_EQ(v033.FarbRekursion(1000, 1200, 1200, 1000, 1200, 1200), 1000.0f);
 }

@@ -9,6 +9,8 @@
 #include "BMFarbinterpolation014.h"
 #include "BMFarbinterpolation017.h"
 #include "BMFarbinterpolation026.h"
+#include "BMFarbinterpolation031.h"
+#include "BMFarbinterpolation033.h"
 
 #include "BenchImages.h"
 
@@ -102,4 +104,6 @@ void BM_BilinearDemosaic(benchmark::State& state)
 BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation017)->Name("BM_Demosaic2018")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation014)->Name("BM_Demosaic2015")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation026)->Name("BM_Demosaic2027")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation031)->Name("BM_Demosaic2032")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation033)->Name("BM_Demosaic2034")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BilinearDemosaic)->Unit(benchmark::kMillisecond);
