@@ -8,6 +8,8 @@
 #include "BMFarbinterpolation026.h"
 #include "BMFarbinterpolation031.h"
 #include "BMFarbinterpolation033.h"
+#include "BMFarbinterpolation034.h"
+#include "BMFarbinterpolation035.h"
 #include "BMFarbinterpolation041.h"
 #include "DarkroomPending.h"
 #include "DemosaicIds.h"
@@ -57,6 +59,8 @@ bool Built000(int number)
     case 26:
     case 31:
     case 33:
+    case 34:
+    case 35:
     case 41:
         return true;
     default:
@@ -76,6 +80,10 @@ BMFarbinterpolation000* NewVariant000(int number)
         return new (std::nothrow) BMFarbinterpolation031();
     case 33:
         return new (std::nothrow) BMFarbinterpolation033();
+    case 34:
+        return new (std::nothrow) BMFarbinterpolation034();
+    case 35:
+        return new (std::nothrow) BMFarbinterpolation035();
     case 41:
         return new (std::nothrow) BMFarbinterpolation041();
     default:

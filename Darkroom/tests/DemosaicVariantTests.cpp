@@ -2,6 +2,8 @@
 #include "BMFarbinterpolation026.h"
 #include "BMFarbinterpolation031.h"
 #include "BMFarbinterpolation033.h"
+#include "BMFarbinterpolation034.h"
+#include "BMFarbinterpolation035.h"
 
 #include "BayerRegions.h"
 #include "HalmoInterpolationsInterface1.h"
@@ -46,6 +48,8 @@ const std::vector<VariantCase>& Variants()
         Case<BMFarbinterpolation026>(26, 18, true, false),
         Case<BMFarbinterpolation031>(31, 16, true, false),
         Case<BMFarbinterpolation033>(33, 18, true, false),
+        Case<BMFarbinterpolation034>(34, 18, false, false),
+        Case<BMFarbinterpolation035>(35, 18, false, false),
     };
     return variants;
 }
@@ -435,4 +439,30 @@ TEST(Variant031And033, ColourRecursionOnlyAtDoublePeaks)
     int ints[4] = {0, 0, 0, 2 * kMaxGrey};
     v033.SetParameter(ints, nullptr);
     EXPECT_FLOAT_EQ(v033.FarbRekursion(1000, 1200, 1200, 1000, 1200, 1200), 1000.0f);
+}
+
+TEST(Variant034And035, MissingColourFromTheNeighboursQuotientsOrDifferences)
+{
+    unsigned short g[3] = {1000, 900, 1000};
+    BMFarbinterpolation034 v034;
+    BMFarbinterpolation035 v035;
+    // Red 1200 and 800 beside a green of 900 between greens of 1000.
+    unsigned short red[2] = {1200, 800};
+    const float q0 = v034.FarbQuotient1(&red[0], &g[0]), q2 = v034.FarbQuotient1(&red[1], &g[2]);
+    EXPECT_FLOAT_EQ(q0, 0.2f);
+    EXPECT_EQ(v034.FarbKorrelation4(&g[1], q0, q2), 900);
+    const float d0 = v035.FarbQuotient1(&red[0], &g[0]), d2 = v035.FarbQuotient1(&red[1], &g[2]);
+    EXPECT_FLOAT_EQ(d0, 200.0f);
+    EXPECT_EQ(v035.FarbKorrelation5(&g[1], 1, d0, d2), 900);
+    // Colours equal to their greens: the green at the site.
+    EXPECT_EQ(v034.FarbKorrelation4(&g[1], 0.0f, 0.0f), 900);
+    EXPECT_EQ(v035.FarbKorrelation5(&g[1], 1, 0.0f, 0.0f), 900);
+    // Twice the green beside it: twice the green here, clamped at the top.
+    EXPECT_EQ(v034.FarbKorrelation4(&g[1], 1.0f, 1.0f), 1800);
+    EXPECT_EQ(v035.FarbKorrelation5(&g[1], 1, 1000.0f, 1000.0f), 1800);
+    EXPECT_EQ(v035.FarbKorrelation5(&g[1], 1, 30000.0f, 30000.0f), kMaxGrey);
+    // The recursion of 035: the centre reference times the ratio of the
+    // colour sum to the reference sum, once a second difference bends.
+    EXPECT_FLOAT_EQ(v035.FarbRekursion(500, 1500, 1500, 1000, 1000, 1000), 1500.0f);
+    EXPECT_FLOAT_EQ(v035.FarbRekursion(500, 550, 450, 1000, 1000, 1000), 500.0f);
 }

@@ -11,6 +11,8 @@
 #include "BMFarbinterpolation026.h"
 #include "BMFarbinterpolation031.h"
 #include "BMFarbinterpolation033.h"
+#include "BMFarbinterpolation034.h"
+#include "BMFarbinterpolation035.h"
 
 #include "BenchImages.h"
 
@@ -106,4 +108,6 @@ BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation014)->Name("BM_Demosaic2015")
 BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation026)->Name("BM_Demosaic2027")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation031)->Name("BM_Demosaic2032")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation033)->Name("BM_Demosaic2034")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation034)->Name("BM_Demosaic2035")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation035)->Name("BM_Demosaic2036")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BilinearDemosaic)->Unit(benchmark::kMillisecond);
