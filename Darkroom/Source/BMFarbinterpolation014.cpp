@@ -100,13 +100,18 @@ void BMFarbinterpolation014::ColourTransferPass()
 {
     WalkPass([this] {
         BayermaskenFarbuebernahme4();
-        RotAufHellgruenInterpolation();
-        RotAufDunkelgruenInterpolation();
-        RotAufBlauInterpolation();
-        BlauAufHellgruenInterpolation();
-        BlauAufDunkelgruenInterpolation();
-        BlauAufRotInterpolation();
+        TransferColours();
     });
+}
+
+void BMFarbinterpolation014::TransferColours()
+{
+    RotAufHellgruenInterpolation();
+    RotAufDunkelgruenInterpolation();
+    RotAufBlauInterpolation();
+    BlauAufHellgruenInterpolation();
+    BlauAufDunkelgruenInterpolation();
+    BlauAufRotInterpolation();
 }
 
 int BMFarbinterpolation014::EinsZuEinsFarbuebernahme()

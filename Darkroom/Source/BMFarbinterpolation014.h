@@ -117,6 +117,8 @@ protected:
     void GreenPasses();
     // Red and blue at every site from the measured colours and the green.
     void ColourTransferPass();
+    // The six colour-transfer operations of the current cell.
+    void TransferColours();
     // The least-squares green-to-colour ratio at the red or blue mosaic
     // pixel p along step s; (A + B) / (2 X) in integers, or 1, where it has
     // no denominator.

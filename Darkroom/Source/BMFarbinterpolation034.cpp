@@ -87,12 +87,7 @@ void BMFarbinterpolation034::RedBlueInitialisation()
             BayermaskenFarbuebernahme4();
             *BlueLowerWalker = FarbQuotient1(Cell + C + 1, Green.topLeft + P + 1);
             *RedLowerWalker = FarbQuotient1(Cell + 2 * C + 2, Green.topLeft + 2 * P + 2);
-            RotAufHellgruenInterpolation();
-            RotAufDunkelgruenInterpolation();
-            RotAufBlauInterpolation();
-            BlauAufHellgruenInterpolation();
-            BlauAufDunkelgruenInterpolation();
-            BlauAufRotInterpolation();
+            TransferColours();
             UpdatePointerBayerzelle();
             ++BlueUpperWalker;
             ++BlueLowerWalker;
