@@ -92,9 +92,14 @@ void BMFarbinterpolation014::GreenPasses()
         GruenAufBlauInterpolation();
         GruenAufRotInterpolation();
     });
+    TimingEntry("Gruen Kruemmungs-IP");
     WalkPass([this] { GruenKrmMinAufBayermaske(); });
+    TimingEntry("Gruen Richtungswichtung");
     WalkPass([this] { EckenMittelungAufBayermaske(); });
+    TimingEntry("Gruen Richtungsmittelung");
 }
+
+void BMFarbinterpolation014::TimingEntry(const char*) {}
 
 void BMFarbinterpolation014::ColourTransferPass()
 {

@@ -113,8 +113,11 @@ protected:
     virtual void EndOfCellRow() {}
     virtual bool CountsProgress() const { return false; }
 
-    // The three green passes shared by the whole family.
+    // The three green passes shared by the whole family, each followed by
+    // its timing entry.
     void GreenPasses();
+    // 014 keeps no timing entries.
+    virtual void TimingEntry(const char* step);
     // Red and blue at every site from the measured colours and the green.
     void ColourTransferPass();
     // The six colour-transfer operations of the current cell.

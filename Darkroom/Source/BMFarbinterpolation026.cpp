@@ -62,23 +62,11 @@ int BMFarbinterpolation026::Interpolate(CBereich_Offset* region, CI2Matrix* baye
 int BMFarbinterpolation026::RunColourRatioModel(CBereich_Offset* region, CI2Matrix* bayer, CI2Matrix* red,
                                                 CI2Matrix* green, CI2Matrix* blue)
 {
-    TimeTable->Reset();
-    TimingStep = 0;
-    const int code = BeginRun(region, bayer, red, green, blue);
+    const int code = BeginTimedRun(region, bayer, red, green, blue);
     if (code != 0)
         return code;
     ShareScratchPlanes();
-    TimingEntry("Start BMI");
-    WalkPass([this] {
-        BayermaskenFarbuebernahme1();
-        GruenAufBlauInterpolation();
-        GruenAufRotInterpolation();
-    });
-    TimingEntry("Gruen Kruemmungs-IP");
-    WalkPass([this] { GruenKrmMinAufBayermaske(); });
-    TimingEntry("Gruen Richtungswichtung");
-    WalkPass([this] { EckenMittelungAufBayermaske(); });
-    TimingEntry("Gruen Richtungsmittelung");
+    GreenPasses();
     // The fill makes the first iteration recompute every red and blue site.
     GreenPeakIterations(0xffff);
     RedBlueInitialisation();
@@ -89,6 +77,17 @@ int BMFarbinterpolation026::RunColourRatioModel(CBereich_Offset* region, CI2Matr
     ParameterExit();
     TimingEntry(" Bildcopy oder Randspiegelung");
     return 0;
+}
+
+int BMFarbinterpolation026::BeginTimedRun(CBereich_Offset* region, CI2Matrix* bayer, CI2Matrix* red,
+                                          CI2Matrix* green, CI2Matrix* blue)
+{
+    TimeTable->Reset();
+    TimingStep = 0;
+    const int code = BeginRun(region, bayer, red, green, blue);
+    if (code == 0)
+        TimingEntry("Start BMI");
+    return code;
 }
 
 void BMFarbinterpolation026::GreenPeakIterations(unsigned short fill)

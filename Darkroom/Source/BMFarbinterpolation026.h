@@ -51,6 +51,8 @@ protected:
     // timing entries of each step.
     int RunColourRatioModel(CBereich_Offset* region, CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
                             CI2Matrix* blue);
+    // The start of a run with an emptied timing table and its first entry.
+    int BeginTimedRun(CBereich_Offset* region, CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue);
     void ShareScratchPlanes();
     // The green iterations, the scratch filled with fill first.
     void GreenPeakIterations(unsigned short fill);
@@ -64,7 +66,7 @@ protected:
     // Mirroring of the border (026 to 033; 034 onwards keep it as written).
     virtual bool CompletesBorder() const { return true; }
     // Appends the step's entry to the timing table under the next number.
-    virtual void TimingEntry(const char* step);
+    void TimingEntry(const char* step) override;
     int TimingStep = 0;
     // The blend w x current + (1 - w) x estimate, truncated and clamped.
     int Blend(int current, float estimate) const;

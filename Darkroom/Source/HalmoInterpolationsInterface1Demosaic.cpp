@@ -10,6 +10,9 @@
 #include "BMFarbinterpolation033.h"
 #include "BMFarbinterpolation034.h"
 #include "BMFarbinterpolation035.h"
+#include "BMFarbinterpolation036.h"
+#include "BMFarbinterpolation037.h"
+#include "BMFarbinterpolation040.h"
 #include "BMFarbinterpolation041.h"
 #include "DarkroomPending.h"
 #include "DemosaicIds.h"
@@ -61,6 +64,9 @@ bool Built000(int number)
     case 33:
     case 34:
     case 35:
+    case 36:
+    case 37:
+    case 40:
     case 41:
         return true;
     default:
@@ -84,6 +90,12 @@ BMFarbinterpolation000* NewVariant000(int number)
         return new (std::nothrow) BMFarbinterpolation034();
     case 35:
         return new (std::nothrow) BMFarbinterpolation035();
+    case 36:
+        return new (std::nothrow) BMFarbinterpolation036();
+    case 37:
+        return new (std::nothrow) BMFarbinterpolation037();
+    case 40:
+        return new (std::nothrow) BMFarbinterpolation040();
     case 41:
         return new (std::nothrow) BMFarbinterpolation041();
     default:

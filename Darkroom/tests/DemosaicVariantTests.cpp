@@ -4,6 +4,9 @@
 #include "BMFarbinterpolation033.h"
 #include "BMFarbinterpolation034.h"
 #include "BMFarbinterpolation035.h"
+#include "BMFarbinterpolation036.h"
+#include "BMFarbinterpolation037.h"
+#include "BMFarbinterpolation040.h"
 
 #include "BayerRegions.h"
 #include "HalmoInterpolationsInterface1.h"
@@ -50,6 +53,9 @@ const std::vector<VariantCase>& Variants()
         Case<BMFarbinterpolation033>(33, 18, true, false),
         Case<BMFarbinterpolation034>(34, 18, false, false),
         Case<BMFarbinterpolation035>(35, 18, false, false),
+        Case<BMFarbinterpolation036>(36, 40, false, true),
+        Case<BMFarbinterpolation037>(37, 40, false, true),
+        Case<BMFarbinterpolation040>(40, 40, false, true),
     };
     return variants;
 }
@@ -402,6 +408,11 @@ TEST(Variant026, WeightOneLeavesTheGreenOfTheDirectionAveraging)
     EXPECT_EQ(read, 1.0);
     Output kept(96, 112), reference(96, 112);
     ASSERT_EQ(Demosaic(keeping, region, mosaic, kept), 0);
+    // One timing entry per step, the two iterations of each kind included.
+    ASSERT_EQ(keeping.TimeTable->Count, 10);
+    EXPECT_STREQ(keeping.TimeTable->Labels[0], "Start BMI");
+    EXPECT_STREQ(keeping.TimeTable->Labels[5], "Gruen Pik-Iteration");
+    EXPECT_STREQ(keeping.TimeTable->Labels[9], " Bildcopy oder Randspiegelung");
     ASSERT_EQ(Demosaic(*std::make_unique<BMFarbinterpolation014>(), region, mosaic, reference), 0);
     for (int r = 18; r < 96 - 18; ++r)
         for (int c = 18; c < 112 - 18; ++c)
@@ -465,4 +476,63 @@ TEST(Variant034And035, MissingColourFromTheNeighboursQuotientsOrDifferences)
     // colour sum to the reference sum, once a second difference bends.
     EXPECT_FLOAT_EQ(v035.FarbRekursion(500, 1500, 1500, 1000, 1000, 1000), 1500.0f);
     EXPECT_FLOAT_EQ(v035.FarbRekursion(500, 550, 450, 1000, 1000, 1000), 500.0f);
+}
+
+// A flat 1000: every reduced tone 8191, green-site shares 5464 and 5459, and
+// inside the last pass's area G 1000, R 999 at red sites and 998 elsewhere,
+// B 999 at blue sites and 998 elsewhere.
+TEST(Variant036, FlatFieldLosesUpToTwoGreyLevels)
+{
+    for (int number : {36, 37, 40})
+        for (int redOffset = 0; redOffset < 4; ++redOffset) {
+            SCOPED_TRACE(testing::Message() << number << " red " << redOffset);
+            std::unique_ptr<BMFarbinterpolation036> variant;
+            if (number == 36)
+                variant = std::make_unique<BMFarbinterpolation036>();
+            else if (number == 37)
+                variant = std::make_unique<BMFarbinterpolation037>();
+            else
+                variant = std::make_unique<BMFarbinterpolation040>();
+            Plane mosaic(121, 133, 1000);
+            Output out(121, 133);
+            ASSERT_EQ(Demosaic(*variant, RegionOf(0, 0, 120, 132, redOffset), mosaic, out), 0);
+            ASSERT_GT(variant->OutRows, 0);
+            for (int r = variant->OutRow; r < variant->OutRow + variant->OutRows; ++r)
+                for (int c = variant->OutColumn; c < variant->OutColumn + variant->OutColumns; ++c) {
+                    const int colour = ColourAt(r, c, redOffset);
+                    ASSERT_EQ(out.green.at(r, c), 1000) << r << "," << c;
+                    ASSERT_EQ(out.red.at(r, c), colour == 0 ? 999 : 998) << r << "," << c;
+                    ASSERT_EQ(out.blue.at(r, c), colour == 2 ? 999 : 998) << r << "," << c;
+                }
+            // The timing entries carry the output area, the remainder and
+            // the units done after each step.
+            EXPECT_EQ(variant->TimeTable->Count, 11);
+            EXPECT_STREQ(variant->TimeTable->Labels[0], "Start BMI : 120 132 0 0");
+        }
+}
+
+TEST(Variant036, ProgressCarriesOverIntoTheNextRun)
+{
+    Plane mosaic(128, 128, 500);
+    const CBereich_Offset region = RegionOf(0, 0, 127, 127, 0);
+    BMFarbinterpolation036 variant;
+    variant.Progress.UnitsTotal = 1 << 20;
+    Output out(128, 128);
+    ASSERT_EQ(Demosaic(variant, region, mosaic, out), 0);
+    const int once = variant.Progress.UnitsDone;
+    EXPECT_GT(once, 0);
+    // The unfinished unit is kept, in thousandths of the last pass's unit.
+    EXPECT_EQ(variant.StartRemainder, variant.Progress.PixelRest * 1000 / variant.Progress.PixelsPerUnit);
+    ASSERT_EQ(Demosaic(variant, region, mosaic, out), 0);
+    EXPECT_GE(variant.Progress.UnitsDone, 2 * once);
+    EXPECT_LE(variant.Progress.UnitsDone, 2 * once + 1);
+}
+
+TEST(Variant037, DarkSitesGiveTheMinimumGrey)
+{
+    BMFarbinterpolation037 variant;
+    unsigned short zeros[5] = {0, 0, 0, 0, 0};
+    EXPECT_EQ(variant.KruemmungsInterpolation(&zeros[2], 1), 1);
+    unsigned short flat[5] = {700, 700, 700, 700, 700};
+    EXPECT_EQ(variant.KruemmungsInterpolation(&flat[2], 1), 700);
 }

@@ -13,6 +13,9 @@
 #include "BMFarbinterpolation033.h"
 #include "BMFarbinterpolation034.h"
 #include "BMFarbinterpolation035.h"
+#include "BMFarbinterpolation036.h"
+#include "BMFarbinterpolation037.h"
+#include "BMFarbinterpolation040.h"
 
 #include "BenchImages.h"
 
@@ -110,4 +113,7 @@ BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation031)->Name("BM_Demosaic2032")
 BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation033)->Name("BM_Demosaic2034")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation034)->Name("BM_Demosaic2035")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation035)->Name("BM_Demosaic2036")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation036)->Name("BM_Demosaic2037")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation037)->Name("BM_Demosaic2038")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation040)->Name("BM_Demosaic2041")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BilinearDemosaic)->Unit(benchmark::kMillisecond);
