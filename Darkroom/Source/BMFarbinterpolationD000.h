@@ -14,17 +14,24 @@ class DARKROOM_EXPORT BMFarbinterpolationD000 : public MemberAlgorithm
 public:
     BMFarbinterpolationD000();
 
+    // Demosaics the region of the raw mosaic into red, green and blue
+    // planes addressed relative to the region; 0 or an error code.
+    virtual int Interpolate(CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* red, CI2Matrix* green,
+                            CI2Matrix* blue);
     // Border width the variant needs around a region.
     virtual int GetMaxRand();
     // Progress units of a run over the region of the image.
     virtual int GetMaxSendCount(CBereich_Offset* region, CI2Matrix* image);
 };
 
+// The G series works on whole mosaics: red offset, mosaic and three planes
+// of the mosaic's size.
 class DARKROOM_EXPORT BMFarbinterpolationG000 : public MemberAlgorithm
 {
 public:
     BMFarbinterpolationG000();
 
+    virtual long Interpolate(int redOffset, CI2Matrix* raw, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue);
     virtual int GetMaxRand();
     virtual int GetMaxSendCount(CBereich_Offset* region, CI2Matrix* image);
 };

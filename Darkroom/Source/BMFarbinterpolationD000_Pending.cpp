@@ -1,7 +1,12 @@
-// The border widths and progress units of the D-series and G-series demosaic
+// The demosaic, border widths and progress units of the D-series and G-series demosaic
 // variants wait for their algorithms.
 #include "BMFarbinterpolationD000.h"
 #include "DarkroomPending.h"
+
+int BMFarbinterpolationD000::Interpolate(CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)
+{
+    ThrowOperationNotBuilt();
+}
 
 int BMFarbinterpolationD000::GetMaxRand()
 {
@@ -9,6 +14,11 @@ int BMFarbinterpolationD000::GetMaxRand()
 }
 
 int BMFarbinterpolationD000::GetMaxSendCount(CBereich_Offset*, CI2Matrix*)
+{
+    ThrowOperationNotBuilt();
+}
+
+long BMFarbinterpolationG000::Interpolate(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)
 {
     ThrowOperationNotBuilt();
 }

@@ -417,6 +417,9 @@ private:
     // 0xx series, the RGB-dynamics object or the tone-mapping object.
     void PassProgressToVariant();
     void ReleaseFarbinterpolation000();
+    // The G-series demosaic of a region through the held G variant.
+    int InterpolateG000(int number, CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* r, CI2Matrix* g,
+                        CI2Matrix* b);
     void ReleaseRGBDynamik();
     void ReleaseToneMapping();
     // The highframe demosaic object of an id, or null.

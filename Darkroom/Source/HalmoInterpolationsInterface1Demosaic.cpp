@@ -1,5 +1,5 @@
 // The demosaic dispatch of the interpolation interface: an algorithm id
-// names a variant; one variant of each series is held, kept while its number
+// names a variant; one variant of each series (0xx, D, G) is held, kept while its number
 // is asked for again and replaced when another number of its series is, and
 // receives the interface's progress settings, max grey and demosaic
 // parameters. Also the border width each id needs around a region.
@@ -14,6 +14,8 @@
 #include "BMFarbinterpolation037.h"
 #include "BMFarbinterpolation040.h"
 #include "BMFarbinterpolation041.h"
+#include "BMFarbinterpolationD000.h"
+#include "BVAlgorithmen0.h"
 #include "DarkroomPending.h"
 #include "DemosaicIds.h"
 #include "HalmoInterpolationsInterface1.h"
@@ -103,6 +105,77 @@ BMFarbinterpolation000* NewVariant000(int number)
     }
 }
 
+bool KnownD000(int number)
+{
+    switch (number) {
+    case 4:
+    case 8:
+    case 12:
+    case 13:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 30:
+    case 31:
+    case 32:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool KnownG000(int number)
+{
+    return number >= 1 && number <= 3;
+}
+
+// The makers of the D and G variants in the library, by number; null for a
+// known number whose algorithm is still to come. A maker returns null when
+// memory is exhausted.
+using MakeD000 = BMFarbinterpolationD000* (*)();
+using MakeG000 = BMFarbinterpolationG000* (*)();
+
+MakeD000 BuiltD000(int)
+{
+    return nullptr;
+}
+
+MakeG000 BuiltG000(int)
+{
+    return nullptr;
+}
+
+// The holder of the D and G series: a new number replaces the held variant,
+// which then counts through the interface's monitor and takes the max grey
+// and the demosaic block; a kept one takes them again while they are set.
+template <typename Variant>
+void HoldVariant(std::unique_ptr<Variant>& held, int& heldNumber, int number, bool known, Variant* (*make)(),
+                 AblaufUeberwachung* monitor, const HalmoInterpolationsInterface1::ParameterBlock& general,
+                 const HalmoInterpolationsInterface1::ParameterBlock& demosaic)
+{
+    if (number != heldNumber) {
+        if (!known)
+            throw kUnknownNumber;
+        if (!make)
+            ThrowOperationNotBuilt();
+        held.reset();
+        heldNumber = -1;
+        held.reset(make());
+        if (!held)
+            throw 2;
+        heldNumber = number;
+        held->SetAblaufUeberwachung(monitor);
+        held->MaxGrau = general.Ints[0];
+        held->SetParameter(const_cast<int*>(demosaic.Ints), const_cast<double*>(demosaic.Doubles));
+    }
+    if (general.IsSet)
+        held->MaxGrau = general.Ints[0];
+    if (demosaic.IsSet)
+        held->SetParameter(const_cast<int*>(demosaic.Ints), const_cast<double*>(demosaic.Doubles));
+}
+
 // The region's last row and column lie inside the raw image (its first row
 // and column may lie before it: the variants start on the image).
 bool RegionEndsInside(const CBereich_Offset* region, const CI2Matrix* raw)
@@ -134,6 +207,20 @@ int HalmoInterpolationsInterface1::UpdateFarbinterpolation000(int number)
         Farbinterpolation000->MaxGrey = general.Ints[0];
     if (demosaic.IsSet)
         Farbinterpolation000->SetParameter(const_cast<int*>(demosaic.Ints), const_cast<double*>(demosaic.Doubles));
+    return 0;
+}
+
+int HalmoInterpolationsInterface1::UpdateFarbinterpolationD000(int number)
+{
+    HoldVariant(FarbinterpolationD000, FarbinterpolationD000Nummer, number, KnownD000(number), BuiltD000(number),
+                &Ueberwachung, Blocks[kAllgemein], Blocks[kBMInterpolation]);
+    return 0;
+}
+
+int HalmoInterpolationsInterface1::UpdateFarbinterpolationG000(int number)
+{
+    HoldVariant(FarbinterpolationG000, FarbinterpolationG000Nummer, number, KnownG000(number), BuiltG000(number),
+                &Ueberwachung, Blocks[kAllgemein], Blocks[kBMInterpolation]);
     return 0;
 }
 
@@ -196,18 +283,34 @@ int HalmoInterpolationsInterface1::BayermaskenInterpolationOhneRand(int id, CBer
             ThrowOperationNotBuilt();
         if (IsD000(id)) {
             UpdateFarbinterpolationD000(id - kFirstD000);
-            ThrowOperationNotBuilt();
+            return FarbinterpolationD000->Interpolate(region, raw, r, g, b);
         }
-        if (IsG000(id)) {
-            UpdateFarbinterpolationG000(id - kFirstG000);
-            ThrowOperationNotBuilt();
-        }
+        if (IsG000(id))
+            return InterpolateG000(id - kFirstG000, region, raw, r, g, b);
         UpdateFarbinterpolation000(IsHeld000(id) ? id - kFirst000 : kDefaultNumber);
         const int code = Farbinterpolation000->Interpolate(region, raw, r, g, b);
         return code == BMFarbinterpolation000::kRegionRefused ? kRegionOutside : code;
     } catch (int code) {
         return code;
     }
+}
+
+int HalmoInterpolationsInterface1::InterpolateG000(int number, CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* r,
+                                                   CI2Matrix* g, CI2Matrix* b)
+{
+    UpdateFarbinterpolationG000(number);
+    // The G series demosaics whole mosaics: planes of another size than the
+    // raw image take the region cut out into the green helper plane, which
+    // stays allocated for the next call.
+    CI2Matrix* mosaic = raw;
+    if (r && (r->Rows != raw->Rows || r->Columns != raw->Columns)) {
+        if (CreateGruenHilfsbild(region) != 0)
+            return 2;
+        if (BVA_CopyMatrix(region, raw, &HilfsbildGruen) != 0)
+            return kRegionOutside;
+        mosaic = &HilfsbildGruen;
+    }
+    return static_cast<int>(FarbinterpolationG000->Interpolate(region->RotOffset, mosaic, r, g, b));
 }
 
 int HalmoInterpolationsInterface1::GetMaxBMIRand(int id)

@@ -599,16 +599,6 @@ int HalmoInterpolationsInterface1::SchaerfeFilter(int, CI2Matrix*, CI2Matrix*, C
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::UpdateFarbinterpolationD000(int)
-{
-    ThrowOperationNotBuilt();
-}
-
-int HalmoInterpolationsInterface1::UpdateFarbinterpolationG000(int)
-{
-    ThrowOperationNotBuilt();
-}
-
 int HalmoInterpolationsInterface1::CreateAntiMoireBildStrukturen(CBereich_Offset*, CI2Matrix*)
 {
     return kOperationNotBuilt;

@@ -161,6 +161,40 @@ TEST(DemosaicDispatch, HeldVariantIsKeptForItsNumberAndReplacedForAnother)
     }
 }
 
+TEST(DemosaicDispatch, SeriesHoldersKnowOnlyTheirOwnNumbers)
+{
+    auto interface = NewInterface();
+    interface->UpdateFarbinterpolation000(41);
+    using Holder = int (HalmoInterpolationsInterface1::*)(int);
+    const struct
+    {
+        Holder holder;
+        int number;
+        int code;
+    } cases[] = {
+        {&HalmoInterpolationsInterface1::UpdateFarbinterpolationD000, 0, 7},
+        {&HalmoInterpolationsInterface1::UpdateFarbinterpolationD000, 5, 7},
+        {&HalmoInterpolationsInterface1::UpdateFarbinterpolationD000, 41, 7},
+        {&HalmoInterpolationsInterface1::UpdateFarbinterpolationD000, 33, 7},
+        {&HalmoInterpolationsInterface1::UpdateFarbinterpolationD000, 32, kOperationNotBuilt},
+        {&HalmoInterpolationsInterface1::UpdateFarbinterpolationG000, 0, 7},
+        {&HalmoInterpolationsInterface1::UpdateFarbinterpolationG000, 4, 7},
+        {&HalmoInterpolationsInterface1::UpdateFarbinterpolationG000, 3, kOperationNotBuilt},
+    };
+    for (const auto& c : cases) {
+        try {
+            (interface.get()->*c.holder)(c.number);
+            ADD_FAILURE() << c.number << " was accepted";
+        } catch (int thrown) {
+            EXPECT_EQ(thrown, c.code) << c.number;
+        }
+    }
+    // The series are independent: no refusal touched another series.
+    EXPECT_EQ(interface->FarbinterpolationD000Nummer, -1);
+    EXPECT_EQ(interface->FarbinterpolationG000Nummer, -1);
+    EXPECT_EQ(interface->Farbinterpolation000Nummer, 41);
+}
+
 TEST(DemosaicDispatch, BorderWidthOfEveryKindOfId)
 {
     auto interface = NewInterface();
