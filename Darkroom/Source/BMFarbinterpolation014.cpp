@@ -61,7 +61,9 @@ int BMFarbinterpolation014::GetParameter(int* ints, double*)
 
 int BMFarbinterpolation014::Clamp(long long v) const
 {
-    return static_cast<int>(std::clamp<long long>(v, MinGrey, MaxGrey));
+    // A maximum below the minimum gives the minimum.
+    const long long high = v < MaxGrey ? v : MaxGrey;
+    return static_cast<int>(high > MinGrey ? high : MinGrey);
 }
 
 int BMFarbinterpolation014::Clamp(double v) const

@@ -212,19 +212,34 @@ TEST_P(DemosaicVariants, KeepAFlatField)
     const VariantCase& v = GetParam();
     if (v.number >= 36)
         GTEST_SKIP() << "the tone variants lose up to two grey levels; checked on their own";
-    for (int value : {1, 1000, kMaxGrey})
-        for (int redOffset = 0; redOffset < 4; ++redOffset) {
-            SCOPED_TRACE(testing::Message() << value << " red " << redOffset);
-            Plane mosaic(131, 149, static_cast<unsigned short>(value));
-            Output out(131, 149);
-            auto variant = v.make();
-            ASSERT_EQ(Demosaic(*variant, RegionOf(0, 0, 130, 148, redOffset), mosaic, out), 0);
-            const int b = v.mirrorsBorder ? 0 : v.border;
-            for (int k = 0; k < 3; ++k)
-                for (int r = b; r < 131 - b; ++r)
-                    for (int c = b; c < 149 - b; ++c)
-                        ASSERT_EQ(out.of(k).at(r, c), value) << k << " " << r << "," << c;
-        }
+    // The whole odd mosaic, and a region that starts before it and ends past
+    // it (planes of the region's size).
+    const struct
+    {
+        int firstRow, firstColumn, lastRow, lastColumn;
+    } regions[] = {{0, 0, 130, 148}, {-3, -1, 133, 150}};
+    for (const auto& area : regions)
+        for (int value : {1, 1000, kMaxGrey})
+            for (int redOffset = 0; redOffset < 4; ++redOffset) {
+                SCOPED_TRACE(testing::Message() << area.firstRow << " " << value << " red " << redOffset);
+                Plane mosaic(131, 149, static_cast<unsigned short>(value));
+                const int rows = area.lastRow - area.firstRow + 1, columns = area.lastColumn - area.firstColumn + 1;
+                Output out(rows, columns);
+                auto variant = v.make();
+                ASSERT_EQ(Demosaic(*variant,
+                                   RegionOf(area.firstRow, area.firstColumn, area.lastRow, area.lastColumn, redOffset),
+                                   mosaic, out),
+                          0);
+                // Everything for the mirroring variants, the kept area for
+                // the others.
+                const bool all = v.mirrorsBorder;
+                const int r0 = all ? 0 : variant->OutRow, c0 = all ? 0 : variant->OutColumn;
+                const int r1 = all ? rows : r0 + variant->OutRows, c1 = all ? columns : c0 + variant->OutColumns;
+                for (int k = 0; k < 3; ++k)
+                    for (int r = r0; r < r1; ++r)
+                        for (int c = c0; c < c1; ++c)
+                            ASSERT_EQ(out.of(k).at(r, c), value) << k << " " << r << "," << c;
+            }
 }
 
 // A demosaic of the whole frame and of tiles, each tile with the variant's
