@@ -167,14 +167,31 @@ void BMFarbinterpolation014::GruenAufDunkelgruenKruemmung()
     PlaneAt(&VerticalCurvature, 1, 0) = static_cast<unsigned short>(Kruemmung_1d(Blue.bottomLeft, PlaneColumns));
 }
 
+namespace {
+
+int AbsoluteCurvature(const unsigned short* p, long long s)
+{
+    return std::abs(p[-s] + p[s] - 2 * p[0]);
+}
+
+// Mean absolute curvature along s at the four neighbours p -+ 1, p -+ t.
+int NeighbourCurvature(const unsigned short* p, long long s, long long t)
+{
+    return (AbsoluteCurvature(p - 1, s) + AbsoluteCurvature(p + 1, s) + AbsoluteCurvature(p - t, s) +
+            AbsoluteCurvature(p + t, s)) /
+           4;
+}
+
+}  // namespace
+
 void BMFarbinterpolation014::GruenKrmMinAufBayermaske()
 {
-    for (int site = 0; site < 2; ++site) {
-        const long long at = site == 0 ? 0 : PlaneDiagonalPlus;
-        PlaneAt(&HorizontalCurvature, site, site) =
-            static_cast<unsigned short>(Kruemmung2_1d(Red.topLeft + at, 1, PlaneColumns));
-        PlaneAt(&VerticalCurvature, site, site) =
-            static_cast<unsigned short>(Kruemmung2_1d(Blue.topLeft + at, PlaneColumns, PlaneColumns));
+    const long long P = PlaneColumns;
+    unsigned short* horizontal = CellOf(&HorizontalCurvature);
+    unsigned short* vertical = CellOf(&VerticalCurvature);
+    for (const long long at : {0LL, P + 1}) {
+        horizontal[at] = static_cast<unsigned short>(NeighbourCurvature(Red.topLeft + at, 1, P));
+        vertical[at] = static_cast<unsigned short>(NeighbourCurvature(Blue.topLeft + at, P, P));
     }
 }
 
@@ -306,12 +323,12 @@ int BMFarbinterpolation014::Differenz_1d(unsigned short* p, int s, int n)
 
 int BMFarbinterpolation014::Kruemmung1_1d(unsigned short* p, int s)
 {
-    return std::abs(p[-s] + p[s] - 2 * p[0]);
+    return AbsoluteCurvature(p, s);
 }
 
 int BMFarbinterpolation014::Kruemmung2_1d(unsigned short* p, int s, int t)
 {
-    return (Kruemmung1_1d(p - 1, s) + Kruemmung1_1d(p + 1, s) + Kruemmung1_1d(p - t, s) + Kruemmung1_1d(p + t, s)) / 4;
+    return NeighbourCurvature(p, s, t);
 }
 
 int BMFarbinterpolation014::PikKorrektur(unsigned short* x, unsigned short* g)
