@@ -95,22 +95,15 @@ protected:
         const int cellRows = WorkRows / 2;
         for (int row = 0; row < cellRows; ++row) {
             UpdatePointerUndWerteZeilenanfang();
-            StartOfCellRow();
             while (Cell < CellEnd) {
                 op();
                 UpdatePointerBayerzelle();
-                NextCellOfRow();
             }
             if (CountsProgress())
                 UpdatePixelCounter();
             UpdatePointerZeilenende();
-            EndOfCellRow();
         }
     }
-    // Hooks of walks that carry state along a row (line buffers).
-    virtual void StartOfCellRow() {}
-    virtual void NextCellOfRow() {}
-    virtual void EndOfCellRow() {}
     virtual bool CountsProgress() const { return false; }
 
     // The three green passes shared by the whole family, each followed by
@@ -129,14 +122,10 @@ protected:
     int Clamp(long long v) const;
     int Clamp(double v) const;
 
-    // 16-bit value at the current cell, (row, column) relative to its red
-    // site, in a plane or in the mosaic.
+    // 16-bit value of a plane at the current cell, (row, column) relative to
+    // its red site.
     unsigned short& PlaneAt(const CI2Matrix* plane, int row, int column) const
     {
         return CellOf(plane)[static_cast<long long>(row) * PlaneColumns + column];
-    }
-    unsigned short* BayerAt(int row, int column) const
-    {
-        return Cell + static_cast<long long>(row) * BayerColumns + column;
     }
 };

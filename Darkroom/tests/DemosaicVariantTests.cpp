@@ -18,6 +18,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,11 @@ const std::vector<VariantCase>& Variants()
         Case<BMFarbinterpolation040>(40, 40, false, true),
     };
     return variants;
+}
+
+void PrintTo(const VariantCase& v, std::ostream* os)
+{
+    *os << "variant " << v.number;
 }
 
 std::string VariantName(const ::testing::TestParamInfo<VariantCase>& info)
@@ -207,19 +213,23 @@ TEST_P(DemosaicVariants, RunThroughTheInterfaceByTheirId)
     EXPECT_EQ(viaInterface.blue.pixels(), direct.blue.pixels());
 }
 
+// A flat field comes back flat. The tone variants lose up to two grey
+// levels on a flat 1000: every reduced tone is 8191, the green-site shares
+// 5464 and 5459, and the result G 1000, R 999 at red sites and 998
+// elsewhere, B 999 at blue sites and 998 elsewhere.
 TEST_P(DemosaicVariants, KeepAFlatField)
 {
     const VariantCase& v = GetParam();
-    if (v.number >= 36)
-        GTEST_SKIP() << "the tone variants lose up to two grey levels; checked on their own";
+    const bool tones = v.number >= 36;
     // The whole odd mosaic, and a region that starts before it and ends past
     // it (planes of the region's size).
     const struct
     {
         int firstRow, firstColumn, lastRow, lastColumn;
     } regions[] = {{0, 0, 130, 148}, {-3, -1, 133, 150}};
+    const std::vector<int> values = tones ? std::vector<int>{1000} : std::vector<int>{1, 1000, kMaxGrey};
     for (const auto& area : regions)
-        for (int value : {1, 1000, kMaxGrey})
+        for (int value : values)
             for (int redOffset = 0; redOffset < 4; ++redOffset) {
                 SCOPED_TRACE(testing::Message() << area.firstRow << " " << value << " red " << redOffset);
                 Plane mosaic(131, 149, static_cast<unsigned short>(value));
@@ -235,10 +245,14 @@ TEST_P(DemosaicVariants, KeepAFlatField)
                 const bool all = v.mirrorsBorder;
                 const int r0 = all ? 0 : variant->OutRow, c0 = all ? 0 : variant->OutColumn;
                 const int r1 = all ? rows : r0 + variant->OutRows, c1 = all ? columns : c0 + variant->OutColumns;
+                ASSERT_LT(r0, r1);
                 for (int k = 0; k < 3; ++k)
                     for (int r = r0; r < r1; ++r)
-                        for (int c = c0; c < c1; ++c)
-                            ASSERT_EQ(out.of(k).at(r, c), value) << k << " " << r << "," << c;
+                        for (int c = c0; c < c1; ++c) {
+                            const int colour = ColourAt(r + area.firstRow, c + area.firstColumn, redOffset);
+                            const int expected = !tones || k == 1 ? value : colour == k ? 999 : 998;
+                            ASSERT_EQ(out.of(k).at(r, c), expected) << k << " " << r << "," << c;
+                        }
             }
 }
 
@@ -493,37 +507,18 @@ TEST(Variant034And035, MissingColourFromTheNeighboursQuotientsOrDifferences)
     EXPECT_FLOAT_EQ(v035.FarbRekursion(500, 550, 450, 1000, 1000, 1000), 500.0f);
 }
 
-// A flat 1000: every reduced tone 8191, green-site shares 5464 and 5459, and
-// inside the last pass's area G 1000, R 999 at red sites and 998 elsewhere,
-// B 999 at blue sites and 998 elsewhere.
-TEST(Variant036, FlatFieldLosesUpToTwoGreyLevels)
+// The timing entries carry the output area, the pixel remainder and the
+// units done after each step.
+TEST(Variant036, TimingEntriesCarryTheAreaAndTheCount)
 {
-    for (int number : {36, 37, 40})
-        for (int redOffset = 0; redOffset < 4; ++redOffset) {
-            SCOPED_TRACE(testing::Message() << number << " red " << redOffset);
-            std::unique_ptr<BMFarbinterpolation036> variant;
-            if (number == 36)
-                variant = std::make_unique<BMFarbinterpolation036>();
-            else if (number == 37)
-                variant = std::make_unique<BMFarbinterpolation037>();
-            else
-                variant = std::make_unique<BMFarbinterpolation040>();
-            Plane mosaic(121, 133, 1000);
-            Output out(121, 133);
-            ASSERT_EQ(Demosaic(*variant, RegionOf(0, 0, 120, 132, redOffset), mosaic, out), 0);
-            ASSERT_GT(variant->OutRows, 0);
-            for (int r = variant->OutRow; r < variant->OutRow + variant->OutRows; ++r)
-                for (int c = variant->OutColumn; c < variant->OutColumn + variant->OutColumns; ++c) {
-                    const int colour = ColourAt(r, c, redOffset);
-                    ASSERT_EQ(out.green.at(r, c), 1000) << r << "," << c;
-                    ASSERT_EQ(out.red.at(r, c), colour == 0 ? 999 : 998) << r << "," << c;
-                    ASSERT_EQ(out.blue.at(r, c), colour == 2 ? 999 : 998) << r << "," << c;
-                }
-            // The timing entries carry the output area, the remainder and
-            // the units done after each step.
-            EXPECT_EQ(variant->TimeTable->Count, 11);
-            EXPECT_STREQ(variant->TimeTable->Labels[0], "Start BMI : 120 132 0 0");
-        }
+    BMFarbinterpolation036 variant;
+    Plane mosaic(121, 133, 1000);
+    Output out(121, 133);
+    ASSERT_EQ(Demosaic(variant, RegionOf(0, 0, 120, 132, 1), mosaic, out), 0);
+    ASSERT_EQ(variant.TimeTable->Count, 11);
+    EXPECT_STREQ(variant.TimeTable->Labels[0], "Start BMI : 120 132 0 0");
+    EXPECT_EQ(std::string(variant.TimeTable->Labels[1]).rfind("Gruen Kruemmungs-IP : 112 124 ", 0), 0u);
+    EXPECT_EQ(std::string(variant.TimeTable->Labels[10]).rfind("Bildcopy oder Randspiegelung : 48 60 ", 0), 0u);
 }
 
 TEST(Variant036, ProgressCarriesOverIntoTheNextRun)
