@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -351,6 +352,46 @@ TEST_P(DemosaicVariants, RefuseRegionsTooSmallForTheirPasses)
     EXPECT_EQ(Demosaic(*v.make(), RegionOf(0, 0, size - 1, size - 1, 0), mosaic, out),
               BMFarbinterpolation000::kRegionRefused);
     EXPECT_EQ(out.green.pixels(), Plane(size, size, 7).pixels());
+}
+
+// Regions before, across and past a small mosaic, every red offset, extreme
+// max greys and parameters (a NaN weight, negative thresholds): each run
+// either refuses the region or stays inside the mosaic and the planes, as the
+// sanitizers watch every read, write and conversion.
+TEST_P(DemosaicVariants, SurviveHostileRegionsAndParameters)
+{
+    const VariantCase& v = GetParam();
+    const int size = v.number >= 36 ? 120 : 64;
+    Plane mosaic(size, size);
+    mosaic.randomise(77, 65535);
+    const struct
+    {
+        int firstRow, firstColumn, lastRow, lastColumn;
+    } regions[] = {{0, 0, size - 1, size - 1},
+                   {-5, -7, size + 3, size + 4},
+                   {1, 3, size - 2, size - 1},
+                   {-200, -200, -100, -100},
+                   {size - 2, size - 2, size + 40, size + 40},
+                   {10, 10, 9, 9}};
+    const int maxGreys[] = {0, 255, 65535};
+    int ints[8] = {0, 0, -5, -1, 0, 0, 0, 0};
+    double doubles[4] = {std::nan(""), 0, 0, 0};
+    std::mt19937 generator(5);
+    for (const auto& area : regions)
+        for (int maxGrey : maxGreys) {
+            const int rows = std::max(area.lastRow - area.firstRow + 1, 1);
+            const int columns = std::max(area.lastColumn - area.firstColumn + 1, 1);
+            Output out(rows, columns);
+            auto variant = v.make();
+            variant->MaxGrey = maxGrey;
+            variant->SetParameter(ints, doubles);
+            const int code = Demosaic(
+                *variant,
+                RegionOf(area.firstRow, area.firstColumn, area.lastRow, area.lastColumn,
+                         static_cast<int>(generator() % 4)),
+                mosaic, out);
+            EXPECT_TRUE(code == 0 || code == BMFarbinterpolation000::kRegionRefused) << code;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Demosaic, DemosaicVariants, ::testing::ValuesIn(Variants()), VariantName);
