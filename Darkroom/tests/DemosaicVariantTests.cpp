@@ -587,3 +587,161 @@ TEST(Variant037, DarkSitesGiveTheMinimumGrey)
     unsigned short flat[5] = {700, 700, 700, 700, 700};
     EXPECT_EQ(variant.KruemmungsInterpolation(&flat[2], 1), 700);
 }
+
+namespace {
+
+// The five passes of 014 written out on (row, column) positions of a whole
+// mosaic whose planes have the mosaic's size.
+class Model014
+{
+public:
+    Model014(const Plane& x, int row, int column, int rows, int columns)
+        : x_(x), h_(x.rows(), x.columns()), v_(x.rows(), x.columns()), g_(x.rows(), x.columns()),
+          hc_(x.rows(), x.columns()), vc_(x.rows(), x.columns()), r_(x.rows(), x.columns()),
+          b_(x.rows(), x.columns()), row_(row), column_(column), rows_(rows), columns_(columns)
+    {
+    }
+
+    void Run()
+    {
+        Cells(1, [&](int r, int c) {
+            for (const auto& [gr, gc] : {std::pair{r, c + 1}, std::pair{r + 1, c}})
+                h_.at(gr, gc) = v_.at(gr, gc) = g_.at(gr, gc) = static_cast<unsigned short>(std::max(X(gr, gc), 1));
+            for (const auto& [sr, sc] : {std::pair{r + 1, c + 1}, std::pair{r, c}}) {
+                h_.at(sr, sc) = static_cast<unsigned short>(Ratio(sr, sc, 0, 1));
+                v_.at(sr, sc) = static_cast<unsigned short>(Ratio(sr, sc, 1, 0));
+            }
+        });
+        Cells(2, [&](int r, int c) {
+            for (const auto& [sr, sc] : {std::pair{r, c}, std::pair{r + 1, c + 1}}) {
+                hc_.at(sr, sc) = static_cast<unsigned short>(MeanCurvature(h_, sr, sc, 0, 1));
+                vc_.at(sr, sc) = static_cast<unsigned short>(MeanCurvature(v_, sr, sc, 1, 0));
+            }
+        });
+        Cells(3, [&](int r, int c) {
+            for (const auto& [sr, sc] : {std::pair{r, c}, std::pair{r + 1, c + 1}}) {
+                const long long hw = hc_.at(sr, sc), vw = vc_.at(sr, sc), H = h_.at(sr, sc), V = v_.at(sr, sc);
+                const long long m = hw + vw == 0 ? (H + V) / 2 : (H * vw + V * hw) / (hw + vw);
+                g_.at(sr, sc) = static_cast<unsigned short>(Clamp(static_cast<unsigned short>(m)));
+            }
+        });
+        Cells(4, [&](int r, int c) {
+            Peak(r, c);
+            Peak(r + 1, c + 1);
+        });
+        Cells(5, [&](int r, int c) {
+            r_.at(r, c) = static_cast<unsigned short>(X(r, c));
+            b_.at(r + 1, c + 1) = static_cast<unsigned short>(X(r + 1, c + 1));
+            r_.at(r, c + 1) = static_cast<unsigned short>(Transfer(r, c + 1, 0, 1));
+            r_.at(r + 1, c) = static_cast<unsigned short>(Transfer(r + 1, c, 1, 0));
+            r_.at(r + 1, c + 1) =
+                static_cast<unsigned short>((Transfer(r + 1, c + 1, 1, -1) + Transfer(r + 1, c + 1, 1, 1)) / 2);
+            b_.at(r, c + 1) = static_cast<unsigned short>(Transfer(r, c + 1, 1, 0));
+            b_.at(r + 1, c) = static_cast<unsigned short>(Transfer(r + 1, c, 0, 1));
+            b_.at(r, c) = static_cast<unsigned short>((Transfer(r, c, 1, -1) + Transfer(r, c, 1, 1)) / 2);
+        });
+    }
+
+    const Plane& red() const { return r_; }
+    const Plane& green() const { return g_; }
+    const Plane& blue() const { return b_; }
+
+private:
+    int X(int r, int c) const { return x_.at(r, c); }
+    static int Clamp(long long v) { return static_cast<int>(std::clamp<long long>(v, 1, kMaxGrey)); }
+
+    template <typename F>
+    void Cells(int pass, F&& cell)
+    {
+        const int b = 2 * pass;
+        for (int r = row_ + b; r < row_ + rows_ - b; r += 2)
+            for (int c = column_ + b; c < column_ + columns_ - b; c += 2)
+                cell(r, c);
+    }
+
+    // Green over colour fitted on the three pairs around (r, c) along (dr, dc).
+    int Ratio(int r, int c, int dr, int dc) const
+    {
+        const long long A = X(r + dr, c + dc), B = X(r - dr, c - dc);
+        const long long Cp = X(r + 2 * dr, c + 2 * dc), Cm = X(r - 2 * dr, c - 2 * dc), x = X(r, c);
+        const bool colourCalmer = std::max(std::llabs(x - Cm), std::llabs(x - Cp)) < std::llabs(A - B);
+        // Pairs (green, colour): (2B, x + Cm), (2A, x + Cp), (A + B, 2x).
+        const long long colourSquares = (x + Cm) * (x + Cm) + (x + Cp) * (x + Cp) + 4 * x * x;
+        const long long products = 2 * B * (x + Cm) + 2 * A * (x + Cp) + 2 * x * (A + B);
+        const long long greenSquares = 4 * B * B + 4 * A * A + (A + B) * (A + B);
+        const long long numerator = colourCalmer ? products : greenSquares;
+        const long long denominator = colourCalmer ? colourSquares : products;
+        const double q = denominator != 0 ? static_cast<double>(numerator) / static_cast<double>(denominator)
+                                          : (x > 0 ? static_cast<double>((A + B) / (2 * x)) : 1.0);
+        return static_cast<int>(q * static_cast<double>(x));
+    }
+
+    static int MeanCurvature(const Plane& p, int r, int c, int dr, int dc)
+    {
+        int sum = 0;
+        for (const auto& [nr, nc] : {std::pair{r, c - 1}, std::pair{r, c + 1}, std::pair{r - 1, c}, std::pair{r + 1, c}})
+            sum += std::abs(p.at(nr - dr, nc - dc) + p.at(nr + dr, nc + dc) - 2 * p.at(nr, nc));
+        return sum / 4;
+    }
+
+    void Peak(int r, int c)
+    {
+        const int d = X(r, c) - g_.at(r, c);
+        int low = 0, high = 0, sum = 0;
+        for (const auto& [nr, nc] : {std::pair{r - 2, c}, std::pair{r, c - 2}, std::pair{r, c + 2}, std::pair{r + 2, c}}) {
+            const int dn = X(nr, nc) - g_.at(nr, nc);
+            sum += dn;
+            low += d - dn < -2000;
+            high += d - dn > 2000;
+        }
+        if (low == 4 || high == 4)
+            g_.at(r, c) = static_cast<unsigned short>(Clamp(X(r, c) - sum / 4));
+    }
+
+    // Colour difference of the two neighbours (r -+ dr, c -+ dc) carried to
+    // the green at (r, c).
+    int Transfer(int r, int c, int dr, int dc) const
+    {
+        const int gm = g_.at(r - dr, c - dc), gp = g_.at(r + dr, c + dc);
+        const int xm = X(r - dr, c - dc), xp = X(r + dr, c + dc);
+        const bool minusOk = gm < kMaxGrey && xm < kMaxGrey, plusOk = gp < kMaxGrey && xp < kMaxGrey;
+        const int dm = xm - gm, dp = xp - gp;
+        const int d = minusOk ? (plusOk ? (dm + dp) / 2 : dm) : (plusOk ? dp : (dm + dp) / 2);
+        return std::clamp(g_.at(r, c) + d, 0, 0x3fff);
+    }
+
+    const Plane& x_;
+    Plane h_, v_, g_, hc_, vc_, r_, b_;
+    int row_, column_, rows_, columns_;
+};
+
+}  // namespace
+
+TEST(Variant014, FollowsItsFivePassesPositionByPosition)
+{
+    for (int redOffset = 0; redOffset < 4; ++redOffset) {
+        SCOPED_TRACE(redOffset);
+        ColourImage scene = MakeScene(kScenes[0], 67, 81);
+        Plane mosaic = Mosaic(scene, redOffset);
+        // Some saturated pixels and dark ones, for the clamps and the
+        // one-sided colour transfer.
+        std::mt19937 generator(static_cast<unsigned>(redOffset));
+        for (int k = 0; k < 300; ++k)
+            mosaic.at(static_cast<int>(generator() % 67), static_cast<int>(generator() % 81)) =
+                static_cast<unsigned short>(k % 2 ? kMaxGrey : generator() % 40);
+        const CBereich_Offset region = RegionOf(0, 0, 66, 80, redOffset);
+        BMFarbinterpolation014 variant;
+        Output out(67, 81);
+        ASSERT_EQ(Demosaic(variant, region, mosaic, out), 0);
+        BMFarbinterpolation014 aligned;
+        aligned.GetMaxSendCount(const_cast<CBereich_Offset*>(&region), mosaic.view());
+        Model014 model(mosaic, aligned.WorkRow, aligned.WorkColumn, aligned.WorkRows, aligned.WorkColumns);
+        model.Run();
+        for (int r = variant.OutRow; r < variant.OutRow + variant.OutRows; ++r)
+            for (int c = variant.OutColumn; c < variant.OutColumn + variant.OutColumns; ++c) {
+                ASSERT_EQ(out.red.at(r, c), model.red().at(r, c)) << r << "," << c;
+                ASSERT_EQ(out.green.at(r, c), model.green().at(r, c)) << r << "," << c;
+                ASSERT_EQ(out.blue.at(r, c), model.blue().at(r, c)) << r << "," << c;
+            }
+    }
+}
