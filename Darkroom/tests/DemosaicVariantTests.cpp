@@ -590,6 +590,37 @@ TEST(Variant037, DarkSitesGiveTheMinimumGrey)
 
 namespace {
 
+// The cells of a pass: red sites of the aligned work area less border.
+template <typename F>
+void ForEachCell(int row, int column, int rows, int columns, int border, F&& cell)
+{
+    for (int r = row + border; r < row + rows - border; r += 2)
+        for (int c = column + border; c < column + columns - border; c += 2)
+            cell(r, c);
+}
+
+// A run of the variant over the whole mosaic equals the model of its passes
+// over the area the run keeps.
+template <typename Variant, typename Model>
+void ExpectRunMatchesModel(Plane& mosaic, int redOffset)
+{
+    const CBereich_Offset region = RegionOf(0, 0, mosaic.rows() - 1, mosaic.columns() - 1, redOffset);
+    Variant run;
+    Output out(mosaic.rows(), mosaic.columns());
+    ASSERT_EQ(Demosaic(run, region, mosaic, out), 0);
+    Variant aligned;
+    aligned.GetMaxSendCount(const_cast<CBereich_Offset*>(&region), mosaic.view());
+    Model model(mosaic, aligned.WorkRow, aligned.WorkColumn, aligned.WorkRows, aligned.WorkColumns);
+    model.Run();
+    ASSERT_GT(run.OutRows, 0);
+    for (int r = run.OutRow; r < run.OutRow + run.OutRows; ++r)
+        for (int c = run.OutColumn; c < run.OutColumn + run.OutColumns; ++c) {
+            ASSERT_EQ(out.red.at(r, c), model.red().at(r, c)) << r << "," << c;
+            ASSERT_EQ(out.green.at(r, c), model.green().at(r, c)) << r << "," << c;
+            ASSERT_EQ(out.blue.at(r, c), model.blue().at(r, c)) << r << "," << c;
+        }
+}
+
 // The five passes of 014 written out on (row, column) positions of a whole
 // mosaic whose planes have the mosaic's size.
 class Model014
@@ -653,10 +684,7 @@ private:
     template <typename F>
     void Cells(int pass, F&& cell)
     {
-        const int b = 2 * pass;
-        for (int r = row_ + b; r < row_ + rows_ - b; r += 2)
-            for (int c = column_ + b; c < column_ + columns_ - b; c += 2)
-                cell(r, c);
+        ForEachCell(row_, column_, rows_, columns_, 2 * pass, cell);
     }
 
     // Green over colour fitted on the three pairs around (r, c) along (dr, dc).
@@ -729,19 +757,158 @@ TEST(Variant014, FollowsItsFivePassesPositionByPosition)
         for (int k = 0; k < 300; ++k)
             mosaic.at(static_cast<int>(generator() % 67), static_cast<int>(generator() % 81)) =
                 static_cast<unsigned short>(k % 2 ? kMaxGrey : generator() % 40);
-        const CBereich_Offset region = RegionOf(0, 0, 66, 80, redOffset);
-        BMFarbinterpolation014 variant;
-        Output out(67, 81);
-        ASSERT_EQ(Demosaic(variant, region, mosaic, out), 0);
-        BMFarbinterpolation014 aligned;
-        aligned.GetMaxSendCount(const_cast<CBereich_Offset*>(&region), mosaic.view());
-        Model014 model(mosaic, aligned.WorkRow, aligned.WorkColumn, aligned.WorkRows, aligned.WorkColumns);
-        model.Run();
-        for (int r = variant.OutRow; r < variant.OutRow + variant.OutRows; ++r)
-            for (int c = variant.OutColumn; c < variant.OutColumn + variant.OutColumns; ++c) {
-                ASSERT_EQ(out.red.at(r, c), model.red().at(r, c)) << r << "," << c;
-                ASSERT_EQ(out.green.at(r, c), model.green().at(r, c)) << r << "," << c;
-                ASSERT_EQ(out.blue.at(r, c), model.blue().at(r, c)) << r << "," << c;
+        ExpectRunMatchesModel<BMFarbinterpolation014, Model014>(mosaic, redOffset);
+    }
+}
+
+namespace {
+
+// The tone passes of 036 written out on (row, column) positions of a whole
+// mosaic. The green is linear, so 033's flat-area shortcut holds everywhere
+// and the green of the first three passes is the four-neighbour mean.
+class ToneModel
+{
+public:
+    ToneModel(const Plane& x, int row, int column, int rows, int columns)
+        : x_(x), r_(x.rows(), x.columns()), g_(x.rows(), x.columns()), b_(x.rows(), x.columns()), row_(row),
+          column_(column), rows_(rows), columns_(columns)
+    {
+        for (int r = 1; r + 1 < x.rows(); ++r)
+            for (int c = 1; c + 1 < x.columns(); ++c) {
+                const bool greenSite = ((r - row) + (c - column)) % 2 != 0;
+                g_.at(r, c) = static_cast<unsigned short>(
+                    greenSite ? std::max(X(r, c), 1)
+                              : Clamp((X(r, c - 1) + X(r, c + 1) + X(r - 1, c) + X(r + 1, c)) >> 2));
             }
+    }
+
+    void Run()
+    {
+        Cells(4, [&](int r, int c) {
+            r_.at(r, c) = Tone(r, c);
+            b_.at(r + 1, c + 1) = Tone(r + 1, c + 1);
+        });
+        Cells(5, [&](int r, int c) {
+            r_.at(r, c + 1) = Half(r_.at(r, c) + r_.at(r, c + 2));
+            r_.at(r + 1, c) = Half(r_.at(r, c) + r_.at(r + 2, c));
+            b_.at(r, c + 1) = Half(b_.at(r + 1, c + 1) + b_.at(r - 1, c + 1));
+            b_.at(r + 1, c) = Half(b_.at(r + 1, c + 1) + b_.at(r + 1, c - 1));
+        });
+        Cells(6, [&](int r, int c) {
+            r_.at(r, c) = FourDirections(r_, r, c + 1);
+            r_.at(r + 1, c + 1) = FourDirections(r_, r + 1, c);
+            b_.at(r, c) = FourDirections(b_, r, c + 1);
+            b_.at(r + 1, c + 1) = FourDirections(b_, r + 1, c);
+        });
+        Cells(7, [&](int r, int c) {
+            Shares(r, c + 1, r_.at(r, c), b_.at(r, c));
+            Shares(r + 1, c, r_.at(r + 1, c + 1), b_.at(r + 1, c + 1));
+        });
+        Cells(8, [&](int r, int c) {
+            r_.at(r, c) = g_.at(r, c);
+            b_.at(r + 1, c + 1) = g_.at(r + 1, c + 1);
+            g_.at(r, c) = TwoDirections(g_, r, c);
+            g_.at(r + 1, c + 1) = TwoDirections(g_, r + 1, c + 1);
+            r_.at(r + 1, c + 1) = TwoDirections(r_, r + 1, c + 1);
+            b_.at(r, c) = TwoDirections(b_, r, c);
+        });
+        Cells(9, [&](int r, int c) {
+            long long a = r_.at(r, c);
+            long long sum = a * kT / std::max<int>(g_.at(r, c), 1);
+            r_.at(r, c) = Scaled(kT - g_.at(r, c) - b_.at(r, c), sum);
+            b_.at(r, c) = Scaled(b_.at(r, c), sum);
+            g_.at(r, c) = static_cast<unsigned short>(a);
+            for (const auto& [gr, gc] : {std::pair{r, c + 1}, std::pair{r + 1, c}}) {
+                sum = static_cast<long long>(X(gr, gc)) * kT / std::max<int>(g_.at(gr, gc), 1);
+                r_.at(gr, gc) = Scaled(r_.at(gr, gc), sum);
+                b_.at(gr, gc) = Scaled(b_.at(gr, gc), sum);
+                g_.at(gr, gc) = static_cast<unsigned short>(X(gr, gc));
+            }
+            a = b_.at(r + 1, c + 1);
+            sum = a * kT / std::max<int>(g_.at(r + 1, c + 1), 1);
+            b_.at(r + 1, c + 1) = Scaled(kT - g_.at(r + 1, c + 1) - r_.at(r + 1, c + 1), sum);
+            r_.at(r + 1, c + 1) = Scaled(r_.at(r + 1, c + 1), sum);
+            g_.at(r + 1, c + 1) = static_cast<unsigned short>(a);
+        });
+    }
+
+    const Plane& red() const { return r_; }
+    const Plane& green() const { return g_; }
+    const Plane& blue() const { return b_; }
+
+private:
+    static constexpr long long kT = 16383;
+    int X(int r, int c) const { return x_.at(r, c); }
+    static int Clamp(long long v) { return static_cast<int>(std::clamp<long long>(v, 1, kMaxGrey)); }
+    static unsigned short Half(int sum) { return static_cast<unsigned short>(sum / 2); }
+    static unsigned short Scaled(long long share, long long sum)
+    {
+        return static_cast<unsigned short>(Clamp(share * sum / kT));
+    }
+
+    template <typename F>
+    void Cells(int pass, F&& cell)
+    {
+        ForEachCell(row_, column_, rows_, columns_, 4 * pass, cell);
+    }
+
+    unsigned short Tone(int r, int c) const
+    {
+        return static_cast<unsigned short>(kT * X(r, c) / std::max(X(r, c) + g_.at(r, c), 1));
+    }
+
+    static unsigned short FourDirections(const Plane& p, int r, int c)
+    {
+        long long means = 0, variations = 0, weighted = 0;
+        for (const auto& [dr, dc] : {std::pair{0, 2}, std::pair{2, 0}, std::pair{1, 1}, std::pair{1, -1}}) {
+            const int minus = p.at(r - dr, c - dc), centre = p.at(r, c), plus = p.at(r + dr, c + dc);
+            const long long m = (minus + centre + plus) / 3;
+            const long long d = std::max(std::abs(centre - minus) + std::abs(plus - centre), 1);
+            means += m;
+            variations += d;
+            weighted += m * d;
+        }
+        return static_cast<unsigned short>((means * variations - weighted) / (3 * variations));
+    }
+
+    static unsigned short TwoDirections(const Plane& p, int r, int c)
+    {
+        const long long mh = (p.at(r, c - 1) + p.at(r, c + 1)) >> 1, mv = (p.at(r - 1, c) + p.at(r + 1, c)) >> 1;
+        const long long dh = std::max(std::abs(p.at(r, c + 1) - p.at(r, c - 1)), 1);
+        const long long dv = std::max(std::abs(p.at(r + 1, c) - p.at(r - 1, c)), 1);
+        return static_cast<unsigned short>((mh * dv + mv * dh) / (dh + dv));
+    }
+
+    void Shares(int r, int c, long long tR, long long tB)
+    {
+        const long long g = g_.at(r, c);
+        const long long red = std::max(g * tR / std::max(kT - tR, 1LL), 1LL);
+        const long long blue = std::max(g * tB / std::max(kT - tB, 1LL), 1LL);
+        const long long g1 = std::max(g, 1LL);
+        const long long h = red + g1 + blue;
+        g_.at(r, c) = static_cast<unsigned short>(g1 * kT / h);
+        r_.at(r, c) = static_cast<unsigned short>(red * kT / h);
+        b_.at(r, c) = static_cast<unsigned short>(blue * kT / h);
+    }
+
+    const Plane& x_;
+    Plane r_, g_, b_;
+    int row_, column_, rows_, columns_;
+};
+
+}  // namespace
+
+TEST(Variant036, FollowsItsTonePassesPositionByPosition)
+{
+    for (int redOffset = 0; redOffset < 4; ++redOffset) {
+        SCOPED_TRACE(redOffset);
+        // Linear green, red and blue anywhere from 0 to the maximum grey.
+        Plane mosaic(117, 125);
+        mosaic.randomise(40u + static_cast<unsigned>(redOffset), kMaxGrey);
+        for (int r = 0; r < 117; ++r)
+            for (int c = 0; c < 125; ++c)
+                if (ColourAt(r, c, redOffset) == 1)
+                    mosaic.at(r, c) = static_cast<unsigned short>(3000 + 5 * r + 3 * c);
+        ExpectRunMatchesModel<BMFarbinterpolation036, ToneModel>(mosaic, redOffset);
     }
 }
