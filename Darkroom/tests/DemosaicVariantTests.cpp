@@ -459,6 +459,17 @@ TEST(Variant026, ColourRecursionFromTheNeighbourRatios)
     BMFarbinterpolation026 variant;
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(variant.FarbRekursion(c.c0, c.cP, c.cM, c.g0, c.gP, c.gM), c.expected) << c.name;
+    // The ratio correlation of the red-blue initialisation: equal greens
+    // beside the site take their own value as the base; otherwise the mean
+    // ratio of the two sides, or the one side with a green.
+    unsigned short equalGreens[3] = {1000, 900, 1000}, colours[3] = {1200, 0, 800};
+    EXPECT_EQ(variant.FarbKorrelation3(&equalGreens[1], &colours[1], 1, 1), 1000);
+    unsigned short greens[3] = {500, 800, 1000}, measured[3] = {1000, 0, 1500};
+    EXPECT_EQ(variant.FarbKorrelation3(&greens[1], &measured[1], 1, 1), 1400);
+    greens[2] = 0;
+    EXPECT_EQ(variant.FarbKorrelation3(&greens[1], &measured[1], 1, 1), 1600);
+    greens[0] = 0;
+    EXPECT_EQ(variant.FarbKorrelation3(&greens[1], &measured[1], 1, 1), 1250);
 }
 
 TEST(Variant026, WeightOneLeavesTheGreenOfTheDirectionAveraging)
@@ -626,7 +637,7 @@ void ExpectRunMatchesModel(Plane& mosaic, int redOffset)
 class Model014
 {
 public:
-    Model014(const Plane& x, int row, int column, int rows, int columns)
+    Model014(Plane& x, int row, int column, int rows, int columns)
         : x_(x), h_(x.rows(), x.columns()), v_(x.rows(), x.columns()), g_(x.rows(), x.columns()),
           hc_(x.rows(), x.columns()), vc_(x.rows(), x.columns()), r_(x.rows(), x.columns()),
           b_(x.rows(), x.columns()), row_(row), column_(column), rows_(rows), columns_(columns)
@@ -634,6 +645,39 @@ public:
     }
 
     void Run()
+    {
+        RunGreens();
+        Cells(4, [&](int r, int c) {
+            Peak(r, c);
+            Peak(r + 1, c + 1);
+        });
+        Cells(5, [&](int r, int c) {
+            r_.at(r, c) = static_cast<unsigned short>(X(r, c));
+            b_.at(r + 1, c + 1) = static_cast<unsigned short>(X(r + 1, c + 1));
+            TransferColours(r, c, [&](int tr, int tc, int dr, int dc) { return Transfer(tr, tc, dr, dc); });
+        });
+    }
+
+    const Plane& red() const { return r_; }
+    const Plane& green() const { return g_; }
+    const Plane& blue() const { return b_; }
+
+protected:
+    // Red and blue at the cell's other sites, each from the two neighbours
+    // (r -+ dr, c -+ dc) that correlate(r, c, dr, dc) reads.
+    template <typename Correlate>
+    void TransferColours(int r, int c, Correlate&& correlate)
+    {
+        r_.at(r, c + 1) = static_cast<unsigned short>(correlate(r, c + 1, 0, 1));
+        r_.at(r + 1, c) = static_cast<unsigned short>(correlate(r + 1, c, 1, 0));
+        r_.at(r + 1, c + 1) =
+            static_cast<unsigned short>((correlate(r + 1, c + 1, 1, -1) + correlate(r + 1, c + 1, 1, 1)) / 2);
+        b_.at(r, c + 1) = static_cast<unsigned short>(correlate(r, c + 1, 1, 0));
+        b_.at(r + 1, c) = static_cast<unsigned short>(correlate(r + 1, c, 0, 1));
+        b_.at(r, c) = static_cast<unsigned short>((correlate(r, c, 1, -1) + correlate(r, c, 1, 1)) / 2);
+    }
+
+    void RunGreens()
     {
         Cells(1, [&](int r, int c) {
             for (const auto& [gr, gc] : {std::pair{r, c + 1}, std::pair{r + 1, c}})
@@ -656,28 +700,8 @@ public:
                 g_.at(sr, sc) = static_cast<unsigned short>(Clamp(static_cast<unsigned short>(m)));
             }
         });
-        Cells(4, [&](int r, int c) {
-            Peak(r, c);
-            Peak(r + 1, c + 1);
-        });
-        Cells(5, [&](int r, int c) {
-            r_.at(r, c) = static_cast<unsigned short>(X(r, c));
-            b_.at(r + 1, c + 1) = static_cast<unsigned short>(X(r + 1, c + 1));
-            r_.at(r, c + 1) = static_cast<unsigned short>(Transfer(r, c + 1, 0, 1));
-            r_.at(r + 1, c) = static_cast<unsigned short>(Transfer(r + 1, c, 1, 0));
-            r_.at(r + 1, c + 1) =
-                static_cast<unsigned short>((Transfer(r + 1, c + 1, 1, -1) + Transfer(r + 1, c + 1, 1, 1)) / 2);
-            b_.at(r, c + 1) = static_cast<unsigned short>(Transfer(r, c + 1, 1, 0));
-            b_.at(r + 1, c) = static_cast<unsigned short>(Transfer(r + 1, c, 0, 1));
-            b_.at(r, c) = static_cast<unsigned short>((Transfer(r, c, 1, -1) + Transfer(r, c, 1, 1)) / 2);
-        });
     }
 
-    const Plane& red() const { return r_; }
-    const Plane& green() const { return g_; }
-    const Plane& blue() const { return b_; }
-
-private:
     int X(int r, int c) const { return x_.at(r, c); }
     static int Clamp(long long v) { return static_cast<int>(std::clamp<long long>(v, 1, kMaxGrey)); }
 
@@ -738,9 +762,93 @@ private:
         return std::clamp(g_.at(r, c) + d, 0, 0x3fff);
     }
 
-    const Plane& x_;
+    Plane& x_;
     Plane h_, v_, g_, hc_, vc_, r_, b_;
     int row_, column_, rows_, columns_;
+};
+
+// 026 on top of the first three passes of 014: two green iterations, the
+// ratio-model initialisation of red and blue, two red-blue iterations.
+class Model026 : public Model014
+{
+public:
+    using Model014::Model014;
+
+    void Run()
+    {
+        RunGreens();
+        Plane scratch(g_.rows(), g_.columns(), 0xffff);
+        for (int iteration = 0; iteration < 2; ++iteration) {
+            Plane& source = iteration == 0 ? g_ : scratch;
+            Plane& target = iteration == 0 ? scratch : g_;
+            Cells(4 + iteration, [&](int r, int c) {
+                target.at(r, c + 1) = source.at(r, c + 1);
+                target.at(r + 1, c) = source.at(r + 1, c);
+                for (const auto& [sr, sc] : {std::pair{r, c}, std::pair{r + 1, c + 1}})
+                    target.at(sr, sc) = static_cast<unsigned short>(
+                        std::abs(target.at(sr, sc) - source.at(sr, sc)) > 100
+                            ? Corrected(source, sr, sc, [&](int rr, int cc) { return X(rr, cc); })
+                            : source.at(sr, sc));
+            });
+        }
+        Cells(6, [&](int r, int c) {
+            r_.at(r, c) = static_cast<unsigned short>(X(r, c));
+            b_.at(r + 1, c + 1) = static_cast<unsigned short>(X(r + 1, c + 1));
+            TransferColours(r, c, [&](int tr, int tc, int dr, int dc) { return Ratio(tr, tc, dr, dc); });
+        });
+        Plane redScratch(g_.rows(), g_.columns(), 257), blueScratch(g_.rows(), g_.columns(), 257);
+        for (int iteration = 0; iteration < 2; ++iteration) {
+            Plane& redSource = iteration == 0 ? r_ : redScratch;
+            Plane& redTarget = iteration == 0 ? redScratch : r_;
+            Plane& blueSource = iteration == 0 ? b_ : blueScratch;
+            Plane& blueTarget = iteration == 0 ? blueScratch : b_;
+            Cells(7 + iteration, [&](int r, int c) {
+                const struct
+                {
+                    Plane& source;
+                    Plane& target;
+                    int dr, dc;
+                } sites[] = {{redSource, redTarget, 0, 0},   {blueSource, blueTarget, 1, 1},
+                             {redSource, redTarget, 0, 1},   {redSource, redTarget, 1, 0},
+                             {redSource, redTarget, 1, 1},   {blueSource, blueTarget, 0, 1},
+                             {blueSource, blueTarget, 1, 0}, {blueSource, blueTarget, 0, 0}};
+                for (const auto& site : sites) {
+                    const int sr = r + site.dr, sc = c + site.dc;
+                    const Plane& colour = site.source;
+                    site.target.at(sr, sc) = static_cast<unsigned short>(
+                        std::abs(site.target.at(sr, sc) - colour.at(sr, sc)) > 100
+                            ? Corrected(colour, sr, sc, [&](int rr, int cc) { return g_.at(rr, cc); })
+                            : colour.at(sr, sc));
+                }
+            });
+        }
+    }
+
+private:
+    // The colour recursion and the ratio correlation themselves are checked
+    // on their own; here they are applied at the positions the passes visit.
+    BMFarbinterpolation026 formulas_;
+
+    // The value at (r, c) of plane re-estimated along the row and the column
+    // from the reference, blended 0.8 : 0.2 with the closer estimate.
+    template <typename Reference>
+    int Corrected(const Plane& plane, int r, int c, Reference&& ref)
+    {
+        const int v0 = plane.at(r, c);
+        const float h =
+            formulas_.FarbRekursion(v0, plane.at(r, c + 2), plane.at(r, c - 2), ref(r, c), ref(r, c + 2), ref(r, c - 2));
+        const float v =
+            formulas_.FarbRekursion(v0, plane.at(r + 2, c), plane.at(r - 2, c), ref(r, c), ref(r + 2, c), ref(r - 2, c));
+        const float current = static_cast<float>(v0);
+        const float e = static_cast<double>(std::fabs(current - h)) > static_cast<double>(std::fabs(current - v)) ? v : h;
+        const float blended = 0.8f * current + (1.0f - 0.8f) * e;
+        return Clamp(static_cast<long long>(blended));
+    }
+
+    int Ratio(int r, int c, int dr, int dc)
+    {
+        return formulas_.FarbKorrelation3(&g_.at(r, c), &x_.at(r, c), dr * g_.columns() + dc, dr * x_.columns() + dc);
+    }
 };
 
 }  // namespace
@@ -910,5 +1018,15 @@ TEST(Variant036, FollowsItsTonePassesPositionByPosition)
                 if (ColourAt(r, c, redOffset) == 1)
                     mosaic.at(r, c) = static_cast<unsigned short>(3000 + 5 * r + 3 * c);
         ExpectRunMatchesModel<BMFarbinterpolation036, ToneModel>(mosaic, redOffset);
+    }
+}
+
+TEST(Variant026, FollowsItsIterationsPositionByPosition)
+{
+    for (int redOffset = 0; redOffset < 4; ++redOffset) {
+        SCOPED_TRACE(redOffset);
+        ColourImage scene = MakeScene(kScenes[1], 71, 77);
+        Plane mosaic = Mosaic(scene, redOffset);
+        ExpectRunMatchesModel<BMFarbinterpolation026, Model026>(mosaic, redOffset);
     }
 }
