@@ -21,6 +21,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using darkroom_test::ColourImage;
@@ -1028,5 +1029,82 @@ TEST(Variant026, FollowsItsIterationsPositionByPosition)
         ColourImage scene = MakeScene(kScenes[1], 71, 77);
         Plane mosaic = Mosaic(scene, redOffset);
         ExpectRunMatchesModel<BMFarbinterpolation026, Model026>(mosaic, redOffset);
+    }
+}
+
+namespace {
+
+// The red-blue half of 034 and 035 on (row, column) positions: every missing
+// red or blue from the stored quotients (034) or differences (035) of its two
+// nearest same-colour neighbours and the green at the site, then the two
+// red-blue iterations. The green is the run's own: the red-blue steps leave
+// it as the green iterations made it.
+template <typename Variant>
+void ExpectRedBlueFromTheNeighbours(Plane& mosaic, int redOffset)
+{
+    const int rows = mosaic.rows(), columns = mosaic.columns();
+    const CBereich_Offset region = RegionOf(0, 0, rows - 1, columns - 1, redOffset);
+    Variant run;
+    Output out(rows, columns);
+    ASSERT_EQ(Demosaic(run, region, mosaic, out), 0);
+    Variant f;  // the per-site operations, on the model's planes
+    f.GetMaxSendCount(const_cast<CBereich_Offset*>(&region), mosaic.view());
+    f.PlaneColumns = columns;
+    Plane& g = out.green;
+    Plane red(rows, columns), blue(rows, columns);
+    const auto stored = [&](int r, int c) { return f.FarbQuotient1(&mosaic.at(r, c), &g.at(r, c)); };
+    const auto missing = [&](int r, int c, int dr, int dc, int ar, int ac, int br, int bc) {
+        const int step = dr * columns + dc;
+        if constexpr (std::is_same_v<Variant, BMFarbinterpolation034>)
+            return f.FarbKorrelation4(&g.at(r, c), stored(ar, ac), stored(br, bc));
+        else
+            return f.FarbKorrelation5(&g.at(r, c), step, stored(ar, ac), stored(br, bc));
+    };
+    ForEachCell(f.WorkRow, f.WorkColumn, f.WorkRows, f.WorkColumns, 12, [&](int r, int c) {
+        red.at(r, c) = mosaic.at(r, c);
+        blue.at(r + 1, c + 1) = mosaic.at(r + 1, c + 1);
+        red.at(r, c + 1) = static_cast<unsigned short>(missing(r, c + 1, 0, 1, r, c, r, c + 2));
+        red.at(r + 1, c) = static_cast<unsigned short>(missing(r + 1, c, 1, 0, r, c, r + 2, c));
+        red.at(r + 1, c + 1) = static_cast<unsigned short>(
+            (missing(r + 1, c + 1, 1, 1, r, c, r + 2, c + 2) + missing(r + 1, c + 1, 1, -1, r, c + 2, r + 2, c)) / 2);
+        blue.at(r + 1, c) = static_cast<unsigned short>(missing(r + 1, c, 0, 1, r + 1, c + 1, r + 1, c - 1));
+        blue.at(r, c + 1) = static_cast<unsigned short>(missing(r, c + 1, 1, 0, r + 1, c + 1, r - 1, c + 1));
+        blue.at(r, c) = static_cast<unsigned short>(
+            (missing(r, c, 1, 1, r + 1, c + 1, r - 1, c - 1) + missing(r, c, 1, -1, r + 1, c - 1, r - 1, c + 1)) / 2);
+    });
+    Plane redScratch(rows, columns, 257), blueScratch(rows, columns, 257);
+    for (int iteration = 0; iteration < 2; ++iteration) {
+        Plane& redSource = iteration == 0 ? red : redScratch;
+        Plane& redTarget = iteration == 0 ? redScratch : red;
+        Plane& blueSource = iteration == 0 ? blue : blueScratch;
+        Plane& blueTarget = iteration == 0 ? blueScratch : blue;
+        ForEachCell(f.WorkRow, f.WorkColumn, f.WorkRows, f.WorkColumns, 14 + 2 * iteration, [&](int r, int c) {
+            for (int dr = 0; dr < 2; ++dr)
+                for (int dc = 0; dc < 2; ++dc)
+                    for (const auto& [source, target] : {std::pair{&redSource, &redTarget}, std::pair{&blueSource, &blueTarget}}) {
+                        unsigned short& t = target->at(r + dr, c + dc);
+                        unsigned short& s = source->at(r + dr, c + dc);
+                        t = std::abs(t - s) > 100 ? static_cast<unsigned short>(f.PikKorrektur1(&g.at(r + dr, c + dc), &s))
+                                                  : s;
+                    }
+        });
+    }
+    for (int r = run.OutRow; r < run.OutRow + run.OutRows; ++r)
+        for (int c = run.OutColumn; c < run.OutColumn + run.OutColumns; ++c) {
+            ASSERT_EQ(out.red.at(r, c), red.at(r, c)) << r << "," << c;
+            ASSERT_EQ(out.blue.at(r, c), blue.at(r, c)) << r << "," << c;
+        }
+}
+
+}  // namespace
+
+TEST(Variant034And035, RedAndBlueFollowTheirPassesPositionByPosition)
+{
+    for (int redOffset = 0; redOffset < 4; ++redOffset) {
+        SCOPED_TRACE(redOffset);
+        ColourImage scene = MakeScene(kScenes[2], 69, 83);
+        Plane mosaic = Mosaic(scene, redOffset);
+        ExpectRedBlueFromTheNeighbours<BMFarbinterpolation034>(mosaic, redOffset);
+        ExpectRedBlueFromTheNeighbours<BMFarbinterpolation035>(mosaic, redOffset);
     }
 }
