@@ -1,5 +1,6 @@
 #include "BMFarbinterpolation014.h"
 #include "BMFarbinterpolation026.h"
+#include "BMFarbinterpolation030.h"
 #include "BMFarbinterpolation031.h"
 #include "BMFarbinterpolation033.h"
 #include "BMFarbinterpolation034.h"
@@ -21,6 +22,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -1106,5 +1108,41 @@ TEST(Variant034And035, RedAndBlueFollowTheirPassesPositionByPosition)
         Plane mosaic = Mosaic(scene, redOffset);
         ExpectRedBlueFromTheNeighbours<BMFarbinterpolation034>(mosaic, redOffset);
         ExpectRedBlueFromTheNeighbours<BMFarbinterpolation035>(mosaic, redOffset);
+    }
+}
+
+// 030's peak corrections on a 5 x 5 fixture with a flat reference of 1000,
+// where each direction's estimate is the mean of its two neighbours: the
+// current 2000 stays once a direction comes within the change threshold of
+// it (strictly), else it is blended 0.8 : 0.2 with the closest estimate.
+TEST(Variant030, PeakCorrectionsStopAtTheFirstCloseDirection)
+{
+    const struct
+    {
+        const char* name;
+        int horizontal, vertical, falling, rising;  // neighbour values per direction
+        int green, colour;                          // the two corrections
+    } cases[] = {
+        {"HorizontalClose", 1950, 1000, 1000, 1000, 2000, 2000},
+        {"VerticalClose", 1500, 1901, 1000, 1000, 2000, 2000},
+        {"AtTheThresholdGoesOn", 1900, 1000, 1850, 1500, 1980, 1980},
+        {"RisingClosest", 1500, 1600, 1700, 1880, 1976, 1920},
+        {"FallingClose", 1500, 1600, 1999, 1000, 2000, 1920},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BMFarbinterpolation030 variant;
+        variant.BayerColumns = 5;
+        variant.PlaneColumns = 5;
+        Plane reference(5, 5, 1000), values(5, 5, 0);
+        values.at(2, 2) = 2000;
+        for (const auto& [r, cc, v] : {std::tuple{2, 0, c.horizontal}, std::tuple{2, 4, c.horizontal},
+                                       std::tuple{0, 2, c.vertical}, std::tuple{4, 2, c.vertical},
+                                       std::tuple{0, 0, c.falling}, std::tuple{4, 4, c.falling},
+                                       std::tuple{4, 0, c.rising}, std::tuple{0, 4, c.rising}})
+            values.at(r, cc) = static_cast<unsigned short>(v);
+        EXPECT_NEAR(variant.PikKorrektur(&reference.at(2, 2), &values.at(2, 2)), c.green, 1);
+        // The red and blue correction tries the row and the column only.
+        EXPECT_NEAR(variant.PikKorrektur1(&reference.at(2, 2), &values.at(2, 2)), c.colour, 1);
     }
 }
