@@ -7,5 +7,3 @@ BMFarbinterpolationD000::BMFarbinterpolationD000()
                       {{0, 0.8}}, true)
 {
 }
-
-BMFarbinterpolationG000::BMFarbinterpolationG000() : MemberAlgorithm({}, {}, true) {}

@@ -1,7 +1,7 @@
-// Bases of the D-series and G-series demosaic variants. The interface holds
-// one variant of each series: it attaches its progress monitor, writes the
-// max grey value, hands over the demosaic block, and asks the variant for
-// its border width, its progress units and its timing table.
+// Base of the D-series demosaic variants. The interface holds one variant of
+// the series: it attaches its progress monitor, writes the max grey value,
+// hands over the demosaic block, and asks the variant for its border width,
+// its progress units and its timing table.
 #pragma once
 
 #include "MemberAlgorithm.h"
@@ -21,17 +21,5 @@ public:
     // Border width the variant needs around a region.
     virtual int GetMaxRand();
     // Progress units of a run over the region of the image.
-    virtual int GetMaxSendCount(CBereich_Offset* region, CI2Matrix* image);
-};
-
-// The G series works on whole mosaics: red offset, mosaic and three planes
-// of the mosaic's size.
-class DARKROOM_EXPORT BMFarbinterpolationG000 : public MemberAlgorithm
-{
-public:
-    BMFarbinterpolationG000();
-
-    virtual long Interpolate(int redOffset, CI2Matrix* raw, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue);
-    virtual int GetMaxRand();
     virtual int GetMaxSendCount(CBereich_Offset* region, CI2Matrix* image);
 };

@@ -1,4 +1,4 @@
-// The demosaic, border widths and progress units of the D-series and G-series demosaic
+// The demosaic, border widths and progress units of the D-series demosaic
 // variants wait for their algorithms.
 #include "BMFarbinterpolationD000.h"
 #include "DarkroomPending.h"
@@ -14,21 +14,6 @@ int BMFarbinterpolationD000::GetMaxRand()
 }
 
 int BMFarbinterpolationD000::GetMaxSendCount(CBereich_Offset*, CI2Matrix*)
-{
-    ThrowOperationNotBuilt();
-}
-
-long BMFarbinterpolationG000::Interpolate(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)
-{
-    ThrowOperationNotBuilt();
-}
-
-int BMFarbinterpolationG000::GetMaxRand()
-{
-    ThrowOperationNotBuilt();
-}
-
-int BMFarbinterpolationG000::GetMaxSendCount(CBereich_Offset*, CI2Matrix*)
 {
     ThrowOperationNotBuilt();
 }

@@ -1,13 +1,12 @@
 #include "BildAlgorithmenInterface1.h"
 
 #include "CTimeTable.h"
-#include "ProzessPrmListe.h"
+#include "ParameterRecords.h"
 #include "RekursiverTiefpass.h"
 #include "VersionOutputs.h"
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -39,9 +38,6 @@ constexpr BlockInfo kBlocks[] = {
 constexpr const char* kUnknownName = "IDBA_UNBEKANNT_PRM";
 constexpr int kUnknownInts = 8;
 constexpr int kUnknownDoubles = 8;
-
-// Local buffers of the list operations.
-constexpr int kBufferEntries = 100;
 
 const BlockInfo* InfoOf(int id)
 {
@@ -173,71 +169,23 @@ int BildAlgorithmenInterface1::GetParameterName(int id, char* name)
 
 int BildAlgorithmenInterface1::WriteParameterToProzessPrm(int id, int nr, ProzessPrmListe* list)
 {
-    if (!list)
-        return -1;
-    int key[3] = {kInterfaceTag, id, nr};
-    int n = 0;
-    int m = 0;
-    int ints[kBufferEntries] = {};
-    double doubles[kBufferEntries] = {};
-    char name[ProzessPrm::kNameSize] = {};
-    GetParameterLen(id, n, m);
-    GetParameter(id, ints, doubles);
-    GetParameterName(id, name);
-    ProzessPrm record;
-    record.Init(3, key, std::clamp(n, 0, kBufferEntries), ints, std::clamp(m, 0, kBufferEntries), doubles, name);
-    list->Del(3, key);
-    list->Add(record);
-    return 0;
+    return ParameterRecords::Write(*this, kInterfaceTag, id, nr, list);
 }
 
 int BildAlgorithmenInterface1::ReadParameterFromProzessPrm(int id, int nr, ProzessPrmListe* list)
 {
-    if (!list)
-        return -1;
-    int key[3] = {kInterfaceTag, id, nr};
-    ProzessPrm record;
-    if (list->Get(3, key, record) != 0)
-        return 0;
-    // Buffers as large as the record and never smaller than a block, so that
-    // a record with fewer values than its block gives zeros for the rest.
-    int nO = 0;
-    int nI = 0;
-    int nD = 0;
-    record.GetLen(nO, nI, nD);
-    std::vector<int> options(static_cast<std::size_t>(std::max(nO, 1)));
-    std::vector<int> ints(static_cast<std::size_t>(std::max(nI, kBufferEntries)));
-    std::vector<double> doubles(static_cast<std::size_t>(std::max(nD, kBufferEntries)));
-    char name[ProzessPrm::kNameSize] = {};
-    record.GetPrm(options.data(), ints.data(), doubles.data(), name);
-    SetParameter(id, ints.data(), doubles.data());
-    return 0;
+    return ParameterRecords::Read(*this, kInterfaceTag, id, nr, list);
 }
 
 int BildAlgorithmenInterface1::DeleteParameterFromProzessPrm(int id, int nr, ProzessPrmListe* list)
 {
-    if (!list)
-        return -1;
-    int key[3] = {kInterfaceTag, id, nr};
-    list->Del(3, key);
-    return 0;
+    return ParameterRecords::Delete(kInterfaceTag, id, nr, list);
 }
 
 int BildAlgorithmenInterface1::GetParameterNummernFromProzessPrm(int id, int capacity, int& count, int* numbers,
                                                                  ProzessPrmListe* list)
 {
-    count = 0;
-    if (!list || (capacity > 0 && !numbers))
-        return -1;
-    const int records = list->Anzahl;
-    for (int i = 0; i < records; ++i) {
-        ProzessPrm record;
-        if (list->Get(i, record) != 0)
-            continue;
-        if (record.OPrmLen >= 3 && record.OPrm[0] == kInterfaceTag && record.OPrm[1] == id && count < capacity)
-            numbers[count++] = record.OPrm[2];
-    }
-    return 0;
+    return ParameterRecords::SetNumbers(kInterfaceTag, id, capacity, count, numbers, list);
 }
 
 int BildAlgorithmenInterface1::WriteParameterToProzessPrm(ProzessPrmListe* list, int nr)

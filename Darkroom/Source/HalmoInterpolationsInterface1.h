@@ -9,6 +9,7 @@
 #include "BMBinning.h"
 #include "BMFarbinterpolation14.h"
 #include "BMFarbinterpolationD000.h"
+#include "BMFarbinterpolationG000.h"
 #include "BlemishBlinkerSuche.h"
 #include "BlemishKorrektur.h"
 #include "BlemishSuche.h"

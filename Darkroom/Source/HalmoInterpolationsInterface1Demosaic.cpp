@@ -15,6 +15,8 @@
 #include "BMFarbinterpolation040.h"
 #include "BMFarbinterpolation041.h"
 #include "BMFarbinterpolationD000.h"
+#include "BMFarbinterpolationG000.h"
+#include "BMFarbinterpolationG003.h"
 #include "BVAlgorithmen0.h"
 #include "DarkroomPending.h"
 #include "DemosaicIds.h"
@@ -142,8 +144,10 @@ MakeD000 BuiltD000(int)
     return nullptr;
 }
 
-MakeG000 BuiltG000(int)
+MakeG000 BuiltG000(int number)
 {
+    if (number == 3)
+        return [] { return static_cast<BMFarbinterpolationG000*>(new (std::nothrow) BMFarbinterpolationG003()); };
     return nullptr;
 }
 
@@ -229,10 +233,12 @@ void HalmoInterpolationsInterface1::PassProgressToVariant()
     if (!Farbinterpolation000)
         return;
     // The variant reports through the context callback when one is
-    // registered, else through the plain one; with its own context, 0.
+    // registered, else through the plain one, and passes the client's
+    // context: a callback may take it for a pointer.
     Farbinterpolation000->SetCountMsg(reinterpret_cast<void*>(Ueberwachung.Callback1));
     if (Ueberwachung.Callback2)
         Farbinterpolation000->SetCountMsgmC(reinterpret_cast<void*>(Ueberwachung.Callback2));
+    Farbinterpolation000->Progress.IntContext = Ueberwachung.IntContext;
     Farbinterpolation000->Progress.CallbackInterval = Ueberwachung.CallbackInterval;
 }
 

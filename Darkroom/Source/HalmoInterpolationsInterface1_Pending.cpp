@@ -5,36 +5,6 @@
 #include "DarkroomPending.h"
 #include "HalmoInterpolationsInterface1.h"
 
-int HalmoInterpolationsInterface1::WriteParameterToProzessPrm(ProzessPrmListe*, int)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::ReadParameterFromProzessPrm(ProzessPrmListe*, int)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::WriteParameterToProzessPrm(int, int, ProzessPrmListe*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::ReadParameterFromProzessPrm(int, int, ProzessPrmListe*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::DeleteParameterFromProzessPrm(int, int, ProzessPrmListe*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::GetParameterNummernFromProzessPrm(int, int, int&, int*, ProzessPrmListe*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::BlemishSuchen(int, CI2Matrix*, CBlemishPixel*)
 {
     return kOperationNotBuilt;
@@ -166,29 +136,12 @@ int HalmoInterpolationsInterface1::RGBBlemishKorrektur(int, int, CI2Matrix*, CI2
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::BayermaskenInterpolation(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                            CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BayermaskenInterpolation(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                            CI2Matrix*, CI2Matrix*, CI2Matrix*, CBereichsAbbildung*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::BayermaskenInterpolationPlus(int, CI2Matrix*, C3I2Matrizen*)
 {
     return kOperationNotBuilt;
 }
 
 int HalmoInterpolationsInterface1::BayermaskenInterpolationPlus(int, CI2Matrix*, C3I1Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BayermaskenInterpolationGruen(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
 {
     return kOperationNotBuilt;
 }
@@ -497,29 +450,7 @@ int HalmoInterpolationsInterface1::BlemishKorrekturRand(int, int, CI2Matrix*, CB
 }
 
 
-int HalmoInterpolationsInterface1::BayermaskenInterpolationMitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                   CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BayermaskenInterpolationRand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::BayermaskenInterpolationGruenOhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BayermaskenInterpolationGruenMitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BayermaskenInterpolationGruenRand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
 {
     return kOperationNotBuilt;
 }

@@ -22,6 +22,11 @@ public:
     int SetCountMsgmC(void* callback);
     // Progress units of a run over the region of the image.
     virtual int GetMaxSendCount(CBereich_Offset* region, CI2Matrix* image);
+    // Copies the three input planes into the outputs and corrects the sieve
+    // moire there; 0, or the code of the parameter check with nothing
+    // written.
+    virtual int Korrektur(CBereich_Offset* region, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue,
+                          CI2Matrix* outRed, CI2Matrix* outGreen, CI2Matrix* outBlue);
 
     AblaufUeberwachung Zaehler;
 

@@ -150,15 +150,36 @@ TEST(AlgorithmsInterface, ReadingABlockBackMarksItSet)
     EXPECT_EQ(concrete.ShadingPrm.Ints[0], 7);
     EXPECT_EQ(concrete.ShadingPrm.Doubles[0], 0.25);
 
-    // A record with fewer values than its block gives zeros for the rest.
-    ProzessPrm shortRecord;
-    const int key[3] = {2, 1100, 9};
+}
+
+// A record shorter than its block keeps the block's other values; a longer
+// one is read up to the block's length.
+TEST(AlgorithmsInterface, RecordsOfOtherLengthsFitTheirBlock)
+{
+    auto algorithms = NewInterface();
+    auto& concrete = static_cast<BildAlgorithmenInterface1&>(*algorithms);
+    auto list = NewList();
+    const int shortKey[3] = {2, 1100, 9};
     const int one[1] = {42};
-    shortRecord.Init(3, key, 1, one, 0, nullptr, "short");
+    ProzessPrm shortRecord;
+    shortRecord.Init(3, shortKey, 1, one, 0, nullptr, "short");
     list->Add(shortRecord);
-    reader->ReadParameterFromProzessPrm(1100, 9, list.get());
-    EXPECT_EQ(concrete.RekursiverTiefpassPrm.Ints[0], 42);
-    EXPECT_EQ(concrete.RekursiverTiefpassPrm.Ints[1], 0);
+    const int longKey[3] = {2, 1300, 9};
+    std::vector<int> manyInts(120, 5);
+    std::vector<double> manyDoubles(120, 0.5);
+    ProzessPrm longRecord;
+    longRecord.Init(3, longKey, 120, manyInts.data(), 120, manyDoubles.data(), "long");
+    list->Add(longRecord);
+
+    algorithms->ReadParameterFromProzessPrm(1100, 9, list.get());
+    EXPECT_EQ(std::vector<int>(concrete.RekursiverTiefpassPrm.Ints, concrete.RekursiverTiefpassPrm.Ints + 8),
+              (std::vector<int>{42, 12, 6, 32, 6, 1, 6, 2}));
+    const double fourierSecond = concrete.FourierPrm.Doubles[2];
+    algorithms->ReadParameterFromProzessPrm(1300, 9, list.get());
+    EXPECT_EQ(concrete.FourierPrm.Ints[0], 5);
+    EXPECT_EQ(concrete.FourierPrm.Ints[1], 5);
+    EXPECT_EQ(concrete.FourierPrm.Doubles[1], 0.5);
+    EXPECT_EQ(concrete.FourierPrm.Doubles[2], fourierSecond);
 }
 
 TEST(AlgorithmsInterface, RecordNumbersComeInListOrderUpToTheCapacity)

@@ -350,7 +350,9 @@ TEST(InterpolationInterface, ProgressCallbacksAreRegisteredByPointerBlocks)
     void* count[4] = {reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x1234))};
     interface->SetParameter(1005, count);
     EXPECT_EQ(monitor.IntContext, 0x1234u);
-    EXPECT_EQ(Concrete(*interface).SiebMoire006.Zaehler.IntContext, 0u);
+    // The sieve filters report to the same client with the same context.
+    EXPECT_EQ(Concrete(*interface).SiebMoire006.Zaehler.IntContext, 0x1234u);
+    EXPECT_EQ(Concrete(*interface).SiebMoire007.Zaehler.IntContext, 0x1234u);
 
     void* plus[4] = {&context, nullptr, &monitor, &count};
     interface->SetParameter(21001, plus);
@@ -715,12 +717,6 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
     ASSERT_EQ(slots.size(), 150u);
 
     const std::vector<std::string> expected = {
-        "WriteParameterToProzessPrm(ProzessPrmListe*, int)",
-        "ReadParameterFromProzessPrm(ProzessPrmListe*, int)",
-        "WriteParameterToProzessPrm(int, int, ProzessPrmListe*)",
-        "ReadParameterFromProzessPrm(int, int, ProzessPrmListe*)",
-        "DeleteParameterFromProzessPrm(int, int, ProzessPrmListe*)",
-        "GetParameterNummernFromProzessPrm(int, int, int&, int*, ProzessPrmListe*)",
         "BlemishSuchen(int, CI2Matrix*, CBlemishPixel*)",
         "BlemishSuchen(int, CI2Matrix*, CBlemishPixel1*)",
         "BlemishSuchen(int, CI2Matrix*, CBlemishPixel2*)",
@@ -747,7 +743,6 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
         "BlemishKorrekturSpalte2(int, int, int, CI2Matrix*, CBlemishPixel2*)",
         "RGBBlemishKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
         "RGBBlemishKorrektur(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
-        "BayermaskenInterpolation(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "BayermaskenInterpolation(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBereichsAbbildung*)",
         "BayermaskenInterpolationPlus(int, CI2Matrix*, C3I2Matrizen*)",
         "BayermaskenInterpolationPlus(int, CI2Matrix*, C3I1Matrix*)",
@@ -813,11 +808,8 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
         "BlemishKorrekturOhneRand(int, CI2Matrix*, CBlemishPixel2*)",
         "BlemishKorrekturMitRand(int, CI2Matrix*, CBlemishPixel2*)",
         "BlemishKorrekturRand(int, int, CI2Matrix*, CBlemishPixel2*)",
-        "BayermaskenInterpolationMitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "BayermaskenInterpolationRand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "BayermaskenInterpolationGruenOhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)",
         "BayermaskenInterpolationGruenMitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)",
-        "BayermaskenInterpolationGruenRand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)",
         "HighframeInterpolation1OhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "HighframeInterpolation1MitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "HighframeInterpolation1Rand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
@@ -832,7 +824,6 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
         "HighframeInterpolationGrau2Rand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)",
         "SchaerfeFilter(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "UpdateFarbinterpolationD000(int)",
-        "UpdateFarbinterpolationG000(int)",
         "CreateAntiMoireBildStrukturen(CBereich_Offset*, CI2Matrix*)",
         "DeleteAntiMoireBildStrukturen()",
         "AddSiebMoireZeittabelle(CTimeTable*)",

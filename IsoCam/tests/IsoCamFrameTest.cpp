@@ -1,6 +1,7 @@
 // Frame parameters, frame transfer, acquisitions and the isochronous receive
 // against a simulated back, with the back's and the bus's faults.
 #include "IsoCamTestBus.h"
+#include "KeepUpPace.h"
 
 #include <atomic>
 #include <deque>
@@ -428,8 +429,8 @@ TEST_F(IsoCamFrame, AStalledHostLosesTheFrameReportsItOnceAndTakesTheNextOneWhol
     EXPECT_EQ(Statuses(), std::vector<fuint>{7});
 
     // The next start, with no abort between, is not failed by the lost
-    // frame; at the real pace the host keeps up with the bus.
-    SimBus::Instance().SetTimeScale(1.0);
+    // frame; at kKeepUpPace the host keeps up with the bus.
+    SimBus::Instance().SetTimeScale(kKeepUpPace);
     WithBack([](SimBasicBack& back) { back.holdFrames = false; });
     events.Clear();
     const std::uint64_t lost = SimBus::Instance().PacketsLost();
@@ -445,7 +446,7 @@ TEST_F(IsoCamFrame, AStalledHostLosesTheFrameReportsItOnceAndTakesTheNextOneWhol
 // the test lets it go) while the host is held: the bus loses what the host's
 // ring of 4000 slots has no room for.
 struct LiveLossCase {
-    const char* name;
+    const char* name;   // what is lost
     fuint packets;      // per frame
     double pace;        // the bus's time scale while the host is held
     fuint framesHeldIn; // frames sent whole while the host is held
@@ -454,16 +455,19 @@ struct LiveLossCase {
     std::size_t failures;
 };
 
-TEST_F(IsoCamFrame, ALiveFrameThatLostPacketsIsReportedOnceAndTheFramesDeliveredWholeAreTheBacks)
+void PrintTo(const LiveLossCase& c, std::ostream* out)
 {
-    const LiveLossCase cases[] = {
-        {"the last packets of a frame", 1500, 0.01, 3, false, false, 1},
-        {"a whole frame and the end of the one before", 1500, 0.01, 4, false, false, 1},
-        {"the first packets of a frame", 2000, 1.0, 2, true, false, 1},
-        {"the end of a frame and the start of the next", 1336, 1.0, 3, true, false, 1},
-        {"the middle of a frame larger than the ring", 4500, 1.0, 0, true, false, 1},
-        {"nothing, from a back that does not mark frame starts", 100, 0.01, 0, false, true, 0},
-    };
+    *out << c.name;
+}
+
+// Each case runs frames at the real pace: one CTest entry per case keeps
+// every entry short and lets them run side by side.
+class IsoCamLiveLoss : public IsoCamFrame, public ::testing::WithParamInterface<LiveLossCase> {
+};
+
+TEST_P(IsoCamLiveLoss, IsReportedOnceAndTheFramesDeliveredWholeAreTheBacks)
+{
+    const LiveLossCase& c = GetParam();
     // The watchdog stays out of it: only the stream itself tells a loss.
     FrameTimeout(3600 * 1000);
     const auto holding = [this] {
@@ -472,8 +476,7 @@ TEST_F(IsoCamFrame, ALiveFrameThatLostPacketsIsReportedOnceAndTheFramesDelivered
         return n == 1;
     };
     const auto release = [this] { WithBack([](SimBasicBack& back) { back.ReleaseFrames(); }); };
-    for (const LiveLossCase& c : cases) {
-        SCOPED_TRACE(c.name);
+    {
         SimBus::Instance().SetTimeScale(c.pace);
         Faults([&](SimFaults& f) { f.unmarkedFrames = c.unmarked; });
         WithBack([&](SimBasicBack& back) {
@@ -507,12 +510,12 @@ TEST_F(IsoCamFrame, ALiveFrameThatLostPacketsIsReportedOnceAndTheFramesDelivered
                                            : std::make_pair(counts.first, counts.second + 1);
             return counts;
         };
-        // The frames that follow come at the real pace, which the host keeps
+        // The frames that follow come at kKeepUpPace, which the host keeps
         // up with, one at a time, each once the one before has reached the
         // client, so that no buffer is reused early; frames held in before
         // may still be reported meanwhile, so the back goes on until three
         // frames have followed the failure.
-        SimBus::Instance().SetTimeScale(1.0);
+        SimBus::Instance().SetTimeScale(kKeepUpPace);
         for (int k = 0; k < 12 && (tally().first < c.failures || tally().second < 3); ++k) {
             ASSERT_TRUE(WaitUntil(holding));
             const std::size_t before = events.Of(Event::Frame).size();
@@ -536,6 +539,15 @@ TEST_F(IsoCamFrame, ALiveFrameThatLostPacketsIsReportedOnceAndTheFramesDelivered
         EXPECT_GE(tally().second, 3u);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(LostPackets, IsoCamLiveLoss, ::testing::Values(
+        LiveLossCase{"TheLastPacketsOfAFrame", 1500, 0.01, 3, false, false, 1},
+        LiveLossCase{"AWholeFrameAndTheEndOfTheOneBefore", 1500, 0.01, 4, false, false, 1},
+        LiveLossCase{"TheFirstPacketsOfAFrame", 2000, 1.0, 2, true, false, 1},
+        LiveLossCase{"TheEndOfAFrameAndTheStartOfTheNext", 1336, 1.0, 3, true, false, 1},
+        LiveLossCase{"TheMiddleOfAFrameLargerThanTheRing", 4500, 1.0, 0, true, false, 1},
+        LiveLossCase{"NothingFromABackThatDoesNotMarkFrameStarts", 100, 0.01, 0, false, true, 0}),
+    [](const ::testing::TestParamInfo<LiveLossCase>& row) { return std::string(row.param.name); });
 
 TEST_F(IsoCamFrame, ClosingAfterTheCameraWentStillSucceeds)
 {

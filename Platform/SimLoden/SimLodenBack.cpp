@@ -195,7 +195,8 @@ void SimLodenBack::EnsureWhiteRef(std::uint64_t first, std::uint64_t end) const
     const std::uint32_t width = std::min(whiteRef.width, scene.Width());
     const std::uint32_t height = std::min(whiteRef.height, scene.Height());
     if (mWhiteRefGeneration != mSceneGeneration || width != mWhiteRefWidth || height != mWhiteRefHeight) {
-        mWhiteRef.clear();
+        mWhiteRef.reset();
+        mWhiteRefSize = 0;
         mWhiteRefRows.assign(height, 0);
         mWhiteRefGeneration = mSceneGeneration;
         mWhiteRefWidth = width;
@@ -207,8 +208,13 @@ void SimLodenBack::EnsureWhiteRef(std::uint64_t first, std::uint64_t end) const
     const std::uint64_t stride = std::max<std::uint32_t>(1, whiteRef.width);
     const auto firstRow = std::uint32_t(std::min<std::uint64_t>(first / stride, height - 1));
     const auto endRow = std::uint32_t(std::min<std::uint64_t>((end - 1) / stride, height - 1)) + 1;
-    if (mWhiteRef.empty())
-        mWhiteRef.resize(std::size_t(width) * height);
+    // The rows are computed as they are read; the rest of the image is
+    // never written, so it is left unset (a full white reference is tens of
+    // megabytes, and most readers want its header and a few rows).
+    if (!mWhiteRef) {
+        mWhiteRefSize = std::size_t(width) * height;
+        mWhiteRef.reset(new std::uint16_t[mWhiteRefSize]);
+    }
     std::uint32_t y = firstRow;
     while (y < endRow) {
         if (mWhiteRefRows[y]) {
@@ -218,7 +224,7 @@ void SimLodenBack::EnsureWhiteRef(std::uint64_t first, std::uint64_t end) const
         std::uint32_t run = y;
         while (run < endRow && !mWhiteRefRows[run])
             ++run;
-        SimLodenCalibration::WhiteRefRows(scene, width, y, run, mWhiteRef.data() + std::size_t(y) * width);
+        SimLodenCalibration::WhiteRefRows(scene, width, y, run, mWhiteRef.get() + std::size_t(y) * width);
         std::fill(mWhiteRefRows.begin() + y, mWhiteRefRows.begin() + run, std::uint8_t(1));
         y = run;
     }
@@ -239,7 +245,7 @@ std::uint16_t SimLodenBack::StoredSample(std::uint64_t i) const
     const std::uint64_t y = std::min<std::uint64_t>(i / width, std::max(1u, mWhiteRefHeight) - 1);
     const std::uint32_t mask = whiteRef.bitsPerSample >= 16 ? 0xFFFF : (1u << whiteRef.bitsPerSample) - 1;
     const std::size_t at = std::size_t(y * mWhiteRefWidth + x);
-    return std::uint16_t((at < mWhiteRef.size() ? mWhiteRef[at] : 0) & mask);
+    return std::uint16_t((at < mWhiteRefSize ? mWhiteRef[at] : 0) & mask);
 }
 
 std::pair<std::uint64_t, std::uint64_t> SimLodenBack::FlashSamples(std::uint64_t first, std::uint64_t end) const

@@ -276,10 +276,11 @@ private:
     SimLodenScene::Shot mLastShot;
     double mThermalClock = 0;
     bool mLastFrameLive = false;
-    // The white reference as far as made (the rows flagged), and what it
-    // was made from.
+    // The white reference as far as made (the rows flagged; the others are
+    // unset), and what it was made from.
     mutable std::recursive_mutex mWhiteRefLock;
-    mutable std::vector<std::uint16_t> mWhiteRef;
+    mutable std::unique_ptr<std::uint16_t[]> mWhiteRef;
+    mutable std::size_t mWhiteRefSize = 0;
     mutable std::vector<std::uint8_t> mWhiteRefRows;
     mutable std::uint64_t mSceneGeneration = 0;    // scenes built so far
     mutable std::uint64_t mWhiteRefGeneration = 0; // the scene the white reference came from

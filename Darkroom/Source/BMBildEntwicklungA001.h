@@ -1,0 +1,56 @@
+// Development chains of the A family: a Bayer mosaic developed at half
+// resolution (green checkerboard filter, split into half-size planes,
+// fixed-point colour matrix with the white balance folded in, optional tone
+// LUT) and doubled back to full size, into three 16-bit planes or into
+// interleaved 8-bit RGB.
+//
+// The chain takes its settings as 3 ints and 12 doubles (DevelopmentSettings)
+// and four pointers: the green work plane of the mosaic's size, the half-size
+// work planes (at least half the mosaic's rows and columns), the LUT of
+// max grey + 1 entries (or null for none) and a further pointer it only
+// keeps. It owns none of them.
+#pragma once
+
+#include "DarkroomExport.h"
+#include "DevelopmentSettings.h"
+
+class C3I1Matrix;
+class C3I2Matrizen;
+class CI2Matrix;
+
+class DARKROOM_EXPORT BMBildEntwicklungA000 : public DevelopmentChain
+{
+public:
+    virtual int Entwicklung(CI2Matrix* mosaic, C3I2Matrizen* output) = 0;
+};
+
+class DARKROOM_EXPORT BMBildEntwicklungA001 : public BMBildEntwicklungA000
+{
+public:
+    static constexpr int kPointers = 4;
+    // A missing or wrongly sized buffer, or settings out of range.
+    static constexpr int kRefused = 1;
+
+    // Develops the mosaic into three planes of its size. 0, or kRefused with
+    // nothing written; the mosaic's rows and columns must be even.
+    int Entwicklung(CI2Matrix* mosaic, C3I2Matrizen* output) override;
+    int SetParameter(int* ints, double* doubles) override;
+    int GetParameter(int* ints, double* doubles) override;
+    int GetParameterLen(int& ints, int& doubles) override;
+    int SetParameter(void** pointers) override;
+    int GetParameter(void** pointers) override;
+    // Develops the mosaic into interleaved 8-bit RGB of its size, each value
+    // shifted right so that max grey fits 8 bits. 0 or kRefused.
+    virtual int Entwicklung(CI2Matrix* mosaic, C3I1Matrix* output);
+
+    DevelopmentSettings Einstellungen;
+    CI2Matrix* GruenArbeitsbild = nullptr;
+    C3I2Matrizen* HalbeArbeitsbilder = nullptr;
+    unsigned short* Lut = nullptr;
+    void* WeitererZeiger = nullptr;
+
+private:
+    // Filters, splits, transforms and looks up into the half-size view of
+    // the work planes; false when a buffer or a size does not fit.
+    bool DevelopHalf(CI2Matrix* mosaic, int outRows, int outColumns, C3I2Matrizen& half);
+};

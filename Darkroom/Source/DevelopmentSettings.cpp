@@ -1,0 +1,86 @@
+#include "DevelopmentSettings.h"
+
+#include "CTimeTable.h"
+#include "ImageChecks.h"
+
+#include <algorithm>
+
+DevelopmentChain::DevelopmentChain() : Zeittabelle(std::make_unique<CTimeTable>()) {}
+
+DevelopmentChain::~DevelopmentChain() = default;
+
+CTimeTable* DevelopmentChain::GetZeittabelle()
+{
+    return Zeittabelle.get();
+}
+
+int DevelopmentSettings::Set(const int* ints, const double* doubles)
+{
+    if (!ints || !doubles)
+        return -1;
+    BlackLevel = ints[0];
+    MaxGrey = ints[1];
+    RedOffset = ints[2];
+    std::copy_n(doubles, 3, Gains.begin());
+    std::copy_n(doubles + 3, 9, Matrix.begin());
+    const double largest = std::max({Gains[0], Gains[1], Gains[2]});
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const double gain = Gains[column];
+            const double factor = gain > 0 ? largest / gain : 1.0;
+            Combined[3 * row + column] = Matrix[3 * row + column] * factor;
+        }
+    return 0;
+}
+
+int DevelopmentSettings::Get(int* ints, double* doubles) const
+{
+    if (!ints || !doubles)
+        return -1;
+    ints[0] = BlackLevel;
+    ints[1] = MaxGrey;
+    ints[2] = RedOffset;
+    std::copy(Gains.begin(), Gains.end(), doubles);
+    std::copy(Matrix.begin(), Matrix.end(), doubles + 3);
+    return 0;
+}
+
+double DevelopmentSettings::LargestGain() const
+{
+    const double largest = std::max({Gains[0], Gains[1], Gains[2]});
+    return largest > 0 ? largest : 1.0;
+}
+
+std::array<int, 9> DevelopmentSettings::FixedPointMatrix() const
+{
+    std::array<int, 9> fixed{};
+    for (int i = 0; i < 9; ++i)
+        fixed[static_cast<std::size_t>(i)] = darkroom::TruncateToInt(Combined[static_cast<std::size_t>(i)] * 1024.0);
+    return fixed;
+}
+
+namespace development {
+
+int ShiftTo8Bits(int maxGrey)
+{
+    long long levels = static_cast<long long>(maxGrey) + 1;
+    int shift = 0;
+    while (levels > 256) {
+        levels /= 2;
+        ++shift;
+    }
+    return shift;
+}
+
+bool UsableSettings(const DevelopmentSettings& settings)
+{
+    return settings.MaxGrey >= 0 && settings.MaxGrey <= 65535 && settings.RedOffset >= 0 && settings.RedOffset <= 3;
+}
+
+void StartTable(CTimeTable& table)
+{
+    table.Reset();
+    table.AddEintrag(0, "Start");
+}
+
+}  // namespace development

@@ -1,0 +1,355 @@
+#include "BMBildEntwicklungA001.h"
+#include "BMBildEntwicklungB002.h"
+#include "BayerMatrix.h"
+#include "CTimeTable.h"
+#include "TestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+using darkroom_test::ColourImage;
+using darkroom_test::Plane;
+
+namespace {
+
+struct ChainSetup
+{
+    int black;
+    int maxGrey;
+    int redOffset;
+    std::array<double, 3> gains;
+    std::array<double, 9> matrix;
+    int shift;  // to 8 bits
+};
+
+const ChainSetup kNeutral = {0, 0x3fff, 0, {1, 1, 1}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 6};
+const ChainSetup kWarm = {64, 0xfff, 0, {2.0, 1.0, 1.6}, {1.6, -0.4, -0.2, -0.3, 1.5, -0.2, 0.05, -0.55, 1.5}, 4};
+const ChainSetup kSmall = {10, 255, 0, {0.0, 1.0, 0.5}, {0.9, 0.2, 0.0, 0.1, 0.8, 0.1, 0.0, 0.3, 0.7}, 0};
+
+template <typename Chain>
+void Configure(Chain& chain, const ChainSetup& s)
+{
+    int ints[3] = {s.black, s.maxGrey, s.redOffset};
+    double doubles[12] = {};
+    std::copy(s.gains.begin(), s.gains.end(), doubles);
+    std::copy(s.matrix.begin(), s.matrix.end(), doubles + 3);
+    ASSERT_EQ(chain.SetParameter(ints, doubles), 0);
+}
+
+// The colour matrix with column j scaled by (largest gain) / gain j, where
+// that gain is above 0.
+std::array<double, 9> Folded(const ChainSetup& s)
+{
+    const double largest = std::max({s.gains[0], s.gains[1], s.gains[2]});
+    std::array<double, 9> m = s.matrix;
+    for (int j = 0; j < 3; ++j)
+        if (s.gains[j] > 0)
+            for (int i = 0; i < 3; ++i)
+                m[3 * i + j] *= largest / s.gains[j];
+    return m;
+}
+
+std::vector<unsigned short> ToneLut(int maxGrey)
+{
+    std::vector<unsigned short> lut(static_cast<std::size_t>(maxGrey) + 1);
+    for (std::size_t i = 0; i < lut.size(); ++i)
+        lut[i] = static_cast<unsigned short>(std::sqrt(static_cast<double>(i) * maxGrey));
+    return lut;
+}
+
+// Red, green and blue of one pixel after the fixed-point matrix (x1024,
+// truncated), the clamp to [0, max grey] and the LUT when there is one.
+std::array<int, 3> ModelColour(const ChainSetup& s, const std::array<std::int64_t, 3>& rgb,
+                               const std::vector<unsigned short>* lut)
+{
+    const std::array<double, 9> m = Folded(s);
+    std::array<int, 3> out{};
+    for (int i = 0; i < 3; ++i) {
+        std::int64_t sum = 0;
+        for (int j = 0; j < 3; ++j)
+            sum += static_cast<std::int64_t>(std::trunc(m[3 * i + j] * 1024.0)) * rgb[j];
+        const std::int64_t level = sum < 0 ? 0 : std::min<std::int64_t>(sum / 1024, s.maxGrey);
+        out[i] = lut ? (*lut)[static_cast<std::size_t>(level)] : static_cast<int>(level);
+    }
+    return out;
+}
+
+// A mosaic whose red, green and blue sites hold one colour each.
+Plane UniformMosaic(int rows, int columns, int redOffset, const std::array<int, 3>& rgb)
+{
+    Plane mosaic(rows, columns);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) {
+            const int site = 2 * (y % 2) + x % 2;
+            const int channel = site == redOffset ? 0 : site == (redOffset ^ 3) ? 2 : 1;
+            mosaic.at(y, x) = static_cast<unsigned short>(rgb[static_cast<std::size_t>(channel)]);
+        }
+    return mosaic;
+}
+
+std::vector<std::string> Labels(CTimeTable* table)
+{
+    std::vector<std::string> labels;
+    for (int i = 0; i < table->Count; ++i)
+        labels.emplace_back(std::to_string(table->Steps[i]) + " " + table->Labels[i]);
+    return labels;
+}
+
+// The work buffers of an A chain for a mosaic of rows x columns.
+struct WorkPlanes
+{
+    WorkPlanes(int rows, int columns, int halfRows, int halfColumns)
+        : green(rows, columns), half(halfRows, halfColumns)
+    {
+    }
+    void Attach(BMBildEntwicklungA001& chain, unsigned short* lut)
+    {
+        void* pointers[4] = {green.view(), half.view(), lut, this};
+        ASSERT_EQ(chain.SetParameter(pointers), 0);
+    }
+    Plane green;
+    ColourImage half;
+};
+
+}  // namespace
+
+TEST(DevelopmentChains, GainsFoldIntoTheMatrixAndSetTheWhitePoints)
+{
+    struct Case
+    {
+        std::array<double, 3> gains;
+        std::array<double, 3> columnFactors;
+        std::array<int, 3> caps;
+    };
+    const std::array<double, 9> matrix = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    for (const Case& c : {Case{{1, 2, 4}, {4, 2, 1}, {4095, 8191, 16383}},
+                          Case{{2, 0, 1}, {1, 1, 2}, {16383, 0, 8191}},
+                          Case{{0, 0, 0}, {1, 1, 1}, {0, 0, 0}}}) {
+        const ChainSetup s = {0, 16383, 0, c.gains, matrix, 6};
+        BMBildEntwicklungA001 a;
+        BMBildEntwicklungB002 b;
+        Configure(a, s);
+        Configure(b, s);
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(a.Einstellungen.Combined[i], matrix[i] * c.columnFactors[i % 3]) << i;
+        EXPECT_EQ(b.Einstellungen.Combined, a.Einstellungen.Combined);
+        EXPECT_EQ(std::vector<int>(b.WeissPunkt, b.WeissPunkt + 3), std::vector<int>(c.caps.begin(), c.caps.end()));
+
+        int ints[3] = {};
+        double doubles[12] = {};
+        a.GetParameter(ints, doubles);
+        EXPECT_EQ(std::vector<double>(doubles + 3, doubles + 12), std::vector<double>(matrix.begin(), matrix.end()));
+        EXPECT_EQ(std::vector<double>(doubles, doubles + 3), std::vector<double>(c.gains.begin(), c.gains.end()));
+    }
+    BMBildEntwicklungA001 a;
+    int n = 0;
+    int m = 0;
+    a.GetParameterLen(n, m);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(m, 12);
+    EXPECT_EQ(a.SetParameter(nullptr, nullptr), -1);
+}
+
+// A mosaic of one colour develops into that colour everywhere, so the
+// whole chain can be checked against the colour model: a wrong green phase
+// or red offset mixes the channels.
+TEST(DevelopmentChains, HalfResolutionChainDevelopsOneColourToTheModel)
+{
+    const std::array<int, 3> colours[] = {{3000, 2000, 1200}, {600, 3900, 2500}};
+    for (const ChainSetup& base : {kNeutral, kWarm, kSmall})
+        for (int redOffset = 0; redOffset < 4; ++redOffset)
+            for (bool withLut : {false, true})
+                for (const auto& rgb : colours) {
+                    ChainSetup s = base;
+                    s.redOffset = redOffset;
+                    std::array<int, 3> input = rgb;
+                    for (int& v : input)
+                        v = std::min(v, s.maxGrey);
+                    std::vector<unsigned short> lut = ToneLut(s.maxGrey);
+                    const std::array<int, 3> expected = ModelColour(
+                        s, {std::min(input[0], s.maxGrey), std::min(input[1], s.maxGrey), input[2]},
+                        withLut ? &lut : nullptr);
+                    Plane mosaic = UniformMosaic(20, 24, redOffset, input);
+                    const std::string what = "offset " + std::to_string(redOffset) + " max grey " +
+                                             std::to_string(s.maxGrey) + (withLut ? " lut" : "");
+
+                    BMBildEntwicklungA001 chain;
+                    Configure(chain, s);
+                    WorkPlanes work(20, 24, 11, 13);  // larger than half is fine
+                    work.Attach(chain, withLut ? lut.data() : nullptr);
+                    ColourImage planes(20, 24, 1);
+                    ASSERT_EQ(chain.Entwicklung(mosaic.view(), planes.view()), 0) << what;
+                    EXPECT_EQ(planes.red().pixels(), std::vector<unsigned short>(480, expected[0])) << what;
+                    EXPECT_EQ(planes.green().pixels(), std::vector<unsigned short>(480, expected[1])) << what;
+                    EXPECT_EQ(planes.blue().pixels(), std::vector<unsigned short>(480, expected[2])) << what;
+
+                    std::vector<unsigned char> bytes(20 * 24 * 3, 1);
+                    C3I1Matrix rgb8;
+                    rgb8.Rows = 20;
+                    rgb8.Columns = 24;
+                    rgb8.Pixels = bytes.data();
+                    ASSERT_EQ(chain.Entwicklung(mosaic.view(), &rgb8), 0) << what;
+                    for (std::size_t k = 0; k < bytes.size(); ++k)
+                        ASSERT_EQ(bytes[k], (expected[k % 3] >> s.shift) & 0xff) << what << " byte " << k;
+                }
+}
+
+TEST(DevelopmentChains, HalfResolutionChainRecordsItsStepsAndRefusesMissingBuffers)
+{
+    Plane mosaic(16, 16, 500);
+    std::vector<unsigned short> lut = ToneLut(0x3fff);
+    BMBildEntwicklungA001 chain;
+    Configure(chain, kNeutral);
+    WorkPlanes work(16, 16, 8, 8);
+    work.Attach(chain, nullptr);
+    ColourImage out(16, 16);
+    ASSERT_EQ(chain.Entwicklung(mosaic.view(), out.view()), 0);
+    EXPECT_EQ(Labels(chain.GetZeittabelle()),
+              (std::vector<std::string>{"0 Start", "1 SchachbrettFilter00", "2 ExtractRGBAusBayermatrix",
+                                        "3 FarbTransformationInt_3x3", "4 BildVerdopplung"}));
+    work.Attach(chain, lut.data());
+    ASSERT_EQ(chain.Entwicklung(mosaic.view(), out.view()), 0);
+    EXPECT_EQ(Labels(chain.GetZeittabelle()).back(), "5 BildVerdopplung");
+    EXPECT_EQ(Labels(chain.GetZeittabelle())[4], "4 LookUpTransformation");
+    void* back[4] = {};
+    chain.GetParameter(back);
+    EXPECT_EQ(back[0], work.green.view());
+    EXPECT_EQ(back[3], &work);
+
+    struct Case
+    {
+        std::string name;
+        int mosaicRows;
+        int greenRows;
+        int halfColumns;
+        int outColumns;
+        bool withGreen;
+    };
+    for (const Case& c : {Case{"no green plane", 16, 16, 8, 16, false}, Case{"small green plane", 16, 15, 8, 16, true},
+                          Case{"narrow half planes", 16, 16, 7, 16, true}, Case{"odd mosaic", 15, 15, 8, 16, true},
+                          Case{"output of other size", 16, 16, 8, 18, true}}) {
+        Plane m(c.mosaicRows, 16, 500);
+        Plane green(c.greenRows, 16);
+        ColourImage half(8, c.halfColumns);
+        void* pointers[4] = {c.withGreen ? green.view() : nullptr, half.view(), nullptr, nullptr};
+        chain.SetParameter(pointers);
+        ColourImage target(c.mosaicRows, c.outColumns, 7);
+        EXPECT_EQ(chain.Entwicklung(m.view(), target.view()), BMBildEntwicklungA001::kRefused) << c.name;
+        EXPECT_EQ(target.red().pixels(), std::vector<unsigned short>(target.red().pixels().size(), 7)) << c.name;
+    }
+    void* none[4] = {work.green.view(), nullptr, nullptr, nullptr};
+    chain.SetParameter(none);
+    EXPECT_EQ(chain.Entwicklung(mosaic.view(), out.view()), BMBildEntwicklungA001::kRefused);
+}
+
+namespace {
+
+// The one-pass chain, pixel by pixel as it is described: a colour per 2x2
+// cell at (r, c), means between, zeros everywhere else.
+std::vector<unsigned char> OnePassModel(const Plane& x, const ChainSetup& s, const std::vector<unsigned short>& lut)
+{
+    const int rows = x.rows();
+    const int columns = x.columns();
+    std::vector<unsigned char> y(static_cast<std::size_t>(rows) * columns * 3, 0);
+    auto at = [&](int r, int c, int i) -> unsigned char& { return y[(static_cast<std::size_t>(r) * columns + c) * 3 + i]; };
+    const std::array<double, 9> m = Folded(s);
+    const double largest = std::max({s.gains[0], s.gains[1], s.gains[2]}) > 0
+                               ? std::max({s.gains[0], s.gains[1], s.gains[2]})
+                               : 1.0;
+    int caps[3];
+    for (int j = 0; j < 3; ++j)
+        caps[j] = static_cast<int>(std::trunc(s.gains[j] * s.maxGrey / largest));
+    const int redRow = s.redOffset / 2;
+    const int redColumn = s.redOffset % 2;
+    for (int r = 2; r < rows - 2; r += 2)
+        for (int c = 2; c < columns - 2; c += 2) {
+            const long long red = std::min<long long>(x.at(r + redRow, c + redColumn) - s.black, caps[0]);
+            const long long blue = std::min<long long>(x.at(r + 1 - redRow, c + 1 - redColumn) - s.black, caps[2]);
+            const long long greens = x.at(r + redRow, c + 1 - redColumn) + x.at(r + 1 - redRow, c + redColumn);
+            const long long green =
+                std::min<long long>(static_cast<long long>(std::floor((greens - 2.0 * s.black) / 2)), caps[1]);
+            for (int i = 0; i < 3; ++i) {
+                long long sum = 0;
+                const long long v[3] = {red, green, blue};
+                for (int j = 0; j < 3; ++j)
+                    sum += static_cast<long long>(std::trunc(m[3 * i + j] * 1024.0)) * v[j];
+                const long long level = sum < 0 ? 0 : std::min<long long>(sum / 1024, s.maxGrey);
+                at(r, c, i) = static_cast<unsigned char>(lut[static_cast<std::size_t>(level)] >> s.shift);
+            }
+            for (int i = 0; i < 3; ++i) {
+                at(r, c - 1, i) = static_cast<unsigned char>((at(r, c, i) + at(r, c - 2, i)) / 2);
+                at(r - 1, c, i) = static_cast<unsigned char>((at(r, c, i) + at(r - 2, c, i)) / 2);
+                at(r - 1, c - 1, i) = static_cast<unsigned char>((at(r, c - 1, i) + at(r - 2, c - 1, i)) / 2);
+            }
+        }
+    return y;
+}
+
+}  // namespace
+
+TEST(DevelopmentChains, OnePassChainMatchesTheCellModel)
+{
+    struct Size
+    {
+        int rows;
+        int columns;
+    };
+    for (const ChainSetup& base : {kNeutral, kWarm, kSmall})
+        for (int redOffset = 0; redOffset < 4; ++redOffset)
+            for (const Size& size : {Size{20, 26}, Size{21, 27}, Size{5, 6}, Size{4, 9}}) {
+                ChainSetup s = base;
+                s.redOffset = redOffset;
+                Plane mosaic(size.rows, size.columns);
+                mosaic.randomise(static_cast<std::uint32_t>(7 + redOffset), s.maxGrey);
+                // Some values under the black level.
+                mosaic.at(size.rows / 2, size.columns / 2) = 3;
+                const std::vector<unsigned short> lut = ToneLut(s.maxGrey);
+                BMBildEntwicklungB002 chain;
+                Configure(chain, s);
+                void* pointers[4] = {nullptr, nullptr, const_cast<unsigned short*>(lut.data()), nullptr};
+                chain.SetParameter(pointers);
+                std::vector<unsigned char> bytes(static_cast<std::size_t>(size.rows) * size.columns * 3, 0xab);
+                C3I1Matrix out;
+                out.Rows = size.rows;
+                out.Columns = size.columns;
+                out.Pixels = bytes.data();
+                ASSERT_EQ(chain.Entwicklung(mosaic.view(), &out), 0);
+                EXPECT_EQ(bytes, OnePassModel(mosaic, s, lut))
+                    << "offset " << redOffset << " max grey " << s.maxGrey << " size " << size.rows << "x"
+                    << size.columns;
+                EXPECT_EQ(Labels(chain.GetZeittabelle()), (std::vector<std::string>{"0 Start", "1 BMBildEntwicklungB002"}));
+            }
+}
+
+TEST(DevelopmentChains, OnePassChainRefusesAnOtherSizeAndAMissingLut)
+{
+    Plane mosaic(12, 12, 100);
+    std::vector<unsigned short> lut = ToneLut(0x3fff);
+    std::vector<unsigned char> bytes(13 * 12 * 3, 9);
+    C3I1Matrix out;
+    out.Rows = 13;
+    out.Columns = 12;
+    out.Pixels = bytes.data();
+    BMBildEntwicklungB002 chain;
+    Configure(chain, kNeutral);
+    void* pointers[4] = {nullptr, nullptr, lut.data(), nullptr};
+    chain.SetParameter(pointers);
+    EXPECT_EQ(chain.Entwicklung(mosaic.view(), &out), BMBildEntwicklungB002::kRefused);
+    EXPECT_EQ(Labels(chain.GetZeittabelle()), (std::vector<std::string>{"0 Start"}));
+
+    out.Rows = 12;
+    void* noLut[4] = {lut.data(), lut.data(), nullptr, lut.data()};
+    chain.SetParameter(noLut);
+    void* back[4] = {};
+    chain.GetParameter(back);
+    EXPECT_EQ(back[0], nullptr);
+    EXPECT_EQ(chain.Entwicklung(mosaic.view(), &out), BMBildEntwicklungB002::kRefused);
+    EXPECT_EQ(bytes, std::vector<unsigned char>(bytes.size(), 9));
+}
