@@ -743,7 +743,6 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
         "BlemishKorrekturSpalte2(int, int, int, CI2Matrix*, CBlemishPixel2*)",
         "RGBBlemishKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
         "RGBBlemishKorrektur(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
-        "BayermaskenInterpolation(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBereichsAbbildung*)",
         "BayermaskenInterpolationPlus(int, CI2Matrix*, C3I2Matrizen*)",
         "BayermaskenInterpolationPlus(int, CI2Matrix*, C3I1Matrix*)",
         "GetMaxBMIPlusRand(int)",
