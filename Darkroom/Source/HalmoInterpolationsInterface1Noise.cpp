@@ -178,7 +178,11 @@ static int InPlaceFrame(HalmoInterpolationsInterface1& hi, int& id, CI2Matrix* c
             result = region();
         }
     } catch (int code) {
-        hi.Ueberwachung.CompleteMonitoring();
+        try {
+            hi.Ueberwachung.CompleteMonitoring();
+        } catch (int) {
+            // The run already stopped; its code stands.
+        }
         result = code;
     }
     char text[CTimeTable::kLabelSize];

@@ -358,17 +358,6 @@ int HalmoInterpolationsInterface1::VerzeichnungsKorrektur(int, CI2Matrix*, CI2Ma
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::SchaerfeFilter(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                  CI2Matrix*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::SchaerfeFilter(int, CI2Matrix*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::FarbEntsaettigung(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*)
 {
     return kOperationNotBuilt;
@@ -494,12 +483,6 @@ int HalmoInterpolationsInterface1::HighframeInterpolationGrau2MitRand(int, CBere
 }
 
 int HalmoInterpolationsInterface1::HighframeInterpolationGrau2Rand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::SchaerfeFilter(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                  CI2Matrix*)
 {
     return kOperationNotBuilt;
 }

@@ -5,6 +5,7 @@
 #include "CKrmGltFilter000.h"
 #include "CTimeTable.h"
 #include "FarbDifferenzen.h"
+#include "FilterSteps.h"
 #include "ImageChecks.h"
 
 #include <algorithm>
@@ -18,8 +19,6 @@ using darkroom::SameSize;
 namespace {
 
 constexpr int kMaxGrey = 0x3fff;
-// One recorded step is one progress unit once the interval is 100.
-constexpr int kUnitPixels = 100;
 
 // Non-empty planes of one size, no two sharing pixels.
 bool UsablePlanes(std::initializer_list<CI2Matrix*> planes)
@@ -67,8 +66,7 @@ template <typename Work>
 int RauschfilterKrmGlt000::Run(CI2Matrix* firstIn, Work&& work)
 {
     in_[0] = firstIn;
-    if (monitor_)
-        monitor_->SetSendCountIntervall(kUnitPixels);
+    darkroom::StartFilterSteps(monitor_);
     entry_ = 0;
     try {
         UpdateZeitTabelle("Start Filterung");
@@ -200,19 +198,13 @@ int RauschfilterKrmGlt000::UpdateUeberwachung(const char* label, int a, int b)
     char text[CTimeTable::kLabelSize];
     std::snprintf(text, sizeof text, "%s %d %d ", label ? label : "", a, b);
     UpdateZeitTabelle(text);
-    if (monitor_)
-        monitor_->UpdatePixelCounter(kUnitPixels);
+    darkroom::ReportFilterStep(monitor_);
     return 1;
 }
 
 int RauschfilterKrmGlt000::UpdateZeitTabelle(const char* label)
 {
-    if (!table_)
-        return 1;
-    char text[CTimeTable::kLabelSize];
-    const int rows = area_.LastRow + 1;
-    std::snprintf(text, sizeof text, "%s : %d %d %d %d ", label ? label : "", rows, rows, 0, 0);
-    table_->AddEintrag(entry_++, text);
+    darkroom::AddFilterStep(table_, entry_, label, area_.LastRow + 1);
     return 1;
 }
 
