@@ -358,11 +358,6 @@ int HalmoInterpolationsInterface1::VerzeichnungsKorrektur(int, CI2Matrix*, CI2Ma
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::FarbEntsaettigung(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::Entschmierung(int, CI2Matrix*)
 {
     return kOperationNotBuilt;

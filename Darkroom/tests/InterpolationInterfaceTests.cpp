@@ -787,7 +787,6 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
         "HDRIFilter(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)",
         "HDRIFilter(int, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "HDRIFilter(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "FarbEntsaettigung(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "RGBDynamikanpassung(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "RGBDynamikanpassung2(int, int&, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "Entschmierung(int, CI2Matrix*)",
