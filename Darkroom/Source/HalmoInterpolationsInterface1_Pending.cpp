@@ -358,10 +358,6 @@ int HalmoInterpolationsInterface1::VerzeichnungsKorrektur(int, CI2Matrix*, CI2Ma
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::Destitch(int, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
 
 
 

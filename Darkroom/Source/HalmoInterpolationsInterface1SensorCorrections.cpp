@@ -1,13 +1,18 @@
-// The de-smear operations of the interpolation interface: each runs one
-// de-smear form on a raw frame in place with the times and binning factor
-// of block 13001 and the max grey of block 1999, between a "Start" and an
-// "Ende" step. A refused call (times that make a divisor zero or are not
-// finite) returns the form's -1, which the hardware core takes as failure.
+// The sensor corrections of the interpolation interface, each on a raw frame
+// in place between a "Start" and an "Ende" step. De-smear runs one form with
+// the times and binning factor of block 13001 and the max grey of block
+// 1999; a refused call (times that make a divisor zero or are not finite)
+// returns the form's -1, which the hardware core takes as failure. Destitch
+// runs a seam corrector set from block 16001 (16003, 16004); the gain-ramp
+// corrector of the other ids is not in the library yet.
+#include "CDualOutputCorrectionRR00.h"
 #include "CTimeTable.h"
+#include "DarkroomPending.h"
 #include "EntSchmierung.h"
 #include "HalmoInterpolationsInterface1.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -18,22 +23,30 @@ void AddStep(CTimeTable& table, int step, const char* name, const CI2Matrix* pla
     table.AddEintrag(step, text);
 }
 
-// "Start" and "Ende" steps around form(T_e, T_l, T_s, binning factor, max
-// grey) with block 13001's values.
-template <typename Form>
-int RunDesmear(HalmoInterpolationsInterface1& hi, CI2Matrix* plane, Form&& form)
+// "Start" and "Ende" steps around work().
+template <typename Work>
+int RunCorrection(HalmoInterpolationsInterface1& hi, CI2Matrix* plane, Work&& work)
 {
     if (!plane)
         return -1;
     hi.SchrittTabelle->Reset();
     AddStep(*hi.SchrittTabelle, 0, "Start", plane);
     hi.OperationLaeuft = true;
-    const auto& block = hi.Blocks[HalmoInterpolationsInterface1::kEntschmierung];
-    const int result = form(block.Doubles[0], block.Doubles[1], block.Doubles[2], block.Ints[0],
-                            hi.Blocks[HalmoInterpolationsInterface1::kAllgemein].Ints[0]);
+    const int result = work();
     AddStep(*hi.SchrittTabelle, 1, "Ende", plane);
     hi.OperationLaeuft = false;
     return result;
+}
+
+// form(T_e, T_l, T_s, binning factor, max grey) with block 13001's values.
+template <typename Form>
+int RunDesmear(HalmoInterpolationsInterface1& hi, CI2Matrix* plane, Form&& form)
+{
+    return RunCorrection(hi, plane, [&] {
+        const auto& block = hi.Blocks[HalmoInterpolationsInterface1::kEntschmierung];
+        return form(block.Doubles[0], block.Doubles[1], block.Doubles[2], block.Ints[0],
+                    hi.Blocks[HalmoInterpolationsInterface1::kAllgemein].Ints[0]);
+    });
 }
 
 }  // namespace
@@ -68,5 +81,17 @@ int HalmoInterpolationsInterface1::KodakBinningEntschmierung(int, CI2Matrix* pla
 {
     return RunDesmear(*this, plane, [&](double te, double tl, double ts, int n, int max) {
         return KodakBinningEntSchmierung000(plane, te, tl, ts, n, max);
+    });
+}
+
+int HalmoInterpolationsInterface1::Destitch(int id, CI2Matrix* plane)
+{
+    if (id != 16003 && id != 16004)
+        return kOperationNotBuilt;
+    return RunCorrection(*this, plane, [&] {
+        std::unique_ptr<CDualOutputCorrectionRR00> corrector =
+            id == 16003 ? std::make_unique<CDualOutputCorrectionRR00>() : std::make_unique<CDualOutputCorrectionRR01>();
+        corrector->SetParameter(Blocks[kDestitch].Ints, Blocks[kDestitch].Doubles);
+        return corrector->Destitch(plane);
     });
 }
