@@ -3,12 +3,14 @@
 // the times and binning factor of block 13001 and the max grey of block
 // 1999; a refused call (times that make a divisor zero or are not finite)
 // returns the form's -1, which the hardware core takes as failure. Destitch
-// runs a seam corrector set from block 16001 (16003, 16004); the gain-ramp
-// corrector of the other ids is not in the library yet.
+// runs a seam corrector: the pixel exchange set from block 16001 (16003,
+// 16004) or the gain ramps (16002 with block 16001's seam flags, every other
+// id with the horizontal seam only).
 #include "CDualOutputCorrectionRR00.h"
 #include "CTimeTable.h"
-#include "DarkroomPending.h"
 #include "EntSchmierung.h"
+#include "ImageChecks.h"
+#include "TRGGBBitmapDestitchHV.h"
 #include "HalmoInterpolationsInterface1.h"
 
 #include <cstdio>
@@ -86,12 +88,21 @@ int HalmoInterpolationsInterface1::KodakBinningEntschmierung(int, CI2Matrix* pla
 
 int HalmoInterpolationsInterface1::Destitch(int id, CI2Matrix* plane)
 {
-    if (id != 16003 && id != 16004)
-        return kOperationNotBuilt;
     return RunCorrection(*this, plane, [&] {
-        std::unique_ptr<CDualOutputCorrectionRR00> corrector =
-            id == 16003 ? std::make_unique<CDualOutputCorrectionRR00>() : std::make_unique<CDualOutputCorrectionRR01>();
-        corrector->SetParameter(Blocks[kDestitch].Ints, Blocks[kDestitch].Doubles);
-        return corrector->Destitch(plane);
+        if (id == 16003 || id == 16004) {
+            std::unique_ptr<CDualOutputCorrectionRR00> corrector =
+                id == 16003 ? std::make_unique<CDualOutputCorrectionRR00>()
+                            : std::make_unique<CDualOutputCorrectionRR01>();
+            corrector->SetParameter(Blocks[kDestitch].Ints, Blocks[kDestitch].Doubles);
+            return corrector->Destitch(plane);
+        }
+        if (!darkroom::IsPlane(plane) || plane->Rows < 1 || plane->Columns < 1)
+            return -1;
+        TRGGBBitmapDestitchHV corrector(plane->Pixels, static_cast<unsigned int>(plane->Columns),
+                                        static_cast<unsigned int>(plane->Rows));
+        if (id == 16002)
+            corrector.flags = Blocks[kDestitch].Ints[2];
+        corrector.hvDestitch();
+        return 0;
     });
 }

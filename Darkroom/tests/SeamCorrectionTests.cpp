@@ -1,11 +1,12 @@
 #include "CDualOutputCorrectionRR00.h"
 #include "CTimeTable.h"
-#include "DarkroomPending.h"
 #include "HalmoInterpolationsInterface1.h"
+#include "TRGGBBitmapDestitchHV.h"
 #include "TestImages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <memory>
@@ -50,6 +51,34 @@ double LargestJump(const Plane& p, int seam)
     for (int c = seam - 48; c + 16 <= seam + 48; c += 8)
         largest = std::max(largest, std::abs(BlockMean(p, c + 8) - BlockMean(p, c)));
     return largest;
+}
+
+// A frame whose middle third (from the seam v - 24 to 2v - 24 with
+// v = (columns + 48) / 3) has a 2 % higher gain, with mild noise.
+Plane GainSegments(int rows, int columns, unsigned seed)
+{
+    Plane p(rows, columns);
+    std::mt19937 generator(seed);
+    std::uniform_int_distribution<int> noise(-3, 3);
+    const int v = (columns + 48) / 3;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            p.at(r, c) = static_cast<unsigned short>((c >= v - 24 && c < 2 * v - 24 ? 1020 : 1000) + noise(generator));
+    return p;
+}
+
+double ColumnMean(const Plane& p, int c)
+{
+    double sum = 0;
+    for (int r = 0; r < p.rows(); ++r)
+        sum += p.at(r, c) + p.at(r, c + 1);
+    return sum / (2.0 * p.rows());
+}
+
+// The level step between the cells on either side of a vertical seam.
+double SeamStep(const Plane& p, int seam)
+{
+    return std::abs(ColumnMean(p, seam) - ColumnMean(p, seam - 2));
 }
 
 }  // namespace
@@ -165,6 +194,78 @@ TEST(SeamCorrection, InterfaceDispatchesTheCorrectors)
         EXPECT_EQ(a.pixels(), b.pixels()) << id;
     }
     EXPECT_EQ(std::string(hi.SchrittTabelle->Labels[1]), "Ende : 96 240 0 0");
-    Plane c(8, 8);
-    EXPECT_EQ(hi.Destitch(16002, c.view()), kOperationNotBuilt);
+
+    // 16002 takes its seam flags from the block, every other id corrects the
+    // horizontal seam.
+    ints[2] = 1;
+    ASSERT_EQ(hi.SetParameter(16001, ints, doubles), 0);
+    for (int id : {16002, 0}) {
+        Plane a = GainSegments(320, 192, 7), b(a);
+        ASSERT_EQ(hi.Destitch(id, a.view()), 0);
+        TRGGBBitmapDestitchHV direct(b.pixels().data(), 192, 320);
+        direct.flags = id == 16002 ? 1 : 2;
+        direct.hvDestitch();
+        EXPECT_EQ(a.pixels(), b.pixels()) << id;
+    }
+}
+
+TEST(GainDestitch, RemovesTheGainStepAtAVerticalSeam)
+{
+    // 192 columns: v = 80, seams at columns 56 and 136; 320 rows give the
+    // seams 160 rows in each half, the shortest that is corrected.
+    Plane frame = GainSegments(320, 192, 1);
+    const Plane before(frame);
+    TRGGBBitmapDestitchHV corrector(frame.pixels().data(), 192, 320);
+    corrector.flags = 1;
+    corrector.hvDestitch();
+    for (int seam : {56, 136}) {
+        ASSERT_GT(SeamStep(before, seam), 15.0) << seam;
+        // Measured: 20 -> about 1.
+        EXPECT_LT(SeamStep(frame, seam), 4.0) << seam;
+    }
+}
+
+TEST(GainDestitch, LeavesFlatImagesAndUnselectedSeamsAlone)
+{
+    Plane flat(320, 192, 1000);
+    TRGGBBitmapDestitchHV level(flat.pixels().data(), 192, 320);
+    level.flags = 3;
+    level.hvDestitch();
+    EXPECT_EQ(flat.pixels(), std::vector<unsigned short>(320 * 192, 1000));
+
+    Plane frame = GainSegments(320, 192, 2);
+    const Plane before(frame);
+    TRGGBBitmapDestitchHV none(frame.pixels().data(), 192, 320);
+    none.flags = 0;
+    none.hvDestitch();
+    EXPECT_EQ(frame.pixels(), before.pixels());
+    // Too short for four sample points: nothing happens, nothing is read
+    // outside the image.
+    Plane small = GainSegments(40, 64, 3);
+    const Plane smallBefore(small);
+    TRGGBBitmapDestitchHV tiny(small.pixels().data(), 64, 40);
+    tiny.flags = 3;
+    tiny.hvDestitch();
+    EXPECT_EQ(small.pixels(), smallBefore.pixels());
+}
+
+TEST(GainDestitch, CorrectedValuesAboveSixteenBitsRescaleTheInput)
+{
+    // A bright frame whose middle segment is 5 % brighter, with a bright
+    // line left of the first seam (outside the measuring windows) that the
+    // ramp lifts past 65535.
+    Plane frame(320, 192);
+    for (int r = 0; r < 320; ++r)
+        for (int c = 0; c < 192; ++c)
+            frame.at(r, c) = static_cast<unsigned short>(c >= 56 && c < 136 ? 64000 : 61000);
+    for (int r = 0; r < 320; ++r)
+        frame.at(r, 40) = frame.at(r, 41) = 65000;
+    ASSERT_GT(SeamStep(frame, 56), 2900.0);
+    TRGGBBitmapDestitchHV corrector(frame.pixels().data(), 192, 320);
+    corrector.flags = 1;
+    EXPECT_LT(corrector.hvDestitch(), 65536);
+    // The input came back scaled (no wrapped values near 0), the step gone.
+    EXPECT_GT(*std::min_element(frame.pixels().begin(), frame.pixels().end()), 50000);
+    EXPECT_LT(SeamStep(frame, 56), 1000.0);
+    EXPECT_LT(frame.at(100, 40), 65535);
 }
