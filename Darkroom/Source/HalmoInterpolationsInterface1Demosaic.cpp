@@ -188,10 +188,12 @@ void HalmoInterpolationsInterface1::PassProgressToVariant()
     if (!Farbinterpolation000)
         return;
     // The variant reports through the context callback when one is
-    // registered, else through the plain one; with its own context, 0.
+    // registered, else through the plain one, and passes the client's
+    // context: a callback may take it for a pointer.
     Farbinterpolation000->SetCountMsg(reinterpret_cast<void*>(Ueberwachung.Callback1));
     if (Ueberwachung.Callback2)
         Farbinterpolation000->SetCountMsgmC(reinterpret_cast<void*>(Ueberwachung.Callback2));
+    Farbinterpolation000->Progress.IntContext = Ueberwachung.IntContext;
     Farbinterpolation000->Progress.CallbackInterval = Ueberwachung.CallbackInterval;
 }
 

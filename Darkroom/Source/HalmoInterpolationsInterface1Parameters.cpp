@@ -418,7 +418,13 @@ int HalmoInterpolationsInterface1::SetParameter(int id, void** pointers)
         PassProgressToVariant();
         break;
     case kContextId:
+        // Every monitor that calls the client's context callback passes the
+        // client's context, so a callback that takes it for a pointer gets
+        // its own pointer from every step.
         Ueberwachung.IntContext = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointers[0]));
+        SiebMoire006.Zaehler.IntContext = Ueberwachung.IntContext;
+        SiebMoire007.Zaehler.IntContext = Ueberwachung.IntContext;
+        PassProgressToVariant();
         break;
     case kCallbackWithPointerId:
         Ueberwachung.SetCountMsgmCV(pointers[0]);

@@ -259,10 +259,13 @@ TEST(DemosaicDispatch, RegionsOutsideTheImageOrPlanesTooSmallAreRefused)
 }
 
 int ContextReports = 0;
+int ContextsNotTheClients = 0;
+constexpr unsigned long kClientContext = 0x5eed;
 
-int ContextCallback(int, int, unsigned long)
+int ContextCallback(int, int, unsigned long context)
 {
     ++ContextReports;
+    ContextsNotTheClients += context != kClientContext;
     return 0;
 }
 
@@ -280,6 +283,9 @@ TEST(DemosaicDispatch, HeldVariantTakesTheInterfaceSettings)
     EXPECT_EQ(variant.Progress.CallbackInterval, 3);
     EXPECT_EQ(variant.Progress.Mode, 2);
     EXPECT_EQ(variant.Progress.IntContext, 0u);
+    void* context[4] = {reinterpret_cast<void*>(kClientContext)};
+    interface->SetParameter(1005, context);
+    EXPECT_EQ(variant.Progress.IntContext, kClientContext);
 
     // A max grey set later reaches the kept variant on its next use.
     ints[0] = 1000;
@@ -297,8 +303,11 @@ TEST(DemosaicDispatch, HeldVariantTakesTheInterfaceSettings)
     Planes out(192, 256);
     CBereich_Offset region = Region(0, 0, 191, 255, 0);
     ContextReports = 0;
+    ContextsNotTheClients = 0;
     EXPECT_EQ(Dispatch(*interface, 2018, region, mosaic, out), 0);
     EXPECT_GT(ContextReports, 0);
+    // Every report of the variant carries the client's context.
+    EXPECT_EQ(ContextsNotTheClients, 0);
 }
 
 TEST(DemosaicDispatch, TimingAndProgressQueriesReachTheHeldVariant)

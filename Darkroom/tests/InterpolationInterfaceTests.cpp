@@ -350,7 +350,9 @@ TEST(InterpolationInterface, ProgressCallbacksAreRegisteredByPointerBlocks)
     void* count[4] = {reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x1234))};
     interface->SetParameter(1005, count);
     EXPECT_EQ(monitor.IntContext, 0x1234u);
-    EXPECT_EQ(Concrete(*interface).SiebMoire006.Zaehler.IntContext, 0u);
+    // The sieve filters report to the same client with the same context.
+    EXPECT_EQ(Concrete(*interface).SiebMoire006.Zaehler.IntContext, 0x1234u);
+    EXPECT_EQ(Concrete(*interface).SiebMoire007.Zaehler.IntContext, 0x1234u);
 
     void* plus[4] = {&context, nullptr, &monitor, &count};
     interface->SetParameter(21001, plus);

@@ -1,6 +1,7 @@
 // Frame parameters, frame transfer, acquisitions and the isochronous receive
 // against a simulated back, with the back's and the bus's faults.
 #include "IsoCamTestBus.h"
+#include "KeepUpPace.h"
 
 #include <atomic>
 #include <deque>
@@ -428,8 +429,8 @@ TEST_F(IsoCamFrame, AStalledHostLosesTheFrameReportsItOnceAndTakesTheNextOneWhol
     EXPECT_EQ(Statuses(), std::vector<fuint>{7});
 
     // The next start, with no abort between, is not failed by the lost
-    // frame; at the real pace the host keeps up with the bus.
-    SimBus::Instance().SetTimeScale(1.0);
+    // frame; at kKeepUpPace the host keeps up with the bus.
+    SimBus::Instance().SetTimeScale(kKeepUpPace);
     WithBack([](SimBasicBack& back) { back.holdFrames = false; });
     events.Clear();
     const std::uint64_t lost = SimBus::Instance().PacketsLost();
@@ -509,12 +510,12 @@ TEST_P(IsoCamLiveLoss, IsReportedOnceAndTheFramesDeliveredWholeAreTheBacks)
                                            : std::make_pair(counts.first, counts.second + 1);
             return counts;
         };
-        // The frames that follow come at the real pace, which the host keeps
+        // The frames that follow come at kKeepUpPace, which the host keeps
         // up with, one at a time, each once the one before has reached the
         // client, so that no buffer is reused early; frames held in before
         // may still be reported meanwhile, so the back goes on until three
         // frames have followed the failure.
-        SimBus::Instance().SetTimeScale(1.0);
+        SimBus::Instance().SetTimeScale(kKeepUpPace);
         for (int k = 0; k < 12 && (tally().first < c.failures || tally().second < 3); ++k) {
             ASSERT_TRUE(WaitUntil(holding));
             const std::size_t before = events.Of(Event::Frame).size();

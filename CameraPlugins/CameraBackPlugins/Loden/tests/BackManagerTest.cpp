@@ -397,8 +397,19 @@ TEST_F(LodenManager, ABackPulledDuringACaptureEndsItOnceWithATransferError)
         return log.statuses;
     };
     ASSERT_TRUE(WaitUntil([&] { return !statuses().empty(); }));
-    // The back is gone with its handle; nothing more is reported.
-    EXPECT_THROW(manager.AbortAcquisition(handle), std::invalid_argument);
+    // The capture's end is reported first; then the back goes with its
+    // handle (an abort meanwhile finds a back that no longer acquires), and
+    // nothing more is reported.
+    const auto handleRefused = [&] {
+        try {
+            manager.AbortAcquisition(handle);
+        } catch (const std::invalid_argument&) {
+            return true;
+        } catch (const std::logic_error&) {
+        }
+        return false;
+    };
+    EXPECT_TRUE(WaitUntil(handleRefused));
     EXPECT_EQ(statuses(), std::vector<std::uint32_t>({65538}));
     EXPECT_FALSE(log.late);
 }

@@ -5,6 +5,7 @@
 #include "FrameCallbacks.h"
 #include "HostPrograms.h"
 #include "LodenBackFixture.h"
+#include "KeepUpPace.h"
 
 #include <array>
 #include <cmath>
@@ -444,8 +445,8 @@ TEST_F(BackSequencer, AWaitBlockGoesOnAtTheFirstOfItsPinEvents)
 TEST_F(BackSequencer, AFullStillFrameCarriesItsHeaderAndTheScene)
 {
     // A full frame is larger than the host's receive ring: the bus runs at
-    // the real pace, which the host keeps up with on a loaded machine too.
-    SimBus::Instance().SetTimeScale(1.0);
+    // kKeepUpPace, which the host keeps up with on a loaded machine too.
+    SimBus::Instance().SetTimeScale(kKeepUpPace);
     Connected();
     Camera& c = *camera;
     ASSERT_EQ(HostPrograms::BaseStill(c, 0.5), FireC_RES_OK);

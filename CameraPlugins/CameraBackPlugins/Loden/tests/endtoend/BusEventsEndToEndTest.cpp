@@ -5,6 +5,7 @@
 #include "EndToEndSupport.h"
 
 #include "WaitUntil.h"
+#include "KeepUpPace.h"
 
 #include <algorithm>
 #include <thread>
@@ -73,10 +74,10 @@ TEST(LodenEndToEndBusEvents, AHostThatStallsDuringATransferLosesThatImageOnceAnd
     EXPECT_GT(statuses.back(), 0x10000u) << ::testing::PrintToString(statuses);
     EXPECT_EQ(std::count_if(statuses.begin(), statuses.end(), [](UInt32 s) { return s > 0x10000; }), 1);
 
-    // The next image, larger than the ring too, at the real pace.
+    // The next image, larger than the ring too, at kKeepUpPace.
     gCore->Edit([](SimLodenBack& back) { back.cameraBody.releases = true; });
     const std::uint64_t before = SimBus::Instance().PacketsLost();
-    const BusPace real(1.0);
+    const BusPace real(kKeepUpPace);
     const CaptureResult next = driver.Start();
     EXPECT_EQ(next.Statuses(), (std::vector<UInt32>{1, 2, 3, 4, 5}));
     EXPECT_TRUE(PixelsAreTheFrames(next.buffer, gCore->ReadoutOf(0), driver.LastSentFrame()));

@@ -134,8 +134,8 @@ class BusPace {
 public:
     // The programs' pace, a quarter of the real one. A frame that fits the
     // host's receive ring (4000 packets) cannot overrun it at any pace;
-    // tests of larger frames run at the real pace, which a host on a loaded
-    // machine keeps up with.
+    // tests of larger frames run at kKeepUpPace (KeepUpPace.h), the wire's
+    // own pace, which a host on a loaded machine keeps up with.
     static constexpr double kTests = 0.25;
     explicit BusPace(double scale) { SimBus::Instance().SetTimeScale(scale); }
     ~BusPace() { SimBus::Instance().SetTimeScale(kTests); }

@@ -2,6 +2,7 @@
 // at a binning, detail frames of a region, and the transfer reopened with
 // the new size when either changes while it is open.
 #include "EndToEndSupport.h"
+#include "KeepUpPace.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ std::size_t SizeReportCount()
 void ExpectLiveFrame(CaptureDriver& driver, std::uint32_t slot, TKType mode)
 {
     // Overview frames can be larger than the host's receive ring, so they
-    // come at the real pace, which a host on a loaded machine keeps up with.
-    const BusPace real(1.0);
+    // come at kKeepUpPace, which a host on a loaded machine keeps up with.
+    const BusPace real(kKeepUpPace);
     const CaptureResult frame = driver.Start();
     // Live programs run their blocks without notifying: the end of the last
     // block completes the frame, once.

@@ -1,6 +1,7 @@
 // A Loden 75 H back through the camera core: it attaches after the delay,
 // then takes a black reference, a full-frame still and a 4-shot capture.
 #include "EndToEndSupport.h"
+#include "KeepUpPace.h"
 
 
 namespace {
@@ -38,7 +39,7 @@ TEST(LodenEndToEndStill, TheBackAppearsAsACameraThreeSecondsAfterItIsPlugged)
 TEST(LodenEndToEndStill, AFullFrameStillAndItsBlackReferenceCarryTheBacksFrames)
 {
     // Full frames are larger than the host's receive ring.
-    const BusPace real(1.0);
+    const BusPace real(kKeepUpPace);
     CaptureDriver driver(*gCore);
     gCore->Camera().SetIntegrationTime(0.05);
     const std::size_t size = driver.Enable();
@@ -85,7 +86,7 @@ TEST(LodenEndToEndStill, AFullFrameStillAndItsBlackReferenceCarryTheBacksFrames)
 
 TEST(LodenEndToEndStill, AStillAtTheRealPaceTakesItsRowsAndItsBusCycles)
 {
-    const BusPace real(1.0);
+    const BusPace real(kKeepUpPace);
     const BackArea area(*gCore, 0, 1200, 3000, 512, 256);
     CaptureDriver driver(*gCore);
     gCore->Camera().SetIntegrationTime(0.02);
