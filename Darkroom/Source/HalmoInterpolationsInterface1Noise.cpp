@@ -185,7 +185,7 @@ static int InPlaceFrame(HalmoInterpolationsInterface1& hi, int& id, CI2Matrix* c
         }
         result = code;
     }
-    char text[CTimeTable::kLabelSize];
+    char text[32];
     std::snprintf(text, sizeof text, "RauschFilter %d", id);
     AddPlaneStep(*hi.SchrittTabelle, 2, text, plane);
     hi.OperationLaeuft = false;
