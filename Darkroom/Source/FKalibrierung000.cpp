@@ -400,3 +400,40 @@ int CCGetWeiss(RGBErweiterungVektor* termsY, RGBErweiterungVektor* termsXZ, DMat
 {
     return CCGetWeiss(kDefaultWhitePatch, termsY, termsXZ, M, white);
 }
+
+int CCLabDifferenz(FarbTripelVektor* ref, Sensor_RGBVektor* rgb, RGBrgbErweiterung000* ext, CIE_XYZ* white,
+                   DMatrix* M, CIE_LabVektor* out)
+{
+    if (!ref || !rgb || !ext || !white || !out || ref->Count != rgb->Count)
+        return -1;
+    CIE_XYZ probe;
+    if (ref->Count > 0 && CCGetWeiss1(0, rgb, ext, M, &probe) != 1)
+        return -1;
+    for (int k = 0; k < ref->Count; ++k) {
+        CIE_XYZ fit;
+        CCGetWeiss1(k, rgb, ext, M, &fit);
+        const CIE_Lab r = LabOf(XYZOf(ref, k), white);
+        const CIE_Lab f = LabOf(fit, white);
+        out->AddLab(r.L - f.L, r.a - f.a, r.b - f.b);
+    }
+    return 1;
+}
+
+int CCGetWeiss1(int index, Sensor_RGBVektor* rgb, RGBrgbErweiterung000* ext, DMatrix* M, CIE_XYZ* out)
+{
+    if (!rgb || !ext || !out || !rgb->GetElement(index))
+        return -1;
+    const FarbTripel* c = rgb->GetElement(index);
+    double X = 0.0;
+    double Y = 0.0;
+    double Z = 0.0;
+    if (ext->ComputeXYZ1(c->Values[0], c->Values[1], c->Values[2], M, X, Y, Z) != 1)
+        return -1;
+    *out = CIE_XYZ(X, Y, Z);
+    return 1;
+}
+
+int CCGetWeiss1(Sensor_RGBVektor* rgb, RGBrgbErweiterung000* ext, DMatrix* M, CIE_XYZ* out)
+{
+    return CCGetWeiss1(kDefaultWhitePatch, rgb, ext, M, out);
+}

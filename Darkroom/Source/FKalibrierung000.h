@@ -12,6 +12,7 @@
 #include "DarkroomExport.h"
 #include "FarbTripelVektor.h"
 #include "RGBErweiterung.h"
+#include "RGBrgbErweiterung.h"
 #include "XYZGewicht.h"
 
 // A[i][j] = sum_k w_k[c] t_k[i] t_k[j]. -1 A not square, -2 A's size is not m,
@@ -76,3 +77,11 @@ DARKROOM_EXPORT int CCGetWeiss(int index, RGBErweiterungVektor* termsY, RGBErwei
                                CIE_XYZ* white);
 DARKROOM_EXPORT int CCGetWeiss(RGBErweiterungVektor* termsY, RGBErweiterungVektor* termsXZ, DMatrix* M,
                                CIE_XYZ* white);
+
+// Through a chromaticity term object with an xIy matrix (ComputeXYZ1): the
+// per-patch Lab differences, and the fitted XYZ of patch index (113).
+DARKROOM_EXPORT int CCLabDifferenz(FarbTripelVektor* ref, Sensor_RGBVektor* rgb, RGBrgbErweiterung000* ext,
+                                   CIE_XYZ* white, DMatrix* M, CIE_LabVektor* out);
+DARKROOM_EXPORT int CCGetWeiss1(int index, Sensor_RGBVektor* rgb, RGBrgbErweiterung000* ext, DMatrix* M,
+                                CIE_XYZ* out);
+DARKROOM_EXPORT int CCGetWeiss1(Sensor_RGBVektor* rgb, RGBrgbErweiterung000* ext, DMatrix* M, CIE_XYZ* out);

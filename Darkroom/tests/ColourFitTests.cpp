@@ -1,5 +1,7 @@
+#include "ColourCharts.h"
 #include "FKalibrierung000.h"
 #include "FKalibrierungKrl.h"
+#include "KalibriereKoeffModell.h"
 
 #include <gtest/gtest.h>
 
@@ -10,27 +12,9 @@
 #include <random>
 #include <vector>
 
-namespace {
+using namespace colour_test;
 
-std::unique_ptr<RGBErweiterung001> TermSet(int number)
-{
-    switch (number) {
-    case 2: return std::make_unique<RGBErweiterung002>();
-    case 3: return std::make_unique<RGBErweiterung003>();
-    case 4: return std::make_unique<RGBErweiterung004>();
-    case 5: return std::make_unique<RGBErweiterung005>();
-    case 6: return std::make_unique<RGBErweiterung006>();
-    case 7: return std::make_unique<RGBErweiterung007>();
-    case 8: return std::make_unique<RGBErweiterung008>();
-    case 9: return std::make_unique<RGBErweiterung009>();
-    case 10: return std::make_unique<RGBErweiterung010>();
-    case 11: return std::make_unique<RGBErweiterung011>();
-    case 12: return std::make_unique<RGBErweiterung012>();
-    case 13: return std::make_unique<RGBErweiterung013>();
-    case 14: return std::make_unique<RGBErweiterung014>();
-    default: return std::make_unique<RGBErweiterung015>();
-    }
-}
+namespace {
 
 std::vector<double> Terms(RGBErweiterung001& set, double r, double g, double b)
 {
@@ -39,59 +23,13 @@ std::vector<double> Terms(RGBErweiterung001& set, double r, double g, double b)
     return out;
 }
 
-// A chart of n patches: sensor colours in scale * (0.05, 1) with a fixed seed,
-// their terms, and references made by a known matrix from those terms. The
-// coefficients lie in (-1, 1), or in (0, positive) when that is given.
-struct SyntheticChart
-{
-    SyntheticChart(RGBErweiterung001& set, int n, unsigned seed, double scale = 1.0, double positive = 0.0)
-        : m(set.length), matrix(3, m), rgb(0), terms(n), ref(0)
-    {
-        std::mt19937 random(seed);
-        std::uniform_real_distribution<double> channel(0.05, 1.0);
-        std::uniform_real_distribution<double> coefficient(-1.0, 1.0);
-        for (int i = 0; i < 3 * m; ++i)
-            matrix.Elements[i] = positive > 0.0 ? std::fabs(coefficient(random)) * positive : coefficient(random);
-        for (int k = 0; k < n; ++k) {
-            Sensor_RGB c(channel(random) * scale, channel(random) * scale, channel(random) * scale);
-            rgb.AddRGB(c.R, c.G, c.B);
-            set.InitVektor(&c);
-            terms.AddRGBErweiterung(&set);
-            double xyz[3] = {0, 0, 0};
-            for (int row = 0; row < 3; ++row)
-                for (int i = 0; i < m; ++i)
-                    xyz[row] += matrix.Elements[row * m + i] * set.terms[i];
-            ref.AddXYZ(xyz[0], xyz[1], xyz[2]);
-        }
-    }
-
-    int m;
-    DMatrix matrix;
-    Sensor_RGBVektor rgb;
-    RGBErweiterungVektor terms;
-    CIE_XYZVektor ref;
-};
-
-double LargestDifference(const DMatrix& a, const DMatrix& b)
-{
-    double d = 0.0;
-    for (int i = 0; i < a.Rows * a.Columns; ++i)
-        d = std::max(d, std::fabs(a.Elements[i] - b.Elements[i]));
-    return d;
-}
-
-void Fill(DMatrix& m, double v)
-{
-    std::fill_n(m.Elements, m.Rows * m.Columns, v);
-}
-
 } // namespace
 
 TEST(TermSets, LengthsAndEdgeColours)
 {
     const int lengths[] = {3, 6, 9, 16, 20, 6, 11, 6, 9, 12, 9, 12, 6, 6};
     for (int set = 2; set <= 15; ++set) {
-        auto t = TermSet(set);
+        auto t = CreateTermSet(set);
         EXPECT_EQ(t->length, lengths[set - 2]) << set;
         const std::vector<double> v = Terms(*t, 0.3, 0.5, 0.7);
         EXPECT_EQ(v[0], 0.3);
@@ -131,7 +69,7 @@ TEST(TermSets, RawChannelDivisorsOfTheSixteenTermSetAreUnguarded)
 TEST(TermSets, ProportionalSetsScaleWithTheColour)
 {
     for (int set : {3, 4, 5, 12, 13, 14, 15}) {
-        auto t = TermSet(set);
+        auto t = CreateTermSet(set);
         const std::vector<double> a = Terms(*t, 30, 50, 70);
         const std::vector<double> b = Terms(*t, 90, 150, 210);
         for (std::size_t i = 0; i < a.size(); ++i)
@@ -297,7 +235,7 @@ TEST(Weights, LabSensitivityIsLargerForDarkPatches)
 TEST(Fit, SyntheticChartFitsBackToItsMatrixForEveryTermSet)
 {
     for (int set = 2; set <= 15; ++set) {
-        auto t = TermSet(set);
+        auto t = CreateTermSet(set);
         // Set 015 scales its products by 1/256: give it values of that size.
         SyntheticChart chart(*t, 240, 100u + static_cast<unsigned>(set), set == 15 ? 256.0 : 1.0);
         XYZGewichtVektor weights(0);
@@ -506,7 +444,7 @@ TEST(CoupledFit, SyntheticChartFitsBackToItsMatrix)
 {
     CIE_XYZ white(95.047, 100.0, 108.883);
     for (int setNumber : {2, 3, 7, 9}) {
-        auto set = TermSet(setNumber);
+        auto set = CreateTermSet(setNumber);
         // Positive coefficients of up to 30 put the references in the range
         // of a white of 100.
         SyntheticChart chart(*set, 240, 40u + static_cast<unsigned>(setNumber), 1.0, 30.0);
