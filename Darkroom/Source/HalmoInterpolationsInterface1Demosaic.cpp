@@ -6,6 +6,7 @@
 #include "BMFarbinterpolation017.h"
 #include "BMFarbinterpolation041.h"
 #include "BMFarbinterpolationD000.h"
+#include "BMFarbinterpolationD032.h"
 #include "BMFarbinterpolationG000.h"
 #include "BMFarbinterpolationG003.h"
 #include "BVAlgorithmen0.h"
@@ -94,9 +95,30 @@ bool KnownG000(int number)
 using MakeD000 = BMFarbinterpolationD000* (*)();
 using MakeG000 = BMFarbinterpolationG000* (*)();
 
-MakeD000 BuiltD000(int)
+MakeD000 BuiltD000(int number)
 {
-    return nullptr;
+    switch (number) {
+    case 4:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD004(); };
+    case 8:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD008(); };
+    case 12:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD012(); };
+    case 13:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD013(); };
+    case 16:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD016(); };
+    case 18:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD018(); };
+    case 30:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD030(); };
+    case 31:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD031(); };
+    case 32:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD032(); };
+    default:
+        return nullptr;
+    }
 }
 
 MakeG000 BuiltG000(int number)

@@ -1,0 +1,26 @@
+// Contrast filters that find blinking pixels on a Bayer image: a pixel that
+// differs strongly, and in the same direction, from all eight of its
+// same-colour neighbours (two rows and/or two columns away) gets a nonzero
+// contrast value; every other pixel of the contrast image is 0.
+#pragma once
+
+#include "DarkroomExport.h"
+
+class CI2Matrix;
+
+// Contrast against a neighbour N with offset K: 1024 |P - N| / (K + min(P, N)).
+// A centre is detected when every neighbour's contrast exceeds `threshold`
+// and lies on the side of the left neighbour; it gets the smallest of the
+// eight contrasts, at most 65535. Centres are rows 2..rows-3, columns
+// 4..columns-3. Returns 1, or -1 with nothing written when the threshold or
+// offset is below 1, or the contrast image is not a separate plane of the
+// image's size.
+DARKROOM_EXPORT int BlinkerFilter3BM(int threshold, int offset, CI2Matrix* image, CI2Matrix* contrast);
+
+// The tolerant form: a neighbour fails when its contrast is below the
+// threshold or it lies on the other side than the left neighbour; a centre
+// is dropped once failureLimit neighbours have failed (a limit of 0 or less
+// detects nothing). A detected centre gets the smallest of all eight
+// contrasts plus 1, at most 65535. Results as for BlinkerFilter3BM.
+DARKROOM_EXPORT int BlinkerFilter4BM(int threshold, int offset, int failureLimit, CI2Matrix* image,
+                                     CI2Matrix* contrast);
