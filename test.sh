@@ -26,7 +26,8 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 # The ThreadSanitizer tree builds only the test programs that exercise
 # threads: every test program but those named here, whose libraries start no
 # thread. Fuzz replays and benchmarks stay in the other trees.
-no_threads='^(DarkroomTests|LodenCommonTests)$'
+no_threads_names='DarkroomTests|LodenCommonTests'
+no_threads="^(${no_threads_names})\$"
 thread_test_programs() {
   ninja -C "$root/build/tsan" -t targets all | sed -n 's/^\([A-Za-z][A-Za-z0-9]*Tests\): phony$/\1/p' | grep -Ev "$no_threads"
 }
@@ -38,7 +39,9 @@ for tree in "${trees[@]}"; do
     "$root/scripts/build.sh" tsan --configure-only
     mapfile -t programs < <(thread_test_programs)
     "$root/scripts/build.sh" tsan "${programs[@]}"
-    skip=(-E '_NOT_BUILT$|^fuzz\.')
+    # Tests of programs not built here: discovered ones are registered as
+    # *_NOT_BUILT, sharded ones by their shard names.
+    skip=(-E "_NOT_BUILT\$|^fuzz\.|(^|\.)(${no_threads_names})\.shard[0-9]+\$")
   else
     "$root/scripts/build.sh" "$tree"
   fi
