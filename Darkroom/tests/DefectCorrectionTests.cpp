@@ -4,6 +4,7 @@
 // refusals.
 #include "BlemishKorrektur.h"
 #include "CBlemishPixel.h"
+#include "DefectScenes.h"
 #include "TestImages.h"
 
 #include <gtest/gtest.h>
@@ -16,52 +17,16 @@
 
 namespace {
 
+using darkroom_test::Correct509;
+using darkroom_test::DefectScene;
 using darkroom_test::Plane;
+using darkroom_test::SyncCounts;
 
-// A dark-frame-like mosaic: a level per Bayer phase, a gentle slope and
-// seeded noise of +-noise.
-Plane Scene(int rows, int columns, std::uint32_t seed, int noise)
-{
-    Plane p(rows, columns);
-    std::mt19937 generator(seed);
-    std::uniform_int_distribution<int> jitter(-noise, noise);
-    const int level[4] = {900, 1400, 1350, 700};
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            p.at(r, c) = static_cast<unsigned short>(level[(r % 2) * 2 + c % 2] + r + c / 2 + jitter(generator));
-    return p;
-}
-
-void Sync(CBlemishPixel2& list)
-{
-    list.Punktdefekte = list.PDV->akt_anz;
-    list.Spaltendefekte = list.SDV->akt_anz;
-    list.Zeilendefekte = list.ZDV->akt_anz;
-    list.Clusterdefekte = list.CDV->akt_anz;
-    list.DoppelSpaltendefekte = list.DSDV->akt_anz;
-}
-
-// The standard correction of every capture, in its order.
-void Correct509(CI2Matrix* image, CBlemishPixel2* list)
-{
-    int ints[4] = {0, 0, 0, 0};
-    double doubles[1] = {0.0};
-    BlemishKorrektur007 points;
-    BlemishDSKorrektur004 doubleColumns;
-    BlemishClusterKorrektur3 clusters;
-    BlemishClusterGlaettung2 smoothing;
-    for (MemberAlgorithm* m : std::vector<MemberAlgorithm*>{&points, &doubleColumns, &clusters, &smoothing})
-        m->SetParameter(ints, doubles);
-    ASSERT_EQ(points.Korrektur(image, list), 1);
-    ASSERT_EQ(doubleColumns.Korrektur(image, list), 1);
-    ASSERT_EQ(clusters.Korrektur(image, list), 1);
-    ASSERT_EQ(smoothing.Glaettung(image, list), 1);
-}
 
 TEST(DefectCorrection, StandardRoadRestoresListedDefectsAndNothingElse)
 {
     const int rows = 96, columns = 128, noise = 6;
-    const Plane clean = Scene(rows, columns, 7, noise);
+    const Plane clean = DefectScene(rows, columns, 7, noise);
     Plane image(clean);
     CBlemishPixel2 list;
     std::vector<bool> listed(static_cast<std::size_t>(rows * columns), false);
@@ -91,9 +56,9 @@ TEST(DefectCorrection, StandardRoadRestoresListedDefectsAndNothingElse)
         for (int c = 90; c < 95; ++c)
             mark(r, c, 16000);
     list.CDV->AddClusterDefekt(30, 90, 5, 5);
-    Sync(list);
+    SyncCounts(list);
 
-    Correct509(image.view(), &list);
+    ASSERT_TRUE(Correct509(image.view(), &list));
 
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
@@ -138,7 +103,7 @@ TEST(DefectCorrection, EveryRecordKindIsAddressedThroughTheOffsets)
         list.SDV->AddSpaltenDefekt(1, 5, 8);
         list.ZDV->AddZeilenDefekt(2 + rowOffset, 14 + columnOffset, 20 + columnOffset);
         list.ZDV->AddZeilenDefekt(8, 5, 8);
-        Sync(list);
+        SyncCounts(list);
         auto correction = corrector.make();
         int ints[2] = {rowOffset, columnOffset};
         correction->SetParameter(ints, nullptr);
@@ -161,7 +126,7 @@ TEST(DefectCorrection, ColumnRunsAreClippedToTheImage)
         CBlemishPixel2 list;
         list.SDV->AddSpaltenDefekt(8, -5, 40);
         list.SDV->AddSpaltenDefekt(12, 6, 4);
-        Sync(list);
+        SyncCounts(list);
         auto correction = corrector.make();
         ASSERT_EQ(correction->Korrektur(image.view(), &list), 1);
         for (int r = 0; r < 16; ++r)
@@ -180,7 +145,7 @@ TEST(DefectCorrection, PointTiesGoVerticalInTheLineCorrectionAndHorizontalInTheD
         image.at(8, 8) = 0;
         CBlemishPixel2 list;
         list.PDV->AddPunktDefekt(8, 8);
-        Sync(list);
+        SyncCounts(list);
         correction.Korrektur(image.view(), &list);
         return image.at(8, 8);
     };
@@ -201,7 +166,7 @@ TEST(DefectCorrection, EstimatesAreClampedToTheGreyRange)
             CBlemishPixel2 list;
             list.PDV->AddPunktDefekt(position, position);
             list.SDV->AddSpaltenDefekt(12, 0, 15);
-            Sync(list);
+            SyncCounts(list);
             correction->Korrektur(dark.view(), &list);
             correction->Korrektur(bright.view(), &list);
             EXPECT_EQ(dark.at(position, position), 1);
@@ -232,7 +197,7 @@ TEST(DefectCorrection, DoubleColumnsInAFlatAreaAndOutsideTheMargins)
             image.at(r, column) = image.at(r, column + 1) = 0;
         CBlemishPixel2 list;
         list.DSDV->AddSpaltenDefekt(column, 2, 37);
-        Sync(list);
+        SyncCounts(list);
         EXPECT_EQ(correction.Korrektur(image.view(), &list), 1);
         return image;
     };
@@ -265,7 +230,7 @@ TEST(DefectCorrection, ClusterFillLeavesBorderClustersAndFillsAFlatPixelFromItsC
     CBlemishPixel2 list;
     list.CDV->AddClusterDefekt(9, 9, 1, 1);
     list.CDV->AddClusterDefekt(3, 10, 1, 1);
-    Sync(list);
+    SyncCounts(list);
     BlemishClusterKorrektur3 fill;
     ASSERT_EQ(fill.Korrektur(image.view(), &list), 1);
     EXPECT_EQ(image.at(9, 9), 500);
@@ -285,7 +250,7 @@ TEST(DefectCorrection, ClusterSmoothingReplacesOnlyMarkedPixelsThatStandOut)
     const unsigned char mask[] = {1, 0, 0, 0, 0, 1};
     CBlemishPixel2 list;
     list.CDV->AddClusterDefekt(6, 6, 2, 3, mask, 3);
-    Sync(list);
+    SyncCounts(list);
     BlemishClusterGlaettung2 smoothing;
     ASSERT_EQ(smoothing.Glaettung(image.view(), &list), 1);
     EXPECT_EQ(image.at(6, 6), 1000);
@@ -299,7 +264,7 @@ TEST(DefectCorrection, MissingOrTooSmallInputsAreRefusedUntouched)
     list.PDV->AddPunktDefekt(2, 2);
     list.CDV->AddClusterDefekt(2, 2, 1, 1);
     list.DSDV->AddSpaltenDefekt(2, 0, 4);
-    Sync(list);
+    SyncCounts(list);
     Plane tiny(5, 5, 0);
     Plane six(6, 6, 0);
     for (const Corrector& corrector : kCorrectors) {
