@@ -5,6 +5,7 @@
 // entry operations frame this with the time tables and the progress count;
 // the green family does the same for a green plane alone.
 #include "BMFarbinterpolation000.h"
+#include "BMFarbinterpolationD018.h"
 #include "BVAlgorithmen0.h"
 #include "CTimeTable.h"
 #include "DemosaicIds.h"
@@ -366,6 +367,19 @@ int HalmoInterpolationsInterface1::BayermaskenInterpolation(int id, CBereich_Off
         return code;
     } catch (int code) {
         DeleteAntiMoireBildStrukturen();
+        return code;
+    }
+}
+
+int HalmoInterpolationsInterface1::BayermaskenInterpolationGruenOhneRand(int, CBereich_Offset* region, CI2Matrix* raw,
+                                                                        CI2Matrix* green)
+{
+    // Every id computes the green core with a variant of its own, with its
+    // constructor's settings; the id only sets the stripes' width.
+    try {
+        BMFarbinterpolationD018 variant;
+        return variant.InterpolateGruen(region, raw, green);
+    } catch (int code) {
         return code;
     }
 }

@@ -3,9 +3,19 @@
 // is asked for again and replaced when another number of its series is, and
 // receives the interface's progress settings, max grey and demosaic
 // parameters. Also the border width each id needs around a region.
+#include "BMFarbinterpolation014.h"
 #include "BMFarbinterpolation017.h"
+#include "BMFarbinterpolation026.h"
+#include "BMFarbinterpolation031.h"
+#include "BMFarbinterpolation033.h"
+#include "BMFarbinterpolation034.h"
+#include "BMFarbinterpolation035.h"
+#include "BMFarbinterpolation036.h"
+#include "BMFarbinterpolation037.h"
+#include "BMFarbinterpolation040.h"
 #include "BMFarbinterpolation041.h"
 #include "BMFarbinterpolationD000.h"
+#include "BMFarbinterpolationD032.h"
 #include "BMFarbinterpolationG000.h"
 #include "BMFarbinterpolationG003.h"
 #include "BVAlgorithmen0.h"
@@ -51,15 +61,51 @@ bool Known000(int number)
 // The known numbers whose algorithm is in the library.
 bool Built000(int number)
 {
-    return number == 17 || number == 41;
+    switch (number) {
+    case 14:
+    case 17:
+    case 26:
+    case 31:
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+    case 37:
+    case 40:
+    case 41:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // A new variant of a built number; null when memory is exhausted.
 BMFarbinterpolation000* NewVariant000(int number)
 {
-    if (number == 41)
+    switch (number) {
+    case 14:
+        return new (std::nothrow) BMFarbinterpolation014();
+    case 26:
+        return new (std::nothrow) BMFarbinterpolation026();
+    case 31:
+        return new (std::nothrow) BMFarbinterpolation031();
+    case 33:
+        return new (std::nothrow) BMFarbinterpolation033();
+    case 34:
+        return new (std::nothrow) BMFarbinterpolation034();
+    case 35:
+        return new (std::nothrow) BMFarbinterpolation035();
+    case 36:
+        return new (std::nothrow) BMFarbinterpolation036();
+    case 37:
+        return new (std::nothrow) BMFarbinterpolation037();
+    case 40:
+        return new (std::nothrow) BMFarbinterpolation040();
+    case 41:
         return new (std::nothrow) BMFarbinterpolation041();
-    return new (std::nothrow) BMFarbinterpolation017();
+    default:
+        return new (std::nothrow) BMFarbinterpolation017();
+    }
 }
 
 bool KnownD000(int number)
@@ -94,9 +140,30 @@ bool KnownG000(int number)
 using MakeD000 = BMFarbinterpolationD000* (*)();
 using MakeG000 = BMFarbinterpolationG000* (*)();
 
-MakeD000 BuiltD000(int)
+MakeD000 BuiltD000(int number)
 {
-    return nullptr;
+    switch (number) {
+    case 4:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD004(); };
+    case 8:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD008(); };
+    case 12:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD012(); };
+    case 13:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD013(); };
+    case 16:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD016(); };
+    case 18:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD018(); };
+    case 30:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD030(); };
+    case 31:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD031(); };
+    case 32:
+        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD032(); };
+    default:
+        return nullptr;
+    }
 }
 
 MakeG000 BuiltG000(int number)

@@ -450,11 +450,6 @@ int HalmoInterpolationsInterface1::BlemishKorrekturRand(int, int, CI2Matrix*, CB
 }
 
 
-int HalmoInterpolationsInterface1::BayermaskenInterpolationGruenOhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::HighframeInterpolation1OhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
                                                                    CI2Matrix*, CI2Matrix*)
 {

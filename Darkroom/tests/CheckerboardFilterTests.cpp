@@ -289,6 +289,20 @@ TEST(CheckerboardFilter002, FlatImagesAndTheReflectedTaps)
     EXPECT_EQ(SchachbrettFilter002().Filterung(0, square.view(), wide.view()), 1);
     EXPECT_EQ(SchachbrettFilter002().Filterung(4, square.view(), square.view()), 1);
     EXPECT_EQ(smallOut.pixels(), std::vector<unsigned short>(56, 9));
+    // Each refusal on its own, nothing written: fewer than 8 columns, a
+    // phase outside 0 ... 3, an output sharing the input's pixels.
+    Plane narrow(8, 7, 1), narrowOut(8, 7, 9), squareOut(8, 8, 9);
+    EXPECT_EQ(SchachbrettFilter002().Filterung(1, narrow.view(), narrowOut.view()), 1);
+    EXPECT_EQ(narrowOut.pixels(), std::vector<unsigned short>(56, 9));
+    for (int phase : {-1, 4})
+        EXPECT_EQ(SchachbrettFilter002().Filterung(phase, square.view(), squareOut.view()), 1) << phase;
+    EXPECT_EQ(squareOut.pixels(), std::vector<unsigned short>(64, 9));
+    Plane buffer(1, 65, 1);
+    CI2Matrix first, second;
+    first.Init(8, 8, buffer.view()->Pixels);
+    second.Init(8, 8, buffer.view()->Pixels + 1);
+    EXPECT_EQ(SchachbrettFilter002().Filterung(0, &first, &second), 1);
+    EXPECT_EQ(buffer.pixels(), std::vector<unsigned short>(65, 1));
 }
 
 TEST(CheckerboardFilter002, WiderAveragingAndColourMinusGreenAtAColourPixel)

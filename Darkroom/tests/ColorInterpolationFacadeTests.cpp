@@ -151,20 +151,21 @@ TEST(ColorInterpolationFacade, EntryPointsSetTheSieveSwitchAndRunTheirIds)
         return (facade.*entry)(48, 40, raw.pixels().data(), &frame, planes.red.pixels().data(),
                                planes.green.pixels().data(), planes.blue.pixels().data());
     };
-    // The D series is not in the library yet: the pure entry points pass its
-    // code on, after pushing their switch.
-    EXPECT_EQ(call(&CCAP_ColorInterpolation::InterpolateWithAntiSieveMoire, out), kOperationNotBuilt);
+    // The development demosaic (2133) needs a border of 30, which leaves no
+    // border stripe to take out of a frame this small: the pure entry points
+    // pass that code (8) on, after pushing their switch.
+    EXPECT_EQ(call(&CCAP_ColorInterpolation::InterpolateWithAntiSieveMoire, out), 8);
     EXPECT_EQ(Ints(facade.Interface, 2000, 1)[0], 1);
     ASSERT_EQ(call(&CCAP_ColorInterpolation::InterpolateFast, afterSieve), 0);
     EXPECT_EQ(Ints(facade.Interface, 2000, 1)[0], 1);
-    EXPECT_EQ(call(&CCAP_ColorInterpolation::InterpolatePur, out), kOperationNotBuilt);
+    EXPECT_EQ(call(&CCAP_ColorInterpolation::InterpolatePur, out), 8);
     ASSERT_EQ(call(&CCAP_ColorInterpolation::InterpolateFast, afterPure), 0);
     EXPECT_EQ(Ints(facade.Interface, 2000, 1)[0], 0);
     EXPECT_EQ(afterSieve.green.pixels(), afterPure.green.pixels());
     EXPECT_EQ(afterSieve.red.pixels(), afterPure.red.pixels());
 
     EXPECT_EQ(facade.GetMaxRandInterpolateFast(), 6);
-    EXPECT_EQ(facade.GetMaxRandInterpolatePur(), kOperationNotBuilt);
+    EXPECT_EQ(facade.GetMaxRandInterpolatePur(), 30);
 }
 
 TEST(ColorInterpolationFacade, OutputPlanesHaveTheRegionsSize)

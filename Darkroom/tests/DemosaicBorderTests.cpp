@@ -223,16 +223,17 @@ TEST(DemosaicWithBorder, StopRequestEndsWithThreeOrFiveAndClearsTheFlags)
     EXPECT_EQ(Demosaic(*interface, kFast, frame, raw, out), 0);
 }
 
-TEST(DemosaicWithBorder, SeriesNotBuiltYetAndBadArgumentsAreReported)
+TEST(DemosaicWithBorder, StripesThatDoNotFitAndBadArgumentsAreReported)
 {
     auto interface = NewInterface();
     Plane raw(32, 40, 300);
     CBereich_Offset frame = RegionOf(0, 0, 31, 39, 2);
     Planes out(32, 40);
-    // A negative id runs the default, the D series.
+    // A negative id runs the default, the development demosaic 2133, whose
+    // border of 30 leaves no stripe to take out of a 32 x 40 image.
     for (int id : {2133, -1}) {
         SetDemosaicBlock(*interface, 0, 1);
-        EXPECT_EQ(Demosaic(*interface, id, frame, raw, out), kOperationNotBuilt) << id;
+        EXPECT_EQ(Demosaic(*interface, id, frame, raw, out), 8) << id;
         EXPECT_FALSE(interface->Blocks[HalmoInterpolationsInterface1::kBMInterpolation].IsSet);
         EXPECT_FALSE(interface->DemosaicLaeuft);
     }
@@ -341,14 +342,17 @@ TEST(GreenDemosaic, StripesCompleteTheCoreOfTheRegion)
     EXPECT_FALSE(interface.GruenDemosaicLaeuft);
 }
 
-TEST(GreenDemosaic, PassesTheCoreResultOnAndLeavesTheDemosaicBlockSet)
+TEST(GreenDemosaic, FlatMosaicGivesItsGreenEverywhereAndLeavesTheDemosaicBlockSet)
 {
     auto interface = NewInterface();
     SetDemosaicBlock(*interface, 0, 1);
-    Plane raw(32, 32, 500);
-    Plane green(32, 32);
-    CBereich_Offset region = RegionOf(0, 0, 31, 31, 0);
-    EXPECT_EQ(interface->BayermaskenInterpolationGruen(2133, &region, raw.view(), green.view()), kOperationNotBuilt);
+    Plane raw(96, 112, 500);
+    Plane green(96, 112);
+    CBereich_Offset region = RegionOf(0, 0, 95, 111, 0);
+    ASSERT_EQ(interface->BayermaskenInterpolationGruen(2133, &region, raw.view(), green.view()), 0);
+    for (int r = 0; r < green.rows(); ++r)
+        for (int c = 0; c < green.columns(); ++c)
+            ASSERT_EQ(green.at(r, c), 500) << r << " " << c;
     EXPECT_TRUE(interface->Blocks[HalmoInterpolationsInterface1::kBMInterpolation].IsSet);
     EXPECT_FALSE(interface->DemosaicLaeuft);
     EXPECT_FALSE(interface->GruenDemosaicLaeuft);

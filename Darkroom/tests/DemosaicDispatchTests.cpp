@@ -149,7 +149,7 @@ TEST(DemosaicDispatch, HeldVariantIsKeptForItsNumberAndReplacedForAnother)
     // A number the holder does not know, and one whose variant is not built
     // yet, leave the held variant as it was.
     const BMFarbinterpolation000* held = interface->Farbinterpolation000;
-    for (const auto& [number, code] : {std::pair{15, 7}, std::pair{14, kOperationNotBuilt}}) {
+    for (const auto& [number, code] : {std::pair{15, 7}, std::pair{42, kOperationNotBuilt}}) {
         try {
             interface->UpdateFarbinterpolation000(number);
             ADD_FAILURE() << number << " was accepted";
@@ -176,7 +176,7 @@ TEST(DemosaicDispatch, SeriesHoldersKnowOnlyTheirOwnNumbers)
         {&HalmoInterpolationsInterface1::UpdateFarbinterpolationD000, 5, 7},
         {&HalmoInterpolationsInterface1::UpdateFarbinterpolationD000, 41, 7},
         {&HalmoInterpolationsInterface1::UpdateFarbinterpolationD000, 33, 7},
-        {&HalmoInterpolationsInterface1::UpdateFarbinterpolationD000, 32, kOperationNotBuilt},
+        {&HalmoInterpolationsInterface1::UpdateFarbinterpolationD000, 15, kOperationNotBuilt},
         {&HalmoInterpolationsInterface1::UpdateFarbinterpolationG000, 0, 7},
         {&HalmoInterpolationsInterface1::UpdateFarbinterpolationG000, 4, 7},
         {&HalmoInterpolationsInterface1::UpdateFarbinterpolationG000, 2, kOperationNotBuilt},
@@ -210,10 +210,11 @@ TEST(DemosaicDispatch, BorderWidthOfEveryKindOfId)
         {2021, 60},
         {3002, interface->HF001.GetMaxRand()},
         {3015, interface->HFB008.GetMaxRand()},
-        {2133, kOperationNotBuilt},
+        {2133, 30},  // the demosaic block's N = 2, M = 1
+        {2116, kOperationNotBuilt},
         {2204, 6},
         {2203, kOperationNotBuilt},
-        {2015, kOperationNotBuilt},
+        {2043, kOperationNotBuilt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(interface->GetMaxBMIRand(c.id), c.border) << c.id;
@@ -231,7 +232,7 @@ TEST(DemosaicDispatch, IdsWithoutAVariantRunTheDefaultOrReportThatTheirsIsNotBui
     EXPECT_EQ(Dispatch(*interface, 5, region, mosaic, byDefault), 0);
     EXPECT_EQ(Dispatch(*interface, 2018, region, mosaic, by2018), 0);
     EXPECT_EQ(byDefault.green.pixels(), by2018.green.pixels());
-    for (int id : {2019, 2105, 2202, 2027}) {
+    for (int id : {2019, 2116, 2202, 2043}) {
         Planes out(32, 32);
         EXPECT_EQ(Dispatch(*interface, id, region, mosaic, out), kOperationNotBuilt) << id;
     }

@@ -1,11 +1,21 @@
-// The fast demosaic of the processing library (variant 017, the interface's
-// algorithm 2018) beside a straightforward bilinear demosaic of the same
+// The demosaic variants of the processing library (017 is the interface's
+// fast algorithm 2018; 014 onwards the multi-pass ones, by algorithm id)
+// beside a straightforward bilinear demosaic of the same
 // mosaic: every missing colour the mean of its nearest measured neighbours,
 // pixel by pixel with the Bayer position decided per pixel.
 //
 // The mosaic is 1 Mpixel by default; set DARKROOM_BENCH_FULL=1 for the
 // 48-Mpixel mosaic of a medium-format back (8000 x 6000).
+#include "BMFarbinterpolation014.h"
 #include "BMFarbinterpolation017.h"
+#include "BMFarbinterpolation026.h"
+#include "BMFarbinterpolation031.h"
+#include "BMFarbinterpolation033.h"
+#include "BMFarbinterpolation034.h"
+#include "BMFarbinterpolation035.h"
+#include "BMFarbinterpolation036.h"
+#include "BMFarbinterpolation037.h"
+#include "BMFarbinterpolation040.h"
 
 #include "BenchImages.h"
 
@@ -40,12 +50,13 @@ Planes& Shared()
     return planes;
 }
 
-void BM_Demosaic2018(benchmark::State& state)
+template <typename Variant>
+void BM_Demosaic(benchmark::State& state)
 {
     Planes& p = Shared();
     CBereich_Offset region;
     region.Init2(0, 0, p.mosaic.view.Columns - 1, p.mosaic.view.Rows - 1, 0);
-    BMFarbinterpolation017 variant;
+    Variant variant;
     for (auto _ : state) {
         const int code = variant.Interpolate(&region, &p.mosaic.view, &p.red.view, &p.green.view, &p.blue.view);
         benchmark::DoNotOptimize(code);
@@ -95,5 +106,14 @@ void BM_BilinearDemosaic(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_Demosaic2018)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation017)->Name("BM_Demosaic2018")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation014)->Name("BM_Demosaic2015")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation026)->Name("BM_Demosaic2027")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation031)->Name("BM_Demosaic2032")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation033)->Name("BM_Demosaic2034")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation034)->Name("BM_Demosaic2035")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation035)->Name("BM_Demosaic2036")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation036)->Name("BM_Demosaic2037")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation037)->Name("BM_Demosaic2038")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Demosaic, BMFarbinterpolation040)->Name("BM_Demosaic2041")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BilinearDemosaic)->Unit(benchmark::kMillisecond);

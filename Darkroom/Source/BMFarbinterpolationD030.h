@@ -1,0 +1,47 @@
+// D-series variant 30 and the base of the demosaic every development runs:
+// variant 18's green, then red and blue as differences to the finished
+// green (biased by 16383), cored, moved to their sites with a curvature
+// reduction, interpolated edge-directed to every pixel, refined N times and
+// added back to green.
+#pragma once
+
+#include "BMFarbinterpolationD018.h"
+
+class DARKROOM_EXPORT BMFarbinterpolationD030 : public BMFarbinterpolationD018
+{
+public:
+    static constexpr int kDifferenceBias = 16383;
+
+    BMFarbinterpolationD030();
+
+    int Interpolate(CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* red, CI2Matrix* green,
+                    CI2Matrix* blue) override;
+    // A max grey above the bias would wrap the biased differences: 7 before
+    // anything is allocated or written; otherwise the base's check.
+    int ParameterInitUndCheck() override;
+    // Walkers of the difference passes: mosaic and the three planes.
+    int InitPointerBereich4() override;
+    int InitPointerBereich5() override;
+
+    // The biased difference mosaic - green at a red or blue site, cored by
+    // the mismatch of green and raw green beside it.
+    virtual int FarbDifferenzAnpassung(unsigned short* x, unsigned short* g, int strideX, int strideG);
+    // Difference plus green, limited to 0 ... max grey.
+    virtual int FarbAddition(unsigned short* d, unsigned short* g);
+    // The difference at d from its neighbours at +-a and +-b, guided by green.
+    virtual int FarbDifferenzInterpolation(unsigned short* d, unsigned short* g, int a, int b);
+    // The curvature-reduced difference of the source's neighbourhood.
+    virtual int FarbDifferenzKruemmungsreduktion(unsigned short* source, unsigned short* target, int a, int b);
+
+protected:
+    int PassesOfCall() override;
+    // The neighbour greens of one direction, raised to at least 1.
+    struct Direction
+    {
+        long long plus, minus, weightPlus, weightMinus, activity;
+    };
+    static Direction DirectionAt(const unsigned short* g, int offset);
+
+private:
+    void RunDifferencePasses();
+};

@@ -1,0 +1,11 @@
+// D-series variant 32, the demosaic of every development: variant 31 with
+// the divisions by weight sums done in integers.
+#pragma once
+
+#include "BMFarbinterpolationD031.h"
+
+class DARKROOM_EXPORT BMFarbinterpolationD032 : public BMFarbinterpolationD031
+{
+public:
+    int FarbDifferenzInterpolation(unsigned short* d, unsigned short* g, int a, int b) override;
+};
