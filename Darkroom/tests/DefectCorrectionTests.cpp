@@ -5,6 +5,7 @@
 #include "BlemishKorrektur.h"
 #include "CBlemishPixel.h"
 #include "DefectScenes.h"
+#include "HalmoInterpolationsInterface1.h"
 #include "TestImages.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,41 @@ TEST(DefectCorrection, StandardRoadRestoresListedDefectsAndNothingElse)
             else
                 ASSERT_EQ(image.at(r, c), clean.at(r, c)) << "pixel " << r << "," << c;
         }
+}
+
+// The interface runs the same road for 509; 503 stops after the point,
+// column and row correction, so clusters stay as they were.
+TEST(DefectCorrection, TheInterfaceDispatchesTheCorrectionIds)
+{
+    const Plane clean = DefectScene(64, 64, 9, 5);
+    Plane damaged(clean);
+    CBlemishPixel2 list;
+    damaged.at(20, 20) = 16383;
+    list.PDV->AddPunktDefekt(20, 20);
+    for (int r = 12; r <= 40; ++r)
+        damaged.at(r, 30) = damaged.at(r, 31) = 0;
+    list.DSDV->AddSpaltenDefekt(30, 12, 40);
+    for (int r = 44; r < 47; ++r)
+        for (int c = 10; c < 13; ++c)
+            damaged.at(r, c) = 9000;
+    list.CDV->AddClusterDefekt(44, 10, 3, 3);
+    SyncCounts(list);
+    std::unique_ptr<HalmoInterpolationsInterface> interface(CreateHalmoInterpolationsInterface(16383));
+    auto& concrete = static_cast<HalmoInterpolationsInterface1&>(*interface);
+    int ints[4] = {0, 0, 0, 0};
+    double doubles[1] = {0.0};
+    ASSERT_GE(interface->SetParameter(509, ints, doubles), 0);
+
+    Plane expected(damaged), image(damaged);
+    ASSERT_TRUE(Correct509(expected.view(), &list));
+    EXPECT_EQ(concrete.BlemishKorrekturOhneRand(509, image.view(), &list), 0);
+    EXPECT_EQ(image.pixels(), expected.pixels());
+
+    Plane partial(damaged);
+    EXPECT_EQ(concrete.BlemishKorrekturOhneRand(503, partial.view(), &list), 0);
+    EXPECT_NEAR(partial.at(20, 20), clean.at(20, 20), 30);
+    EXPECT_EQ(partial.at(45, 11), 9000);
+    EXPECT_EQ(partial.at(20, 30), 0);
 }
 
 // Which corrections honour the offsets for every record kind.
