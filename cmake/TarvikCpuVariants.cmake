@@ -10,10 +10,11 @@
 #       target's include folders and definitions. Never -march=native: what
 #       is built must run on every x86-64 processor.
 #
-#   tarvik_add_test_at_baseline(<test>)
+#   tarvik_add_test_at_baseline(<test> [SHARDS <n>])
 #       Registers the GoogleTest program <test> with CTest a second time, each
-#       test prefixed "baseline." and run with TARVIK_CPU_LEVEL=baseline, so
-#       the baseline copies are tested on a processor that has the wider set.
+#       test (or each of n shards) prefixed "baseline." and run with
+#       TARVIK_CPU_LEVEL=baseline, so the baseline copies are tested on a
+#       processor that has the wider set.
 
 set(TARVIK_CPU_FLAGS_baseline "")
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
@@ -40,6 +41,11 @@ function(tarvik_add_cpu_variants target)
 endfunction()
 
 function(tarvik_add_test_at_baseline test)
+  cmake_parse_arguments(ARG "" "SHARDS" "" ${ARGN})
+  if(ARG_SHARDS)
+    tarvik_add_test_shards(${test} ${ARG_SHARDS} PREFIX "baseline." ENVIRONMENT "TARVIK_CPU_LEVEL=baseline")
+    return()
+  endif()
   gtest_discover_tests(${test} TEST_PREFIX "baseline." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300 ENVIRONMENT "TARVIK_CPU_LEVEL=baseline")
 endfunction()

@@ -12,10 +12,16 @@
 #       or <plugins>/<folder>/<name>.so with BARE. Linked -Bsymbolic so that
 #       its own symbols never bind to another module's copies.
 #
-#   tarvik_add_test(<name> SOURCES ... [LINK ...] [WHOLE])
+#   tarvik_add_test(<name> SOURCES ... [LINK ...] [WHOLE] [SHARDS <n>])
 #       A GoogleTest program registered with CTest, one CTest entry per test;
 #       with WHOLE the program is one CTest entry, for tests that share a
-#       costly set-up made once per program (a GoogleTest environment).
+#       costly set-up made once per program (a GoogleTest environment); with
+#       SHARDS n entries <name>.shard<i>, each running every n-th test in one
+#       process, for a program of many short tests whose start under a
+#       sanitizer costs more than most of its tests.
+#
+#   tarvik_add_test_shards(<name> <n> [PREFIX <p>] [ENVIRONMENT <var=value>...])
+#       Registers the program's n shards (as SHARDS does) once more.
 #
 #   tarvik_add_benchmark(<name> SOURCES ... [LINK ...])
 #       A Google Benchmark program (built only when the library is present).
@@ -115,8 +121,19 @@ function(tarvik_add_plugin name)
   tarvik_no_undefined(${name})
 endfunction()
 
+function(tarvik_add_test_shards name count)
+  cmake_parse_arguments(ARG "" "PREFIX" "ENVIRONMENT" ${ARGN})
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    set(test "${ARG_PREFIX}${name}.shard${i}")
+    add_test(NAME ${test} COMMAND ${name})
+    set(environment GTEST_TOTAL_SHARDS=${count} GTEST_SHARD_INDEX=${i} ${ARG_ENVIRONMENT})
+    set_tests_properties(${test} PROPERTIES TIMEOUT 300 ENVIRONMENT "${environment}")
+  endforeach()
+endfunction()
+
 function(tarvik_add_test name)
-  cmake_parse_arguments(ARG "WHOLE" "" "SOURCES;LINK;INCLUDES;DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE" "SHARDS" "SOURCES;LINK;INCLUDES;DEFINES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   tarvik_apply_warnings(${name})
   tarvik_include_folders(${name} PRIVATE ${ARG_INCLUDES})
@@ -130,6 +147,10 @@ function(tarvik_add_test name)
   # compiles five times faster at -O0, which is most of these trees' build.
   if(TARVIK_SANITIZE)
     target_compile_options(${name} PRIVATE -O0)
+  endif()
+  if(ARG_SHARDS)
+    tarvik_add_test_shards(${name} ${ARG_SHARDS})
+    return()
   endif()
   if(ARG_WHOLE)
     add_test(NAME ${name} COMMAND ${name})

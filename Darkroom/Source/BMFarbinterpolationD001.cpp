@@ -150,7 +150,8 @@ int BMFarbinterpolationD001::GetParameter(int* ints, double*)
 
 int BMFarbinterpolationD001::Clamp(long long v) const
 {
-    if (v < MinOutput)
+    // A max grey below the minimum output leaves only the minimum.
+    if (v < MinOutput || MaxGrau < MinOutput)
         return MinOutput;
     return v > MaxGrau ? MaxGrau : static_cast<int>(v);
 }
@@ -705,7 +706,7 @@ int BMFarbinterpolationD001::DiagonalCorrelation(unsigned short* v, unsigned sho
     // Each diagonal weighted by the other's error.
     if (e1 + e2 > 0)
         return Trunc((F(e2) * F(g1) + F(e1) * F(g2)) * InverseOf(Reciprocal, e1 + e2));
-    return (g1 + g2) / 2;
+    return static_cast<int>((static_cast<long long>(g1) + g2) / 2);
 }
 
 int BMFarbinterpolationD001::FarbKorrelation3m2(unsigned short* v, unsigned short* x)

@@ -63,7 +63,7 @@ int BMFarbinterpolationD012::ErrorWeightedGreen(unsigned short* v)
         return darkroom::TruncateToInt(static_cast<double>(
             (static_cast<float>(ew) * static_cast<float>(gs) + static_cast<float>(es) * static_cast<float>(gw)) *
             InverseOf(Reciprocal, ew + es)));
-    return (gs + gw) / 2;
+    return static_cast<int>((static_cast<long long>(gs) + gw) / 2);
 }
 
 int BMFarbinterpolationD012::GruenAufRotInterpolation1()

@@ -1,5 +1,6 @@
 #include "FarbDifferenzen.h"
 
+#include "AreaClip.h"
 #include "ImageChecks.h"
 #include "PlaneSets.h"
 
@@ -9,33 +10,6 @@
 using namespace darkroom;
 
 namespace {
-
-struct Span
-{
-    long long first;
-    long long count;
-};
-
-// First index and count of one direction of the area, clipped to size.
-Span Clip(int first, int last, int size)
-{
-    const long long start = std::max(first, 0);
-    long long count = static_cast<long long>(last) - first + 1;
-    if (start + count > size)
-        count = size - start;
-    return {start, std::max(count, 0LL)};
-}
-
-struct ClippedArea
-{
-    Span rows;
-    Span columns;
-};
-
-ClippedArea ClipArea(const CBereich* area, const CI2Matrix* plane)
-{
-    return {Clip(area->FirstRow, area->LastRow, plane->Rows), Clip(area->FirstColumn, area->LastColumn, plane->Columns)};
-}
 
 // Runs op(i, r, g, b) on the pixel index and the old values of every pixel
 // of the clipped area and stores the low 16 bits of the three new values.

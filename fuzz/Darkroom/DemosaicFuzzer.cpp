@@ -43,7 +43,8 @@ int Slack(Input& in)
 
 // The ids of every kind of demosaic: held 0xx variants, the default for an
 // unknown id, the D and G series, a per-call variant and a highframe id.
-constexpr int kIds[] = {2018, 2042, 2015, 5, 2133, 2105, 2204, 2019, 3002, -1};
+constexpr int kIds[] = {2018, 2042, 2015, 5,    2133, 2105, 2204, 2019, 3002, -1,   2027, 2032,
+                        2034, 2035, 2036, 2037, 2038, 2041, 2109, 2113, 2114, 2117, 2119, 2131};
 
 struct Buffer
 {

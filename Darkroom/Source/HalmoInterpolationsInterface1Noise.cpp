@@ -1,0 +1,216 @@
+// The noise-filter operations of the interpolation interface: the curvature
+// noise filter (id 6018) on a mosaic, one plane or three planes, from a
+// region or in place. Other ids select filters that are not in the library
+// yet and return kOperationNotBuilt without touching anything.
+#include "BVAlgorithmen0.h"
+#include "CTimeTable.h"
+#include "DarkroomPending.h"
+#include "HalmoInterpolationsInterface1.h"
+#include "ImageChecks.h"
+#include "RauschfilterKrmGlt000.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kKrmGlt002 = 6018;
+constexpr int kDefaultNoiseIndex = 1;  // int of the processing block
+constexpr int kRefused = -1;
+
+enum class Form
+{
+    Mosaic,
+    Plane,
+    Planes
+};
+
+void AddRegionStep(CTimeTable& table, int step, const char* name, const CBereich_Offset* region)
+{
+    char text[CTimeTable::kLabelSize];
+    if (region)
+        std::snprintf(text, sizeof text, "%s : %d %d %d %d", name, region->LastRow - region->FirstRow,
+                      region->LastColumn - region->FirstColumn, region->FirstRow, region->FirstColumn);
+    else
+        std::snprintf(text, sizeof text, "%s : %d %d %d %d", name, 0, 0, 0, 0);
+    table.AddEintrag(step, text);
+}
+
+void AddPlaneStep(CTimeTable& table, int step, const char* text, const CI2Matrix* plane)
+{
+    char label[CTimeTable::kLabelSize];
+    std::snprintf(label, sizeof label, "%s : %d %d %d %d", text, plane->Rows, plane->Columns, 0, 0);
+    table.AddEintrag(step, label);
+}
+
+}  // namespace
+
+// Runs the per-call curvature filter in one form. With an output of the
+// input's size it works on the caller's planes; otherwise on copies of the
+// region in the helper planes, released afterwards.
+static int RunCurvatureFilter(HalmoInterpolationsInterface1& hi, Form form, CBereich_Offset* region,
+                              CI2Matrix* const in[3], CI2Matrix* const out[3])
+{
+    using Block = HalmoInterpolationsInterface1;
+    const int planeCount = form == Form::Planes ? 3 : 1;
+    for (int i = 0; i < planeCount; ++i)
+        if (!darkroom::IsPlane(in[i]) || !darkroom::IsPlane(out[i]))
+            return kRefused;
+
+    RauschfilterKrmGlt002 filter;
+    filter.SetParameter(hi.Blocks[Block::kNoisefilter].Ints, hi.Blocks[Block::kNoisefilter].Doubles);
+    filter.SetAblaufUeberwachung(&hi.Ueberwachung);
+    filter.SetZeitTabelle(hi.SammelTabelle.get());
+    const int units = form == Form::Planes   ? filter.GetMaxSendCount(nullptr, nullptr)
+                      : form == Form::Plane ? filter.GetMaxSendCount0(nullptr, nullptr)
+                                             : 4 * filter.GetMaxSendCount0(nullptr, nullptr);
+    const auto run = [&](CI2Matrix* const source[3]) {
+        hi.Ueberwachung.ResetCounter();
+        hi.Ueberwachung.UnitsTotal = units;
+        switch (form) {
+        case Form::Mosaic: return filter.FilterungBayermask(source[0], out[0]);
+        case Form::Plane: return filter.Filterung(source[0], out[0]);
+        default: return filter.Filterung(source[0], source[1], source[2], out[0], out[1], out[2]);
+        }
+    };
+
+    if (darkroom::SameSize(in[0], out[0])) {
+        const int result = run(in);
+        hi.Ueberwachung.CompleteMonitoring();
+        return result;
+    }
+    CI2Matrix* helpers[3] = {&hi.HilfsbildRot, &hi.HilfsbildGruen, &hi.HilfsbildBlau};
+    if (form != Form::Planes)
+        helpers[0] = &hi.HilfsbildGruen;
+    const int created = form == Form::Planes ? hi.CreateRGBHilfsbilder(region) : hi.CreateGruenHilfsbild(region);
+    if (created != 0)
+        return created;
+    for (int i = 0; i < planeCount; ++i)
+        if (BVA_CopyMatrix(region, in[i], helpers[i]) != 0) {
+            hi.DeleteHilfsbilder();
+            return kRefused;
+        }
+    const int result = run(helpers);
+    hi.DeleteHilfsbilder();
+    hi.Ueberwachung.CompleteMonitoring();
+    return result;
+}
+
+// The frame of a region operation: opening entry, the filter run with its
+// thrown ints turned into the result, closing entry. A nested call (three
+// planes inside an in-place operation) leaves the tables alone.
+template <typename Work>
+static int RegionFrame(HalmoInterpolationsInterface1& hi, bool mayNest, CBereich_Offset* region, Work&& work)
+{
+    const bool nested = mayNest && hi.OperationLaeuft;
+    if (!nested) {
+        hi.SchrittTabelle->Reset();
+        hi.SammelTabelle->Reset();
+        AddRegionStep(*hi.SchrittTabelle, 0, "Start", region);
+    }
+    hi.OperationLaeuft = true;
+    int result = 0;
+    try {
+        result = work();
+    } catch (int code) {
+        result = code;
+    }
+    AddRegionStep(*hi.SchrittTabelle, nested ? 0 : 1, "Ende", region);
+    hi.OperationLaeuft = false;
+    return result;
+}
+
+int HalmoInterpolationsInterface1::RauschFilterBM(int id, CBereich_Offset* region, CI2Matrix* in, CI2Matrix* out)
+{
+    if (id != kKrmGlt002)
+        return kOperationNotBuilt;
+    CI2Matrix* const ins[3] = {in, nullptr, nullptr};
+    CI2Matrix* const outs[3] = {out, nullptr, nullptr};
+    return RegionFrame(*this, false, region,
+                       [&] { return RunCurvatureFilter(*this, Form::Mosaic, region, ins, outs); });
+}
+
+int HalmoInterpolationsInterface1::RauschFilter(int id, CBereich_Offset* region, CI2Matrix* in, CI2Matrix* out)
+{
+    if (id != kKrmGlt002)
+        return kOperationNotBuilt;
+    CI2Matrix* const ins[3] = {in, nullptr, nullptr};
+    CI2Matrix* const outs[3] = {out, nullptr, nullptr};
+    return RegionFrame(*this, false, region,
+                       [&] { return RunCurvatureFilter(*this, Form::Plane, region, ins, outs); });
+}
+
+int HalmoInterpolationsInterface1::RauschFilter(int id, CBereich_Offset* region, CI2Matrix* r, CI2Matrix* g,
+                                                CI2Matrix* b, CI2Matrix* outR, CI2Matrix* outG, CI2Matrix* outB)
+{
+    if (id < 0)
+        id = Blocks[kProcessing].Ints[kDefaultNoiseIndex];
+    if (id != kKrmGlt002)
+        return kOperationNotBuilt;
+    CI2Matrix* const ins[3] = {r, g, b};
+    CI2Matrix* const outs[3] = {outR, outG, outB};
+    return RegionFrame(*this, true, region,
+                       [&] { return RunCurvatureFilter(*this, Form::Planes, region, ins, outs); });
+}
+
+// The in-place operations copy the planes into the helper planes and run
+// the region operation from there into the caller's planes.
+template <typename Region>
+static int InPlaceFrame(HalmoInterpolationsInterface1& hi, int& id, CI2Matrix* const planes[3], int count,
+                        Region&& region)
+{
+    for (int i = 0; i < count; ++i)
+        if (!darkroom::IsPlane(planes[i]) || planes[i]->Rows < 1 || planes[i]->Columns < 1 ||
+            !darkroom::SameSize(planes[i], planes[0]))
+            return kRefused;
+    CI2Matrix* const plane = planes[0];
+    hi.SchrittTabelle->Reset();
+    AddPlaneStep(*hi.SchrittTabelle, 0, "Start", plane);
+    hi.OperationLaeuft = true;
+    int result = 0;
+    try {
+        result = hi.CreateRGBHilfsbilder(plane->Columns, plane->Rows);
+        CI2Matrix* helpers[3] = {&hi.HilfsbildRot, &hi.HilfsbildGruen, &hi.HilfsbildBlau};
+        for (int i = 0; i < count && result == 0; ++i)
+            if (BVA_CopyMatrix(&hi.Hilfsbereich, planes[i], helpers[i]) != 0)
+                result = kRefused;
+        if (result == 0) {
+            AddPlaneStep(*hi.SchrittTabelle, 1, "CopyMatrix", plane);
+            result = region();
+        }
+    } catch (int code) {
+        try {
+            hi.Ueberwachung.CompleteMonitoring();
+        } catch (int) {
+            // The run already stopped; its code stands.
+        }
+        result = code;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "RauschFilter %d", id);
+    AddPlaneStep(*hi.SchrittTabelle, 2, text, plane);
+    hi.OperationLaeuft = false;
+    return result;
+}
+
+int HalmoInterpolationsInterface1::RauschFilter(int id, CI2Matrix* plane)
+{
+    if (id < 0)
+        id = Blocks[kProcessing].Ints[kDefaultNoiseIndex];
+    if (id != kKrmGlt002)
+        return kOperationNotBuilt;
+    CI2Matrix* const planes[3] = {plane, nullptr, nullptr};
+    return InPlaceFrame(*this, id, planes, 1,
+                        [&] { return RauschFilter(id, &Hilfsbereich, &HilfsbildRot, plane); });
+}
+
+int HalmoInterpolationsInterface1::RauschFilter(int id, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
+{
+    if (id < 0)
+        id = Blocks[kProcessing].Ints[kDefaultNoiseIndex];
+    if (id != kKrmGlt002)
+        return kOperationNotBuilt;
+    CI2Matrix* const planes[3] = {r, g, b};
+    return InPlaceFrame(*this, id, planes, 3, [&] {
+        return RauschFilter(id, &Hilfsbereich, &HilfsbildRot, &HilfsbildGruen, &HilfsbildBlau, r, g, b);
+    });
+}
