@@ -5,6 +5,10 @@
 
 #include "MemberAlgorithm.h"
 
+class CBereich;
+class CBlemishPixel2;
+class CI2Matrix;
+
 class DARKROOM_EXPORT BlemishBlinkerSuche001 : public MemberAlgorithm
 {
 public:
@@ -53,10 +57,38 @@ public:
     explicit BlemishBlinkerSucheA002(int maxGrey);
 };
 
+// The blinker search of every capture: pixels that differ strongly, and in
+// one direction, from their eight same-colour neighbours, minus marks in
+// dense areas (structure) and marks with marked neighbours. Ints 9 to 14:
+// contrast offset, contrast threshold (1/1024), neighbour limit of the
+// extraction, failing-neighbour limit of the contrast filter, most marks a
+// box may hold, half the box edge.
 class DARKROOM_EXPORT BlemishBlinkerSucheB001 : public MemberAlgorithm
 {
 public:
     explicit BlemishBlinkerSucheB001(int maxGrey);
+
+    // Replaces the list's point defects by the blinkers of the region, at
+    // sensor coordinates; the list's sensor size becomes the region's.
+    // Returns 0; -1 for a missing list or image or a region outside the
+    // image. Throws 7 when the box does not fit the region.
+    virtual int Suchen(CBereich* region, CI2Matrix* image, CBlemishPixel2* list);
+    // The same, adding 1 to the hit image (region-sized, else throws 8) at
+    // each blinker's position in the region.
+    virtual int Suchen(CBereich* region, CI2Matrix* image, CI2Matrix* hits);
+    int SetParameter(int* ints, double* doubles) override;
+
+    int Offset = 100;
+    int Swl = 500;
+    int NachbarGrenze = 1;
+    int NachbarR2 = 1;
+    int Area = 5;
+    int AreaKante2 = 5;
+
+private:
+    // The isolated marks of the region as (row, column) in the region.
+    template <typename F>
+    int Search(CBereich* region, CI2Matrix* image, CI2Matrix* hits, CBlemishPixel2* list, F&& found);
 };
 
 // Blinker pixel filter over pixels of type T; built with the size of its

@@ -1,34 +1,166 @@
 // The defect corrections that the interpolation interface holds, with the
 // positions of the defect-correction block each takes: ints 0 and 1 are the
-// row and column offsets of the list's coordinates.
+// row and column offsets of the list's coordinates (the image's first row
+// and column in the list's frame). Every record kind, rows included, is
+// addressed at its list position minus the offsets; records outside the
+// image are skipped or clipped.
+//
+// The corrections work in place. Each returns 1, or -1 without touching
+// the image when the image or list is missing or too small to correct.
 #pragma once
 
 #include "MemberAlgorithm.h"
 
-class DARKROOM_EXPORT BlemishKorrektur000 : public MemberAlgorithm
+class CI2Matrix;
+class CBlemishPixel;
+class CBlemishPixel1;
+class CBlemishPixel2;
+
+// A correction that keeps ints 0 and 1 of the block as its offsets.
+class DARKROOM_EXPORT BlemishOffsetAlgorithm : public MemberAlgorithm
+{
+public:
+    using MemberAlgorithm::MemberAlgorithm;
+    int SetParameter(int* ints, double* doubles) override;
+
+protected:
+    int ZeilenOffset = 0;
+    int SpaltenOffset = 0;
+};
+
+// Point, column and row defects: points from their row and column,
+// columns along their row, rows along their column.
+class DARKROOM_EXPORT BlemishKorrektur000 : public BlemishOffsetAlgorithm
 {
 public:
     BlemishKorrektur000();
+
+    virtual int Korrektur(CI2Matrix* image, CBlemishPixel* list);
+    // Prepares single-pixel corrections without a list; -1 for an unusable image.
+    virtual int KorrekturBildInit(CI2Matrix* image);
+    // Record i of its kind: 1 when corrected, 0 when outside the image.
+    virtual int PunktdefektKorrektur(int i);
+    virtual int SpaltendefektKorrektur(int i);
+    virtual int ZeilendefektKorrektur(int i);
+
+    int MinGrau = 1;
+
+protected:
+    // Smallest image the estimators of the class read safely.
+    virtual int MinRows() const { return 6; }
+    bool Prepare(CI2Matrix* image);
+    int Clamp(long long v) const;
+    unsigned short* At(int r, int c) const;
+    // Calls correct(pixel, row, column) for every pixel of column record i
+    // or row record i clipped to the image; 0 when the record misses it.
+    template <typename F>
+    int ColumnRun(int i, F&& correct);
+    template <typename F>
+    int RowRun(int i, F&& correct);
+    // Line estimate by position p on a line of last index `last`; the
+    // activity is the size of the difference it rests on.
+    static int LineEstimate(const unsigned short* x, long step, int p, int last, int* activity);
+    // Column-run estimate that weighs the two sides by their flatness.
+    static int WeightedLineEstimate(const unsigned short* x, long step, int p, int last);
+
+    CBlemishPixel* Liste = nullptr;
+    CI2Matrix* Bild = nullptr;
+    int Zeilen = 0;
+    int Spalten = 0;
 };
 
+// The plain line estimates everywhere; a point tie takes the vertical line.
 class DARKROOM_EXPORT BlemishKorrektur2 : public BlemishKorrektur000
 {
+public:
+    int SpaltendefektKorrektur(int i) override;
+    int ZeilendefektKorrektur(int i) override;
 };
 
+// Directional estimates with a quality (smaller is better), combined over
+// horizontal/vertical for points and the line plus both diagonals for runs.
 class DARKROOM_EXPORT BlemishKorrektur003 : public BlemishKorrektur000
 {
+public:
+    int PunktdefektKorrektur(int i) override;
+    int SpaltendefektKorrektur(int i) override;
+    int ZeilendefektKorrektur(int i) override;
+    // Corrects the pixel at image row r, column c (no offsets); 0 outside.
+    int PunktdefektKorrektur(int r, int c);
+    // Estimate for the pixel at p along the line with step `step`; stores
+    // it and its quality (at least 1.0).
+    virtual int RichtungsKorrektur(unsigned short* p, int step);
+
+    int LastEstimate = 0;
+    double LastQuality = 1.0;
+
+protected:
+    int MinRows() const override { return 7; }
+    int CorrectPoint(unsigned short* p);
+    // Inverse-quality blend of the estimates along `line` and both diagonals.
+    int CorrectRunPixel(unsigned short* p, int line);
 };
 
-class DARKROOM_EXPORT BlemishKorrektur007 : public BlemishKorrektur000
+// A least-squares fit of the local gain between the line's two colours
+// over nine pixels; the directional estimate near the image ends and when
+// the fit is singular.
+class DARKROOM_EXPORT BlemishKorrektur007 : public BlemishKorrektur003
 {
+public:
+    int RichtungsKorrektur(unsigned short* p, int step) override;
 };
 
+// Double columns: each pixel of the pair estimated along its row and both
+// diagonals with colour ratios measured either side, blended by smoothness.
 class DARKROOM_EXPORT BlemishDSKorrektur000 : public BlemishKorrektur000
 {
+public:
+    virtual int Korrektur(CI2Matrix* image, CBlemishPixel2* list);
+    virtual int DoppelSpaltendefektKorrektur(int i);
+
+    double AlfaLinks = 1.0;
+    double AlfaRechts = 1.0;
+    double Schaetzung1 = 0.0;
+    double Schaetzung2 = 0.0;
+    double Guete = 1.0;
+
+protected:
+    using BlemishKorrektur000::Korrektur;
+    struct Line
+    {
+        const unsigned short* start;
+        long step;
+        double s(int k) const { return start[k * step]; }
+    };
+    struct Estimate
+    {
+        double value;
+        double quality;
+    };
+    static constexpr int kMargin = 9;
+    // Sums of the colour ratio window of centre m and half width h.
+    static void AlfaSums(const Line& line, int m, int h, double* xy, double* xx, double* yy);
+    double AlfaLinksBerechnung(const Line& line, int m, int h);
+    double AlfaRechtsBerechnung(const Line& line, int m, int h);
+    virtual void RichtungsKorrektur(const Line& line);
+    virtual void RichtungsGuete(const Line& line);
+    virtual int RichtungsMittelung(const Estimate (&e)[3]) const;
+    void Solve(const Line& line, double beta);
+    int Blend(const Estimate (&e)[3], double threshold) const;
+
+    CBlemishPixel2* DSListe = nullptr;
 };
 
 class DARKROOM_EXPORT BlemishDSKorrektur004 : public BlemishDSKorrektur000
 {
+public:
+    double Steigung = 0.25;
+    double Schwelle = 0.2;
+
+protected:
+    void RichtungsKorrektur(const Line& line) override;
+    void RichtungsGuete(const Line& line) override;
+    int RichtungsMittelung(const Estimate (&e)[3]) const override;
 };
 
 class DARKROOM_EXPORT RGBBlemishKorrektur000 : public BlemishKorrektur000
@@ -47,16 +179,51 @@ class DARKROOM_EXPORT RGBBlemishDSKorrektur003 : public RGBBlemishDSKorrektur000
 {
 };
 
-// Cluster correction: ints 0 to 2 and double 0.
-class DARKROOM_EXPORT BlemishClusterKorrektur3 : public MemberAlgorithm
+// The cluster steps: each cluster of a list in turn; returns 1, or -1
+// for a missing image or list.
+class DARKROOM_EXPORT BlemishClusterSchritt : public BlemishOffsetAlgorithm
+{
+public:
+    using BlemishOffsetAlgorithm::BlemishOffsetAlgorithm;
+
+protected:
+    int EveryCluster(CI2Matrix* image, CBlemishPixel1* list);
+    // 1 when done, -1 when skipped (near the border, empty, or its working
+    // buffers could not be had).
+    virtual int OneCluster(int i) = 0;
+
+    CBlemishPixel1* Liste = nullptr;
+    CI2Matrix* Bild = nullptr;
+};
+
+// Cluster correction: ints 0 to 2 and double 0. Fills each cluster from
+// its outer layer inwards by extrapolating along clean directions,
+// loosening the acceptance threshold until every pixel has a value.
+class DARKROOM_EXPORT BlemishClusterKorrektur3 : public BlemishClusterSchritt
 {
 public:
     BlemishClusterKorrektur3();
+
+    int Korrektur(CI2Matrix* image, CBlemishPixel1* list) { return EveryCluster(image, list); }
+    int ClusterdefektKorrektur(int i);
+
+    int MinGrau = 0;
+
+protected:
+    int OneCluster(int i) override { return ClusterdefektKorrektur(i); }
 };
 
-// Smoothing around cluster defects: ints 0, 1 and 3.
-class DARKROOM_EXPORT BlemishClusterGlaettung2 : public MemberAlgorithm
+// Smoothing around cluster defects: ints 0, 1 and 3. Cluster pixels that
+// still stand out become the mean of two same-colour neighbours along the
+// direction they fit best.
+class DARKROOM_EXPORT BlemishClusterGlaettung2 : public BlemishClusterSchritt
 {
 public:
     BlemishClusterGlaettung2();
+
+    int Glaettung(CI2Matrix* image, CBlemishPixel1* list) { return EveryCluster(image, list); }
+    int ClusterdefektGlaettung(int i);
+
+protected:
+    int OneCluster(int i) override { return ClusterdefektGlaettung(i); }
 };

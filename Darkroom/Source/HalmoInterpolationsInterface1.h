@@ -227,6 +227,8 @@ public:
     // Operations of the implementation only
     virtual int BlemishClusterSuchen(int, CI2Matrix*, CBlemishPixel2*);
     virtual int BlemishKorrekturOhneRand(int, CI2Matrix*, CBlemishPixel2*);
+    // The point, column and row correction of a correction id.
+    BlemishKorrektur000& PointCorrectionFor(int id);
     virtual int BlemishKorrekturMitRand(int, CI2Matrix*, CBlemishPixel2*);
     virtual int BlemishKorrekturRand(int, int, CI2Matrix*, CBlemishPixel2*);
     virtual int BayermaskenInterpolationOhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,

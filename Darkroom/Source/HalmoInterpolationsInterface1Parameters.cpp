@@ -223,7 +223,7 @@ void HalmoInterpolationsInterface1::ApplyBlock(int index)
         break;
     case kBlemishKorrektur:
         for (MemberAlgorithm* member : std::initializer_list<MemberAlgorithm*>{
-                 &Korrektur2, &Korrektur003, &Korrektur007, &DSKorrektur004, &ClusterKorrektur3,
+                 &Korrektur2, &Korrektur003, &Korrektur007, &DSKorrektur000, &DSKorrektur004, &ClusterKorrektur3,
                  &ClusterGlaettung2, &RGBKorrektur000, &RGBKorrektur001, &RGBDSKorrektur000, &RGBDSKorrektur003})
             member->SetParameter(ints, doubles);
         break;

@@ -101,16 +101,6 @@ int HalmoInterpolationsInterface1::BlemishSpaltenSuchen(int, CI2Matrix*, CBlemis
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::BlemishKorrektur(int, CI2Matrix*, CBlemishPixel*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BlemishKorrektur(int, CI2Matrix*, CBlemishPixel1*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::BlemishKorrektur(int, CI2Matrix*, CBlemishPixel2*)
 {
     return kOperationNotBuilt;
@@ -364,11 +354,6 @@ int HalmoInterpolationsInterface1::VerzeichnungsKorrektur(int, CI2Matrix*, CI2Ma
 
 
 int HalmoInterpolationsInterface1::BlemishClusterSuchen(int, CI2Matrix*, CBlemishPixel2*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BlemishKorrekturOhneRand(int, CI2Matrix*, CBlemishPixel2*)
 {
     return kOperationNotBuilt;
 }

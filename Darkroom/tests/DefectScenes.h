@@ -1,0 +1,54 @@
+// Scenes and the standard correction shared by the defect tests.
+#pragma once
+
+#include "BlemishKorrektur.h"
+#include "CBlemishPixel.h"
+#include "TestImages.h"
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace darkroom_test {
+
+// A dark-frame-like mosaic: a level per Bayer phase, a gentle slope and
+// seeded noise of +-noise.
+inline Plane DefectScene(int rows, int columns, std::uint32_t seed, int noise)
+{
+    Plane p(rows, columns);
+    std::mt19937 generator(seed);
+    std::uniform_int_distribution<int> jitter(-noise, noise);
+    const int level[4] = {900, 1400, 1350, 700};
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            p.at(r, c) = static_cast<unsigned short>(level[(r % 2) * 2 + c % 2] + r + c / 2 + jitter(generator));
+    return p;
+}
+
+// Every count of the list set to its vector's records.
+inline void SyncCounts(CBlemishPixel2& list)
+{
+    list.Punktdefekte = list.PDV->akt_anz;
+    list.Spaltendefekte = list.SDV->akt_anz;
+    list.Zeilendefekte = list.ZDV->akt_anz;
+    list.Clusterdefekte = list.CDV->akt_anz;
+    list.DoppelSpaltendefekte = list.DSDV->akt_anz;
+}
+
+// The standard correction of every capture, in its order; false when a
+// step refuses.
+inline bool Correct509(CI2Matrix* image, CBlemishPixel2* list)
+{
+    int ints[4] = {0, 0, 0, 0};
+    double doubles[1] = {0.0};
+    BlemishKorrektur007 points;
+    BlemishDSKorrektur004 doubleColumns;
+    BlemishClusterKorrektur3 clusters;
+    BlemishClusterGlaettung2 smoothing;
+    for (MemberAlgorithm* m : std::vector<MemberAlgorithm*>{&points, &doubleColumns, &clusters, &smoothing})
+        m->SetParameter(ints, doubles);
+    return points.Korrektur(image, list) == 1 && doubleColumns.Korrektur(image, list) == 1 &&
+           clusters.Korrektur(image, list) == 1 && smoothing.Glaettung(image, list) == 1;
+}
+
+} // namespace darkroom_test
