@@ -58,56 +58,6 @@ bool Known000(int number)
     }
 }
 
-// The known numbers whose algorithm is in the library.
-bool Built000(int number)
-{
-    switch (number) {
-    case 14:
-    case 17:
-    case 26:
-    case 31:
-    case 33:
-    case 34:
-    case 35:
-    case 36:
-    case 37:
-    case 40:
-    case 41:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// A new variant of a built number; null when memory is exhausted.
-BMFarbinterpolation000* NewVariant000(int number)
-{
-    switch (number) {
-    case 14:
-        return new (std::nothrow) BMFarbinterpolation014();
-    case 26:
-        return new (std::nothrow) BMFarbinterpolation026();
-    case 31:
-        return new (std::nothrow) BMFarbinterpolation031();
-    case 33:
-        return new (std::nothrow) BMFarbinterpolation033();
-    case 34:
-        return new (std::nothrow) BMFarbinterpolation034();
-    case 35:
-        return new (std::nothrow) BMFarbinterpolation035();
-    case 36:
-        return new (std::nothrow) BMFarbinterpolation036();
-    case 37:
-        return new (std::nothrow) BMFarbinterpolation037();
-    case 40:
-        return new (std::nothrow) BMFarbinterpolation040();
-    case 41:
-        return new (std::nothrow) BMFarbinterpolation041();
-    default:
-        return new (std::nothrow) BMFarbinterpolation017();
-    }
-}
-
 bool KnownD000(int number)
 {
     switch (number) {
@@ -134,33 +84,72 @@ bool KnownG000(int number)
     return number >= 1 && number <= 3;
 }
 
-// The makers of the D and G variants in the library, by number; null for a
-// known number whose algorithm is still to come. A maker returns null when
+// The makers of the variants in the library, by series and number; null for
+// a known number whose algorithm is still to come. A maker returns null when
 // memory is exhausted.
+template <typename Base, typename Variant>
+Base* Make()
+{
+    return new (std::nothrow) Variant();
+}
+
+using Make000 = BMFarbinterpolation000* (*)();
 using MakeD000 = BMFarbinterpolationD000* (*)();
 using MakeG000 = BMFarbinterpolationG000* (*)();
 
+Make000 Built000(int number)
+{
+    using B = BMFarbinterpolation000;
+    switch (number) {
+    case 14:
+        return &Make<B, BMFarbinterpolation014>;
+    case 17:
+        return &Make<B, BMFarbinterpolation017>;
+    case 26:
+        return &Make<B, BMFarbinterpolation026>;
+    case 31:
+        return &Make<B, BMFarbinterpolation031>;
+    case 33:
+        return &Make<B, BMFarbinterpolation033>;
+    case 34:
+        return &Make<B, BMFarbinterpolation034>;
+    case 35:
+        return &Make<B, BMFarbinterpolation035>;
+    case 36:
+        return &Make<B, BMFarbinterpolation036>;
+    case 37:
+        return &Make<B, BMFarbinterpolation037>;
+    case 40:
+        return &Make<B, BMFarbinterpolation040>;
+    case 41:
+        return &Make<B, BMFarbinterpolation041>;
+    default:
+        return nullptr;
+    }
+}
+
 MakeD000 BuiltD000(int number)
 {
+    using B = BMFarbinterpolationD000;
     switch (number) {
     case 4:
-        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD004(); };
+        return &Make<B, BMFarbinterpolationD004>;
     case 8:
-        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD008(); };
+        return &Make<B, BMFarbinterpolationD008>;
     case 12:
-        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD012(); };
+        return &Make<B, BMFarbinterpolationD012>;
     case 13:
-        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD013(); };
+        return &Make<B, BMFarbinterpolationD013>;
     case 16:
-        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD016(); };
+        return &Make<B, BMFarbinterpolationD016>;
     case 18:
-        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD018(); };
+        return &Make<B, BMFarbinterpolationD018>;
     case 30:
-        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD030(); };
+        return &Make<B, BMFarbinterpolationD030>;
     case 31:
-        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD031(); };
+        return &Make<B, BMFarbinterpolationD031>;
     case 32:
-        return []() -> BMFarbinterpolationD000* { return new (std::nothrow) BMFarbinterpolationD032(); };
+        return &Make<B, BMFarbinterpolationD032>;
     default:
         return nullptr;
     }
@@ -168,9 +157,7 @@ MakeD000 BuiltD000(int number)
 
 MakeG000 BuiltG000(int number)
 {
-    if (number == 3)
-        return [] { return static_cast<BMFarbinterpolationG000*>(new (std::nothrow) BMFarbinterpolationG003()); };
-    return nullptr;
+    return number == 3 ? &Make<BMFarbinterpolationG000, BMFarbinterpolationG003> : nullptr;
 }
 
 // The holder of the D and G series: a new number replaces the held variant,
@@ -218,10 +205,11 @@ int HalmoInterpolationsInterface1::UpdateFarbinterpolation000(int number)
     if (number != Farbinterpolation000Nummer) {
         if (!Known000(number))
             throw kUnknownNumber;
-        if (!Built000(number))
+        const Make000 make = Built000(number);
+        if (!make)
             ThrowOperationNotBuilt();
         ReleaseFarbinterpolation000();
-        Farbinterpolation000 = NewVariant000(number);
+        Farbinterpolation000 = make();
         if (!Farbinterpolation000)
             throw 2;
         Farbinterpolation000Nummer = number;
