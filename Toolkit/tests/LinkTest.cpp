@@ -54,7 +54,15 @@ class Counted : public TKMonitor {
 public:
     mutable int locks = 0;
     mutable int unlocks = 0;
-    void LockSelf() const override { ++locks; }
+    mutable bool failNext = false;
+    void LockSelf() const override
+    {
+        ++locks;
+        if (failNext) {
+            failNext = false;
+            throw std::runtime_error("lock failed");
+        }
+    }
     void UnlockSelf() const override { ++unlocks; }
 };
 
@@ -75,6 +83,18 @@ TEST(TKMonitor, FirstHolderLocksAndLastUnlocksWithoutExcludingAnyone)
     monitor.ReadUnlock();
     EXPECT_EQ(monitor.GetHolderCount(), 0U);
     EXPECT_EQ(monitor.unlocks, 2);
+}
+
+TEST(TKMonitor, FailedFirstLockLeavesNoHolder)
+{
+    Counted monitor;
+    monitor.failNext = true;
+    EXPECT_THROW(monitor.ReadLock(), std::runtime_error);
+    EXPECT_EQ(monitor.GetHolderCount(), 0U);
+    EXPECT_EQ(monitor.ReadLock(), 0);
+    EXPECT_EQ(monitor.locks, 2);
+    monitor.ReadUnlock();
+    EXPECT_EQ(monitor.unlocks, 1);
 }
 
 TEST(TKObject, HoldsThroughItsMonitorAndReleasesToDeletion)
@@ -117,6 +137,9 @@ TEST(TKLink, ConnectingAnInputHoldsItAndTellsTheUserOnce)
     EXPECT_EQ(user.GetInputIndex(&a), TKLink::kNoInput);
     EXPECT_THROW(user.GetInputLink(1), std::out_of_range);
     EXPECT_THROW(user.SetInputLink(&a, 1), std::out_of_range);
+    EXPECT_EQ(a.GetDiagnosticName(), nullptr);
+    a.SetDiagnosticName("Node");
+    EXPECT_STREQ(a.GetDiagnosticName(), "Node");
 }
 
 TEST(TKLink, LinkUsedInTwoSlotsIsListedTwiceAndTellsTheUserTwice)
