@@ -33,6 +33,38 @@ void TraceDelete(const ImgCachePage* page, bool behindLocked)
 
 } // namespace
 
+thread_local int tDeferDepth = 0;
+thread_local ImgCachePage* tDeferred = nullptr;
+
+ImgDeferredPageDeletes::ImgDeferredPageDeletes() { ++tDeferDepth; }
+
+ImgDeferredPageDeletes::~ImgDeferredPageDeletes() noexcept(false)
+{
+    if (--tDeferDepth != 0)
+        return;
+    while (tDeferred != nullptr) {
+        ImgCachePage* const page = tDeferred;
+        tDeferred = page->mNextInList;
+        page->mNextInList = nullptr;
+        delete page;
+    }
+}
+
+void ImgDeferredPageDeletes::Delete(ImgCachePage* page)
+{
+    if (tDeferDepth == 0) {
+        delete page;
+        return;
+    }
+    // Out of its table now, while the cache lock is held; the destructor
+    // then finds no owner.
+    if (page->mOwner != nullptr)
+        page->mOwner->RemovePage(page);
+    page->mOwner = nullptr;
+    page->mNextInList = tDeferred;
+    tDeferred = page;
+}
+
 ImgCache ImgCache::sOneCache;
 ImgCache* ImgCache::sCache = &ImgCache::sOneCache;
 
@@ -45,49 +77,61 @@ void PageList::Append(ImgCachePage* page)
         mTail->mNextInList = page;
     else
         mHead = page;
-    ImgCachePage* last = page;
-    ++mCount;
-    while (last->mNextInList != nullptr) {
-        last = last->mNextInList;
+    page->mPrevInList = mTail;
+    for (ImgCachePage* p = page;; p = p->mNextInList) {
+        p->mList = this;
         ++mCount;
+        if (p->mNextInList == nullptr) {
+            mTail = p;
+            break;
+        }
+        p->mNextInList->mPrevInList = p;
     }
-    mTail = last;
 }
 
 bool PageList::Remove(ImgCachePage* page)
 {
     std::lock_guard<std::recursive_mutex> guard(mListLock);
     ImgAssert(mHead != nullptr, "mHead", kSource, 463);
-    ImgCachePage* before = nullptr;
-    ImgCachePage* current = mHead;
-    while (current != nullptr && current != page) {
-        before = current;
-        current = current->mNextInList;
-    }
-    if (current == nullptr)
+    if (page->mList != this)
         return false;
+    Unlink(page);
+    return true;
+}
+
+void PageList::Unlink(ImgCachePage* page)
+{
+    ImgCachePage* const before = page->mPrevInList;
+    ImgCachePage* const after = page->mNextInList;
     if (before != nullptr)
-        before->mNextInList = page->mNextInList;
+        before->mNextInList = after;
     else
-        mHead = page->mNextInList;
-    if (mTail == page)
+        mHead = after;
+    if (after != nullptr)
+        after->mPrevInList = before;
+    else
         mTail = before;
     page->mNextInList = nullptr;
+    page->mPrevInList = nullptr;
+    page->mList = nullptr;
     --mCount;
-    return true;
 }
 
 ImgCachePage* PageList::Cut(std::uint32_t n)
 {
     std::lock_guard<std::recursive_mutex> guard(mListLock);
     ImgAssert(n < mCount, "count < mCount", kSource, 380);
-    ImgCachePage* const chain = mHead;
     if (n == 0)
         return nullptr;
+    ImgCachePage* const chain = mHead;
     ImgCachePage* last = mHead;
-    for (std::uint32_t i = 1; i < n; ++i)
+    last->mList = nullptr;
+    for (std::uint32_t i = 1; i < n; ++i) {
         last = last->mNextInList;
+        last->mList = nullptr;
+    }
     mHead = last->mNextInList;
+    mHead->mPrevInList = nullptr;
     last->mNextInList = nullptr;
     mCount -= n;
     return chain;
@@ -97,39 +141,21 @@ std::uint32_t PageList::Free(std::int64_t target, std::int64_t& freed)
 {
     std::lock_guard<std::recursive_mutex> guard(mListLock);
     std::uint32_t deleted = 0;
-    while (mHead != nullptr && freed < target) {
-        ImgCachePage* const page = mHead;
-        if (page->IsLocked())
-            break;
-        TraceDelete(page, false);
-        --mCount;
-        freed += page->GetSize();
-        mHead = page->mNextInList;
-        delete page;
-        ++deleted;
-    }
-    if (mHead == nullptr) {
-        mTail = nullptr;
-        return deleted;
-    }
-    ImgCachePage* before = mHead;
-    while (before->mNextInList != nullptr && freed < target) {
-        ImgCachePage* const page = before->mNextInList;
+    // The oldest pages first, until a locked one heads the list; then the
+    // unlocked pages behind it.
+    bool behindLocked = false;
+    for (ImgCachePage* page = mHead; page != nullptr && freed < target;) {
+        ImgCachePage* const next = page->mNextInList;
         if (page->IsLocked()) {
-            before = page;
-            continue;
+            behindLocked = true;
+        } else {
+            TraceDelete(page, behindLocked);
+            freed += page->GetSize();
+            Unlink(page);
+            ImgDeferredPageDeletes::Delete(page);
+            ++deleted;
         }
-        TraceDelete(page, true);
-        before->mNextInList = page->mNextInList;
-        freed += page->GetSize();
-        --mCount;
-        ++deleted;
-        const bool wasTail = page == mTail;
-        delete page;
-        if (wasTail) {
-            mTail = before;
-            break;
-        }
+        page = next;
     }
     return deleted;
 }
@@ -139,6 +165,7 @@ ImgCache::~ImgCache() = default;
 
 void ImgCache::InsertPage(ImgCachePage* page)
 {
+    const ImgDeferredPageDeletes deferred;
     std::lock_guard<std::recursive_mutex> guard(mCacheLock);
     const std::uint32_t level = page->mPriority;
     ImgAssert(level < kPriorityLevels, "level < kPriorityLevels", kSource, 135);
@@ -234,12 +261,14 @@ std::int64_t ImgCache::EmptyCacheImpl(std::int64_t target)
 
 std::int64_t ImgCache::EmptyCache(std::int64_t bytes)
 {
+    const ImgDeferredPageDeletes deferred;
     std::lock_guard<std::recursive_mutex> guard(mCacheLock);
     return EmptyCacheImpl(bytes);
 }
 
 bool ImgCache::EmptyCache()
 {
+    const ImgDeferredPageDeletes deferred;
     std::lock_guard<std::recursive_mutex> guard(mCacheLock);
     EmptyCacheImpl(mCurrentSize + kEmptyAllMargin);
     return mCount == 0;
@@ -248,6 +277,7 @@ bool ImgCache::EmptyCache()
 std::int64_t ImgCache::EmptyGlobalCache(std::int64_t bytes)
 {
     ImgMem::PrintStatistic();
+    const ImgDeferredPageDeletes deferred;
     ImgCache* const cache = sCache;
     std::lock_guard<std::recursive_mutex> guard(cache->mCacheLock);
     return cache->EmptyCacheImpl(bytes);
@@ -257,6 +287,7 @@ void ImgCache::SetMaxMemSize(std::int64_t bytes)
 {
     WriteLock();
     {
+        const ImgDeferredPageDeletes deferred;
         std::lock_guard<std::recursive_mutex> guard(mCacheLock);
         mMaxSize = bytes;
         if (mCurrentSize > mMaxSize)
@@ -388,6 +419,7 @@ bool ImgCache::CheckCache() { return sCache->Check(); }
 bool ImgDeleteCache(ImgCache*& cache)
 {
     {
+        const ImgDeferredPageDeletes deferred;
         std::lock_guard<std::recursive_mutex> guard(cache->mCacheLock);
         cache->EmptyCacheImpl(cache->mCurrentSize + kEmptyAllMargin);
         if (cache->mCount != 0)

@@ -35,6 +35,10 @@ struct PageList {
     // Deletes unlocked pages from the oldest on until freed reaches the
     // target; answers how many were deleted.
     std::uint32_t Free(std::int64_t target, std::int64_t& freed);
+
+private:
+    // Takes a page of this list out of it.
+    void Unlink(ImgCachePage* page);
 };
 
 class ImgCache : public TKMonitor {
@@ -100,3 +104,20 @@ private:
 
 // Deletes the cache when everything in it could be freed.
 bool ImgDeleteCache(ImgCache*& cache);
+
+// Pages that the cache frees are taken out of their list and their table
+// under the cache lock, but their memory is given back only when the
+// outermost scope of this kind on the thread ends, after the locks are
+// left: the cache lock is then never held while page memory goes back to
+// the allocator. Declare it before the lock guards.
+class ImgDeferredPageDeletes {
+public:
+    ImgDeferredPageDeletes();
+    ~ImgDeferredPageDeletes() noexcept(false);
+    ImgDeferredPageDeletes(const ImgDeferredPageDeletes&) = delete;
+    ImgDeferredPageDeletes& operator=(const ImgDeferredPageDeletes&) = delete;
+
+    // Deletes the page now, or at the end of the outermost scope when one
+    // is open on this thread.
+    static void Delete(ImgCachePage* page);
+};

@@ -13,6 +13,7 @@
 
 class ImgCache;
 class ImgPageTable;
+struct PageList;
 
 class ImgPage {
 public:
@@ -110,10 +111,15 @@ private:
     friend class ImgPageTable;
     friend class ImgCache;
     friend struct PageList;
+    friend class ImgDeferredPageDeletes;
 
     ImgCachePage* mNextRow = nullptr;
     ImgCachePage* mNextInRow = nullptr;
     ImgCachePage* mNextInList = nullptr;
+    // The cache's back link and the list the page is in (null when in
+    // none), so that a page leaves its list without a walk.
+    ImgCachePage* mPrevInList = nullptr;
+    PageList* mList = nullptr;
     std::uint32_t mPriority;
     ImgPageTable* mOwner;
     // The cache the page is kept in, so that a page that outlives its table

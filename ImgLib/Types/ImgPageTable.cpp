@@ -50,6 +50,7 @@ ImgCachePage* ImgPageTable::CreatePage(const ImgIndex& index, std::uint32_t nx, 
 
 void ImgPageTable::AddPage(ImgCachePage* page)
 {
+    const ImgDeferredPageDeletes deferred;
     std::lock_guard<std::recursive_mutex> tableGuard(mTableLock);
     std::lock_guard<std::recursive_mutex> cacheGuard(mCache->CacheLock());
     mCache->InsertPage(page);
@@ -59,6 +60,7 @@ void ImgPageTable::AddPage(ImgCachePage* page)
 ImgCachePage* ImgPageTable::AddPage(const ImgIndex& index, std::uint32_t nx, std::uint32_t ny, std::uint32_t nc,
                                     std::uint32_t depth, std::uint32_t subsampling, bool holdFill)
 {
+    const ImgDeferredPageDeletes deferred;
     std::lock_guard<std::recursive_mutex> tableGuard(mTableLock);
     auto* page = new ImgCachePage(index, nx, ny, nc, depth, subsampling, mPriority, this);
     Trace(": loading page (", page, subsampling);
