@@ -199,6 +199,29 @@ TEST(TKLink, ChangesDuringSleepBecomeOneChange)
     EXPECT_EQ(user.changes.load(), 1);
 }
 
+TEST(TKLink, WalkGivesBackItsHoldWithoutTheSubclassHook)
+{
+    // A link whose monitor hooks hold a resource: the walk must not touch it.
+    class Guarded : public Node {
+    public:
+        Guarded() : Node(1) {}
+        void UnlockSelf() const override
+        {
+            ++unlocks;
+            Node::UnlockSelf();
+        }
+        mutable std::atomic<int> unlocks{0};
+    };
+    Node source(0);
+    Guarded user;
+    user.SetInputLink(&source, 0);
+    source.SetAltered();
+    user.SignalToInput(0, nullptr);
+    EXPECT_EQ(user.unlocks.load(), 0);
+    EXPECT_EQ(user.GetHoldCount(), 0U);
+    EXPECT_EQ(user.changes.load(), 2);
+}
+
 TEST(TKLink, ChangeRunsDownEveryPath)
 {
     Node a(0);
