@@ -1,13 +1,13 @@
 #include "ImgCache.h"
 
 #include "ImgLibDebug.h"
+#include "TKThread.h"
 #include "ImgMem.h"
 #include "ImgPage.h"
 #include "ImgPageTable.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <pthread.h>
 #include <vector>
 
 namespace {
@@ -25,7 +25,7 @@ void TraceDelete(const ImgCachePage* page, bool behindLocked)
         return;
     if (behindLocked)
         DebugStream() << "Delete page " << static_cast<const void*>(page) << " in thread "
-                      << (unsigned long)pthread_self() << "\n";
+                      << tk_thread_get_current_id() << "\n";
     else
         DebugStream() << "UInt32 PageList::Free(Size, Size &)" << "Delete page " << static_cast<const void*>(page)
                       << ", owner = " << static_cast<const void*>(page->GetOwner()) << "\n";

@@ -2,16 +2,16 @@
 
 #include "ImgCache.h"
 #include "ImgLibDebug.h"
+#include "TKThread.h"
 #include "ImgMem.h"
 #include "ImgPageTable.h"
 
-#include <pthread.h>
 
 namespace {
 
 constexpr const char* kSource = "ImgLib/Types/ImgPage";
 
-unsigned long ThreadID() { return (unsigned long)pthread_self(); }
+unsigned long ThreadID() { return tk_thread_get_current_id(); }
 
 } // namespace
 

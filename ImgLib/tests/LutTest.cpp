@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -152,4 +155,54 @@ TEST(ImgLut, CopiesShareTheFunctionAndMakeTheirOwnTable)
     gamma.SetAltered(); // reaches every table built on it
     LutLock copyLock(copy);
     EXPECT_EQ(static_cast<const std::uint8_t*>(copy)[128], 128);
+}
+
+TEST(ImgLut, TableThatCannotBeMadeThrowsAndLeavesNothingLocked)
+{
+    // 2^30 tables of 2^31 four-byte entries: no allocator gives that much.
+    ImgLut lut(0x80000000u, 32, 0x40000000u);
+    EXPECT_EQ(lut.GetElemSize(), 4u);
+    try {
+        lut.ReadLock();
+        FAIL() << "no exception";
+    } catch (const XMemoryErr& e) {
+        EXPECT_EQ(e.GetStatus(), -108);
+    }
+    EXPECT_EQ(lut.GetHolderCount(), 0u);
+}
+
+TEST(ImgLut, ReadersSeeWholeTablesWhileTheFunctionChanges)
+{
+    constexpr int kReaders = 4;
+    constexpr int kRounds = 200;
+    ImgGammaFunc gamma(1.0);
+    ImgLut lut(256, 8);
+    lut.SetColorFunc(&gamma);
+    std::atomic<int> torn{0};
+    std::atomic<bool> stop{false};
+
+    std::vector<std::thread> readers;
+    for (int r = 0; r < kReaders; ++r) {
+        readers.emplace_back([&] {
+            for (int i = 0; i < kRounds; ++i) {
+                LutLock lock(lut);
+                const std::uint8_t* table = lut;
+                // One gamma for all three tables, whichever it was.
+                for (int j = 0; j < 256; ++j)
+                    if (table[j] != table[256 + j] || table[j] != table[512 + j])
+                        ++torn;
+            }
+        });
+    }
+    std::thread writer([&] {
+        for (int i = 0; !stop.load(); ++i) {
+            gamma.SetGamma(ImgColor(i % 2 == 0 ? 2.0 : 1.0));
+            gamma.SetAltered();
+        }
+    });
+    for (std::thread& t : readers)
+        t.join();
+    stop = true;
+    writer.join();
+    EXPECT_EQ(torn.load(), 0);
 }

@@ -76,6 +76,18 @@ TEST(ImgMem, BufferPastTheCeilingEmptiesTheCacheByTheExcessOnly)
     EXPECT_EQ(ImgMem::gHandles, 0u);
 }
 
+TEST(ImgMem, EmptyingTheCacheWritesTheMemoryStatisticFirst)
+{
+    LogCapture log;
+    SetDebugChannel(GetDebugContext(tk_fourcc("IMGL")), 6, 1);
+    Ptr buffer = ImgMem::NewBuffer(1000);
+    ImgCache::EmptyGlobalCache(1);
+    SetDebugChannel(GetDebugContext(tk_fourcc("IMGL")), 6, 0);
+    ImgMem::FreeBuffer(buffer);
+    EXPECT_EQ(log.Count("Number of buffers:   1 Memory: 1000\n"), 1);
+    EXPECT_EQ(log.Count("Max ImgLib memory:   1024.000000 MB\n" + std::string(73, '-') + "\n"), 1);
+}
+
 TEST(ImgMem, FailedAllocationThrowsWithoutBooking)
 {
     const std::uint64_t before = ImgMem::GetTotalMemSize();
