@@ -21,19 +21,24 @@ const Entry* Find(const Entry* table, std::uint32_t count, std::uint32_t tag)
 }
 
 template <typename Entry>
-bool Enumerate(const Entry* table, std::uint32_t count, std::uint32_t& index, std::uint32_t& tag, char* name)
+bool Enumerate(const Entry* table, std::uint32_t count, std::uint32_t& index, std::uint32_t& tag, char* name,
+               std::size_t nameSize)
 {
     if (index >= count)
         return false;
     tag = table[index].tag;
-    std::strcpy(name, table[index].name);
+    if (nameSize > 0) {
+        const std::size_t length = std::min(std::strlen(table[index].name), nameSize - 1);
+        std::memcpy(name, table[index].name, length);
+        name[length] = '\0';
+    }
     ++index;
     return true;
 }
 
 template <typename Entry>
 bool Enumerate(const Entry* table, std::uint32_t count, std::uint32_t& index, std::uint32_t& tag,
-               unsigned char* name)
+               unsigned char (&name)[256])
 {
     if (index >= count)
         return false;
@@ -92,22 +97,22 @@ const ImgFileFormat::EncoderEntry* ImgFileFormat::FindEncoderByTag(std::uint32_t
     return Find(sFileEncoder, sNSavers, tag);
 }
 
-bool ImgFileFormat::GetDecoder(std::uint32_t& index, std::uint32_t& tag, char* name)
+bool ImgFileFormat::GetDecoder(std::uint32_t& index, std::uint32_t& tag, char* name, std::size_t nameSize)
+{
+    return Enumerate(sFileDecoder, sNLoaders, index, tag, name, nameSize);
+}
+
+bool ImgFileFormat::GetDecoder(std::uint32_t& index, std::uint32_t& tag, unsigned char (&name)[256])
 {
     return Enumerate(sFileDecoder, sNLoaders, index, tag, name);
 }
 
-bool ImgFileFormat::GetDecoder(std::uint32_t& index, std::uint32_t& tag, unsigned char* name)
+bool ImgFileFormat::GetEncoder(std::uint32_t& index, std::uint32_t& tag, char* name, std::size_t nameSize)
 {
-    return Enumerate(sFileDecoder, sNLoaders, index, tag, name);
+    return Enumerate(sFileEncoder, sNSavers, index, tag, name, nameSize);
 }
 
-bool ImgFileFormat::GetEncoder(std::uint32_t& index, std::uint32_t& tag, char* name)
-{
-    return Enumerate(sFileEncoder, sNSavers, index, tag, name);
-}
-
-bool ImgFileFormat::GetEncoder(std::uint32_t& index, std::uint32_t& tag, unsigned char* name)
+bool ImgFileFormat::GetEncoder(std::uint32_t& index, std::uint32_t& tag, unsigned char (&name)[256])
 {
     return Enumerate(sFileEncoder, sNSavers, index, tag, name);
 }

@@ -2,6 +2,7 @@
 // looked up by four-character tag; the first entry with a tag wins.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class ImgFileDecoder;
@@ -34,13 +35,14 @@ public:
     static ImgFileEncoder* CreateEncoder(ImgImage& image, std::uint32_t tag, std::int32_t fileRef);
     static const DecoderEntry* FindDecoderByTag(std::uint32_t tag);
     static const EncoderEntry* FindEncoderByTag(std::uint32_t tag);
-    // Enumeration: for a valid index answers the tag and the name (a C
-    // string, or at most 255 characters behind a length byte), steps the
-    // index and answers true.
-    static bool GetDecoder(std::uint32_t& index, std::uint32_t& tag, char* name);
-    static bool GetDecoder(std::uint32_t& index, std::uint32_t& tag, unsigned char* name);
-    static bool GetEncoder(std::uint32_t& index, std::uint32_t& tag, char* name);
-    static bool GetEncoder(std::uint32_t& index, std::uint32_t& tag, unsigned char* name);
+    // Enumeration: for a valid index answers the tag and the name, steps
+    // the index and answers true. The name is a C string cut to fit the
+    // buffer's size, or at most 255 characters behind a length byte (the
+    // buffer holds 256 bytes).
+    static bool GetDecoder(std::uint32_t& index, std::uint32_t& tag, char* name, std::size_t nameSize);
+    static bool GetDecoder(std::uint32_t& index, std::uint32_t& tag, unsigned char (&name)[256]);
+    static bool GetEncoder(std::uint32_t& index, std::uint32_t& tag, char* name, std::size_t nameSize);
+    static bool GetEncoder(std::uint32_t& index, std::uint32_t& tag, unsigned char (&name)[256]);
 
     static DecoderEntry sFileDecoder[kMaxEntries];
     static EncoderEntry sFileEncoder[kMaxEntries];

@@ -169,9 +169,13 @@ TEST(ImgFileFormat, RegistryHoldsThirtyTwoEntriesAndFindsTheFirstWithATag)
     EXPECT_EQ(pascal[0], 255);
     EXPECT_EQ(tag, psd);
     EXPECT_EQ(index, ImgFileFormat::sNLoaders);
-    char name[64] = {};
-    EXPECT_FALSE(ImgFileFormat::GetDecoder(index, tag, name));
+    char name[8] = {};
+    EXPECT_FALSE(ImgFileFormat::GetDecoder(index, tag, name, sizeof name));
     EXPECT_EQ(index, ImgFileFormat::sNLoaders);
+    index = 0;
+    ASSERT_TRUE(ImgFileFormat::GetDecoder(index, tag, name, sizeof name));
+    EXPECT_STREQ(name, "Photosh"); // cut to the buffer
+    EXPECT_EQ(index, 1u);
 
     while (ImgFileFormat::sNSavers < ImgFileFormat::kMaxEntries)
         ImgFileFormat::RegisterEncoder(tk_fourcc("FILL"), "filler", &ImgTIFFEncoder::CreateTIFFEncoder);
