@@ -201,6 +201,19 @@ TEST(ImgLib, TerminateReportsWhatIsStillAllocated)
     ImgMem::FreeBuffer(buffer);
 }
 
+TEST(ImgLib, InitWithoutACacheFailsBeforeRegisteringAnything)
+{
+    LogCapture log;
+    const std::uint32_t decoders = ImgFileFormat::sNLoaders;
+    ImgCache* const current = ImgCache::sCache;
+    ImgCache::sCache = nullptr;
+    EXPECT_FALSE(ImgLib::Init());
+    ImgCache::sCache = current;
+    EXPECT_EQ(ImgFileFormat::sNLoaders, decoders);
+    EXPECT_EQ(log.Count("ImgLib: Static initialization of cache failed\n"), 1);
+    EXPECT_EQ(log.Count("ImgLib initialized"), 0);
+}
+
 TEST(ImgLib, RemovedCacheWithLockedPagesIsMarooned)
 {
     ImgLib::InstallCache(true);

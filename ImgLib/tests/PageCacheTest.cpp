@@ -140,6 +140,20 @@ TEST_F(CacheFixture, RowsAreSortedAndSearchFindsTheNewestMatch)
     EXPECT_DOUBLE_EQ(table.HitRatio(), 0.0);
 }
 
+TEST_F(CacheFixture, StatisticCountsPagesPerLevelAndTheLockedOnes)
+{
+    ImgCachePage* locked = table.AddPage(ImgIndex(0, 0, 0, 0), 16, 16, 1, 8, 1, false);
+    EXPECT_EQ(locked->GetLockCount(), 1u); // born locked by its creator
+    ImgCachePage* promoted = AddUnlocked(16);
+    promoted->Lock();
+    promoted->Unlock();
+    ::testing::internal::CaptureStdout();
+    cache.Statistic();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "ImgCache: L0: 1 L1: 1 L2: 0 L3: 0 L4: 0 L5: 0 L6: 0 Total: 2 Locked: 1 Size: 512\n");
+    locked->Unlock();
+}
+
 TEST_F(CacheFixture, PrioritiesAboveSixAreRefused)
 {
     EXPECT_THROW(table.SetPriority(7), std::out_of_range);
