@@ -255,6 +255,7 @@ public:
 
 private:
     int BindCheck(int model, DMatrix* matrix) const;
+    int Normalised(Sensor_RGBVektor* result, int n, int normalisation);
     int OnLightSamples(FarbTripelVektor* result, FarbTripelVektor& spectrum, const Range& range, DVektor* filter);
     int RunChartSearch(CI2Matrix* image, IVektor* empty);
 };

@@ -295,19 +295,17 @@ int HalmoFarbmanagementInterface1::GetXYZLichtSpektrum(CIE_XYZVektor* result)
 
 int HalmoFarbmanagementInterface1::GetRGBLichtSpektrum(Sensor_RGBVektor* result, int normalisation)
 {
-    const int n = RGBSpektrumMalLichtSpektrum(result);
-    if (n >= 0) {
-        if (normalisation == 1)
-            RGBVektorNormierung1(result);
-        else
-            RGBVektorNormierung2(result);
-    }
-    return n;
+    return Normalised(result, RGBSpektrumMalLichtSpektrum(result), normalisation);
 }
 
 int HalmoFarbmanagementInterface1::GetRGBFilterLichtSpektrum(Sensor_RGBVektor* result, int normalisation)
 {
-    const int n = RGBSpektrumMalFilterSpektrumMalLichtSpektrum(result);
+    return Normalised(result, RGBSpektrumMalFilterSpektrumMalLichtSpektrum(result), normalisation);
+}
+
+// Normalisation 1 scales all channels alike, every other one to equal areas.
+int HalmoFarbmanagementInterface1::Normalised(Sensor_RGBVektor* result, int n, int normalisation)
+{
     if (n >= 0) {
         if (normalisation == 1)
             RGBVektorNormierung1(result);
