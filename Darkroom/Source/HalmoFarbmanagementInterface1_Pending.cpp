@@ -1,6 +1,5 @@
 // Operations of the colour-management interface that wait for the chart
-// painter and the spectral calibration. They answer kOperationNotBuilt and
-// change nothing.
+// painter. They answer kOperationNotBuilt and change nothing.
 #include "DarkroomPending.h"
 #include "HalmoFarbmanagementInterface1.h"
 
@@ -63,41 +62,6 @@ int HalmoFarbmanagementInterface1::FarbGuete(CI2Matrix*, CI2Matrix*, CI2Matrix*,
 }
 
 int HalmoFarbmanagementInterface1::Testbild(CI2Matrix*, CI2Matrix*, CI2Matrix*, int, int, int, int)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoFarbmanagementInterface1::SpektrenKalibrierung(int, CIE_LabVektor*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoFarbmanagementInterface1::FarbtafelSpektrenKalibrierung(int, CIE_LabVektor*, CIE_LabVektor*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoFarbmanagementInterface1::SetSpektrenTransformationsMatrix(DMatrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoFarbmanagementInterface1::GetSpektrenTransformationsMatrix(DMatrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoFarbmanagementInterface1::BerechneColorCheckerXYZVektorAusSpektren()
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoFarbmanagementInterface1::BerechneColorCheckerRGBVektorAusSpektren(int)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoFarbmanagementInterface1::BerechneRGBSpektrenAusFarbtafel()
 {
     return kOperationNotBuilt;
 }
