@@ -254,6 +254,19 @@ public:
     int maxGrey = 0;
 
 private:
+    // The quality operation judges with the model object it finds.
+    static constexpr int kKeepModel = -1000;
+    // An operation that takes no row count.
+    static constexpr int kNoRowCount = 1;
+    struct QualityInputs
+    {
+        Sensor_RGBVektor normalised{0};
+        CIE_XYZVektor references{0};
+    };
+    int PrepareQuality(int number, int rows, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue,
+                       Sensor_RGBVektor* judged, bool chartWhiteBalance, QualityInputs& in);
+    int SaturationQuality(int number, int rows, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue,
+                          CIE_LabVektor* lab, bool second);
     int BindCheck(int model, DMatrix* matrix) const;
     int Normalised(Sensor_RGBVektor* result, int n, int normalisation);
     int OnLightSamples(FarbTripelVektor* result, FarbTripelVektor& spectrum, const Range& range, DVektor* filter);
