@@ -242,6 +242,37 @@ TEST(ChartCalibration, RecoversTheCameraMatrix)
     }
 }
 
+// A plane in sensor RGB leaves patches out of this calibration only: a
+// spoilt reddish patch no longer bends the fit, and the exclude flags stay.
+TEST(ChartCalibration, PlaneLeavesPatchesOutOfOneCalibration)
+{
+    Chart chart;
+    chart.rgb.GetElement(14)->Values[1] *= 1.1;  // the red patch
+    for (bool plane : {false, true}) {
+        auto f = NewInterface();
+        chart.Load(*f);
+        Sensor_RGB reddish(1, -1, 0);
+        if (plane)
+            f->SetCalibrationAVEbene(&reddish);
+        CIE_LabVektor lab(0);
+        ASSERT_EQ(f->Kalibrierung(0, &chart.rgb, &lab, nullptr), 0);
+        EXPECT_EQ(lab.Count, 24);
+        int model = 0;
+        DMatrix m(1, 1);
+        f->GetTransformationsMatrixXYZPur(model, &m);
+        double worst = 0;
+        for (int i = 0; i < 9; ++i)
+            worst = std::max(worst, std::fabs(m.Elements[i] - chart.camera.Elements[i]));
+        if (plane)
+            EXPECT_LT(worst, 1e-6);
+        else
+            EXPECT_GT(worst, 1e-3);
+        IVektor exclude(0);
+        f->GetCalibrationExcludeRange(&exclude);
+        EXPECT_EQ(std::count(exclude.Elements, exclude.Elements + exclude.Count, 0), 24);
+    }
+}
+
 // The whole road from a chart capture: search the mosaic, calibrate.
 TEST(ChartCalibration, ImageFormSearchesThenCalibrates)
 {
