@@ -268,6 +268,13 @@ TEST(ColourManagement, BalancedSettersKeepTheirMatrices)
     for (int i = 0; i < 9; ++i)
         EXPECT_NEAR(back.Elements[i], kCamera[i], 1e-6);
 
+    // A matrix whose white balance cannot be inverted is refused.
+    Matrix broken({std::nan(""), 0, 0, 0, 1, 0, 0, 0, 1});
+    EXPECT_EQ(g->SetTransformationsMatrixXYZk1(1, &broken, &s, &white, nullptr), -2);
+    g->GetTransformationsMatrixXYZk(model, &back);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(back.Elements[i], kCamera[i], 1e-6);
+
     // The unbalanced and inverse matrices stand alone.
     auto h = NewInterface();
     EXPECT_EQ(h->SetTransformationsMatrixXYZPur(1, &k), 0);
@@ -333,6 +340,20 @@ TEST(ColourManagement, MonitorMatricesAndPlanes)
             // Coefficients are truncated to 1/1024.
             EXPECT_NEAR(out[row], std::clamp(v, 0.0, 16383.0), (in[0] + in[1] + in[2]) / 1024.0 + 1.0) << k;
         }
+    }
+}
+
+// The shading picture searches the chart with the stored cell grid and
+// sizes the statistics for the chart type.
+TEST(ColourManagement, ShadingPictureFollowsTheChartType)
+{
+    for (const auto& [type, patches] : {std::pair<int, int>{2, 140}, {1, 240}, {5, 240}}) {
+        auto f = NewInterface();
+        CIE_XYZVektor reference(0);
+        f->SetColorCheckerXYZVektor(&reference, type, 0);
+        darkroom_test::Plane image(16, 16), r(12, 20), g(12, 20), b(12, 20);
+        EXPECT_EQ(f->ShowShadingMatrix(image.view(), r.view(), g.view(), b.view()), 0);
+        EXPECT_EQ(f->patchStatistics.Capacity, patches) << type;
     }
 }
 
