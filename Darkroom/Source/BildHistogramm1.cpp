@@ -114,3 +114,77 @@ int HistogrammAuswertung2(int n, int* binValues, int* hist, double& mean, double
     }
     return 1;
 }
+
+int HistogrammBereich2(int n, int* hist, double fraction, int& lo, int& hi)
+{
+    if (!hist || n < 1) {
+        lo = hi = 0;
+        return 1;
+    }
+    // The end bins, where clipped values pile up, are left out.
+    const int lowLimit = std::min(30, n - 1);
+    int j = lowLimit;
+    for (int k = 0; k < lowLimit; ++k)
+        if (hist[k] != 0) {
+            j = k;
+            break;
+        }
+    const int highLimit = std::max(n - 31, 0);
+    int i = highLimit;
+    for (int k = n - 1; k > highLimit; --k)
+        if (hist[k] != 0) {
+            i = k;
+            break;
+        }
+    const int keptLow = hist[j];
+    const int keptHigh = hist[i];
+    hist[j] = 0;
+    hist[i] = 0;
+    long long d = 0;
+    for (int k = j; k < i; ++k)
+        d += hist[k];
+    const long long target = static_cast<long long>(fraction * static_cast<double>(d));
+    int start = j, end = j;
+    long long sum = 0;
+    while (end < i && sum < target)
+        sum += hist[end++];
+    int bestStart = start, bestEnd = end;
+    // Slide: drop the first bin; a window that still holds the target is a
+    // candidate, otherwise the next bin joins at the end.
+    while (end < i) {
+        if (start < end) {
+            sum -= hist[start++];
+            if (sum >= target) {
+                if (end - start < bestEnd - bestStart) {
+                    bestStart = start;
+                    bestEnd = end;
+                }
+                continue;
+            }
+        }
+        sum += hist[end++];
+    }
+    hist[j] = keptLow;
+    hist[i] = keptHigh;
+    lo = bestStart;
+    hi = std::max(bestEnd - 1, bestStart);
+    return 1;
+}
+
+int HistogrammAdd2(int n, int* a, int* b, int* c, int* out)
+{
+    if (!a || !b || !c || !out)
+        return 1;
+    for (int k = 0; k < n; ++k)
+        out[k] = a[k] + b[k] + c[k];
+    return 1;
+}
+
+int HistogrammAdd2(int n, int* a, int* b, int* c, int* d, int* out)
+{
+    if (!a || !b || !c || !d || !out)
+        return 1;
+    for (int k = 0; k < n; ++k)
+        out[k] = a[k] + b[k] + c[k] + d[k];
+    return 1;
+}

@@ -21,3 +21,11 @@ DARKROOM_EXPORT int Bild2ByteHistogramm2(CI2Matrix* plane, int rowStart, int row
 // Mean and population deviation over bins 0 ... n - 1 (both 0 without
 // counts). 1.
 DARKROOM_EXPORT int HistogrammAuswertung2(int n, int* binValues, int* hist, double& mean, double& deviation);
+// The narrowest window of bins [lo, hi] that holds the fraction of the counts
+// between the lowest occupied bin among the first 30 and the highest occupied
+// among the last 30 (both left out); the leftmost of equally narrow windows.
+// 1.
+DARKROOM_EXPORT int HistogrammBereich2(int n, int* hist, double fraction, int& lo, int& hi);
+// out[k] = a[k] + b[k] + c[k] (+ d[k]) for k < n. 1.
+DARKROOM_EXPORT int HistogrammAdd2(int n, int* a, int* b, int* c, int* out);
+DARKROOM_EXPORT int HistogrammAdd2(int n, int* a, int* b, int* c, int* d, int* out);
