@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,47 @@ TEST(ChartCalibration, PlaneLeavesPatchesOutOfOneCalibration)
         IVektor exclude(0);
         f->GetCalibrationExcludeRange(&exclude);
         EXPECT_EQ(std::count(exclude.Elements, exclude.Elements + exclude.Count, 0), 24);
+    }
+}
+
+// On measured (noisy) patches the model number chooses the fit: numbers
+// outside the table's groups fit like 0, and the inverse fit is always the
+// uniform one.
+TEST(ChartCalibration, ModelNumbersChooseTheFits)
+{
+    Chart chart;
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> noise(0.97, 1.03);
+    for (int k = 0; k < 24; ++k)
+        for (double& v : chart.rgb.GetElement(k)->Values)
+            v *= noise(random);
+    auto calibrate = [&](int number) {
+        auto f = NewInterface();
+        chart.Load(*f);
+        CIE_LabVektor lab1(0), lab2(0);
+        EXPECT_EQ(f->Kalibrierung(number, &chart.rgb, &lab1, &lab2), 0) << number;
+        int model = 0;
+        DMatrix m(1, 1), n(1, 1), i(1, 1);
+        CIE_XYZ xyz;
+        Sensor_RGB rgb;
+        f->GetTransformationsMatrix(model, &m, &xyz, &rgb);
+        EXPECT_EQ(model, number);
+        f->GetTransformationsMatrixXYZPur(model, &n);
+        f->GetTransformationsMatrixXYZPurInvers(model, &i);
+        std::vector<double> lab;
+        for (int k = 0; k < 24; ++k)
+            for (double v : lab2.GetElement(k)->Values)
+                lab.push_back(v);
+        return std::vector<std::vector<double>>{ValuesOf(m), ValuesOf(n), ValuesOf(i), lab};
+    };
+    const auto plain = calibrate(0);
+    for (int number : {36, 53, 72, 76})
+        EXPECT_EQ(calibrate(number), plain) << number;
+    for (int number : {1, 2, 60}) {
+        const auto other = calibrate(number);
+        EXPECT_EQ(other[2], plain[2]) << number;
+        EXPECT_NE(other[1], plain[1]) << number;
+        EXPECT_NE(other[0], plain[0]) << number;
     }
 }
 
