@@ -161,14 +161,20 @@ namespace {
 
 // Every variant walks the grid column by column with a running patch index.
 template <typename Patch>
-void Walk(XYZRGBVergleich000& chart, Patch patch)
+void Walk(XYZRGBVergleich000& chart, Patch patch, int rows, int columns)
 {
-    for (int c = 0, k = 0; c < chart.patchColumns; ++c)
-        for (int r = 0; r < chart.patchRows; ++r, ++k) {
+    for (int c = 0, k = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r, ++k) {
             RGBIntTripel upper, lower;
             patch(k, upper, lower);
             chart.FarbfeldMalen(r, c, &upper, &lower);
         }
+}
+
+template <typename Patch>
+void Walk(XYZRGBVergleich000& chart, Patch patch)
+{
+    Walk(chart, patch, chart.patchRows, chart.patchColumns);
 }
 
 void Empty(CIE_LabVektor* out)
@@ -221,6 +227,75 @@ int XYZRGBVergleich000::FarbvergleichsTafel(FarbTripelVektor* ref, RGBErweiterun
             AddDifference(out, reference, fitted, white);
     });
     return 1;
+}
+
+int XYZRGBVergleich000::FarbvergleichsTafel(FarbTripelVektor* ref, Sensor_RGBVektor* rgb, RGBErweiterung001* ext,
+                                            DMatrix* C, DMatrix* M, CIE_XYZ* white, CIE_LabVektor* out)
+{
+    DMatrix mc(3, 3);
+    FarbTransformation000 fit, shown;
+    if (!ref || !rgb || !ext || !white || !Product(M, C, mc) || fit.Init(C, ext) != 1 || shown.Init(&mc, ext) != 1)
+        return -1;
+    Empty(out);
+    Walk(*this, [&](int k, RGBIntTripel& upper, RGBIntTripel& lower) {
+        double reference[3], top[3], colour[3], bottom[3], fitted[3];
+        Values(ref, k, reference);
+        Times(*M, reference, top);
+        Values(rgb, k, colour);
+        shown.Transformation(colour[0], colour[1], colour[2], bottom);
+        fit.Transformation(colour[0], colour[1], colour[2], fitted);
+        upper = PaintedColour(top);
+        lower = PaintedColour(bottom);
+        AddDifference(out, reference, fitted, white);
+    });
+    return 1;
+}
+
+namespace {
+
+// The 240-patch chart of the chromaticity models: M ref_k over M times the
+// XYZ of rgb_k through the chromaticity matrix.
+int CompareChromaticity(XYZRGBVergleich000& chart, FarbTripelVektor* ref, Sensor_RGBVektor* rgb,
+                        RGBrgbErweiterung000* ext, DMatrix* C, DMatrix* M, bool sumForm)
+{
+    constexpr int kRows = 12;
+    constexpr int kColumns = 20;
+    double probe[3];
+    if (!ref || !rgb || !ext || !C || !Is3x3(M) ||
+        (sumForm ? ext->ComputeXYZ1(0, 0, 0, C, probe[0], probe[1], probe[2])
+                 : ext->ComputeXYZ(0, 0, 0, C, probe[0], probe[1], probe[2])) != 1)
+        return -1;
+    Walk(
+        chart,
+        [&](int k, RGBIntTripel& upper, RGBIntTripel& lower) {
+            double reference[3], top[3], colour[3], xyz[3], bottom[3];
+            Values(ref, k, reference);
+            Times(*M, reference, top);
+            Values(rgb, k, colour);
+            if (sumForm)
+                ext->ComputeXYZ1(colour[0], colour[1], colour[2], C, xyz[0], xyz[1], xyz[2]);
+            else
+                ext->ComputeXYZ(colour[0], colour[1], colour[2], C, xyz[0], xyz[1], xyz[2]);
+            Times(*M, xyz, bottom);
+            upper = PaintedColour(top);
+            lower = PaintedColour(bottom);
+        },
+        kRows, kColumns);
+    return 1;
+}
+
+}  // namespace
+
+int XYZRGBVergleich000::FarbvergleichsTafel(FarbTripelVektor* ref, Sensor_RGBVektor* rgb, RGBrgbErweiterung000* ext,
+                                            DMatrix* C, DMatrix* M)
+{
+    return CompareChromaticity(*this, ref, rgb, ext, C, M, false);
+}
+
+int XYZRGBVergleich000::FarbvergleichsTafel1(FarbTripelVektor* ref, Sensor_RGBVektor* rgb, RGBrgbErweiterung000* ext,
+                                             DMatrix* C, DMatrix* M)
+{
+    return CompareChromaticity(*this, ref, rgb, ext, C, M, true);
 }
 
 namespace {
@@ -346,6 +421,136 @@ int XYZRGBVergleich000::FarbvergleichsTafel(CIE_XYZVektor* ref, Sensor_RGBVektor
         AddDifference(out, balanced, fitted, &white);
     });
     return 1;
+}
+
+namespace {
+
+bool SquarePlanes(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue)
+{
+    return darkroom::IsPlane(red) && darkroom::IsPlane(green) && darkroom::IsPlane(blue) &&
+           red->Rows == red->Columns && green->Rows == red->Rows && blue->Rows == red->Rows &&
+           green->Columns == red->Columns && blue->Columns == red->Columns;
+}
+
+// The steps s is multiplied by in pattern 0 ... 3 at (i, j), last the last
+// row and column index.
+void PatternSteps(int pattern, long long i, long long j, long long last, long long out[3])
+{
+    switch (pattern) {
+    case 0:
+        out[0] = j;
+        out[1] = last - i;
+        out[2] = (i - j + 1) / 2 + last / 2;
+        break;
+    case 1:
+        out[0] = j;
+        out[1] = last - i;
+        out[2] = std::min(i, last - j);
+        break;
+    case 2:
+        out[0] = j;
+        out[1] = std::min(i, last - j);
+        out[2] = last - i;
+        break;
+    default:
+        out[0] = std::min(i, last - j);
+        out[1] = last - i;
+        out[2] = j;
+        break;
+    }
+}
+
+void PaintPattern(CI2Matrix* const planes[3], int pattern, long long row, long long column, long long i,
+                  long long j, long long last, long long a, long long s)
+{
+    long long steps[3];
+    PatternSteps(pattern, i, j, last, steps);
+    for (int p = 0; p < 3; ++p)
+        darkroom::RowOf(planes[p], row)[column] = static_cast<unsigned short>(a + s * steps[p]);
+}
+
+int Pattern(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, int a, int s, int pattern)
+{
+    if (!SquarePlanes(red, green, blue))
+        return -1;
+    CI2Matrix* const planes[3] = {red, green, blue};
+    const int n = red->Columns;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            PaintPattern(planes, pattern, i, j, i, j, n - 1, a, s);
+    return 1;
+}
+
+}  // namespace
+
+int CreateRGBTestbild(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, int a, int s)
+{
+    return Pattern(red, green, blue, a, s, 0);
+}
+
+int CreateRGBTestbild1(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, int a, int s)
+{
+    return Pattern(red, green, blue, a, s, 1);
+}
+
+int CreateRGBTestbild2(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, int a, int s)
+{
+    return Pattern(red, green, blue, a, s, 2);
+}
+
+int CreateRGBTestbild3(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, int a, int s)
+{
+    return Pattern(red, green, blue, a, s, 3);
+}
+
+int CreateRGBTestbild4(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, int a, int s)
+{
+    if (!SquarePlanes(red, green, blue))
+        return -1;
+    CI2Matrix* const planes[3] = {red, green, blue};
+    const int q = red->Columns / 2;
+    const int e = q - 1;
+    const long long level = static_cast<unsigned short>(a);
+    const long long step = static_cast<unsigned short>(s);
+    for (int i = 0; i < q; ++i)
+        for (int j = 0; j < q; ++j) {
+            PaintPattern(planes, 0, q - 1 - i, e - j, i, j, e, level, step);
+            PaintPattern(planes, 1, q - 1 - i, q + j, i, j, e, level, step);
+            PaintPattern(planes, 2, 2 * q - 1 - i, e - j, i, j, e, level, step);
+            PaintPattern(planes, 3, q + i, q + j, i, j, e, level, step);
+        }
+    return 1;
+}
+
+int Create_rgb_Testbild(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, int a)
+{
+    if (!SquarePlanes(red, green, blue))
+        return -1;
+    CI2Matrix* const planes[3] = {red, green, blue};
+    const int n = red->Columns;
+    const double unit = 1.0 / (n + 1);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double f = (1 + std::min(i, j)) * unit;
+            const double g = 1.0 - unit - std::max(i, j) * unit;
+            const double value[3] = {f * a, g * a, (1.0 - f - g) * a};
+            for (int p = 0; p < 3; ++p)
+                darkroom::RowOf(planes[p], i)[j] = static_cast<unsigned short>(darkroom::TruncateToInt(value[p]));
+        }
+    return 1;
+}
+
+int Create_rgb_Testbild(Sensor_RGBVektor* v, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, int a)
+{
+    constexpr int kMarkHalf = 4;
+    return Create_rgb_Testbild(v, 0, red, green, blue, a, kMarkHalf, 0, 0);
+}
+
+int Create_rgb_Testbild(Sensor_RGBVektor* v, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, int a, int half,
+                        int strip, int level)
+{
+    constexpr int kChartWhite = 113;
+    return Create_rgb_Testbild(v, kChartWhite, red, green, blue, a, half, strip, level);
 }
 
 int Create_rgb_Testbild(Sensor_RGBVektor* v, int index, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, int a,

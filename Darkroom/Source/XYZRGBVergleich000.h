@@ -17,6 +17,7 @@
 #include "DarkroomExport.h"
 #include "FarbTripelVektor.h"
 #include "RGBErweiterung.h"
+#include "RGBrgbErweiterung.h"
 
 class HalmoFarbtransformationsInterface;
 
@@ -57,6 +58,16 @@ public:
     // As above with Lab(ref_k) - Lab(C terms_k) against white.
     int FarbvergleichsTafel(FarbTripelVektor* ref, RGBErweiterungVektor* terms, DMatrix* C, DMatrix* M,
                             CIE_XYZ* white, CIE_LabVektor* out);
+    // Upper M ref_k, lower (M C) of rgb_k's terms; Lab(ref_k) - Lab(C of
+    // rgb_k's terms) against white.
+    int FarbvergleichsTafel(FarbTripelVektor* ref, Sensor_RGBVektor* rgb, RGBErweiterung001* ext, DMatrix* C,
+                            DMatrix* M, CIE_XYZ* white, CIE_LabVektor* out);
+    // Upper M ref_k, lower M times the XYZ of rgb_k through the chromaticity
+    // matrix C (rows x, Y, y; Tafel1: x, I, y); always a 12 x 20 grid.
+    int FarbvergleichsTafel(FarbTripelVektor* ref, Sensor_RGBVektor* rgb, RGBrgbErweiterung000* ext, DMatrix* C,
+                            DMatrix* M);
+    int FarbvergleichsTafel1(FarbTripelVektor* ref, Sensor_RGBVektor* rgb, RGBrgbErweiterung000* ext, DMatrix* C,
+                             DMatrix* M);
     // Upper (M W) ref_k, lower (M C) of rgb_k's terms; Lab(W ref_k) - Lab(C
     // of rgb_k's terms) against C of the white patch's terms.
     int FarbvergleichsTafel(FarbTripelVektor* ref, Sensor_RGBVektor* rgb, RGBErweiterung001* ext, DMatrix* C,
@@ -94,6 +105,30 @@ private:
     bool Ready() const;
 };
 
+// Test images on square planes (n columns, pixel (i, j)) from a level a and a
+// step s; values truncated and kept to 16 bits. 1; -1 with nothing written
+// when the planes are not square or of different sizes.
+// R = a + s j, G = a + s (n - 1 - i), B = a + s ((i - j + 1) / 2 + (n - 1) / 2).
+DARKROOM_EXPORT int CreateRGBTestbild(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, int a, int s);
+// R = a + s j, G = a + s (n - 1 - i), B = a + s min(i, n - 1 - j).
+DARKROOM_EXPORT int CreateRGBTestbild1(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, int a, int s);
+// R = a + s j, G = a + s min(i, n - 1 - j), B = a + s (n - 1 - i).
+DARKROOM_EXPORT int CreateRGBTestbild2(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, int a, int s);
+// R = a + s min(i, n - 1 - j), G = a + s (n - 1 - i), B = a + s j.
+DARKROOM_EXPORT int CreateRGBTestbild3(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, int a, int s);
+// The four patterns above in quadrants of half size, mirrored so that they
+// meet in the centre; a and s taken as 16-bit values.
+DARKROOM_EXPORT int CreateRGBTestbild4(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, int a, int s);
+// The chromaticity plane: f = (1 + min(i, j)) / (n + 1), g = 1 - 1 / (n + 1)
+// - max(i, j) / (n + 1); R = f a, G = g a, B = (1 - f - g) a.
+DARKROOM_EXPORT int Create_rgb_Testbild(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, int a);
+// The chromaticity triangle with the patches of v marked by 8 x 8 squares.
+DARKROOM_EXPORT int Create_rgb_Testbild(Sensor_RGBVektor* v, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue,
+                                        int a);
+// The same with marks of 2 half x 2 half pixels and a ramp of strip rows in
+// the chromaticity of patch 113 below the triangle.
+DARKROOM_EXPORT int Create_rgb_Testbild(Sensor_RGBVektor* v, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue,
+                                        int a, int half, int strip, int level);
 // The chromaticity triangle of the patches of v on the top rows (as many as
 // the planes have columns) with marks of 2 half x 2 half pixels, and below it
 // a ramp of strip rows in the chromaticity of patch index. 1; -1 with nothing

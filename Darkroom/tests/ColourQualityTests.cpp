@@ -1,5 +1,6 @@
 #include "ColourReferenceChart.h"
 #include "TestImages.h"
+#include "RGBrgbErweiterung.h"
 #include "XYZRGBVergleich000.h"
 
 #include <gtest/gtest.h>
@@ -161,4 +162,67 @@ TEST(CalibrationQuality, ChartsOfStoredColoursAndTestImage)
     EXPECT_EQ(Create_rgb_Testbild(&chart.rgb, 0, wrong.red.view(), wrong.green.view(), wrong.blue.view(), 1000, 2, 8,
                                   4000),
               -1);
+}
+
+TEST(ComparisonChart, TestImagePatterns)
+{
+    Planes p(4, 4);
+    struct Case
+    {
+        int (*make)(CI2Matrix*, CI2Matrix*, CI2Matrix*, int, int);
+        int r, c;
+        std::vector<int> want;
+    };
+    const Case cases[] = {{CreateRGBTestbild, 1, 2, {14, 14, 12}},  {CreateRGBTestbild1, 1, 2, {14, 14, 12}},
+                          {CreateRGBTestbild2, 1, 2, {14, 12, 14}}, {CreateRGBTestbild3, 1, 2, {12, 14, 14}},
+                          {CreateRGBTestbild4, 1, 1, {10, 12, 10}}, {CreateRGBTestbild4, 3, 2, {12, 10, 10}},
+                          {CreateRGBTestbild4, 0, 3, {12, 10, 10}}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.make(p.red.view(), p.green.view(), p.blue.view(), 10, 2), 1);
+        EXPECT_EQ(p.At(c.r, c.c), c.want) << c.r << "," << c.c;
+    }
+    EXPECT_EQ(Create_rgb_Testbild(p.red.view(), p.green.view(), p.blue.view(), 500), 1);
+    EXPECT_EQ(p.At(0, 0), (std::vector<int>{100, 400, 0}));
+    // g = 1 - 1/5 - 3/5 comes out a little below 0.2 and is truncated.
+    EXPECT_EQ(p.At(3, 1), (std::vector<int>{200, 99, 200}));
+    Planes wide(4, 5);
+    EXPECT_EQ(CreateRGBTestbild(wide.red.view(), wide.green.view(), wide.blue.view(), 10, 2), -1);
+    EXPECT_EQ(wide.At(0, 0), (std::vector<int>{7, 7, 7}));
+}
+
+// The chromaticity models' chart: always 240 patches on a 12 x 20 grid, the
+// lower half M times the XYZ the chromaticity matrix gives.
+TEST(ComparisonChart, ChromaticityModelChart)
+{
+    Planes p(192, 240);  // patches of 12 x 16 pixels
+    XYZRGBVergleich000 chart(12, 20);
+    chart.Init(p.red.view(), p.green.view(), p.blue.view());
+    RGBrgbErweiterung001 ext;
+    // Rows x and y on the chromaticities, Y on R, G, B.
+    ASSERT_EQ(ext.lengthrgb, 3);
+    DMatrix c(3, 3);
+    const double rows[9] = {0.6, 0.0, 0.1, 2.0, 2.0, 2.0, 0.0, 0.6, 0.1};
+    std::copy(rows, rows + 9, c.Elements);
+    DMatrix m(3, 3);
+    EinheitsMatrix(&m, 3);
+    FarbTripelVektor ref(0);
+    Sensor_RGBVektor rgb(0);
+    for (int k = 0; k < 240; ++k) {
+        ref.AddFarbTripel(k, 2 * k, 3 * k);
+        rgb.AddRGB(100 + k, 200, 300 - k);
+    }
+    EXPECT_EQ(chart.FarbvergleichsTafel(&ref, &rgb, &ext, &c, &m), 1);
+    for (int k : {0, 13, 239}) {
+        const int r = (k % 12) * 16, col = (k / 12) * 12;
+        double x = 0, y = 0, z = 0;
+        ext.ComputeXYZ(100 + k, 200, 300 - k, &c, x, y, z);
+        EXPECT_GT(y, 0.0);
+        EXPECT_LT(y, 16383.0);
+        EXPECT_EQ(p.At(r + 5, col + 4), (std::vector<int>{k, 2 * k, 3 * k})) << k;
+        EXPECT_EQ(p.At(r + 11, col + 4), (std::vector<int>{std::clamp(int(x), 0, 16383), std::clamp(int(y), 0, 16383),
+                                                           std::clamp(int(z), 0, 16383)}))
+            << k;
+    }
+    DMatrix small(1, 1);
+    EXPECT_EQ(chart.FarbvergleichsTafel1(&ref, &rgb, &ext, &small, &m), -1);
 }
