@@ -7,9 +7,16 @@
 // virtual operations is part of the library's interface.
 //
 // Results are int codes; nothing throws. -1 refuses a calibration model
-// number outside 0 ... 78; -2 refuses a matrix that does not have 3 rows and
-// one column per term of its model, or a calibration that would store
-// matrices without meaning (see HalmoFarbmanagementInterface1.h).
+// number outside 0 ... 78 (and a missing argument of the simple operations);
+// -2 refuses a matrix that does not have 3 rows and one column per term of
+// its model, a calibration that would store matrices without meaning, and
+// planes or row counts a chart cannot be drawn on (see
+// HalmoFarbmanagementInterface1.h). Operations that draw catch the abort code
+// of the progress monitoring and return it.
+//
+// GetFarbtafelSpektrum frees the pixels the given plane holds and gives it a
+// new buffer of its own: the plane must own its pixels (Create) or hold none,
+// never wrap a caller's buffer (Init).
 #pragma once
 
 #include "BayerMatrix.h"
