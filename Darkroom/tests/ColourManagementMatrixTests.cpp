@@ -402,3 +402,96 @@ TEST(ColourManagement, TemperatureAndTintRoundTripThroughProfileMatrices)
         EXPECT_NEAR(rgb.G / rgb.B, gain.B / gain.G, 2e-3 * gain.B);
     }
 }
+
+// Every operation on a new object, with small planes: none may fail
+// unsafely before anything was set, and none is left unbuilt.
+TEST(ColourManagement, EveryOperationRunsOnANewObject)
+{
+    auto f = NewInterface(16383);
+    HalmoFarbmanagementInterface& i = *f;
+    darkroom_test::Plane r(24, 24, 100), g(24, 24, 200), b(24, 24, 300), r2(24, 24), g2(24, 24), b2(24, 24);
+    darkroom_test::Plane strip(32, 24);
+    CI2Matrix spectra;
+    DVektor d(0);
+    IVektor flags(0);
+    DMatrix m(3, 3);
+    CIE_XYZ xyz(0.9, 1.0, 0.8), xyz2, xyz3, xyz4;
+    Sensor_RGB rgb(1, 1, 1);
+    CIE_XYZVektor xyzv(0);
+    Sensor_RGBVektor rgbv(0);
+    CIE_LabVektor lab(0), lab2(0);
+    FarbTripelVektor t1(0), t2(0);
+    ColorCheckerTafelsuche_Prm cells;
+    ColorTableSearch_Prm corners;
+    int n1 = 0, n2 = 0, n3 = 0;
+    double v1 = 0, v2 = 0, v3 = 0;
+    EinheitsMatrix(&m, 3);
+    std::vector<int> results = {
+        i.GetVersion(n1, n2, n3), i.GetLastError(), i.SetMaxGw(16383), i.GetMaxGw() - 16383,
+        i.GetFarbtafelSpektrum(&spectra, n1), i.SetFarbtafelSpektrum(&spectra, 3),
+        i.GetFarbtafelSpektrum(&spectra, n1, n2), i.SetFarbtafelSpektrum(&spectra, 3, 0),
+        i.GetLichtSpektrum(&d, n1, n2, n3), i.SetLichtSpektrum(&d, 400, 400, 10), i.GetFilterSpektrum(&d, n1, n2, n3),
+        i.SetFilterSpektrum(&d, 400, 400, 10), i.GetXYZSpektrum(&xyzv, n1, n2, n3) - 50,
+        i.SetXYZSpektrum(&xyzv, 300, 790, 10) - 50, i.GetRGBSpektrum(&rgbv, n1, n2, n3) - 50,
+        i.SetRGBSpektrum(&rgbv, 300, 790, 10) - 50, i.GetXYZLichtSpektrum(&xyzv) - 1,
+        i.GetRGBLichtSpektrum(&rgbv, 1) - 1, i.GetRGBFilterLichtSpektrum(&rgbv, 0) - 1,
+        i.SetMonitorColor(&xyz, &xyz, &xyz, &xyz), i.GetMonitorColor(&xyz2, &xyz3, &xyz4, &xyz2),
+        i.SetCalibrationColor(&xyz), i.GetCalibrationColor(&xyz2), i.SetCalibrationColor2(&xyz, 1, 5000),
+        i.GetCalibrationColor2(&xyz2, n1, v1), i.SetCalibrationExcludeRange(0, 0), i.GetCalibrationExcludeRange(n1, n2),
+        i.GetCalibrationExcludeRange(&flags), i.SetCalibrationExcludeRange(&flags), i.SetCalibrationAVEbene(&rgb),
+        i.GetCalibrationAVEbene(&rgb), i.GetSensorWhite(&xyz2, &rgb), i.GetSensorWhite(&xyz2, &rgb, &xyz3),
+        i.SetSensorWhite(&xyz), i.GetColorChecker240XYZVektor(&xyzv), i.SetColorChecker240XYZVektor(&xyzv),
+        i.GetColorCheckerXYZVektor(&xyzv, n1, n2), i.SetColorCheckerXYZVektor(&xyzv, 1, 113),
+        i.GetColorCheckerRGBVektor(&rgbv), i.SetColorCheckerRGBVektor(&rgbv), i.SetCC240FarbtafelSuchePrm(&cells),
+        i.GetCC240FarbtafelSuchePrm(&cells), i.SetCCFarbtafelSuchePrm(&corners) - 1, i.GetCCFarbtafelSuchePrm(&corners),
+        i.SetCCFarbtafelSucheFlag(0), i.GetCCFarbtafelSucheFlag(n1),
+        i.GetTransformationsMatrix(n1, &m, &xyz2, &rgb), i.GetTransformationsMatrix1(n1, &m, &xyz2, &rgb, &xyz3),
+        i.GetTransformationsMatrixXYZk(n1, &m), i.GetTransformationsMatrixXYZk1(n1, &m, &xyz2, &rgb, &xyz3),
+        i.GetTransformationsMatrixXYZPur(n1, &m), i.GetTransformationsMatrixXYZPur1(n1, &m, &xyz2, &rgb),
+        i.GetTransformationsMatrixXYZPurInvers(n1, &m), i.GetSpektrenTransformationsMatrix(&m),
+        i.GetTransformationsMatrizen(&m, &m, &xyz2, &rgb), i.GetTransformationsMatrixSensorMonitor(n1, &m),
+        i.GetTransformationsMatrixSensorMonitor(&m), i.GetTransformationsMatrixXYZkMonitor(&m),
+        i.CC240FarbtafelSuche(r.view(), &t1, &t2) - 1, i.CCFarbtafelSuche(r.view(), &t1, &t2) - 1,
+        i.CCFarbtafelSuche(r.view(), g.view(), b.view(), &t1, &t2) - 1,
+        i.KalibrierungsGuete(0, r2.view(), g2.view(), b2.view()),
+        i.KalibrierungsGuete(0, 4, r2.view(), g2.view(), b2.view()),
+        i.KalibrierungsGuete(0, 4, r2.view(), g2.view(), b2.view(), &lab),
+        i.KalibrierungsGueteXYZ(0, 4, r2.view(), g2.view(), b2.view(), &lab),
+        i.KalibrierungsGueteB(&rgbv, 4, r2.view(), g2.view(), b2.view(), &lab),
+        i.KalibrierungsGueteS1(0, 4, r2.view(), g2.view(), b2.view(), &lab),
+        i.KalibrierungsGueteS2(0, 4, r2.view(), g2.view(), b2.view(), &lab),
+        i.KalibrierungsGueteSpektren(0, r2.view(), g2.view(), b2.view(), 0),
+        i.ShowXYZFarbtafel(4, r2.view(), g2.view(), b2.view()), i.ShowRGBFarbtafel(4, r2.view(), g2.view(), b2.view()),
+        i.Transformation(r.view(), g.view(), b.view()), i.TransformationXYZ(1, 1, 1, v1, v2, v3),
+        i.CreateTageslichtSpektrum(6500, 380, 780, 10), i.CreatePlanckSpektrum(5000, 380, 780, 10),
+        i.GetPlanckTemperatur(&xyz, v1, v2, v3), i.GetTageslichtTemperatur(&xyz, v1, v2, v3),
+        i.SetPlanckTemperatur(&xyz2, 5000, 1, 1), i.SetTageslichtTemperatur(&xyz2, 6500, 1, 1),
+        i.GetPlanckTemperatur(&xyz, v1, v2), i.GetTageslichtTemperatur(&xyz, v1, v2),
+        i.SetPlanckTemperatur(&xyz2, 5000, 0), i.SetTageslichtTemperatur(&xyz2, 6500, 0),
+        i.GetPlanckTemperatur2(&xyz, v1, v2), i.SetPlanckTemperatur2(&xyz2, 5000, 0),
+        i.Testbild(strip.view(), strip.view(), strip.view(), 1000, 2, 8, 4000),
+        i.ShowShadingMatrix(r.view(), r2.view(), g2.view(), b2.view()),
+        i.BerechneColorCheckerXYZVektorAusSpektren(), i.BerechneColorCheckerRGBVektorAusSpektren(0),
+        i.BerechneRGBWeissAusSpektren(&rgb), i.BerechneXYZWeissAusSpektren(&xyz2),
+        i.FarbGuete(r.view(), g.view(), b.view(), r2.view(), g2.view(), b2.view(), &lab),
+    };
+    for (std::size_t k = 0; k < results.size(); ++k)
+        EXPECT_TRUE(results[k] >= -2 && results[k] <= 1) << k << ": " << results[k];  // a code or a count of 0 or 1
+    // Operations that change the calibration, last.
+    EXPECT_EQ(i.SetTransformationsMatrix(0, &m, &xyz, &rgb), 0);
+    EXPECT_EQ(i.SetTransformationsMatrixXYZk(0, &m), 1);
+    EXPECT_EQ(i.SetTransformationsMatrixXYZk1(0, &m, &xyz, &rgb, &xyz), 0);
+    EXPECT_EQ(i.SetTransformationsMatrixXYZPur(0, &m), 0);
+    EXPECT_EQ(i.SetTransformationsMatrixXYZPur1(0, &m, &xyz, &rgb), 0);
+    EXPECT_EQ(i.SetTransformationsMatrixXYZPurInvers(0, &m), 0);
+    EXPECT_EQ(i.TransformationXYZPur(1, 1, 1, v1, v2, v3), 0);
+    EXPECT_EQ(i.TransformationXYZPurInvers(1, 1, 1, v1, v2, v3), 0);
+    EXPECT_EQ(i.SetSpektrenTransformationsMatrix(&m), 0);
+    EXPECT_NE(i.Kalibrierung(0, &rgbv, &lab, &lab2), 0);
+    EXPECT_NE(i.Kalibrierung(0, r.view(), &lab, nullptr), 0);
+    EXPECT_NE(i.SpektrenKalibrierung(1, &lab), 0);
+    EXPECT_EQ(i.SpektrenKalibrierung(0, &lab), 0);
+    EXPECT_NE(i.FarbtafelSpektrenKalibrierung(0, &lab, &lab2), 0);
+    EXPECT_NE(i.BerechneRGBSpektrenAusFarbtafel(), 0);
+    spectra.Clear();  // the chart spectra came out into a buffer of the plane's own
+}
