@@ -51,7 +51,9 @@ TEST(ChartSearch, CellGridOnBayerChartGivesExactMeans)
 {
     constexpr int kCell = 12, kOrigin = 4, kD = 5;
     Plane mosaic(kOrigin + 12 * kCell + 4, kOrigin + 20 * kCell + 4);
-    auto base = [](int patch, int colour) { return colour == 0 ? 100 + 10 * patch : colour == 1 ? 3000 + 7 * patch : 9000 + 13 * patch; };
+    auto base = [](int patch, int colour) {
+        return colour == 0 ? 100 + 10 * patch : colour == 1 ? 3000 + 7 * patch : 9000 + 13 * patch;
+    };
     for (int r = kOrigin; r < kOrigin + 12 * kCell; ++r)
         for (int c = kOrigin; c < kOrigin + 20 * kCell; ++c) {
             const int patch = (c - kOrigin) / kCell * 12 + (r - kOrigin) / kCell;

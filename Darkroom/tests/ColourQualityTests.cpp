@@ -91,13 +91,13 @@ TEST(CalibrationQuality, ExactCalibrationReproducesTheChart)
 
     Planes p(80, 120);
     using Measure = std::function<int(HalmoFarbmanagementInterface1&, CIE_LabVektor*)>;
+    CI2Matrix* red = p.red.view();
+    CI2Matrix* green = p.green.view();
+    CI2Matrix* blue = p.blue.view();
     const std::pair<const char*, Measure> measures[] = {
-        {"transformations",
-         [&](auto& g, CIE_LabVektor* lab) { return g.KalibrierungsGuete(0, 4, p.red.view(), p.green.view(), p.blue.view(), lab); }},
-        {"xyz",
-         [&](auto& g, CIE_LabVektor* lab) { return g.KalibrierungsGueteXYZ(0, 4, p.red.view(), p.green.view(), p.blue.view(), lab); }},
-        {"s1",
-         [&](auto& g, CIE_LabVektor* lab) { return g.KalibrierungsGueteS1(0, 4, p.red.view(), p.green.view(), p.blue.view(), lab); }},
+        {"transformations", [&](auto& g, auto* lab) { return g.KalibrierungsGuete(0, 4, red, green, blue, lab); }},
+        {"xyz", [&](auto& g, auto* lab) { return g.KalibrierungsGueteXYZ(0, 4, red, green, blue, lab); }},
+        {"s1", [&](auto& g, auto* lab) { return g.KalibrierungsGueteS1(0, 4, red, green, blue, lab); }},
     };
     for (const auto& [name, measure] : measures) {
         CIE_LabVektor lab(0);
@@ -109,8 +109,8 @@ TEST(CalibrationQuality, ExactCalibrationReproducesTheChart)
                 EXPECT_NEAR(lab.GetElement(k)->Values[c], 0.0, 1e-4) << name << " " << k;
     }
 
-    // The chart-type grid (type 3: 4 x 6) draws the balanced references over
-    // the fitted colours; with an exact fit both halves agree.
+    // The chart-type grid (type 3: 4 x 6) draws the references over the
+    // fitted colours in monitor RGB; with an exact fit both halves agree.
     Planes q(80, 120);
     ASSERT_EQ(f->KalibrierungsGuete(0, q.red.view(), q.green.view(), q.blue.view()), 0);
     for (int k = 0; k < 24; ++k) {
@@ -118,19 +118,21 @@ TEST(CalibrationQuality, ExactCalibrationReproducesTheChart)
         const std::vector<int> top = q.At(r + 6, c + 3 + 2), bottom = q.At(r + 13, c + 3 + 2);
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(top[i], bottom[i], 1) << k;
+        EXPECT_EQ(q.At(r + 1, c + 1), (std::vector<int>{0, 0, 0})) << k;  // the frame
     }
 
     // A refused model number and a chart type without a grid.
     Planes untouched(80, 120);
     CIE_LabVektor lab(0);
     lab.AddLab(9, 9, 9);
-    EXPECT_EQ(f->KalibrierungsGuete(79, 4, untouched.red.view(), untouched.green.view(), untouched.blue.view(), &lab), -1);
+    CI2Matrix* planes[3] = {untouched.red.view(), untouched.green.view(), untouched.blue.view()};
+    EXPECT_EQ(f->KalibrierungsGuete(79, 4, planes[0], planes[1], planes[2], &lab), -1);
     EXPECT_EQ(lab.Count, 1);
     EXPECT_EQ(f->modelNumber, 0);
-    EXPECT_EQ(f->KalibrierungsGuete(78, 0, untouched.red.view(), untouched.green.view(), untouched.blue.view(), &lab), -2);
+    EXPECT_EQ(f->KalibrierungsGuete(78, 0, planes[0], planes[1], planes[2], &lab), -2);
     EXPECT_EQ(f->modelNumber, 78);
     f->SetColorCheckerXYZVektor(&chart.xyz, 7, kWhitePatch);
-    EXPECT_EQ(f->KalibrierungsGuete(0, untouched.red.view(), untouched.green.view(), untouched.blue.view()), 0);
+    EXPECT_EQ(f->KalibrierungsGuete(0, planes[0], planes[1], planes[2]), 0);
     EXPECT_EQ(untouched.red.pixels(), std::vector<unsigned short>(80 * 120, 7));
 }
 
