@@ -131,6 +131,14 @@ TEST(CalibrationQuality, ExactCalibrationReproducesTheChart)
     EXPECT_EQ(f->modelNumber, 0);
     EXPECT_EQ(f->KalibrierungsGuete(78, 0, planes[0], planes[1], planes[2], &lab), -2);
     EXPECT_EQ(f->modelNumber, 78);
+    // Planes smaller than a patch's frame are painted within their bounds.
+    Planes tiny(2, 3);
+    CI2Matrix* small[3] = {tiny.red.view(), tiny.green.view(), tiny.blue.view()};
+    EXPECT_EQ(f->KalibrierungsGuete(0, 4, small[0], small[1], small[2], &lab), 0);
+    EXPECT_EQ(f->KalibrierungsGueteXYZ(0, 4, small[0], small[1], small[2], &lab), 0);
+    EXPECT_EQ(f->KalibrierungsGueteS2(0, 4, small[0], small[1], small[2], &lab), 0);
+    EXPECT_EQ(f->KalibrierungsGueteB(&chart.rgb, 4, small[0], small[1], small[2], &lab), 0);
+    EXPECT_EQ(f->ShowXYZFarbtafel(4, small[0], small[1], small[2]), 0);
     f->SetColorCheckerXYZVektor(&chart.xyz, 7, kWhitePatch);
     EXPECT_EQ(f->KalibrierungsGuete(0, planes[0], planes[1], planes[2]), 0);
     EXPECT_EQ(untouched.red.pixels(), std::vector<unsigned short>(80 * 120, 7));
