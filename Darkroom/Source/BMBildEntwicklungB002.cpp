@@ -46,11 +46,8 @@ int BMBildEntwicklungB002::SetParameter(int* ints, double* doubles)
     const int result = BMBildEntwicklungB001::SetParameter(ints, doubles);
     if (result != 0)
         return result;
-    const double largest = Einstellungen.LargestGain();
-    for (int channel = 0; channel < 3; ++channel)
-        WeissPunkt[channel] =
-            darkroom::TruncateToInt(Einstellungen.Gains[static_cast<std::size_t>(channel)] * Einstellungen.MaxGrey /
-                                    largest);
+    const std::array<int, 3> levels = Einstellungen.ClipLevels();
+    std::copy(levels.begin(), levels.end(), WeissPunkt);
     return 0;
 }
 

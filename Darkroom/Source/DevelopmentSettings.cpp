@@ -51,6 +51,15 @@ double DevelopmentSettings::LargestGain() const
     return largest > 0 ? largest : 1.0;
 }
 
+std::array<int, 3> DevelopmentSettings::ClipLevels() const
+{
+    const double largest = LargestGain();
+    std::array<int, 3> levels{};
+    for (std::size_t channel = 0; channel < 3; ++channel)
+        levels[channel] = darkroom::TruncateToInt(Gains[channel] * MaxGrey / largest);
+    return levels;
+}
+
 std::array<int, 9> DevelopmentSettings::FixedPointMatrix() const
 {
     std::array<int, 9> fixed{};

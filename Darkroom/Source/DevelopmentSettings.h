@@ -24,6 +24,8 @@ struct DevelopmentSettings
     int Get(int* ints, double* doubles) const;
     // The largest gain, 1 when it is not above 0.
     double LargestGain() const;
+    // Per-channel clip levels: gain x max grey / largest gain, truncated.
+    std::array<int, 3> ClipLevels() const;
     // The folded matrix times 1024, truncated toward zero.
     std::array<int, 9> FixedPointMatrix() const;
 
