@@ -20,10 +20,16 @@ public:
     virtual int Entwicklung(CI2Matrix* mosaic, C3I1Matrix* output) = 0;
 };
 
+// B001 develops each 2x2 cell into one colour with the folded matrix, no
+// caps, and leaves the last row (or two) and column unwritten.
 class DARKROOM_EXPORT BMBildEntwicklungB001 : public BMBildEntwicklungB000
 {
 public:
     static constexpr int kLutPointer = 2;
+    // An output of another size than the mosaic, a missing buffer or LUT,
+    // a max grey outside 0 ... 65535 or a black level beyond +-65535;
+    // nothing is written.
+    static constexpr int kRefused = 1;
 
     int Entwicklung(CI2Matrix* mosaic, C3I1Matrix* output) override;
     int SetParameter(int* ints, double* doubles) override;
@@ -35,16 +41,26 @@ public:
 
     DevelopmentSettings Einstellungen;
     unsigned short* Lut = nullptr;
+
+protected:
+    // The mosaic and the output fit each other and the settings and LUT are
+    // usable (the red offset is not looked at).
+    bool CanDevelop(const CI2Matrix* mosaic, const C3I1Matrix* output) const;
+    // The red offset, 0 for a value outside 0 ... 3.
+    int Phase() const;
+    // The cell walk: cells at even rows and columns from 2 up to 3 before the
+    // end, each inputs capped at caps (none for null), the pixels between by
+    // means. Everything outside that the walk reaches is 0; with clearRest
+    // the rows and columns after the last cell are 0 up to the end, else
+    // only the first one of them (two columns). Ends with step 1, label.
+    int DevelopCells(CI2Matrix* mosaic, C3I1Matrix* output, int phase, const int* caps, bool clearRest,
+                     const char* label);
 };
 
 class DARKROOM_EXPORT BMBildEntwicklungB002 : public BMBildEntwicklungB001
 {
 public:
-    // An output of another size than the mosaic, a missing buffer or LUT,
-    // settings out of range or a black level beyond +-65535; nothing is
-    // written.
-    static constexpr int kRefused = 1;
-
+    // Also refuses a red offset outside 0 ... 3.
     int Entwicklung(CI2Matrix* mosaic, C3I1Matrix* output) override;
     // Also sets the white-point caps: gain j x max grey / largest gain.
     int SetParameter(int* ints, double* doubles) override;

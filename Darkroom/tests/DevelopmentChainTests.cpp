@@ -4,6 +4,7 @@
 #include "BayerMatrix.h"
 #include "BildAbtastung.h"
 #include "CTimeTable.h"
+#include "DevelopmentChainHelpers.h"
 #include "TestImages.h"
 
 #include <gtest/gtest.h>
@@ -20,94 +21,9 @@
 
 using darkroom_test::ColourImage;
 using darkroom_test::Plane;
+using namespace darkroom_test::chains;
 
 namespace {
-
-struct ChainSetup
-{
-    int black;
-    int maxGrey;
-    int redOffset;
-    std::array<double, 3> gains;
-    std::array<double, 9> matrix;
-    int shift;  // to 8 bits
-};
-
-const ChainSetup kNeutral = {0, 0x3fff, 0, {1, 1, 1}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 6};
-const ChainSetup kWarm = {64, 0xfff, 0, {2.0, 1.0, 1.6}, {1.6, -0.4, -0.2, -0.3, 1.5, -0.2, 0.05, -0.55, 1.5}, 4};
-const ChainSetup kSmall = {10, 255, 0, {0.0, 1.0, 0.5}, {0.9, 0.2, 0.0, 0.1, 0.8, 0.1, 0.0, 0.3, 0.7}, 0};
-
-template <typename Chain>
-void Configure(Chain& chain, const ChainSetup& s)
-{
-    int ints[3] = {s.black, s.maxGrey, s.redOffset};
-    double doubles[12] = {};
-    std::copy(s.gains.begin(), s.gains.end(), doubles);
-    std::copy(s.matrix.begin(), s.matrix.end(), doubles + 3);
-    ASSERT_EQ(chain.SetParameter(ints, doubles), 0);
-}
-
-// The colour matrix with column j scaled by (largest gain) / gain j, where
-// that gain is above 0.
-std::array<double, 9> Folded(const ChainSetup& s)
-{
-    const double largest = std::max({s.gains[0], s.gains[1], s.gains[2]});
-    std::array<double, 9> m = s.matrix;
-    for (int j = 0; j < 3; ++j)
-        if (s.gains[j] > 0)
-            for (int i = 0; i < 3; ++i)
-                m[3 * i + j] *= largest / s.gains[j];
-    return m;
-}
-
-std::vector<unsigned short> ToneLut(int maxGrey)
-{
-    std::vector<unsigned short> lut(static_cast<std::size_t>(maxGrey) + 1);
-    for (std::size_t i = 0; i < lut.size(); ++i)
-        lut[i] = static_cast<unsigned short>(std::sqrt(static_cast<double>(i) * maxGrey));
-    return lut;
-}
-
-// Red, green and blue of one pixel after the fixed-point matrix (x1024,
-// truncated), the clamp to [0, max grey] and the LUT when there is one.
-// The result is kept within 0 ... ceiling (max grey when it is negative).
-std::array<int, 3> ModelColour(const ChainSetup& s, const std::array<std::int64_t, 3>& rgb,
-                               const std::vector<unsigned short>* lut, std::int64_t ceiling = -1)
-{
-    const std::array<double, 9> m = Folded(s);
-    if (ceiling < 0)
-        ceiling = s.maxGrey;
-    std::array<int, 3> out{};
-    for (int i = 0; i < 3; ++i) {
-        std::int64_t sum = 0;
-        for (int j = 0; j < 3; ++j)
-            sum += static_cast<std::int64_t>(std::trunc(m[3 * i + j] * 1024.0)) * rgb[j];
-        const std::int64_t level = sum < 0 ? 0 : std::min<std::int64_t>(sum / 1024, ceiling);
-        out[i] = lut ? (*lut)[static_cast<std::size_t>(level)] : static_cast<int>(level);
-    }
-    return out;
-}
-
-// A mosaic whose red, green and blue sites hold one colour each.
-Plane UniformMosaic(int rows, int columns, int redOffset, const std::array<int, 3>& rgb)
-{
-    Plane mosaic(rows, columns);
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < columns; ++x) {
-            const int site = 2 * (y % 2) + x % 2;
-            const int channel = site == redOffset ? 0 : site == (redOffset ^ 3) ? 2 : 1;
-            mosaic.at(y, x) = static_cast<unsigned short>(rgb[static_cast<std::size_t>(channel)]);
-        }
-    return mosaic;
-}
-
-std::vector<std::string> Labels(CTimeTable* table)
-{
-    std::vector<std::string> labels;
-    for (int i = 0; i < table->Count; ++i)
-        labels.emplace_back(std::to_string(table->Steps[i]) + " " + table->Labels[i]);
-    return labels;
-}
 
 // The work buffers of an A chain for a mosaic of rows x columns.
 struct WorkPlanes
@@ -405,15 +321,6 @@ std::array<int, 3> ClippedModelColour(const ChainSetup& s, std::array<std::int64
         ceiling = std::max(ceiling, clip);
     }
     return ModelColour(s, rgb, lut, ceiling);
-}
-
-C3I1Matrix Rgb8(std::vector<unsigned char>& bytes, int rows, int columns)
-{
-    C3I1Matrix rgb;
-    rgb.Rows = rows;
-    rgb.Columns = columns;
-    rgb.Pixels = bytes.data();
-    return rgb;
 }
 
 }  // namespace

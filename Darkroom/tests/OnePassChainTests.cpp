@@ -1,0 +1,309 @@
+#include "BMBildEntwicklungB003.h"
+#include "DevelopmentChainHelpers.h"
+#include "TestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using darkroom_test::Plane;
+using namespace darkroom_test::chains;
+
+namespace {
+
+enum class Kind { Cells, Bilinear, Pulled, PulledCapped, Differences, SharpDifferences };
+
+struct OnePassChain
+{
+    const char* name;
+    std::function<std::unique_ptr<BMBildEntwicklungB001>()> make;
+    Kind kind;
+    bool wideBorder;  // rows 0 to 2 and R - 3 zero, the last two left alone
+};
+
+template <typename Chain>
+std::function<std::unique_ptr<BMBildEntwicklungB001>()> Maker()
+{
+    return [] { return std::make_unique<Chain>(); };
+}
+
+const OnePassChain kChains[] = {
+    {"B001", Maker<BMBildEntwicklungB001>(), Kind::Cells, false},
+    {"B003", Maker<BMBildEntwicklungB003>(), Kind::Bilinear, false},
+    {"B004", Maker<BMBildEntwicklungB004>(), Kind::Bilinear, false},
+    {"B005", Maker<BMBildEntwicklungB005>(), Kind::Pulled, false},
+    {"B006", Maker<BMBildEntwicklungB006>(), Kind::Pulled, true},
+    {"B007", Maker<BMBildEntwicklungB007>(), Kind::PulledCapped, true},
+    {"B008", Maker<BMBildEntwicklungB008>(), Kind::Differences, true},
+    {"B009", Maker<BMBildEntwicklungB009>(), Kind::SharpDifferences, true},
+};
+
+// Develops the mosaic into bytes that start as 0xab; the chain's result in
+// code.
+std::vector<unsigned char> Develop(const OnePassChain& member, const ChainSetup& s, Plane& mosaic,
+                                   std::vector<unsigned short>& lut, int* code = nullptr,
+                                   std::vector<std::string>* labels = nullptr)
+{
+    std::unique_ptr<BMBildEntwicklungB001> chain = member.make();
+    Configure(*chain, s);
+    void* pointers[4] = {nullptr, nullptr, lut.data(), nullptr};
+    chain->SetParameter(pointers);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(mosaic.rows()) * mosaic.columns() * 3, 0xab);
+    C3I1Matrix out = Rgb8(bytes, mosaic.rows(), mosaic.columns());
+    const int result = chain->Entwicklung(mosaic.view(), &out);
+    if (code)
+        *code = result;
+    if (labels)
+        *labels = Labels(chain->GetZeittabelle());
+    return bytes;
+}
+
+std::int64_t Gain(const ChainSetup& s, int channel)
+{
+    const double largest = std::max({s.gains[0], s.gains[1], s.gains[2]});
+    return s.gains[channel] > 0 ? static_cast<std::int64_t>(std::trunc(largest / s.gains[channel] * 1024.0)) : 1024;
+}
+
+// The colour a member develops inside a field of one colour, where every
+// noise estimate is 0.
+std::array<int, 3> UniformModel(Kind kind, const ChainSetup& s, const std::array<int, 3>& rgb,
+                                const std::vector<unsigned short>& lut)
+{
+    std::array<std::int64_t, 3> v{};
+    for (int c = 0; c < 3; ++c)
+        v[c] = rgb[c] - s.black;
+    if (kind == Kind::Bilinear || kind == Kind::Cells) {
+        const double largest = std::max({s.gains[0], s.gains[1], s.gains[2]}) > 0
+                                   ? std::max({s.gains[0], s.gains[1], s.gains[2]})
+                                   : 1.0;
+        if (kind == Kind::Bilinear)
+            for (int c = 0; c < 3; ++c)
+                v[c] = std::min<std::int64_t>(v[c], static_cast<std::int64_t>(std::trunc(s.gains[c] * s.maxGrey / largest)));
+        return ModelColour(s, v, &lut);
+    }
+    std::array<std::int64_t, 3> gained{};
+    if (kind == Kind::Differences || kind == Kind::SharpDifferences) {
+        std::int64_t green = v[1];
+        if (kind == Kind::SharpDifferences)
+            green = std::clamp<std::int64_t>(green, 0, s.maxGrey);
+        const std::int64_t interpolated = Gain(s, 1) * green;
+        gained[1] = interpolated >> 10;
+        for (int c : {0, 2})
+            gained[c] = gained[1] + ((Gain(s, c) * v[c] - interpolated) >> 10);
+    } else {
+        for (int c = 0; c < 3; ++c)
+            gained[c] = (Gain(s, c) * v[c]) >> 10;
+    }
+    if (kind != Kind::Pulled)
+        for (auto& g : gained)
+            g = std::min<std::int64_t>(g, s.maxGrey);
+    return MatrixColour(s.matrix, s.maxGrey, gained, &lut);
+}
+
+}  // namespace
+
+// Inside a field of one colour each member gives its model colour: the
+// bilinear members with the folded matrix and the white points, the others
+// with their integer gains and the matrix as set.
+TEST(OnePassChains, FieldOfOneColourDevelopsToTheModel)
+{
+    for (const OnePassChain& member : kChains) {
+        if (member.kind == Kind::Cells)
+            continue;  // its cells are checked against a model of their own
+        for (const ChainSetup& base : {kNeutral, kWarm, kSmall})
+            for (int redOffset = 0; redOffset < 4; ++redOffset) {
+                ChainSetup s = base;
+                s.redOffset = redOffset;
+                const std::array<int, 3> rgb = {std::min(3000, s.maxGrey * 3 / 4), std::min(2000, s.maxGrey / 2),
+                                                std::min(1200, s.maxGrey / 3)};
+                Plane mosaic = UniformMosaic(20, 24, redOffset, rgb);
+                std::vector<unsigned short> lut = ToneLut(s.maxGrey);
+                int code = -1;
+                const std::vector<unsigned char> bytes = Develop(member, s, mosaic, lut, &code);
+                ASSERT_EQ(code, 0) << member.name;
+                const std::array<int, 3> expected = UniformModel(member.kind, s, rgb, lut);
+                // Away from the border and from the first pair of a row,
+                // which starts with carried values of 0.
+                for (int y = 4; y < 16; ++y)
+                    for (int x = 8; x < 16; ++x)
+                        for (int i = 0; i < 3; ++i)
+                            ASSERT_EQ(bytes[(static_cast<std::size_t>(y) * 24 + x) * 3 + i], (expected[i] >> s.shift) & 0xff)
+                                << member.name << " offset " << redOffset << " max grey " << s.maxGrey << " at " << y
+                                << "," << x << " channel " << i;
+            }
+    }
+}
+
+// A grey wedge of flat steps develops to R = G = B = LUT >> 6 at max grey
+// 16383 inside every step.
+TEST(OnePassChains, GreyWedgeDevelopsToGrey)
+{
+    Plane wedge(24, 96);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 96; ++x)
+            wedge.at(y, x) = static_cast<unsigned short>(500 + 4000 * (x / 24));
+    std::vector<unsigned short> lut = ToneLut(0x3fff);
+    for (const OnePassChain& member : kChains)
+        for (int redOffset = 0; redOffset < 4; ++redOffset) {
+            ChainSetup s = kNeutral;
+            s.redOffset = redOffset;
+            const std::vector<unsigned char> bytes = Develop(member, s, wedge, lut);
+            for (int y = 4; y < 20; ++y)
+                for (int x = 0; x < 96; ++x) {
+                    if (x % 24 < 6 || x % 24 >= 18)
+                        continue;
+                    const unsigned char* px = &bytes[(static_cast<std::size_t>(y) * 96 + x) * 3];
+                    const int expected = lut[wedge.at(y, x)] >> 6;
+                    ASSERT_EQ(px[0], expected) << member.name << " offset " << redOffset << " at " << y << "," << x;
+                    ASSERT_EQ(px[1], expected) << member.name << " offset " << redOffset << " at " << y << "," << x;
+                    ASSERT_EQ(px[2], expected) << member.name << " offset " << redOffset << " at " << y << "," << x;
+                }
+        }
+}
+
+// What lies outside the developed band: zero rows and columns, and rows
+// that the wide-border members and the cell member leave as they were.
+TEST(OnePassChains, BorderPixelsAreZeroOrLeftAlone)
+{
+    Plane mosaic(14, 16);
+    mosaic.randomise(5, 16383);
+    std::vector<unsigned short> lut = ToneLut(0x3fff);
+    for (int v = 0; v <= 0x3fff; ++v)
+        lut[v] = static_cast<unsigned short>(std::max(v, 64));  // no developed pixel is 0
+    const auto row = [](const std::vector<unsigned char>& b, int y) {
+        return std::vector<unsigned char>(b.begin() + y * 48, b.begin() + (y + 1) * 48);
+    };
+    const std::vector<unsigned char> zero(48, 0);
+    const std::vector<unsigned char> untouched(48, 0xab);
+    for (const OnePassChain& member : kChains)
+        for (int redOffset = 0; redOffset < 4; ++redOffset) {
+            ChainSetup s = kNeutral;
+            s.redOffset = redOffset;
+            const std::vector<unsigned char> bytes = Develop(member, s, mosaic, lut);
+            const std::string what = std::string(member.name) + " offset " + std::to_string(redOffset);
+            EXPECT_EQ(row(bytes, 0), zero) << what;
+            if (member.kind == Kind::Cells) {
+                EXPECT_EQ(row(bytes, 11), zero) << what;
+                EXPECT_EQ(row(bytes, 12), untouched) << what;
+                EXPECT_EQ(row(bytes, 13), untouched) << what;
+                continue;
+            }
+            const int firstRow = member.wideBorder ? 3 : 1;
+            const int endRow = member.wideBorder ? 11 : 13;
+            for (int y = 1; y < firstRow; ++y)
+                EXPECT_EQ(row(bytes, y), zero) << what << " row " << y;
+            EXPECT_EQ(row(bytes, endRow), zero) << what << " row " << endRow;
+            if (member.wideBorder) {
+                EXPECT_EQ(row(bytes, 12), untouched) << what;
+                EXPECT_EQ(row(bytes, 13), untouched) << what;
+            }
+            // Developed rows: zero at both ends, every pixel between developed.
+            for (int y = firstRow; y < endRow; ++y) {
+                std::vector<unsigned char> r = row(bytes, y);
+                int x = 0;
+                while (x < 16 && r[3 * x] == 0 && r[3 * x + 1] == 0 && r[3 * x + 2] == 0)
+                    ++x;
+                int last = 15;
+                while (last > x && r[3 * last] == 0 && r[3 * last + 1] == 0 && r[3 * last + 2] == 0)
+                    --last;
+                const int leading = x;
+                const int trailing = 15 - last;
+                // The row begins with its colour or with green.
+                const bool redRow = y % 2 == redOffset / 2;
+                const bool beginsWithColour = (redRow ? redOffset % 2 : 1 - redOffset % 2) == 0;
+                if (member.kind == Kind::Bilinear) {
+                    EXPECT_EQ(leading, beginsWithColour ? 1 : 2) << what << " row " << y;
+                    EXPECT_EQ(trailing, beginsWithColour ? 1 : 2) << what << " row " << y;
+                } else {
+                    EXPECT_EQ(leading, (member.wideBorder ? 3 : 1) + (beginsWithColour ? 1 : 0)) << what << " row " << y;
+                    EXPECT_EQ(trailing, beginsWithColour ? 4 : 3) << what << " row " << y;
+                }
+            }
+        }
+}
+
+TEST(OnePassChains, OddWidthIsRefusedExceptByTheCellMember)
+{
+    Plane mosaic(12, 13, 900);
+    std::vector<unsigned short> lut = ToneLut(0x3fff);
+    for (const OnePassChain& member : kChains) {
+        int code = -1;
+        std::vector<std::string> labels;
+        const std::vector<unsigned char> bytes = Develop(member, kNeutral, mosaic, lut, &code, &labels);
+        if (member.kind == Kind::Cells) {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(labels, (std::vector<std::string>{"0 Start", "1 BMBildEntwicklungB001"}));
+            continue;
+        }
+        EXPECT_EQ(code, BMBildEntwicklungB001::kRefused) << member.name;
+        EXPECT_EQ(bytes, std::vector<unsigned char>(bytes.size(), 0xab)) << member.name;
+        EXPECT_EQ(labels, (std::vector<std::string>{"0 Start"})) << member.name;
+    }
+}
+
+// Refusals: an output of another size, a missing LUT; a red offset outside
+// 0 ... 3 develops like 0.
+TEST(OnePassChains, RefusalsAndRedOffsetOutOfRange)
+{
+    Plane mosaic(12, 12);
+    mosaic.randomise(9, 16383);
+    std::vector<unsigned short> lut = ToneLut(0x3fff);
+    for (const OnePassChain& member : kChains) {
+        std::unique_ptr<BMBildEntwicklungB001> chain = member.make();
+        Configure(*chain, kNeutral);
+        void* noLut[4] = {lut.data(), lut.data(), nullptr, lut.data()};
+        chain->SetParameter(noLut);
+        std::vector<unsigned char> bytes(13 * 12 * 3, 9);
+        C3I1Matrix out = Rgb8(bytes, 12, 12);
+        EXPECT_EQ(chain->Entwicklung(mosaic.view(), &out), BMBildEntwicklungB001::kRefused) << member.name;
+        void* withLut[4] = {nullptr, nullptr, lut.data(), nullptr};
+        chain->SetParameter(withLut);
+        out.Rows = 13;
+        EXPECT_EQ(chain->Entwicklung(mosaic.view(), &out), BMBildEntwicklungB001::kRefused) << member.name;
+        EXPECT_EQ(bytes, std::vector<unsigned char>(bytes.size(), 9)) << member.name;
+
+        ChainSetup s = kWarm;
+        s.maxGrey = 0x3fff;
+        s.redOffset = 4;
+        const std::vector<unsigned char> four = Develop(member, s, mosaic, lut);
+        s.redOffset = 0;
+        EXPECT_EQ(four, Develop(member, s, mosaic, lut)) << member.name;
+    }
+}
+
+// On a grey mosaic with noisy greens the members that pull colours toward
+// green never push one further from green than plain bilinear development
+// does, and pull many closer. (The difference members measure against an
+// interpolated green, not against the pixel's own.)
+TEST(OnePassChains, ColourNoiseIsPulledTowardGreen)
+{
+    Plane mosaic(24, 32);
+    mosaic.randomise(77, 200);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x)
+            mosaic.at(y, x) = static_cast<unsigned short>(mosaic.at(y, x) + ((x + y) % 2 == 1 ? 0 : 100));
+    ChainSetup s = {0, 255, 0, {1, 1, 1}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0};
+    std::vector<unsigned short> lut(256);
+    for (int v = 0; v < 256; ++v)
+        lut[v] = static_cast<unsigned short>(v);
+    const std::vector<unsigned char> plain = Develop(kChains[2], s, mosaic, lut);  // B004
+    for (const OnePassChain& member : kChains) {
+        if (member.kind != Kind::Pulled && member.kind != Kind::PulledCapped)
+            continue;
+        const std::vector<unsigned char> bytes = Develop(member, s, mosaic, lut);
+        int closer = 0;
+        for (int y = 3; y < 21; ++y)
+            for (int x = 8; x < 26; ++x) {
+                const std::size_t i = (static_cast<std::size_t>(y) * 32 + x) * 3;
+                ASSERT_EQ(bytes[i + 1], plain[i + 1]) << member.name << " " << y << "," << x;
+                for (int c : {0, 2}) {
+                    const int before = std::abs(plain[i + c] - plain[i + 1]);
+                    const int after = std::abs(bytes[i + c] - bytes[i + 1]);
+                    ASSERT_LE(after, before) << member.name << " " << y << "," << x;
+                    closer += after < before;
+                }
+            }
+        EXPECT_GT(closer, 50) << member.name;
+    }
+}
