@@ -13,23 +13,6 @@
 #include <new>
 #include <vector>
 
-int BMBildEntwicklungA001::SetParameter(int* ints, double* doubles)
-{
-    return Einstellungen.Set(ints, doubles);
-}
-
-int BMBildEntwicklungA001::GetParameter(int* ints, double* doubles)
-{
-    return Einstellungen.Get(ints, doubles);
-}
-
-int BMBildEntwicklungA001::GetParameterLen(int& ints, int& doubles)
-{
-    ints = DevelopmentSettings::kInts;
-    doubles = DevelopmentSettings::kDoubles;
-    return 0;
-}
-
 int BMBildEntwicklungA001::SetParameter(void** pointers)
 {
     if (!pointers)

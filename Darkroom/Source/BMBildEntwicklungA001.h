@@ -34,16 +34,14 @@ public:
     // Develops the mosaic into three planes of its size. 0, or kRefused with
     // nothing written; the mosaic's rows and columns must be even.
     int Entwicklung(CI2Matrix* mosaic, C3I2Matrizen* output) override;
-    int SetParameter(int* ints, double* doubles) override;
-    int GetParameter(int* ints, double* doubles) override;
-    int GetParameterLen(int& ints, int& doubles) override;
+    using DevelopmentChain::GetParameter;
+    using DevelopmentChain::SetParameter;
     int SetParameter(void** pointers) override;
     int GetParameter(void** pointers) override;
     // Develops the mosaic into interleaved 8-bit RGB of its size, each value
     // shifted right so that max grey fits 8 bits. 0 or kRefused.
     virtual int Entwicklung(CI2Matrix* mosaic, C3I1Matrix* output);
 
-    DevelopmentSettings Einstellungen;
     CI2Matrix* GruenArbeitsbild = nullptr;
     C3I2Matrizen* HalbeArbeitsbilder = nullptr;
     unsigned short* Lut = nullptr;

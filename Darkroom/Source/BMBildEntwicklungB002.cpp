@@ -5,39 +5,6 @@
 
 #include <algorithm>
 
-int BMBildEntwicklungB001::SetParameter(int* ints, double* doubles)
-{
-    return Einstellungen.Set(ints, doubles);
-}
-
-int BMBildEntwicklungB001::GetParameter(int* ints, double* doubles)
-{
-    return Einstellungen.Get(ints, doubles);
-}
-
-int BMBildEntwicklungB001::GetParameterLen(int& ints, int& doubles)
-{
-    ints = DevelopmentSettings::kInts;
-    doubles = DevelopmentSettings::kDoubles;
-    return 0;
-}
-
-int BMBildEntwicklungB001::SetParameter(void** pointers)
-{
-    if (!pointers)
-        return -1;
-    Lut = static_cast<unsigned short*>(pointers[kLutPointer]);
-    return 0;
-}
-
-int BMBildEntwicklungB001::GetParameter(void** pointers)
-{
-    if (!pointers)
-        return -1;
-    pointers[kLutPointer] = Lut;
-    return 0;
-}
-
 int BMBildEntwicklungB002::SetParameter(int* ints, double* doubles)
 {
     const int result = BMBildEntwicklungB001::SetParameter(ints, doubles);
@@ -46,11 +13,6 @@ int BMBildEntwicklungB002::SetParameter(int* ints, double* doubles)
     const std::array<int, 3> levels = Einstellungen.ClipLevels();
     std::copy(levels.begin(), levels.end(), WeissPunkt);
     return 0;
-}
-
-int BMBildEntwicklungB002::SetParameter(void** pointers)
-{
-    return BMBildEntwicklungB001::SetParameter(pointers);
 }
 
 int BMBildEntwicklungB002::Entwicklung(CI2Matrix* mosaic, C3I1Matrix* output)

@@ -14,7 +14,7 @@
 class C3I1Matrix;
 class CI2Matrix;
 
-class DARKROOM_EXPORT BMBildEntwicklungB000 : public DevelopmentChain
+class DARKROOM_EXPORT BMBildEntwicklungB000 : public LutDevelopmentChain
 {
 public:
     virtual int Entwicklung(CI2Matrix* mosaic, C3I1Matrix* output) = 0;
@@ -25,22 +25,12 @@ public:
 class DARKROOM_EXPORT BMBildEntwicklungB001 : public BMBildEntwicklungB000
 {
 public:
-    static constexpr int kLutPointer = 2;
     // An output of another size than the mosaic, a missing buffer or LUT,
     // a max grey outside 0 ... 65535 or a black level beyond +-65535;
     // nothing is written.
     static constexpr int kRefused = 1;
 
     int Entwicklung(CI2Matrix* mosaic, C3I1Matrix* output) override;
-    int SetParameter(int* ints, double* doubles) override;
-    int GetParameter(int* ints, double* doubles) override;
-    int GetParameterLen(int& ints, int& doubles) override;
-    // Keeps entry 2, the LUT; gives it back in entry 2.
-    int SetParameter(void** pointers) override;
-    int GetParameter(void** pointers) override;
-
-    DevelopmentSettings Einstellungen;
-    unsigned short* Lut = nullptr;
 
 protected:
     // The mosaic and the output fit each other and the settings and LUT are
@@ -64,7 +54,7 @@ public:
     int Entwicklung(CI2Matrix* mosaic, C3I1Matrix* output) override;
     // Also sets the white-point caps: gain j x max grey / largest gain.
     int SetParameter(int* ints, double* doubles) override;
-    int SetParameter(void** pointers) override;
+    using BMBildEntwicklungB001::SetParameter;
 
     int WeissPunkt[3] = {0x3fff, 0x3fff, 0x3fff};
 };

@@ -376,9 +376,8 @@ int BMBildEntwicklungB003::Develop(CI2Matrix* mosaic, C3I1Matrix* output, Member
     // The bilinear members take the folded matrix and the white points; the
     // others the matrix as set and integer gains of their own.
     const bool bilinear = member == Member::Bilinear || member == Member::SmoothedBilinear;
-    DevelopmentSettings asSet = Einstellungen;
-    asSet.Combined = asSet.Matrix;
-    const std::array<int, 9> fixed = (bilinear ? Einstellungen : asSet).FixedPointMatrix();
+    const std::array<int, 9> fixed =
+        bilinear ? Einstellungen.FixedPointMatrix() : Einstellungen.FixedPointMatrixAsSet();
     std::copy(fixed.begin(), fixed.end(), f.k);
     const double largest = std::max({Einstellungen.Gains[0], Einstellungen.Gains[1], Einstellungen.Gains[2]});
     for (std::size_t c = 0; c < 3; ++c) {

@@ -115,4 +115,35 @@ inline C3I1Matrix Rgb8(std::vector<unsigned char>& bytes, int rows, int columns)
     return rgb;
 }
 
+// A grey wedge: flat steps of kStepWidth columns, 500, 4500, 8500, 12500.
+constexpr int kStepWidth = 24;
+
+inline Plane GreyWedge(int rows, int columns)
+{
+    Plane wedge(rows, columns);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x)
+            wedge.at(y, x) = static_cast<unsigned short>(500 + 4000 * (x / kStepWidth));
+    return wedge;
+}
+
+// Every pixel of rows [firstRow, endRow) at least margin columns inside its
+// step is R = G = B = LUT >> 6 of the step's level.
+inline void ExpectGreyInsideSteps(const std::vector<unsigned char>& bytes, const Plane& wedge,
+                                  const std::vector<unsigned short>& lut, int firstRow, int endRow, int margin,
+                                  const std::string& what)
+{
+    const int columns = wedge.columns();
+    for (int y = firstRow; y < endRow; ++y)
+        for (int x = 0; x < columns; ++x) {
+            if (x % kStepWidth < margin || x % kStepWidth >= kStepWidth - margin)
+                continue;
+            const unsigned char* px = &bytes[(static_cast<std::size_t>(y) * columns + x) * 3];
+            const int expected = lut[wedge.at(y, x)] >> 6;
+            ASSERT_TRUE(px[0] == expected && px[1] == expected && px[2] == expected)
+                << what << " at " << y << "," << x << ": " << int(px[0]) << " " << int(px[1]) << " " << int(px[2])
+                << " for " << expected;
+        }
+}
+
 }  // namespace darkroom_test::chains

@@ -464,3 +464,23 @@ TEST(DevelopmentChains, BlackOffsetChangesOnlyTheSelfBalancingMember)
         EXPECT_EQ(results[0] != results[1], member.balancesData) << member.name;
     }
 }
+
+TEST(DevelopmentChains, GreyWedgeDevelopsToGreyAtHalfResolution)
+{
+    Plane wedge = GreyWedge(24, 96);
+    std::vector<unsigned short> lut = ToneLut(0x3fff);
+    for (const HalfChain& member : kHalfChains)
+        for (int redOffset = 0; redOffset < 4; ++redOffset) {
+            ChainSetup s = kNeutral;
+            s.redOffset = redOffset;
+            std::unique_ptr<BMBildEntwicklungA001> chain = member.make();
+            Configure(*chain, s);
+            WorkPlanes work(24, 96, 12, 48);
+            work.Attach(*chain, lut.data());
+            std::vector<unsigned char> bytes(24 * 96 * 3);
+            C3I1Matrix out = Rgb8(bytes, 24, 96);
+            ASSERT_EQ(chain->Entwicklung(wedge.view(), &out), 0) << member.name;
+            ExpectGreyInsideSteps(bytes, wedge, lut, 0, 24, 6,
+                                  std::string(member.name) + " offset " + std::to_string(redOffset));
+        }
+}

@@ -139,26 +139,14 @@ TEST(OnePassChains, FieldOfOneColourDevelopsToTheModel)
 // 16383 inside every step.
 TEST(OnePassChains, GreyWedgeDevelopsToGrey)
 {
-    Plane wedge(24, 96);
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 96; ++x)
-            wedge.at(y, x) = static_cast<unsigned short>(500 + 4000 * (x / 24));
+    Plane wedge = GreyWedge(24, 96);
     std::vector<unsigned short> lut = ToneLut(0x3fff);
     for (const OnePassChain& member : kChains)
         for (int redOffset = 0; redOffset < 4; ++redOffset) {
             ChainSetup s = kNeutral;
             s.redOffset = redOffset;
-            const std::vector<unsigned char> bytes = Develop(member, s, wedge, lut);
-            for (int y = 4; y < 20; ++y)
-                for (int x = 0; x < 96; ++x) {
-                    if (x % 24 < 6 || x % 24 >= 18)
-                        continue;
-                    const unsigned char* px = &bytes[(static_cast<std::size_t>(y) * 96 + x) * 3];
-                    const int expected = lut[wedge.at(y, x)] >> 6;
-                    ASSERT_EQ(px[0], expected) << member.name << " offset " << redOffset << " at " << y << "," << x;
-                    ASSERT_EQ(px[1], expected) << member.name << " offset " << redOffset << " at " << y << "," << x;
-                    ASSERT_EQ(px[2], expected) << member.name << " offset " << redOffset << " at " << y << "," << x;
-                }
+            ExpectGreyInsideSteps(Develop(member, s, wedge, lut), wedge, lut, 4, 20, 6,
+                                  std::string(member.name) + " offset " + std::to_string(redOffset));
         }
 }
 
