@@ -97,30 +97,6 @@ void BM_ChainA001Planes(benchmark::State& state)
     Pixels(state, b.mosaic);
 }
 
-void BM_ChainA001Rgb8(benchmark::State& state)
-{
-    Buffers& b = Shared();
-    BMBildEntwicklungA001 chain;
-    Configure(chain, b);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(chain.Entwicklung(&b.mosaic.view, &b.rgb));
-        benchmark::ClobberMemory();
-    }
-    Pixels(state, b.mosaic);
-}
-
-void BM_ChainB002Rgb8(benchmark::State& state)
-{
-    Buffers& b = Shared();
-    BMBildEntwicklungB002 chain;
-    Configure(chain, b);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(chain.Entwicklung(&b.mosaic.view, &b.rgb));
-        benchmark::ClobberMemory();
-    }
-    Pixels(state, b.mosaic);
-}
-
 template <typename Chain>
 void BM_ChainRgb8(benchmark::State& state)
 {
@@ -162,8 +138,8 @@ void BM_DemosaicG003(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_ChainA001Planes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChainA001Rgb8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChainB002Rgb8)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ChainRgb8, BMBildEntwicklungA001)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ChainRgb8, BMBildEntwicklungB002)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_ChainRgb8, BMBildEntwicklungA005)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_ChainRgb8, BMBildEntwicklungB009)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_ChainRgb8, BMBildEntwicklungC005)->Unit(benchmark::kMillisecond);
