@@ -15,6 +15,7 @@
 #include "BMFarbinterpolation040.h"
 #include "BMFarbinterpolation041.h"
 #include "BMFarbinterpolationD000.h"
+#include "BMFarbinterpolationD015.h"
 #include "BMFarbinterpolationD032.h"
 #include "BMFarbinterpolationG000.h"
 #include "BMFarbinterpolationG003.h"
@@ -140,10 +141,16 @@ MakeD000 BuiltD000(int number)
         return &Make<B, BMFarbinterpolationD012>;
     case 13:
         return &Make<B, BMFarbinterpolationD013>;
+    case 15:
+        return &Make<B, BMFarbinterpolationD015>;
     case 16:
         return &Make<B, BMFarbinterpolationD016>;
+    case 17:
+        return &Make<B, BMFarbinterpolationD017>;
     case 18:
         return &Make<B, BMFarbinterpolationD018>;
+    case 19:
+        return &Make<B, BMFarbinterpolationD019>;
     case 30:
         return &Make<B, BMFarbinterpolationD030>;
     case 31:

@@ -176,7 +176,6 @@ TEST(DemosaicDispatch, SeriesHoldersKnowOnlyTheirOwnNumbers)
         {&HalmoInterpolationsInterface1::UpdateFarbinterpolationD000, 5, 7},
         {&HalmoInterpolationsInterface1::UpdateFarbinterpolationD000, 41, 7},
         {&HalmoInterpolationsInterface1::UpdateFarbinterpolationD000, 33, 7},
-        {&HalmoInterpolationsInterface1::UpdateFarbinterpolationD000, 15, kOperationNotBuilt},
         {&HalmoInterpolationsInterface1::UpdateFarbinterpolationG000, 0, 7},
         {&HalmoInterpolationsInterface1::UpdateFarbinterpolationG000, 4, 7},
         {&HalmoInterpolationsInterface1::UpdateFarbinterpolationG000, 2, kOperationNotBuilt},
@@ -211,7 +210,8 @@ TEST(DemosaicDispatch, BorderWidthOfEveryKindOfId)
         {3002, interface->HF001.GetMaxRand()},
         {3015, interface->HFB008.GetMaxRand()},
         {2133, 30},  // the demosaic block's N = 2, M = 1
-        {2116, kOperationNotBuilt},
+        {2116, 18},
+        {2120, 18},
         {2204, 6},
         {2203, kOperationNotBuilt},
         {2043, kOperationNotBuilt},
@@ -232,7 +232,7 @@ TEST(DemosaicDispatch, IdsWithoutAVariantRunTheDefaultOrReportThatTheirsIsNotBui
     EXPECT_EQ(Dispatch(*interface, 5, region, mosaic, byDefault), 0);
     EXPECT_EQ(Dispatch(*interface, 2018, region, mosaic, by2018), 0);
     EXPECT_EQ(byDefault.green.pixels(), by2018.green.pixels());
-    for (int id : {2019, 2116, 2202, 2043}) {
+    for (int id : {2019, 2202, 2043}) {
         Planes out(32, 32);
         EXPECT_EQ(Dispatch(*interface, id, region, mosaic, out), kOperationNotBuilt) << id;
     }
