@@ -14,6 +14,8 @@
 #include "BMFarbinterpolation037.h"
 #include "BMFarbinterpolation040.h"
 #include "BMFarbinterpolation041.h"
+#include "BMFarbinterpolation042.h"
+#include "BMFarbinterpolation043.h"
 #include "BMFarbinterpolationD000.h"
 #include "BMFarbinterpolationD015.h"
 #include "BMFarbinterpolationD032.h"
@@ -124,6 +126,10 @@ Make000 Built000(int number)
         return &Make<B, BMFarbinterpolation040>;
     case 41:
         return &Make<B, BMFarbinterpolation041>;
+    case 42:
+        return &Make<B, BMFarbinterpolation042>;
+    case 43:
+        return &Make<B, BMFarbinterpolation043>;
     default:
         return nullptr;
     }

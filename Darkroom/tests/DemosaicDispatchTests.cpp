@@ -146,10 +146,9 @@ TEST(DemosaicDispatch, HeldVariantIsKeptForItsNumberAndReplacedForAnother)
     EXPECT_EQ(interface->Farbinterpolation000Nummer, 41);
     EXPECT_NE(dynamic_cast<BMFarbinterpolation041*>(interface->Farbinterpolation000), nullptr);
 
-    // A number the holder does not know, and one whose variant is not built
-    // yet, leave the held variant as it was.
+    // Numbers the holder does not know leave the held variant as it was.
     const BMFarbinterpolation000* held = interface->Farbinterpolation000;
-    for (const auto& [number, code] : {std::pair{15, 7}, std::pair{42, kOperationNotBuilt}}) {
+    for (const auto& [number, code] : {std::pair{15, 7}, std::pair{44, 7}}) {
         try {
             interface->UpdateFarbinterpolation000(number);
             ADD_FAILURE() << number << " was accepted";
@@ -214,7 +213,6 @@ TEST(DemosaicDispatch, BorderWidthOfEveryKindOfId)
         {2120, 18},
         {2204, 6},
         {2203, kOperationNotBuilt},
-        {2043, kOperationNotBuilt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(interface->GetMaxBMIRand(c.id), c.border) << c.id;
@@ -232,7 +230,7 @@ TEST(DemosaicDispatch, IdsWithoutAVariantRunTheDefaultOrReportThatTheirsIsNotBui
     EXPECT_EQ(Dispatch(*interface, 5, region, mosaic, byDefault), 0);
     EXPECT_EQ(Dispatch(*interface, 2018, region, mosaic, by2018), 0);
     EXPECT_EQ(byDefault.green.pixels(), by2018.green.pixels());
-    for (int id : {2019, 2202, 2043}) {
+    for (int id : {2019, 2202}) {
         Planes out(32, 32);
         EXPECT_EQ(Dispatch(*interface, id, region, mosaic, out), kOperationNotBuilt) << id;
     }
