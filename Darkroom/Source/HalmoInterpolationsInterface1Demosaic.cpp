@@ -20,6 +20,7 @@
 #include "BMFarbinterpolationD015.h"
 #include "BMFarbinterpolationD032.h"
 #include "BMFarbinterpolationG000.h"
+#include "BMFarbinterpolationG001.h"
 #include "BMFarbinterpolationG003.h"
 #include "BVAlgorithmen0.h"
 #include "DarkroomPending.h"
@@ -170,7 +171,17 @@ MakeD000 BuiltD000(int number)
 
 MakeG000 BuiltG000(int number)
 {
-    return number == 3 ? &Make<BMFarbinterpolationG000, BMFarbinterpolationG003> : nullptr;
+    using B = BMFarbinterpolationG000;
+    switch (number) {
+    case 1:
+        return &Make<B, BMFarbinterpolationG001>;
+    case 2:
+        return &Make<B, BMFarbinterpolationG002>;
+    case 3:
+        return &Make<B, BMFarbinterpolationG003>;
+    default:
+        return nullptr;
+    }
 }
 
 // The holder of the D and G series: a new number replaces the held variant,

@@ -177,7 +177,6 @@ TEST(DemosaicDispatch, SeriesHoldersKnowOnlyTheirOwnNumbers)
         {&HalmoInterpolationsInterface1::UpdateFarbinterpolationD000, 33, 7},
         {&HalmoInterpolationsInterface1::UpdateFarbinterpolationG000, 0, 7},
         {&HalmoInterpolationsInterface1::UpdateFarbinterpolationG000, 4, 7},
-        {&HalmoInterpolationsInterface1::UpdateFarbinterpolationG000, 2, kOperationNotBuilt},
     };
     for (const auto& c : cases) {
         try {
@@ -212,7 +211,7 @@ TEST(DemosaicDispatch, BorderWidthOfEveryKindOfId)
         {2116, 18},
         {2120, 18},
         {2204, 6},
-        {2203, kOperationNotBuilt},
+        {2203, 6},
     };
     for (const auto& c : cases)
         EXPECT_EQ(interface->GetMaxBMIRand(c.id), c.border) << c.id;
@@ -230,7 +229,7 @@ TEST(DemosaicDispatch, IdsWithoutAVariantRunTheDefaultOrReportThatTheirsIsNotBui
     EXPECT_EQ(Dispatch(*interface, 5, region, mosaic, byDefault), 0);
     EXPECT_EQ(Dispatch(*interface, 2018, region, mosaic, by2018), 0);
     EXPECT_EQ(byDefault.green.pixels(), by2018.green.pixels());
-    for (int id : {2019, 2202}) {
+    for (int id : {2019}) {
         Planes out(32, 32);
         EXPECT_EQ(Dispatch(*interface, id, region, mosaic, out), kOperationNotBuilt) << id;
     }
