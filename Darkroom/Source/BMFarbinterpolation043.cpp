@@ -1,5 +1,7 @@
 #include "BMFarbinterpolation043.h"
 
+#include "ColourDifferenceCells.h"
+
 #include <algorithm>
 
 namespace {
@@ -32,10 +34,7 @@ inline void InterpolateCell(const unsigned short* x, unsigned short* pr, unsigne
     const int lightGreen = x[1];
     const int darkGreen = x[C];
     const int blue = x[C + 1];
-    pr[0] = x[0];
-    pg[1] = x[1];
-    pg[P] = x[C];
-    pb[P + 1] = x[C + 1];
+    darkroom::CopyMeasured(x, pr, pg, pb, C, P);
     const int g0 = DirectionalGreen(red, x[-2], x[2], x[-2 * C], x[2 * C], lightGreen + x[-1], darkGreen + x[-C]);
     pg[0] = Limited(L, g0);
     const unsigned short* y = x + C + 1;

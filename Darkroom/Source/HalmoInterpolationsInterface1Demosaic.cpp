@@ -5,6 +5,7 @@
 // parameters. Also the border width each id needs around a region.
 #include "BMFarbinterpolation014.h"
 #include "BMFarbinterpolation017.h"
+#include "BMFarbinterpolation017_ZBS01.h"
 #include "BMFarbinterpolation026.h"
 #include "BMFarbinterpolation031.h"
 #include "BMFarbinterpolation033.h"
@@ -213,6 +214,28 @@ void HoldVariant(std::unique_ptr<Variant>& held, int& heldNumber, int number, bo
         held->SetParameter(const_cast<int*>(demosaic.Ints), const_cast<double*>(demosaic.Doubles));
 }
 
+// The variants of the ids built for each call run as local objects: no
+// parameters, no progress, no abort.
+template <typename Variant>
+int RunLocal(CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
+{
+    Variant variant;
+    const int code = variant.Interpolate(region, raw, r, g, b);
+    return code == BMFarbinterpolation000::kRegionRefused ? HalmoInterpolationsInterface1::kRegionOutside : code;
+}
+
+int RunPerCall000(int id, CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
+{
+    switch (id) {
+    case 2019:
+        return RunLocal<BMFarbinterpolation017_ZBS01>(region, raw, r, g, b);
+    case 2020:
+        return RunLocal<BMFarbinterpolation017_ZBS02>(region, raw, r, g, b);
+    default:
+        return RunLocal<BMFarbinterpolation017_ZBS03>(region, raw, r, g, b);
+    }
+}
+
 // The region's last row and column lie inside the raw image (its first row
 // and column may lie before it: the variants start on the image).
 bool RegionEndsInside(const CBereich_Offset* region, const CI2Matrix* raw)
@@ -320,7 +343,7 @@ int HalmoInterpolationsInterface1::BayermaskenInterpolationOhneRand(int id, CBer
         return kRegionOutside;
     try {
         if (IsPerCall000(id))
-            ThrowOperationNotBuilt();
+            return RunPerCall000(id, region, raw, r, g, b);
         if (IsD000(id)) {
             UpdateFarbinterpolationD000(id - kFirstD000);
             return FarbinterpolationD000->Interpolate(region, raw, r, g, b);

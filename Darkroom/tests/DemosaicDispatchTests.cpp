@@ -1,4 +1,5 @@
 #include "BMFarbinterpolation017.h"
+#include "BMFarbinterpolation017_ZBS01.h"
 #include "BMFarbinterpolation041.h"
 #include "DarkroomPending.h"
 #include "HalmoInterpolationsInterface1.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -219,7 +221,7 @@ TEST(DemosaicDispatch, BorderWidthOfEveryKindOfId)
     EXPECT_EQ(interface->Farbinterpolation000Nummer, 41);
 }
 
-TEST(DemosaicDispatch, IdsWithoutAVariantRunTheDefaultOrReportThatTheirsIsNotBuilt)
+TEST(DemosaicDispatch, IdsWithoutAVariantRunTheDefault)
 {
     auto interface = NewInterface();
     Plane mosaic(32, 32);
@@ -229,10 +231,31 @@ TEST(DemosaicDispatch, IdsWithoutAVariantRunTheDefaultOrReportThatTheirsIsNotBui
     EXPECT_EQ(Dispatch(*interface, 5, region, mosaic, byDefault), 0);
     EXPECT_EQ(Dispatch(*interface, 2018, region, mosaic, by2018), 0);
     EXPECT_EQ(byDefault.green.pixels(), by2018.green.pixels());
-    for (int id : {2019}) {
-        Planes out(32, 32);
-        EXPECT_EQ(Dispatch(*interface, id, region, mosaic, out), kOperationNotBuilt) << id;
+}
+
+// Ids 2019 to 2021 run a variant made for the call.
+TEST(DemosaicDispatch, PerCallIdsRunTheirVariant)
+{
+    auto interface = NewInterface();
+    Plane mosaic(32, 36);
+    mosaic.randomise(8, kMaxGrey);
+    CBereich_Offset region = Region(1, 2, 30, 33, 1);
+    const std::function<std::unique_ptr<BMFarbinterpolation017>()> makers[] = {
+        [] { return std::make_unique<BMFarbinterpolation017_ZBS01>(); },
+        [] { return std::make_unique<BMFarbinterpolation017_ZBS02>(); },
+        [] { return std::make_unique<BMFarbinterpolation017_ZBS03>(); },
+    };
+    for (int k = 0; k < 3; ++k) {
+        Planes dispatched(30, 32), direct(30, 32);
+        ASSERT_EQ(Dispatch(*interface, 2019 + k, region, mosaic, dispatched), 0);
+        ASSERT_EQ(makers[k]()->Interpolate(&region, mosaic.view(), direct.red.view(), direct.green.view(),
+                                           direct.blue.view()),
+                  0);
+        EXPECT_EQ(dispatched.red.pixels(), direct.red.pixels()) << 2019 + k;
+        EXPECT_EQ(dispatched.green.pixels(), direct.green.pixels()) << 2019 + k;
+        EXPECT_EQ(dispatched.blue.pixels(), direct.blue.pixels()) << 2019 + k;
     }
+    EXPECT_EQ(interface->Farbinterpolation000Nummer, -1);  // nothing held
 }
 
 TEST(DemosaicDispatch, RegionsOutsideTheImageOrPlanesTooSmallAreRefused)

@@ -2,6 +2,7 @@
 #include "BMFarbinterpolation041.h"
 #include "BMFarbinterpolation042.h"
 #include "BMFarbinterpolation043.h"
+#include "BMFarbinterpolation017_ZBS01.h"
 
 #include "BayerRegions.h"
 #include "TestImages.h"
@@ -45,6 +46,12 @@ std::unique_ptr<BMFarbinterpolation017> Variant(int number)
         return std::make_unique<BMFarbinterpolation042>();
     case 43:
         return std::make_unique<BMFarbinterpolation043>();
+    case 19:
+        return std::make_unique<BMFarbinterpolation017_ZBS01>();
+    case 20:
+        return std::make_unique<BMFarbinterpolation017_ZBS02>();
+    case 21:
+        return std::make_unique<BMFarbinterpolation017_ZBS03>();
     default:
         return std::make_unique<BMFarbinterpolation017>();
     }
@@ -81,6 +88,10 @@ public:
                 case 43:
                     Cell043(r, c);
                     break;
+                case 19:
+                case 20:
+                    CellRedDecided(r, c, number == 20);
+                    break;
                 default:
                     Cell017(r, c);
                 }
@@ -103,6 +114,23 @@ private:
         SetB(r + 1, c + 1, X(r + 1, c + 1));
     }
 
+    // Red left of and above the cell, blue at its red and green sites, from
+    // the colour differences to the greens in the plane.
+    void Colours017(int r, int c)
+    {
+        const int R = X(r, c), Gr = X(r, c + 1), Gb = X(r + 1, c), B = X(r + 1, c + 1);
+        const int dR0 = R - G(r, c), dRW = X(r, c - 2) - G(r, c - 2), dRN = X(r - 2, c) - G(r - 2, c),
+                  dRNW = X(r - 2, c - 2) - G(r - 2, c - 2);
+        SetR(r, c - 1, Clamp(X(r, c - 1) + ((dR0 + dRW) >> 1)));
+        SetR(r - 1, c, Clamp(X(r - 1, c) + ((dR0 + dRN) >> 1)));
+        SetR(r - 1, c - 1, Clamp(G(r - 1, c - 1) + ((dR0 + dRW + dRN + dRNW) >> 2)));
+        const int dB0 = B - G(r + 1, c + 1), dBN = X(r - 1, c + 1) - G(r - 1, c + 1),
+                  dBW = X(r + 1, c - 1) - G(r + 1, c - 1), dBNW = X(r - 1, c - 1) - G(r - 1, c - 1);
+        SetB(r, c + 1, Clamp(Gr + ((dB0 + dBN) >> 1)));
+        SetB(r + 1, c, Clamp(Gb + ((dB0 + dBW) >> 1)));
+        SetB(r, c, Clamp(G(r, c) + ((dB0 + dBN + dBW + dBNW) >> 2)));
+    }
+
     void Cell017(int r, int c)
     {
         const int R = X(r, c), Gr = X(r, c + 1), Gb = X(r + 1, c), B = X(r + 1, c + 1);
@@ -117,16 +145,7 @@ private:
             SetG(r + 1, c + 1, Clamp(std::abs(h) < std::abs(v) ? ((Gb + X(r + 1, c + 2)) >> 1) + (h >> 2)
                                                                : ((Gr + X(r + 2, c + 1)) >> 1) + (v >> 2)));
         }
-        const int dR0 = R - G(r, c), dRW = X(r, c - 2) - G(r, c - 2), dRN = X(r - 2, c) - G(r - 2, c),
-                  dRNW = X(r - 2, c - 2) - G(r - 2, c - 2);
-        SetR(r, c - 1, Clamp(X(r, c - 1) + ((dR0 + dRW) >> 1)));
-        SetR(r - 1, c, Clamp(X(r - 1, c) + ((dR0 + dRN) >> 1)));
-        SetR(r - 1, c - 1, Clamp(G(r - 1, c - 1) + ((dR0 + dRW + dRN + dRNW) >> 2)));
-        const int dB0 = B - G(r + 1, c + 1), dBN = X(r - 1, c + 1) - G(r - 1, c + 1),
-                  dBW = X(r + 1, c - 1) - G(r + 1, c - 1), dBNW = X(r - 1, c - 1) - G(r - 1, c - 1);
-        SetB(r, c + 1, Clamp(Gr + ((dB0 + dBN) >> 1)));
-        SetB(r + 1, c, Clamp(Gb + ((dB0 + dBW) >> 1)));
-        SetB(r, c, Clamp(G(r, c) + ((dB0 + dBN + dBW + dBNW) >> 2)));
+        Colours017(r, c);
     }
 
     // The greens left of and above the cell's red site, from the bilinear
@@ -186,6 +205,24 @@ private:
         SetR(r - 1, c - 2, Clamp(G(r - 1, c - 2) + (dR(r - 1, c - 1) + dR(r - 1, c - 3)) / 2));
         SetR(r - 2, c - 2, Clamp(G(r - 2, c - 2) + (dR(r - 1, c - 1) + dR(r - 3, c - 1) + dR(r - 1, c - 3) +
                                                     dR(r - 3, c - 3)) / 4));
+    }
+
+    // Both greens decided by the red sample's second differences; with the
+    // curvature term a quarter of the red's difference is added and limited.
+    void CellRedDecided(int r, int c, bool withCurvature)
+    {
+        CopyMeasured(r, c);
+        const int h = 2 * X(r, c) - X(r, c - 2) - X(r, c + 2), v = 2 * X(r, c) - X(r - 2, c) - X(r + 2, c);
+        const bool horizontal = std::abs(h) < std::abs(v);
+        int g0 = horizontal ? (X(r, c - 1) + X(r, c + 1)) >> 1 : (X(r - 1, c) + X(r + 1, c)) >> 1;
+        int g1 = horizontal ? (X(r + 1, c) + X(r + 1, c + 2)) >> 1 : (X(r, c + 1) + X(r + 2, c + 1)) >> 1;
+        if (withCurvature) {
+            g0 = Clamp(g0 + (horizontal ? h >> 2 : v >> 2));
+            g1 = Clamp(g1 + (horizontal ? h >> 2 : v >> 2));
+        }
+        SetG(r, c, g0);
+        SetG(r + 1, c + 1, g1);
+        Colours017(r, c);
     }
 
     // The 017 cell without the curvature term; the differences at this cell
@@ -324,13 +361,13 @@ TEST_P(FastVariants, FollowTheCellFormulasAndMirrorTheRest)
 }
 
 INSTANTIATE_TEST_SUITE_P(Demosaic, FastVariants,
-                         ::testing::Combine(::testing::Values(17, 41, 42, 43), ::testing::ValuesIn(kRegions),
+                         ::testing::Combine(::testing::Values(17, 41, 42, 43, 19, 20, 21), ::testing::ValuesIn(kRegions),
                                             ::testing::Values(0, 1, 2, 3), ::testing::ValuesIn(kScenes)),
                          CaseName);
 
 TEST(FastDemosaic, FlatImageComesBackExact)
 {
-    for (int number : {17, 41, 42, 43})
+    for (int number : {17, 41, 42, 43, 19, 20, 21})
         for (int value : {1, 777, kMaxGrey})
             for (int redOffset = 0; redOffset < 4; ++redOffset) {
                 SCOPED_TRACE(testing::Message() << number << " " << value << " " << redOffset);
@@ -353,7 +390,7 @@ TEST(FastDemosaic, LinearRampsComeBackWithinTheTruncation)
     const auto redAt = [](int r, int c) { return 2000 + 30 * r + 50 * c; };
     const auto greenAt = [](int r, int c) { return 3000 + 20 * r + 40 * c; };
     const auto blueAt = [](int r, int c) { return 1500 + 40 * r + 20 * c; };
-    for (int number : {17, 41, 42, 43})
+    for (int number : {17, 41, 42, 43, 19, 20, 21})
         for (int redOffset = 0; redOffset < 4; ++redOffset) {
             SCOPED_TRACE(testing::Message() << number << " " << redOffset);
             Plane mosaic(64, 64);
@@ -382,7 +419,7 @@ TEST(FastDemosaic, CellByCellWalkGivesTheRowResult)
     Plane mosaic(40, 52);
     mosaic.randomise(31, kMaxGrey);
     CBereich_Offset region = RegionOf(1, -2, 38, 50, 3);
-    for (int number : {17, 41, 42, 43}) {
+    for (int number : {17, 41, 42, 43, 19, 20, 21}) {
         SCOPED_TRACE(number);
         OutputPlanes rows(38, 53, 0), cells(38, 53, 0);
         ASSERT_EQ(Variant(number)->Interpolate(&region, mosaic.view(), rows.red.view(), rows.green.view(),
@@ -428,7 +465,7 @@ TEST(FastDemosaic, ProgressAbortThrowsThreeAndLeavesTheObjectUsable)
     Plane mosaic(64, 64);
     mosaic.randomise(3, kMaxGrey);
     CBereich_Offset region = RegionOf(0, 0, 63, 63, 1);
-    for (int number : {17, 41, 42, 43}) {
+    for (int number : {17, 41, 42, 43, 19, 20, 21}) {
         SCOPED_TRACE(number);
         auto variant = Variant(number);
         variant->StepPixelsPerUnit[0] = 64;  // a unit after every cell row
