@@ -295,3 +295,183 @@ TEST(OnePassChains, ColourNoiseIsPulledTowardGreen)
         EXPECT_GT(closer, 50) << member.name;
     }
 }
+
+namespace {
+
+// The full-resolution members pixel by pixel from their formulas on (row,
+// column) positions: no carried state, values of the left neighbours
+// recomputed where they are needed (0 for the first pair of a row).
+class OnePassReference
+{
+public:
+    // residualNoise: the noise of the smoothed-green residual (B005), else
+    // by kind.
+    OnePassReference(const Plane& mosaic, const ChainSetup& s, Kind kind, bool residualNoise)
+        : x_(mosaic), s_(s), kind_(kind), residualNoise_(residualNoise)
+    {
+        for (int c = 0; c < 3; ++c)
+            gain_[c] = Gain(s, c);
+    }
+
+    // The channels (own colour, green, other colour) of pixel (y, c) of a
+    // pair whose colour pixel is at column xc; first for a row's first pair.
+    std::array<std::int64_t, 3> Channels(int y, int c, int xc, bool first) const
+    {
+        const std::int64_t b = s_.black;
+        const bool colour = c == xc;
+        const std::int64_t own = colour ? S(y, c) - b : ((S(y, c - 1) + S(y, c + 1)) >> 1) - b;
+        const std::int64_t other = colour ? (Diagonals(y, c) >> 2) - b : ((S(y - 1, c) + S(y + 1, c)) >> 1) - b;
+        const std::int64_t green = colour ? (Cross(y, c) >> 2) - b : Smoothed(y, c);
+        const bool redRow = y % 2 == s_.redOffset / 2;
+        const std::int64_t gOwn = gain_[redRow ? 0 : 2];
+        const std::int64_t gOther = gain_[redRow ? 2 : 0];
+        const std::int64_t gG = gain_[1];
+        if (kind_ == Kind::Differences || kind_ == Kind::SharpDifferences) {
+            const std::int64_t giP = first ? 0 : Gi(y, xc);
+            const std::int64_t giUL = first ? 0 : Gi(y - 1, xc - 1);
+            const std::int64_t giLL = first ? 0 : Gi(y + 1, xc - 1);
+            const std::int64_t giUR = Gi(y - 1, xc + 1);
+            const std::int64_t giLR = Gi(y + 1, xc + 1);
+            std::int64_t g, dOwn, dOther, n;
+            if (colour) {
+                g = giP >> 10;
+                dOwn = (gOwn * own - giP) >> 10;
+                dOther = (gOther * other - ((giUL + giUR + giLL + giLR) >> 2)) >> 10;
+                n = (LaplacianAroundColour(y, xc, first) * gG) >> 12;
+            } else {
+                g = (gG * GreenAtGreen(y, c)) >> 10;
+                dOwn = (gOwn * own - ((giP + Gi(y, xc + 2)) >> 1)) >> 10;
+                dOther = (gOther * other - ((giUR + giLR) >> 1)) >> 10;
+                n = (gG * (LaplacianAroundGreen(y, xc, first) >> 3)) >> 10;
+            }
+            const auto shrink = [n](std::int64_t d) { return d <= 0 ? std::min<std::int64_t>(d + n, 0) : std::max<std::int64_t>(d - n, 0); };
+            return Capped({g + shrink(dOwn), g, g + shrink(dOther)});
+        }
+        std::array<std::int64_t, 3> v = {(gOwn * own) >> 10, (gG * green) >> 10, (gOther * other) >> 10};
+        const std::int64_t n = PullNoise(y, c, xc, first);
+        for (int k : {0, 2})
+            v[k] = v[k] > v[1] ? std::max(v[k] - n, v[1]) : std::min(v[k] + n, v[1]);
+        return kind_ == Kind::PulledCapped ? Capped(v) : v;
+    }
+
+private:
+    std::int64_t S(int y, int c) const { return x_.at(y, c); }
+    std::int64_t Cross(int y, int c) const { return S(y - 1, c) + S(y + 1, c) + S(y, c - 1) + S(y, c + 1); }
+    std::int64_t Diagonals(int y, int c) const
+    {
+        return S(y - 1, c - 1) + S(y - 1, c + 1) + S(y + 1, c - 1) + S(y + 1, c + 1);
+    }
+    std::int64_t Knights(int y, int c) const
+    {
+        return S(y - 2, c - 1) + S(y - 2, c + 1) + S(y - 1, c - 2) + S(y - 1, c + 2) + S(y + 1, c - 2) +
+               S(y + 1, c + 2) + S(y + 2, c - 1) + S(y + 2, c + 1);
+    }
+    std::int64_t AxisTwo(int y, int c) const { return S(y, c - 2) + S(y, c + 2) + S(y - 2, c) + S(y + 2, c); }
+    std::int64_t CornersTwo(int y, int c) const
+    {
+        return S(y - 2, c - 2) + S(y - 2, c + 2) + S(y + 2, c - 2) + S(y + 2, c + 2);
+    }
+    std::int64_t Smoothed(int y, int c) const { return ((4 * S(y, c) + Diagonals(y, c)) >> 3) - s_.black; }
+    std::int64_t Residual(int y, int c) const { return std::abs(Smoothed(y, c) - (S(y, c) - s_.black)); }
+    std::int64_t Laplacian(int y, int c) const { return std::abs((Diagonals(y, c) - 4 * S(y, c)) >> 3); }
+    std::int64_t Limit(std::int64_t v) const { return std::clamp<std::int64_t>(v, 0, s_.maxGrey); }
+    std::int64_t Gi(int y, int c) const
+    {
+        if (kind_ == Kind::SharpDifferences)
+            return gain_[1] * Limit(((10 * Cross(y, c) - Knights(y, c)) >> 5) - s_.black);
+        return gain_[1] * ((Cross(y, c) >> 2) - s_.black);
+    }
+    std::int64_t GreenAtGreen(int y, int c) const
+    {
+        if (kind_ == Kind::SharpDifferences)
+            return Limit(((44 * S(y, c) + 8 * Diagonals(y, c) - 2 * AxisTwo(y, c) - CornersTwo(y, c)) >> 6) -
+                         s_.black);
+        return Smoothed(y, c);
+    }
+    // The four greens around the colour pixel, the left three 0 in a first pair.
+    std::int64_t LaplacianAroundColour(int y, int xc, bool first) const
+    {
+        const std::int64_t left = first ? 0 : Laplacian(y, xc - 1);
+        const std::int64_t up = first ? 0 : Laplacian(y - 1, xc);
+        const std::int64_t down = first ? 0 : Laplacian(y + 1, xc);
+        return left + Laplacian(y, xc + 1) + up + down;
+    }
+    std::int64_t LaplacianAroundGreen(int y, int xc, bool first) const
+    {
+        const std::int64_t upLeft = first ? 0 : Laplacian(y - 1, xc);
+        const std::int64_t downLeft = first ? 0 : Laplacian(y + 1, xc);
+        return 4 * Laplacian(y, xc + 1) + upLeft + Laplacian(y - 1, xc + 2) + downLeft + Laplacian(y + 1, xc + 2);
+    }
+    std::int64_t PullNoise(int y, int c, int xc, bool first) const
+    {
+        const std::int64_t gG = gain_[1];
+        const bool colour = c == xc;
+        switch (kind_) {
+        case Kind::Pulled:
+            if (residualNoise_) {
+                const std::int64_t left = first ? 0 : Residual(y, xc - 1);
+                return colour ? (gG * ((left + Residual(y, xc + 1)) >> 1)) >> 10
+                              : (gG * ((left + 2 * Residual(y, xc + 1) + Residual(y, xc + 3)) >> 2)) >> 10;
+            }
+            return colour ? (gG * std::abs((2 * Cross(y, c) - Knights(y, c)) >> 5)) >> 10
+                          : (gG * std::abs((12 * S(y, c) - 2 * AxisTwo(y, c) - CornersTwo(y, c)) >> 6)) >> 10;
+        default:
+            return colour ? (gG * (LaplacianAroundColour(y, xc, first) >> 2)) >> 10
+                          : (gG * (LaplacianAroundGreen(y, xc, first) >> 3)) >> 10;
+        }
+    }
+    std::array<std::int64_t, 3> Capped(std::array<std::int64_t, 3> v) const
+    {
+        for (auto& c : v)
+            c = std::min<std::int64_t>(c, s_.maxGrey);
+        return v;
+    }
+
+    const Plane& x_;
+    ChainSetup s_;
+    Kind kind_;
+    bool residualNoise_;
+    std::int64_t gain_[3]{};
+};
+
+}  // namespace
+
+// Every developed pixel of the noise-suppressing members follows their
+// formulas: the noise estimates, the values carried along a row (0 at its
+// first pair), the gains and the matrix as set.
+TEST(OnePassChains, NoiseSuppressingMembersFollowTheirFormulas)
+{
+    for (int m = 3; m < 8; ++m) {
+        const OnePassChain& member = kChains[m];
+        for (const ChainSetup& base : {kWarm, kNeutral})
+            for (int redOffset = 0; redOffset < 4; ++redOffset) {
+                ChainSetup s = base;
+                s.redOffset = redOffset;
+                Plane mosaic(14, 22);
+                mosaic.randomise(static_cast<std::uint32_t>(50 + m * 4 + redOffset), std::min(s.maxGrey, 6000));
+                std::vector<unsigned short> lut = ToneLut(s.maxGrey);
+                const std::vector<unsigned char> bytes = Develop(member, s, mosaic, lut);
+                const OnePassReference reference(mosaic, s, member.kind, m == 3);
+                const int firstRow = member.wideBorder ? 3 : 1;
+                const int endRow = member.wideBorder ? 14 - 3 : 14 - 1;
+                for (int y = firstRow; y < endRow; ++y) {
+                    const bool redRow = y % 2 == redOffset / 2;
+                    const int parity = redRow ? redOffset % 2 : 1 - redOffset % 2;
+                    const int start = (member.wideBorder ? 3 : 1) + (parity == 0 ? 1 : 0);
+                    const int limit = parity == 0 ? 22 - 4 : 22 - 3;
+                    for (int xc = start; xc < limit; xc += 2)
+                        for (int c : {xc, xc + 1}) {
+                            const std::array<std::int64_t, 3> ch = reference.Channels(y, c, xc, xc == start);
+                            const std::array<std::int64_t, 3> rgb = {redRow ? ch[0] : ch[2], ch[1],
+                                                                     redRow ? ch[2] : ch[0]};
+                            const std::array<int, 3> expected = MatrixColour(s.matrix, s.maxGrey, rgb, &lut);
+                            for (int i = 0; i < 3; ++i)
+                                ASSERT_EQ(bytes[(static_cast<std::size_t>(y) * 22 + c) * 3 + i],
+                                          (expected[i] >> s.shift) & 0xff)
+                                    << member.name << " offset " << redOffset << " max grey " << s.maxGrey << " at "
+                                    << y << "," << c << " channel " << i;
+                        }
+                }
+            }
+    }
+}
