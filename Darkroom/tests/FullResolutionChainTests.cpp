@@ -218,3 +218,20 @@ TEST(FullResolutionChains, ThresholdMemberShrinksOnlyAboveItsThreshold)
     ASSERT_EQ(chain.RGBEntwicklung(&out), 0);
     EXPECT_NE(again, developed);
 }
+
+// Mosaics down to a single pixel are developed or refused without a read or
+// write outside their buffers (the sanitizer builds check).
+TEST(FullResolutionChains, TinyMosaicsStayInsideTheirBuffers)
+{
+    std::vector<unsigned short> lut = ToneLut(0x3fff);
+    for (const FullChain& member : kChains)
+        for (int rows = 1; rows <= 9; ++rows)
+            for (int columns = 1; columns <= 10; ++columns) {
+                Plane mosaic(rows, columns);
+                mosaic.randomise(static_cast<std::uint32_t>(rows * 16 + columns), 16383);
+                std::unique_ptr<BMBildEntwicklungC001> chain = member.make();
+                int code = -1;
+                Develop(*chain, kNeutral, mosaic, lut, &code);
+                EXPECT_TRUE(code == 0 || code == BMBildEntwicklungC001::kRefused) << member.name;
+            }
+}
