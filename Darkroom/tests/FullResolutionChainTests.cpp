@@ -1,3 +1,4 @@
+#include "BMBildEntwicklungB003.h"
 #include "BMBildEntwicklungC001.h"
 #include "DevelopmentChainHelpers.h"
 #include "TestImages.h"
@@ -220,18 +221,35 @@ TEST(FullResolutionChains, ThresholdMemberShrinksOnlyAboveItsThreshold)
 }
 
 // Mosaics down to a single pixel are developed or refused without a read or
-// write outside their buffers (the sanitizer builds check).
-TEST(FullResolutionChains, TinyMosaicsStayInsideTheirBuffers)
+// write outside their buffers (the sanitizer builds check), by every
+// full-resolution and one-pass chain.
+TEST(DevelopmentChainSweep, TinyMosaicsStayInsideTheirBuffers)
 {
     std::vector<unsigned short> lut = ToneLut(0x3fff);
-    for (const FullChain& member : kChains)
+    const std::function<std::unique_ptr<LutDevelopmentChain>()> makers[] = {
+        [] { return std::make_unique<BMBildEntwicklungB001>(); }, [] { return std::make_unique<BMBildEntwicklungB003>(); },
+        [] { return std::make_unique<BMBildEntwicklungB004>(); }, [] { return std::make_unique<BMBildEntwicklungB005>(); },
+        [] { return std::make_unique<BMBildEntwicklungB006>(); }, [] { return std::make_unique<BMBildEntwicklungB007>(); },
+        [] { return std::make_unique<BMBildEntwicklungB008>(); }, [] { return std::make_unique<BMBildEntwicklungB009>(); },
+        [] { return std::make_unique<BMBildEntwicklungC001>(); }, [] { return std::make_unique<BMBildEntwicklungC002>(); },
+        [] { return std::make_unique<BMBildEntwicklungC003>(); }, [] { return std::make_unique<BMBildEntwicklungC004>(); },
+        [] { return std::make_unique<BMBildEntwicklungC005>(); }, [] { return std::make_unique<BMBildEntwicklungC006>(); },
+        [] { return std::make_unique<BMBildEntwicklungC007>(); },
+    };
+    for (const auto& make : makers)
         for (int rows = 1; rows <= 9; ++rows)
             for (int columns = 1; columns <= 10; ++columns) {
                 Plane mosaic(rows, columns);
                 mosaic.randomise(static_cast<std::uint32_t>(rows * 16 + columns), 16383);
-                std::unique_ptr<BMBildEntwicklungC001> chain = member.make();
-                int code = -1;
-                Develop(*chain, kNeutral, mosaic, lut, &code);
-                EXPECT_TRUE(code == 0 || code == BMBildEntwicklungC001::kRefused) << member.name;
+                std::unique_ptr<LutDevelopmentChain> chain = make();
+                Configure(*chain, kWarm);
+                void* pointers[4] = {nullptr, nullptr, lut.data(), nullptr};
+                chain->SetParameter(pointers);
+                std::vector<unsigned char> bytes(static_cast<std::size_t>(rows) * columns * 3);
+                C3I1Matrix out = Rgb8(bytes, rows, columns);
+                auto* onePass = dynamic_cast<BMBildEntwicklungB000*>(chain.get());
+                const int code = onePass ? onePass->Entwicklung(mosaic.view(), &out)
+                                         : dynamic_cast<BMBildEntwicklungC000&>(*chain).Entwicklung(mosaic.view(), &out);
+                EXPECT_TRUE(code == 0 || code == 1) << rows << "x" << columns;
             }
 }

@@ -475,19 +475,3 @@ TEST(OnePassChains, NoiseSuppressingMembersFollowTheirFormulas)
             }
     }
 }
-
-// Mosaics down to a single pixel are developed or refused without a read or
-// write outside their buffers (the sanitizer builds check).
-TEST(OnePassChains, TinyMosaicsStayInsideTheirBuffers)
-{
-    std::vector<unsigned short> lut = ToneLut(0x3fff);
-    for (const OnePassChain& member : kChains)
-        for (int rows = 1; rows <= 9; ++rows)
-            for (int columns = 1; columns <= 10; ++columns) {
-                Plane mosaic(rows, columns);
-                mosaic.randomise(static_cast<std::uint32_t>(rows * 16 + columns), 16383);
-                int code = -1;
-                Develop(member, kWarm, mosaic, lut, &code);
-                EXPECT_TRUE(code == 0 || code == BMBildEntwicklungB001::kRefused) << member.name;
-            }
-}
