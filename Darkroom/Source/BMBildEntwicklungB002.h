@@ -38,11 +38,11 @@ protected:
     bool CanDevelop(const CI2Matrix* mosaic, const C3I1Matrix* output) const;
     // The red offset, 0 for a value outside 0 ... 3.
     int Phase() const;
-    // The cell walk: cells at even rows and columns from 2 up to 3 before the
-    // end, each inputs capped at caps (none for null), the pixels between by
-    // means. Everything outside that the walk reaches is 0; with clearRest
-    // the rows and columns after the last cell are 0 up to the end, else
-    // only the first one of them (two columns). Ends with step 1, label.
+    // The cell walk: cells at even rows and columns from 2 to 3 before the
+    // end, each cell's channels capped at caps (none for null), the pixels
+    // between by means. Row 0 and the first column are 0; with clearRest
+    // every row and column after the last cell is 0, else only the first row
+    // and the first two columns after it. Ends the table with step 1, label.
     int DevelopCells(CI2Matrix* mosaic, C3I1Matrix* output, int phase, const int* caps, bool clearRest,
                      const char* label);
 };
