@@ -201,6 +201,17 @@ TEST(FullResolutionChains, FinalStepShrinksDifferencesByTheResidual)
         C3I1Matrix wrong = Rgb8(bytes, 3, 3);
         EXPECT_EQ(probe.RGBEntwicklung(&wrong), BMBildEntwicklungC001::kRefused) << c.name;
     }
+    // Matrix elements in fixed point are truncated toward zero: 0.9999 is
+    // 1023, -0.0001 is 0.
+    FinalStepProbe probe;
+    Configure(probe, {0, 255, 0, {1, 1, 1}, {0.9999, -0.0001, 0, 0, 1, 0, 0, 0, 1}, 0});
+    void* pointers[4] = {nullptr, nullptr, lut.data(), nullptr};
+    probe.SetParameter(pointers);
+    probe.Fill(1, 1, 255, 255, 0, 200);
+    std::vector<unsigned char> bytes(3);
+    C3I1Matrix out = Rgb8(bytes, 1, 1);
+    ASSERT_EQ(probe.RGBEntwicklung(&out), 0);
+    EXPECT_EQ(bytes[0], (1023 * 200) >> 10);
 }
 
 // C007 shrinks only above M >> its shift: with shift 0 it leaves every
