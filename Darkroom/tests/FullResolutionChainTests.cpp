@@ -202,12 +202,16 @@ TEST(FullResolutionChains, FinalStepShrinksDifferencesByTheResidual)
         EXPECT_EQ(probe.RGBEntwicklung(&wrong), BMBildEntwicklungC001::kRefused) << c.name;
     }
     // Matrix elements in fixed point are truncated toward zero: 0.9999 is
-    // 1023, -0.0001 is 0.
+    // 1023, -0.0001 is 0 (-1 would take one more off). A LUT times 64 at
+    // max grey 16383 gives the level itself.
+    std::vector<unsigned short> times64(16384);
+    for (int v = 0; v < 16384; ++v)
+        times64[v] = static_cast<unsigned short>(std::min(v * 64, 65535));
     FinalStepProbe probe;
-    Configure(probe, {0, 255, 0, {1, 1, 1}, {0.9999, -0.0001, 0, 0, 1, 0, 0, 0, 1}, 0});
-    void* pointers[4] = {nullptr, nullptr, lut.data(), nullptr};
+    Configure(probe, {0, 16383, 0, {1, 1, 1}, {0.9999, -0.0001, 0, 0, 1, 0, 0, 0, 1}, 6});
+    void* pointers[4] = {nullptr, nullptr, times64.data(), nullptr};
     probe.SetParameter(pointers);
-    probe.Fill(1, 1, 255, 255, 0, 200);
+    probe.Fill(1, 1, 16383 - 800, 16383, 0, 1000);  // red 200, green 1000
     std::vector<unsigned char> bytes(3);
     C3I1Matrix out = Rgb8(bytes, 1, 1);
     ASSERT_EQ(probe.RGBEntwicklung(&out), 0);
