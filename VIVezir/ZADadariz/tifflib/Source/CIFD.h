@@ -1,0 +1,49 @@
+#pragma once
+
+#include "CSortArray.h"
+#include "CSwapBytesAddon.h"
+#include "CTag.h"
+
+#include <QList>
+
+#include <map>
+#include <memory>
+
+// A directory's place in the directory tree. References hold identities; a
+// write resolves them into the offsets it wrote.
+class CIFD_TREE_LIST
+{
+public:
+    virtual ~CIFD_TREE_LIST() = default;
+
+    unsigned int m_nIdentity = 0;
+    unsigned int m_nNextIdentity = 0;
+    QList<unsigned int> m_listSubIdentities;
+    unsigned int m_nWrittenOffset = 0;
+    unsigned int m_nWrittenNextOffset = 0;
+    QList<unsigned int> m_listWrittenSubOffsets;
+};
+
+// One image file directory. It owns its tags, and the directories that its
+// GPS (34853) or interoperability (40965) entries point to, so that a write
+// carries them along with fresh offsets.
+class CIFD
+{
+public:
+    CIFD() = default;
+    virtual ~CIFD() = default;
+    CIFD(const CIFD&) = delete;
+    CIFD& operator=(const CIFD&) = delete;
+
+    CTag* Find(unsigned short tag) const { return m_Tags.find(tag); }
+    // Replaces any entry of the same tag by a copy, appended at the end.
+    void Store(const CTag& tag);
+    bool Remove(unsigned short tag) { return m_Tags.remove(tag); }
+    int Count() const { return m_Tags.count(); }
+    CTag* At(int index) const { return m_Tags.at(index); }
+
+    CSortArray<CTag*> m_Tags;
+    CIFD_TREE_LIST m_Tree;
+    CSwapBytesAddon m_SwapBytes;
+    std::map<unsigned short, std::unique_ptr<CIFD>> m_mapLinked;
+};
