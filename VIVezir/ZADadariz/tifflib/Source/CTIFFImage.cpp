@@ -83,7 +83,7 @@ unsigned int CTIFFImage::Open(const QString& path)
     unsigned int code = ReadTIFFHeader();
     if (code != TiffCode::kOk) {
         TiffLog::Error(QStringLiteral("Open() - An error occured while reading the tiff header."));
-        m_File.close();
+        CloseFile();
         return code;
     }
     DestroyDirectories();
@@ -91,7 +91,7 @@ unsigned int CTIFFImage::Open(const QString& path)
     if (code != TiffCode::kOk) {
         TiffLog::Error(QStringLiteral("Open() - An error occured while reading an image file directory."));
         DestroyDirectories();
-        m_File.close();
+        CloseFile();
         return code;
     }
     m_bDirty = false;
@@ -297,6 +297,8 @@ unsigned int CTIFFImage::ReadArea(QFile& file, qint64 offset, char* destination,
                        + QStringLiteral(" - Can't continue reading data from the image bcoz end of the file reached"));
         return TiffCode::kEndOfFile;
     }
+    if (&file == &m_File && size >= TiffLimits::kMappedReadMinimum && ReadMapped(offset, destination, size))
+        return TiffCode::kOk;
     if (!file.seek(offset))
         return GetQFileErrorCode(file);
     qint64 done = 0;
@@ -309,6 +311,32 @@ unsigned int CTIFFImage::ReadArea(QFile& file, qint64 offset, char* destination,
         done += got;
     }
     return TiffCode::kOk;
+}
+
+// The range was checked against the file's size by the caller.
+bool CTIFFImage::ReadMapped(qint64 offset, char* destination, qint64 size)
+{
+    if (m_pMapped == nullptr || offset + size > m_nMappedSize) {
+        if (m_pMapped != nullptr)
+            m_File.unmap(m_pMapped);
+        m_nMappedSize = m_File.size();
+        m_pMapped = m_File.map(0, m_nMappedSize, QFileDevice::NoOptions);
+        if (m_pMapped == nullptr) {
+            m_nMappedSize = 0;
+            return false;
+        }
+    }
+    std::memcpy(destination, m_pMapped + offset, static_cast<std::size_t>(size));
+    return true;
+}
+
+void CTIFFImage::CloseFile()
+{
+    if (m_pMapped != nullptr)
+        m_File.unmap(m_pMapped);
+    m_pMapped = nullptr;
+    m_nMappedSize = 0;
+    m_File.close();
 }
 
 unsigned int CTIFFImage::ReadNearData(CIFD* ifd, CTag* tag)
@@ -410,7 +438,7 @@ unsigned int CTIFFImage::Close()
     if (m_bDirty && m_File.isOpen())
         code = Flush();
     DestroyDirectories();
-    m_File.close();
+    CloseFile();
     m_SaveFile.close();
     m_strFileName.clear();
     m_bDirty = false;

@@ -113,6 +113,8 @@ private:
     unsigned int ReadNearData(CIFD* ifd, CTag* tag);
     unsigned int ReadNearDataOfAll();
     unsigned int ReadArea(QFile& file, qint64 offset, char* destination, qint64 size, const char* operation);
+    bool ReadMapped(qint64 offset, char* destination, qint64 size);
+    void CloseFile();
     unsigned int LoadFarData(QFile& file, CIFD* ifd, unsigned short offsetsTag, unsigned short sizesTag,
                              unsigned int missingCode);
     unsigned int GetAreas(CIFD* ifd, unsigned short offsetsTag, unsigned short sizesTag, unsigned int missingCode,
@@ -132,6 +134,10 @@ private:
     QFile m_File;
     QFile m_SaveFile;
     bool m_bDirty = false;
+    // A read-only mapping of m_File for large reads, made on first need and
+    // made again when the file has grown past it.
+    uchar* m_pMapped = nullptr;
+    qint64 m_nMappedSize = 0;
     CMathAddon m_Math;
     CSwapBytesAddon m_SwapBytes;
     CArrayAddon m_Array;

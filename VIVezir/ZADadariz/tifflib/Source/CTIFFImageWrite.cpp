@@ -602,7 +602,7 @@ unsigned int CTIFFImage::Save(const QString& path)
     }
     // From now on the container reads from the saved file, whose offsets are
     // the ones now held in memory.
-    m_File.close();
+    CloseFile();
     m_File.setFileName(target);
     if (!m_File.open(QIODevice::ReadWrite | QIODevice::Unbuffered)
         && !m_File.open(QIODevice::ReadOnly | QIODevice::Unbuffered))

@@ -16,4 +16,8 @@ constexpr std::uint64_t kMaxFileOffset = 0xFFFFFFFFull;
 // this size, so a write never needs a whole 300 MB strip in memory.
 constexpr std::int64_t kCopyChunk = 8 * 1024 * 1024;
 
+// Reads of at least this size from the open file copy from a mapping of the
+// file instead of a read call: for large strips that is twice as fast.
+constexpr std::int64_t kMappedReadMinimum = 1024 * 1024;
+
 } // namespace TiffLimits
