@@ -295,3 +295,46 @@ TEST(ContainerWrite, SaveKeepsTheTargetsPermissions)
     EXPECT_EQ(QFile::permissions(target) & modeBits, narrow & modeBits);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary left
 }
+
+TEST(ContainerWrite, AStripThatCannotBeReadFailsTheSaveAndLeavesTheTarget)
+{
+    TiffTest::Bytes b(false);
+    b.Header(8);
+    b.Directory(8, {{256, 3, 1, 4}, {273, 4, 1, 5000}, {279, 4, 1, 16}}, 0); // strip beyond the end
+    QTemporaryDir dir;
+    const QString path = TiffTest::WriteFile(dir, "broken.tif", b.Data());
+    const QByteArray before = TiffTest::ReadFile(path);
+    CTIFFImage image;
+    ASSERT_EQ(image.Open(path), 0u);
+    const unsigned short width = 5;
+    image.SetTag(0u, 256, TiffType::kShort, &width, 1);
+    EXPECT_EQ(image.Save(QString()), TiffCode::kFarDataUnreadable);
+    EXPECT_EQ(image.Save(dir.filePath("copy.tif")), TiffCode::kFarDataUnreadable);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("copy.tif")));
+    EXPECT_EQ(TiffTest::ReadFile(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left
+    // A flush leaves the strip where the file says it is: nothing to read.
+    EXPECT_EQ(image.Flush(), 0u);
+}
+
+TEST(ContainerWrite, ShortStripOffsetsBecomeLongInsteadOfWrapping)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("short.tif");
+    CTIFFImage image;
+    ASSERT_EQ(image.New(path), 0u);
+    const unsigned short offsets[2] = {0, 0};
+    const unsigned int sizes[2] = {70000, 4};
+    image.SetTag(0u, 273, TiffType::kShort, offsets, 2);
+    image.SetTag(0u, 279, TiffType::kLong, sizes, 2);
+    image.SetFarData(0, 273, QByteArray(70000, 'a').constData(), 70000, false);
+    image.SetFarData(0, 273, "tail", 4, true);
+    ASSERT_EQ(image.Save(QString()), 0u);
+    CTIFFImage reopened;
+    ASSERT_EQ(reopened.Open(path), 0u);
+    unsigned short type = 0;
+    ASSERT_EQ(reopened.GetDataType(0, 273, type), 0u);
+    EXPECT_EQ(type, TiffType::kLong);
+    EXPECT_EQ(StripOffsets(reopened), (QList<unsigned int>{8, 70008}));
+    EXPECT_EQ(Strips(reopened).value(1), QByteArray("tail"));
+}

@@ -88,6 +88,14 @@ Content ReadBack(const QString& path)
     return isNew ? Content::New : Content::Old;
 }
 
+// These tests start no threads, and under ThreadSanitizer their 32 MB of
+// copies and forks take minutes: the AddressSanitizer tree runs them.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kSkipHere = true;
+#else
+constexpr bool kSkipHere = false;
+#endif
+
 int g_writes = 0;
 int g_killAt = 0;
 
@@ -112,6 +120,8 @@ long long BytesWrittenByProcess()
 
 TEST(CrashSafety, AFlushKilledAtAnyWriteLeavesTheOldOrTheNewFile)
 {
+    if (kSkipHere)
+        GTEST_SKIP() << "no threads here; the AddressSanitizer tree runs this test";
     QTemporaryDir dir;
     const QString original = dir.filePath("original.tif");
     MakeImage(original);
@@ -161,6 +171,8 @@ TEST(CrashSafety, AFlushKilledAtAnyWriteLeavesTheOldOrTheNewFile)
 
 TEST(CrashSafety, AMetadataFlushWritesOnlyKilobytes)
 {
+    if (kSkipHere)
+        GTEST_SKIP() << "no threads here; the AddressSanitizer tree runs this test";
     QTemporaryDir dir;
     const QString path = dir.filePath("image.tif");
     MakeImage(path);
