@@ -338,3 +338,31 @@ TEST(ContainerWrite, ShortStripOffsetsBecomeLongInsteadOfWrapping)
     EXPECT_EQ(StripOffsets(reopened), (QList<unsigned int>{8, 70008}));
     EXPECT_EQ(Strips(reopened).value(1), QByteArray("tail"));
 }
+
+TEST(ContainerWrite, ByteRangesAndFileErrorCodes)
+{
+    QTemporaryDir dir;
+    const QString path = MakeStripFile(dir, "strips.tif");
+    CTIFFImage image;
+    ASSERT_EQ(image.Open(path), 0u);
+    QFile& file = image.GetInternalQFileObject();
+    ASSERT_EQ(image.WriteToFileAddress(QByteArray("zz"), file, 8), 0u);
+    QByteArray back;
+    ASSERT_EQ(image.ReadFromFileAddress(back, 7, 4), 0u);
+    EXPECT_EQ(back, QByteArray("\0zza", 4));
+    char buffer[2] = {0, 0};
+    void* target = buffer;
+    ASSERT_EQ(image.ReadFromFileAddress(&target, 9, 2), 0u);
+    EXPECT_EQ(QByteArray(buffer, 2), QByteArray("za"));
+
+    QFile closed(dir.filePath("never.tif"));
+    EXPECT_EQ(image.WriteToFileAddress(QByteArray("x"), closed, 0), TiffCode::kWriteNotOpen);
+    EXPECT_EQ(image.ReadFromFileAddress(closed, back, 0, 1), TiffCode::kFileNotOpenForRead);
+    EXPECT_EQ(CTIFFImage::GetQFileErrorCode(closed), 900u); // no error yet
+    EXPECT_FALSE(closed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(CTIFFImage::GetQFileErrorCode(closed), 950u); // open error: 900 + 10 x 5
+    image.Close();
+    bool swap = false;
+    EXPECT_EQ(image.DataMustBeSwaped(swap), TiffCode::kNotOpen);
+    EXPECT_EQ(image.ReadFromFileAddress(back, 0, 1), TiffCode::kNotOpen);
+}

@@ -19,12 +19,18 @@
 
 namespace {
 
+// The file's own error code; a failure the file class did not record (a
+// short write, a failed sync) counts as a write error.
+unsigned int WriteErrorCode(const QFile& file)
+{
+    const unsigned int code = CTIFFImage::GetQFileErrorCode(file);
+    return code == TiffCode::kFileError ? TiffCode::kFileError + 10 * QFileDevice::WriteError : code;
+}
+
 unsigned int SyncToDisk(QFile& file)
 {
     if (!file.flush() || ::fsync(file.handle()) != 0)
-        return CTIFFImage::GetQFileErrorCode(file) == TiffCode::kFileError
-                   ? TiffCode::kFileError + 10 * QFileDevice::WriteError
-                   : CTIFFImage::GetQFileErrorCode(file);
+        return WriteErrorCode(file);
     return TiffCode::kOk;
 }
 
@@ -146,8 +152,7 @@ unsigned int CTIFFImage::Writer::Put(const char* data, qint64 size, const char* 
     }
     if (m_out.write(data, size) != size) {
         TiffLog::Error(QString::fromLatin1(operation) + QStringLiteral(" - ") + QString::fromLatin1(failText));
-        return GetQFileErrorCode(m_out) == TiffCode::kFileError ? TiffCode::kFileError + 10 * QFileDevice::WriteError
-                                                                  : GetQFileErrorCode(m_out);
+        return WriteErrorCode(m_out);
     }
     m_pos += size;
     return TiffCode::kOk;
@@ -485,6 +490,22 @@ unsigned int WriteTIFFHeader(QFile& file, unsigned short byteOrder, unsigned int
 }
 
 } // namespace
+
+unsigned int CTIFFImage::WriteToFileAddress(const QByteArray& bytes, QFile& file, unsigned int offset)
+{
+    if (!file.isOpen()) {
+        TiffLog::Error(QStringLiteral("WriteToFileAddress() - Can't write to the file adress bcoz image is not open."));
+        return TiffCode::kWriteNotOpen;
+    }
+    if (!file.seek(offset))
+        return TiffCode::kSeekPast;
+    TiffWriteHook::BeforeWrite();
+    if (file.write(bytes) != bytes.size()) {
+        TiffLog::Error(QStringLiteral("WriteToFileAddress() - Unable to write to file address."));
+        return WriteErrorCode(file);
+    }
+    return TiffCode::kOk;
+}
 
 void CTIFFImage::ForceWritingAll()
 {

@@ -31,22 +31,18 @@ constexpr unsigned int kNullEntry = 390;
 constexpr unsigned int kNotOpen = 400;
 constexpr unsigned int kEndOfFile = 420;
 constexpr unsigned int kWriteNotOpen = 460;
-constexpr unsigned int kAreaSeek = 480;
 constexpr unsigned int kNoStripAreas = 490;
 // A strip or tile that cannot be read (beyond the file, unreadable, or its
 // areas unknown): a write fails instead of leaving it out.
 constexpr unsigned int kFarDataUnreadable = 500;
 // A write would place data past the 4 GiB that 32-bit offsets reach.
 constexpr unsigned int kOffsetTooLarge = 510;
-constexpr unsigned int kEntrySeek = 520;
-constexpr unsigned int kEntryWrite = 540;
 constexpr unsigned int kNoEntries = 550;
 constexpr unsigned int kAreaListMismatch = 590;
 constexpr unsigned int kBadDirectory = 600;
 constexpr unsigned int kNoPath = 610;
 constexpr unsigned int kNoDirectoryToAddTo = 620;
 constexpr unsigned int kNoDirectories = 640;
-constexpr unsigned int kNearSeek = 670;
 constexpr unsigned int kNullBuffer = 700;
 constexpr unsigned int kInlineValue = 710;
 constexpr unsigned int kFileError = 900;
