@@ -366,3 +366,24 @@ TEST(ContainerWrite, ByteRangesAndFileErrorCodes)
     EXPECT_EQ(image.DataMustBeSwaped(swap), TiffCode::kNotOpen);
     EXPECT_EQ(image.ReadFromFileAddress(back, 0, 1), TiffCode::kNotOpen);
 }
+
+TEST(ContainerWrite, AFlushThatWouldPassFourGiBFailsInsteadOfWrapping)
+{
+    QTemporaryDir dir;
+    const QString path = MakeStripFile(dir, "strips.tif");
+    const QByteArray before = TiffTest::ReadFile(path);
+    constexpr qint64 kNearlyFourGiB = 0xFFFFFFF0LL; // sparse: takes no room on disk
+    {
+        QFile grow(path);
+        ASSERT_TRUE(grow.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(grow.resize(kNearlyFourGiB));
+    }
+    CTIFFImage image;
+    ASSERT_EQ(image.Open(path), 0u);
+    image.SetTag(0u, 305, TiffType::kAscii, "a longer software text", 23);
+    EXPECT_EQ(image.Flush(), TiffCode::kOffsetTooLarge);
+    EXPECT_EQ(QFileInfo(path).size(), kNearlyFourGiB);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(before.size()), before);
+}
