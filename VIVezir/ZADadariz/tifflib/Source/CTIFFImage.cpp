@@ -134,18 +134,16 @@ unsigned int CTIFFImage::ReadTIFFHeader()
 // once in this pass is not read again, so a looping chain ends.
 unsigned int CTIFFImage::ReadTree(unsigned int firstOffset)
 {
-    QList<unsigned int> seen;
-    std::set<unsigned int> seenSet;
+    std::set<unsigned int> seen;
     std::vector<unsigned int> pending{firstOffset};
     while (!pending.empty()) {
         const unsigned int offset = pending.back();
         pending.pop_back();
-        if (seenSet.count(offset) != 0)
+        if (seen.count(offset) != 0)
             continue;
         if (m_listIFDs.size() >= TiffLimits::kMaxDirectories)
             break;
-        seenSet.insert(offset);
-        seen.append(offset);
+        seen.insert(offset);
         auto* ifd = new (std::nothrow) CIFD;
         if (ifd == nullptr)
             return TiffCode::kNoMemory;
@@ -167,38 +165,33 @@ unsigned int CTIFFImage::ReadTree(unsigned int firstOffset)
     // The Exif directory behind IFD 0, and the GPS and interoperability
     // directories, are held so that a write keeps them with fresh offsets.
     CIFD* first = m_listIFDs.first();
-    const CTag* exif = first->Find(TiffTag::kExifIFD);
-    if (exif != nullptr && exif->m_nCount == 1
-        && (exif->m_nType == TiffType::kLong || exif->m_nType == TiffType::kIFD)
-        && seenSet.count(exif->m_nValue) == 0) {
-        seen.append(exif->m_nValue);
-        auto ifd = std::unique_ptr<CIFD>(new (std::nothrow) CIFD);
-        if (ifd && ReadIFD(*ifd, exif->m_nValue) == TiffCode::kOk) {
-            ifd->m_Tree.m_nNextIdentity = 0;
-            ifd->m_Tree.m_listSubIdentities.clear();
-            m_pExifIFD = ifd.release();
-        }
-    }
-    ReadLinkedIFD(*first, TiffTag::kGPSIFD, seen);
+    m_pExifIFD = ReadPointedIFD(*first, TiffTag::kExifIFD, seen).release();
+    if (auto gps = ReadPointedIFD(*first, TiffTag::kGPSIFD, seen))
+        first->m_mapLinked[TiffTag::kGPSIFD] = std::move(gps);
     if (m_pExifIFD != nullptr)
-        ReadLinkedIFD(*m_pExifIFD, TiffTag::kInteropIFD, seen);
+        if (auto interop = ReadPointedIFD(*m_pExifIFD, TiffTag::kInteropIFD, seen))
+            m_pExifIFD->m_mapLinked[TiffTag::kInteropIFD] = std::move(interop);
     return TiffCode::kOk;
 }
 
-void CTIFFImage::ReadLinkedIFD(CIFD& parent, unsigned short pointerTag, QList<unsigned int>& seen)
+// The directory that a pointer entry (LONG or IFD, count 1) of the parent
+// names, unless it was read already or cannot be read.
+std::unique_ptr<CIFD> CTIFFImage::ReadPointedIFD(const CIFD& parent, unsigned short pointerTag,
+                                                 std::set<unsigned int>& seen)
 {
     const CTag* pointer = parent.Find(pointerTag);
     if (pointer == nullptr || pointer->m_nCount != 1
         || (pointer->m_nType != TiffType::kLong && pointer->m_nType != TiffType::kIFD)
-        || seen.contains(pointer->m_nValue))
-        return;
-    seen.append(pointer->m_nValue);
+        || seen.count(pointer->m_nValue) != 0)
+        return nullptr;
+    seen.insert(pointer->m_nValue);
     auto ifd = std::unique_ptr<CIFD>(new (std::nothrow) CIFD);
     if (!ifd || ReadIFD(*ifd, pointer->m_nValue) != TiffCode::kOk)
-        return;
+        return nullptr;
+    // Such a directory stands alone: no chain, no children.
     ifd->m_Tree.m_nNextIdentity = 0;
     ifd->m_Tree.m_listSubIdentities.clear();
-    parent.m_mapLinked[pointerTag] = std::move(ifd);
+    return ifd;
 }
 
 unsigned int CTIFFImage::ReadIFD(CIFD& ifd, unsigned int offset)

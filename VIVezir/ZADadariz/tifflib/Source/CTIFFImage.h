@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+#include <set>
 #include <vector>
 
 // The system's own TIFF reader and writer. Opening reads the header and the
@@ -109,7 +111,7 @@ private:
     unsigned int ReadTIFFHeader();
     unsigned int ReadTree(unsigned int firstOffset);
     unsigned int ReadIFD(CIFD& ifd, unsigned int offset);
-    void ReadLinkedIFD(CIFD& parent, unsigned short pointerTag, QList<unsigned int>& seen);
+    std::unique_ptr<CIFD> ReadPointedIFD(const CIFD& parent, unsigned short pointerTag, std::set<unsigned int>& seen);
     unsigned int ReadNearData(CIFD* ifd, CTag* tag);
     unsigned int ReadNearDataOfAll();
     unsigned int ReadArea(QFile& file, qint64 offset, char* destination, qint64 size, const char* operation);
