@@ -139,9 +139,11 @@ TEST(CrashSafety, AFlushKilledAtAnyWriteLeavesTheOldOrTheNewFile)
     ASSERT_EQ(ReadBack(counted), Content::New);
 
     const bool haveTiffinfo = !QStandardPaths::findExecutable(QStringLiteral("tiffinfo")).isEmpty();
+    // Twenty cuts spread from the first write to the header, the last one;
+    // a twenty-first kills the process once the flush has returned.
     constexpr int kCuts = 20;
-    for (int k = 0; k < kCuts; ++k) {
-        const int killAt = 1 + k * (total - 1) / (kCuts - 1);
+    for (int k = 0; k <= kCuts; ++k) {
+        const int killAt = k < kCuts ? 1 + k * (total - 1) / (kCuts - 1) : total + 1;
         SCOPED_TRACE(killAt);
         const QString path = dir.filePath("victim.tif");
         QFile::remove(path);
@@ -153,6 +155,7 @@ TEST(CrashSafety, AFlushKilledAtAnyWriteLeavesTheOldOrTheNewFile)
             g_killAt = killAt;
             TiffWriteHook::Set(KillAtChosenWrite);
             RewriteImage(path);
+            std::raise(SIGKILL);
             _exit(0);
         }
         int status = 0;
@@ -161,7 +164,7 @@ TEST(CrashSafety, AFlushKilledAtAnyWriteLeavesTheOldOrTheNewFile)
         const Content content = ReadBack(path);
         EXPECT_NE(content, Content::Broken);
         // Only the very last write, the header, turns the old file into the new.
-        EXPECT_EQ(content, Content::Old);
+        EXPECT_EQ(content, killAt <= total ? Content::Old : Content::New);
         if (haveTiffinfo) {
             const QString command = QStringLiteral("tiffinfo '%1' >/dev/null 2>&1").arg(path);
             EXPECT_EQ(std::system(command.toLocal8Bit().constData()), 0);
