@@ -116,26 +116,32 @@ void MetadataFlushAgainstSave(benchmark::State& state)
         state.SkipWithError("cannot open the file");
         return;
     }
+    // Ten flushes per save: a flush takes milliseconds, mostly its two syncs,
+    // whose time varies with the load on the disk.
+    constexpr int kFlushesPerSave = 10;
     double flushTime = 0;
     double saveTime = 0;
-    int turn = 0;
+    int flushes = 0;
     for (auto _ : state) {
-        const char* text = (turn++ & 1) ? "bench one" : "bench two";
-        image.SetTag(0u, 305, TiffType::kAscii, text, 10);
-        auto start = Clock::now();
-        if (image.Flush() != 0)
-            state.SkipWithError("flush failed");
-        flushTime += Seconds(start);
-        image.SetTag(0u, 305, TiffType::kAscii, text, 10);
-        start = Clock::now();
+        for (int i = 0; i < kFlushesPerSave; ++i) {
+            const char* text = (flushes++ & 1) ? "bench one" : "bench two";
+            image.SetTag(0u, 305, TiffType::kAscii, text, 10);
+            const auto start = Clock::now();
+            if (image.Flush() != 0)
+                state.SkipWithError("flush failed");
+            flushTime += Seconds(start);
+        }
+        image.SetTag(0u, 305, TiffType::kAscii, "bench save", 11);
+        const auto start = Clock::now();
         if (image.Save(QString()) != 0)
             state.SkipWithError("save failed");
         saveTime += Seconds(start);
     }
     const double iterations = double(state.iterations());
-    state.counters["flush_ms"] = 1e3 * flushTime / iterations;
+    const double flushMean = flushTime / (iterations * kFlushesPerSave);
+    state.counters["flush_ms"] = 1e3 * flushMean;
     state.counters["save_ms"] = 1e3 * saveTime / iterations;
-    state.counters["save_over_flush"] = saveTime / flushTime;
+    state.counters["save_over_flush"] = saveTime / iterations / flushMean;
 }
 BENCHMARK(MetadataFlushAgainstSave)->Unit(benchmark::kMillisecond)->Iterations(3);
 
