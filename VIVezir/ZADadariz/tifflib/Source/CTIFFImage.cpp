@@ -155,10 +155,14 @@ unsigned int CTIFFImage::ReadTree(unsigned int firstOffset)
             continue;
         }
         m_listIFDs.append(ifd);
+        // Directories that can no longer be read need no place on the stack:
+        // many directories sharing one long child list stay cheap.
+        const auto room = [&] { return pending.size() < std::size_t(TiffLimits::kMaxDirectories); };
         const QList<unsigned int>& children = ifd->m_Tree.m_listSubIdentities;
-        for (int i = children.size() - 1; i >= 0; --i)
-            pending.push_back(children.at(i));
-        if (ifd->m_Tree.m_nNextIdentity != 0)
+        for (int i = children.size() - 1; i >= 0 && room(); --i)
+            if (seen.count(children.at(i)) == 0)
+                pending.push_back(children.at(i));
+        if (ifd->m_Tree.m_nNextIdentity != 0 && room())
             pending.push_back(ifd->m_Tree.m_nNextIdentity);
     }
 
@@ -267,15 +271,21 @@ unsigned int CTIFFImage::ReadIFD(CIFD& ifd, unsigned int offset)
     }
     ifd.m_Tree.m_nNextIdentity = ReadU32(nextBytes, m_bSwap);
 
-    CTag* sub = ifd.Find(TiffTag::kSubIFDs);
+    // The children: no directory can have more than the container holds, so
+    // only that many are read, however long the list claims to be.
+    const CTag* sub = ifd.Find(TiffTag::kSubIFDs);
     if (sub != nullptr && TiffType::Size(sub->m_nType) == 4) {
         if (sub->IsInline()) {
             if (sub->m_nCount == 1)
                 ifd.m_Tree.m_listSubIdentities.append(sub->m_nValue);
-        } else if (ReadNearData(&ifd, sub) == TiffCode::kOk) {
-            const auto* values = reinterpret_cast<const unsigned int*>(sub->m_NearData.data());
-            for (unsigned int i = 0; i < sub->m_nCount; ++i)
-                ifd.m_Tree.m_listSubIdentities.append(values[i]);
+        } else {
+            const unsigned int children = qMin(sub->m_nCount, unsigned(TiffLimits::kMaxDirectories));
+            std::vector<unsigned int> values(children);
+            if (ReadArea(m_File, sub->m_nValue, reinterpret_cast<char*>(values.data()), qint64(children) * 4,
+                         "ReadIFD()")
+                == TiffCode::kOk)
+                for (unsigned int value : values)
+                    ifd.m_Tree.m_listSubIdentities.append(m_SwapBytes.Swap(value, m_bSwap));
         }
     }
     return TiffCode::kOk;
