@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CIFD_TREE_LIST.h"
 #include "CSortArray.h"
 #include "CSwapBytesAddon.h"
 #include "CTag.h"
@@ -8,21 +9,6 @@
 
 #include <map>
 #include <memory>
-
-// A directory's place in the directory tree. References hold identities; a
-// write resolves them into the offsets it wrote.
-class CIFD_TREE_LIST
-{
-public:
-    virtual ~CIFD_TREE_LIST() = default;
-
-    unsigned int m_nIdentity = 0;
-    unsigned int m_nNextIdentity = 0;
-    QList<unsigned int> m_listSubIdentities;
-    unsigned int m_nWrittenOffset = 0;
-    unsigned int m_nWrittenNextOffset = 0;
-    QList<unsigned int> m_listWrittenSubOffsets;
-};
 
 // One image file directory. It owns its tags, and the directories that its
 // GPS (34853) or interoperability (40965) entries point to, so that a write
