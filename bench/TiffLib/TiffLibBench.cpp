@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -81,6 +82,8 @@ void StripReadAgainstLibtiff(benchmark::State& state)
     TIFFReadRawStrip(tif, 0, theirs.data(), kStripBytes);
     double oursTime = 0;
     double theirsTime = 0;
+    double oursBest = 1e9;
+    double theirsBest = 1e9;
     bool oursFirst = true;
     for (auto _ : state) {
         for (int turn = 0; turn < 2; ++turn) {
@@ -89,11 +92,15 @@ void StripReadAgainstLibtiff(benchmark::State& state)
                 void* buffer = ours.data();
                 if (image.ReadFromFileAddress(&buffer, offsets.first(), sizes.first()) != 0)
                     state.SkipWithError("strip read failed");
-                oursTime += Seconds(start);
+                const double took = Seconds(start);
+                oursTime += took;
+                oursBest = std::min(oursBest, took);
             } else {
                 if (TIFFReadRawStrip(tif, 0, theirs.data(), kStripBytes) != tmsize_t(kStripBytes))
                     state.SkipWithError("libtiff strip read failed");
-                theirsTime += Seconds(start);
+                const double took = Seconds(start);
+                theirsTime += took;
+                theirsBest = std::min(theirsBest, took);
             }
         }
         oursFirst = !oursFirst;
@@ -105,6 +112,8 @@ void StripReadAgainstLibtiff(benchmark::State& state)
     state.counters["ours_MBps"] = kStripBytes / 1e6 / (oursTime / iterations);
     state.counters["libtiff_MBps"] = kStripBytes / 1e6 / (theirsTime / iterations);
     state.counters["ours_speed_over_libtiff"] = theirsTime / oursTime;
+    // The best turn of each: on a loaded machine the mean carries the others' load.
+    state.counters["best_ours_speed_over_libtiff"] = theirsBest / oursBest;
 }
 BENCHMARK(StripReadAgainstLibtiff)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -117,32 +126,42 @@ void MetadataFlushAgainstSave(benchmark::State& state)
         return;
     }
     // Ten flushes per save: a flush takes milliseconds, mostly its two syncs,
-    // whose time varies with the load on the disk.
+    // whose time varies with the load on the disk, so medians are reported
+    // beside the means.
     constexpr int kFlushesPerSave = 10;
-    double flushTime = 0;
-    double saveTime = 0;
-    int flushes = 0;
+    std::vector<double> flushTimes;
+    std::vector<double> saveTimes;
     for (auto _ : state) {
         for (int i = 0; i < kFlushesPerSave; ++i) {
-            const char* text = (flushes++ & 1) ? "bench one" : "bench two";
+            const char* text = (flushTimes.size() & 1) ? "bench one" : "bench two";
             image.SetTag(0u, 305, TiffType::kAscii, text, 10);
             const auto start = Clock::now();
             if (image.Flush() != 0)
                 state.SkipWithError("flush failed");
-            flushTime += Seconds(start);
+            flushTimes.push_back(Seconds(start));
         }
         image.SetTag(0u, 305, TiffType::kAscii, "bench save", 11);
         const auto start = Clock::now();
         if (image.Save(QString()) != 0)
             state.SkipWithError("save failed");
-        saveTime += Seconds(start);
+        saveTimes.push_back(Seconds(start));
     }
-    const double iterations = double(state.iterations());
-    const double flushMean = flushTime / (iterations * kFlushesPerSave);
-    state.counters["flush_ms"] = 1e3 * flushMean;
-    state.counters["save_ms"] = 1e3 * saveTime / iterations;
-    state.counters["save_over_flush"] = saveTime / iterations / flushMean;
+    const auto mean = [](const std::vector<double>& v) {
+        double sum = 0;
+        for (const double x : v)
+            sum += x;
+        return sum / double(v.size());
+    };
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["flush_ms"] = 1e3 * mean(flushTimes);
+    state.counters["save_ms"] = 1e3 * mean(saveTimes);
+    state.counters["save_over_flush"] = mean(saveTimes) / mean(flushTimes);
+    state.counters["median_save_over_flush"] = median(saveTimes) / median(flushTimes);
 }
+
 BENCHMARK(MetadataFlushAgainstSave)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
