@@ -67,13 +67,8 @@ TEST(BlinkerSearch, FindsInjectedBlinkersAndTheStandardCorrectionRestoresOnlyThe
     EXPECT_EQ(Listed(list), expected);
 
     ASSERT_TRUE(Correct509(image.view(), &list));
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            if (expected.count({r, c}))
-                EXPECT_NEAR(image.at(r, c), clean.at(r, c), 5 * noise) << r << "," << c;
-            else
-                ASSERT_EQ(image.at(r, c), clean.at(r, c)) << r << "," << c;
-        }
+    darkroom_test::ExpectRestoredOnly(
+        image, clean, [&](int r, int c) { return expected.count({r, c}) > 0; }, 5 * noise);
 }
 
 TEST(BlinkerSearch, NeighbouringMarksStructureAndTheRegionEdgesAreNotListed)

@@ -5,7 +5,10 @@
 #include "CBlemishPixel.h"
 #include "TestImages.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -49,6 +52,20 @@ inline bool Correct509(CI2Matrix* image, CBlemishPixel2* list)
         m->SetParameter(ints, doubles);
     return points.Korrektur(image, list) == 1 && doubleColumns.Korrektur(image, list) == 1 &&
            clusters.Korrektur(image, list) == 1 && smoothing.Glaettung(image, list) == 1;
+}
+
+// Every pixel that `damaged` says was damaged is back within `tolerance` of
+// the clean scene; every other pixel is bit-identical.
+inline void ExpectRestoredOnly(const Plane& image, const Plane& clean, const std::function<bool(int, int)>& damaged,
+                               int tolerance)
+{
+    for (int r = 0; r < image.rows(); ++r)
+        for (int c = 0; c < image.columns(); ++c) {
+            if (damaged(r, c))
+                EXPECT_NEAR(image.at(r, c), clean.at(r, c), tolerance) << "pixel " << r << "," << c;
+            else
+                ASSERT_EQ(image.at(r, c), clean.at(r, c)) << "pixel " << r << "," << c;
+        }
 }
 
 } // namespace darkroom_test
