@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <new>
-#include <stdexcept>
 
 using darkroom_cluster::RegionGrouper;
 using darkroom_cluster::RowMarker;
@@ -21,18 +19,6 @@ namespace {
 
 constexpr double kPercent = 100.0;
 const std::initializer_list<MemberAlgorithm::DoubleSlot> kFractionSlots = {{2, 10.0}, {3, 40.0}, {4, 10.0}, {5, 40.0}};
-
-// A zeroed byte map; out of memory is the search's code 2.
-std::vector<unsigned char> ZeroedMap(long long rows, long long columns)
-{
-    try {
-        return std::vector<unsigned char>(static_cast<std::size_t>(rows * columns), 0);
-    } catch (const std::bad_alloc&) {
-        throw 2;
-    } catch (const std::length_error&) {
-        throw 2;
-    }
-}
 
 void TakeFractions(ClusterFractions& f, int result, const double* doubles)
 {
@@ -129,7 +115,7 @@ int BlemishClusterSuche1::Suchen(CI2Matrix* image, CBlemishPixel1* list)
     list->CDV->Reset();
     list->Zeilenanzahl = rows;
     list->Spaltenanzahl = columns;
-    std::vector<unsigned char> map = ZeroedMap(rows, columns);
+    std::vector<unsigned char> map = darkroom_cluster::Zeroed<unsigned char>(rows, columns);
     darkroom_cluster::RunningMeanMarker marker(Fractions);
     const int length = columns - 2 * kMargin;
     for (int r = kMargin; r < rows - kMargin && length > 0; ++r) {
@@ -258,7 +244,7 @@ int BlemishClusterSuche3::Suchen(CI2Matrix* image, CBlemishPixel2* list)
         return -1;
     JoiningDistance = 8;
     PrepareList(image, list);
-    std::vector<unsigned char> map = ZeroedMap(image->Rows, image->Columns);
+    std::vector<unsigned char> map = darkroom_cluster::Zeroed<unsigned char>(image->Rows, image->Columns);
     SetUnit(MarkingPixelsPerUnit);
     MarkRows(image, map.data(), image->Columns, 0);
     SetUnit(GroupingPixelsPerUnit);
@@ -273,7 +259,7 @@ int BlemishClusterSuche3::Erzeugen(CI2Matrix* marks, CBlemishPixel2* list)
         return -1;
     JoiningDistance = 8;
     PrepareList(marks, list);
-    std::vector<unsigned char> map = ZeroedMap(marks->Rows, marks->Columns);
+    std::vector<unsigned char> map = darkroom_cluster::Zeroed<unsigned char>(marks->Rows, marks->Columns);
     const long long n = darkroom::PixelCount(marks);
     for (long long i = 0; i < n; ++i)
         map[static_cast<std::size_t>(i)] = marks->Pixels[i] != 0;
@@ -373,7 +359,7 @@ int BlemishClusterSuche4::Run(CI2Matrix* image, CBlemishPixel2* list, const char
     SetClusterKrlLen();
     origin_ = JoiningDistance;
     stride_ = columns + 2 * origin_;
-    std::vector<unsigned char> map = ZeroedMap(rows + 2LL * origin_, stride_);
+    std::vector<unsigned char> map = darkroom_cluster::Zeroed<unsigned char>(rows + 2LL * origin_, stride_);
     Entry("ParameterInitUndCheck : %d %d %d %d", rows, columns);
     SetUnit(MarkingPixelsPerUnit);
     mark(map.data());

@@ -7,9 +7,25 @@
 #include "BlemishClusterSuche.h"
 
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 namespace darkroom_cluster {
+
+// A zeroed buffer of rows x columns elements; out of memory is the searches'
+// code 2.
+template <typename T>
+std::vector<T> Zeroed(long long rows, long long columns)
+{
+    try {
+        return std::vector<T>(static_cast<std::size_t>(rows * columns), T());
+    } catch (const std::bad_alloc&) {
+        throw 2;
+    } catch (const std::length_error&) {
+        throw 2;
+    }
+}
 
 // One scan of a row, forward or backward: offset k is the pixel at column
 // first + step x k. The span has `length` offsets; the last pair may reach
