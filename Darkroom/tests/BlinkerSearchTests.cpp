@@ -24,14 +24,7 @@ using darkroom_test::Plane;
 using Point = std::pair<int, int>;
 
 
-std::set<Point> Listed(const CBlemishPixel2& list)
-{
-    std::set<Point> points;
-    for (int i = 0; i < list.Punktdefekte; ++i)
-        points.insert({list.PDV->V[static_cast<std::size_t>(i)].znr, list.PDV->V[static_cast<std::size_t>(i)].snr});
-    EXPECT_EQ(static_cast<int>(points.size()), list.Punktdefekte);
-    return points;
-}
+const auto Listed = darkroom_test::ListedPoints;
 
 std::set<Point> Search(Plane& image, const std::vector<Point>& hot, CBereich* region = nullptr)
 {

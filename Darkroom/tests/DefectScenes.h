@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace darkroom_test {
@@ -36,6 +38,16 @@ inline void SyncCounts(CBlemishPixel2& list)
     list.Zeilendefekte = list.ZDV->akt_anz;
     list.Clusterdefekte = list.CDV->akt_anz;
     list.DoppelSpaltendefekte = list.DSDV->akt_anz;
+}
+
+// The list's points as a set; a point listed twice fails the test.
+inline std::set<std::pair<int, int>> ListedPoints(const CBlemishPixel2& list)
+{
+    std::set<std::pair<int, int>> points;
+    for (int i = 0; i < list.Punktdefekte; ++i)
+        points.insert({list.PDV->V[static_cast<std::size_t>(i)].znr, list.PDV->V[static_cast<std::size_t>(i)].snr});
+    EXPECT_EQ(static_cast<int>(points.size()), list.Punktdefekte) << "a point listed twice";
+    return points;
 }
 
 // The standard correction of every capture, in its order; false when a
