@@ -1,13 +1,11 @@
 // The sorting cluster search: rebuilding a list from a mark image with 1 %
-// of its pixels marked at random, the search on a dark frame with as many
-// hot and dead pixels, and the default search followed by the standard
-// correction.
+// of its pixels marked at random, and the search on a dark frame with as
+// many hot and dead pixels.
 //
 // The plane is 1 Mpixel by default; set DARKROOM_BENCH_FULL=1 for the
 // 48-Mpixel plane of a medium-format back.
 #include "BayerMatrix.h"
 #include "BlemishClusterSuche.h"
-#include "BlemishKorrektur.h"
 #include "CBlemishPixel.h"
 
 #include "BenchImages.h"
@@ -73,29 +71,5 @@ void BM_ClusterSearch4OnDarkFrame(benchmark::State& state)
     darkroom_bench::Pixels(state, image);
 }
 BENCHMARK(BM_ClusterSearch4OnDarkFrame)->Unit(benchmark::kMillisecond);
-
-// The default search and the standard correction of a fresh copy of the
-// frame (the copy is timed with them).
-void BM_DefaultSearchAndStandardCorrection(benchmark::State& state)
-{
-    const Image frame = DarkFrame();
-    Image image(frame.view.Rows, frame.view.Columns);
-    BlemishClusterSuche4 search(nullptr);
-    BlemishKorrektur007 points;
-    BlemishDSKorrektur004 doubleColumns;
-    BlemishClusterKorrektur3 clusters;
-    BlemishClusterGlaettung2 smoothing;
-    CBlemishPixel2 list;
-    for (auto _ : state) {
-        image.pixels = frame.pixels;
-        search.Suchen(&image.view, &list);
-        points.Korrektur(&image.view, &list);
-        doubleColumns.Korrektur(&image.view, &list);
-        clusters.Korrektur(&image.view, &list);
-        benchmark::DoNotOptimize(smoothing.Glaettung(&image.view, &list));
-    }
-    darkroom_bench::Pixels(state, image);
-}
-BENCHMARK(BM_DefaultSearchAndStandardCorrection)->Unit(benchmark::kMillisecond);
 
 } // namespace
