@@ -12,6 +12,7 @@
 #include "ImageChecks.h"
 #include "RandBereiche000.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -129,6 +130,43 @@ int HalmoInterpolationsInterface1::BlemishSuchen(int id, CI2Matrix* image, CBlem
     if (id != 7)
         return kOperationNotBuilt;
     return Caught([&] { return ClusterSuche1.Suchen(image, list) < 0 ? -1 : 0; });
+}
+
+int HalmoInterpolationsInterface1::BlemishSuchen(int id, CI2Matrix* image, CBlemishPixel2* list)
+{
+    if (!darkroom::IsPlane(image) || !list)
+        return -1;
+    // The column search is not in the library yet.
+    if (SpaltenSucheAn)
+        return kOperationNotBuilt;
+    const int rows = image->Rows;
+    const int columns = image->Columns;
+    list->Zeilenanzahl = rows;
+    list->Spaltenanzahl = columns;
+    list->Reset();
+    const int total = std::max(GetMaxSendCountBlemish(id, image, list), 1);
+    Ueberwachung.ResetCounter();
+    Ueberwachung.UnitsTotal = total;
+    SchrittTabelle->Reset();
+    SammelTabelle->Reset();
+    Entry(*SchrittTabelle, 0, "Start", rows, columns, 0, 0);
+    int step = 1;
+    OperationLaeuft = true;
+    int result = 0;
+    if (ClusterSucheAn) {
+        result = BlemishClusterSuchen(id, image, list);
+        Entry(*SchrittTabelle, step++, "BlemishClusterSuchen", rows, columns, 0, 0);
+        SammelTabelle->AddTimeTable(GetZeittabelle(id));
+    }
+    if (result == 0) {
+        result = Caught([&] {
+            Ueberwachung.UpdatePixelCounter(total);
+            return 0;
+        });
+        Entry(*SchrittTabelle, step, "BlemishSuchen", rows, columns, Ueberwachung.UnitsTotal, Ueberwachung.UnitsDone);
+    }
+    OperationLaeuft = false;
+    return result;
 }
 
 int HalmoInterpolationsInterface1::BlemishClusterSuchen(int id, CI2Matrix* image, CBlemishPixel2* list)

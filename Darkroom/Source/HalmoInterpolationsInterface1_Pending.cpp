@@ -10,11 +10,6 @@ int HalmoInterpolationsInterface1::BlemishSuchen(int, CI2Matrix*, CBlemishPixel*
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::BlemishSuchen(int, CI2Matrix*, CBlemishPixel2*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::BlinkerSuchenUndKorrigieren(int, CI2Matrix*, CI2Matrix*)
 {
     return kOperationNotBuilt;

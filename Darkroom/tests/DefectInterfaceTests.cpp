@@ -112,6 +112,41 @@ TEST(DefectInterface, MonitoredClusterSearchesStopWithCodeFive)
     }
 }
 
+// The combined search with the cluster switch on lists what the cluster
+// search lists and reports its whole total; with it off it only sizes and
+// empties the list; a stop through the monitor becomes its result.
+TEST(DefectInterface, CombinedSearchRunsTheClusterSearchOnItsSwitch)
+{
+    Plane image = DefectScene(64, 96, 9, 4);
+    image.at(30, 40) = 16383;
+    Fixture f;
+    CBlemishPixel2 list;
+    ASSERT_EQ(f.hi.BlemishSuchen(10, image.view(), &list), 0);
+    EXPECT_EQ(darkroom_test::ListedPoints(list), (std::set<Point>{{30, 40}}));
+    EXPECT_EQ(f.hi.Ueberwachung.UnitsDone, f.hi.Ueberwachung.UnitsTotal);
+    EXPECT_STREQ(f.hi.SchrittTabelle->Labels[1], "BlemishClusterSuchen : 64 96 0 0");
+
+    int ints[5] = {};
+    double doubles[11] = {};
+    ASSERT_GE(f.hi.GetParameter(1, ints, doubles), 0);
+    ints[3] = 0;
+    ASSERT_GE(f.hi.SetParameter(1, ints, doubles), 0);
+    list.Zeilenanzahl = list.Spaltenanzahl = 5;
+    ASSERT_EQ(f.hi.BlemishSuchen(10, image.view(), &list), 0);
+    EXPECT_EQ(list.Punktdefekte, 0);
+    EXPECT_EQ(list.Zeilenanzahl, 64);
+    EXPECT_EQ(list.Spaltenanzahl, 96);
+    ASSERT_EQ(f.hi.SchrittTabelle->Count, 2);
+    EXPECT_EQ(std::strncmp(f.hi.SchrittTabelle->Labels[1], "BlemishSuchen : 64 96 1 ", 24), 0);
+
+    ints[3] = 1;
+    ASSERT_GE(f.hi.SetParameter(1, ints, doubles), 0);
+    void* callback[1] = {reinterpret_cast<void*>(&StopNow)};
+    ASSERT_GE(f.hi.SetParameter(1002, callback), 0);
+    f.hi.Ueberwachung.CallbackInterval = 1;
+    EXPECT_EQ(f.hi.BlemishSuchen(10, image.view(), &list), 5);
+}
+
 TEST(DefectInterface, TheBlinkerLoopBringsBlinkersDownAndAlwaysEnds)
 {
     const int noise = 4;

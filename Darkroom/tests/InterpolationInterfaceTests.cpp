@@ -719,7 +719,6 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
     const std::vector<std::string> expected = {
         "BlemishSuchen(int, CI2Matrix*, CBlemishPixel*)",
         "BlemishSuchen(int, CI2Matrix*, CBlemishPixel1*)",
-        "BlemishSuchen(int, CI2Matrix*, CBlemishPixel2*)",
         "BlinkerSuchenUndKorrigieren(int, CI2Matrix*, CI2Matrix*)",
         "BlinkerExtraktion(int, CI2Matrix*, CBlemishPixel2*, int, int)",
         "BlinkerSuchen4Shot(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
