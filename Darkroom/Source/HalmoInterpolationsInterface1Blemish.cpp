@@ -6,6 +6,7 @@
 // a search becomes the operation's result.
 #include "HalmoInterpolationsInterface1.h"
 
+#include "BlemishFunktionen4.h"
 #include "CBlemishPixel.h"
 #include "CTimeTable.h"
 #include "DarkroomPending.h"
@@ -248,6 +249,12 @@ int HalmoInterpolationsInterface1::BlinkerSuchen(int id, CI2Matrix* image, CI2Ma
 int HalmoInterpolationsInterface1::BlinkerSuchen(int id, CBereich* region, CI2Matrix* image, CI2Matrix* marks)
 {
     return TimedBlinkerSearch(*this, id, region, [&] { return BlinkerSucheB001.Suchen(region, image, marks); });
+}
+
+int HalmoInterpolationsInterface1::BlinkerExtraktion(int threshold, CI2Matrix* marks, CBlemishPixel2* list,
+                                                     int columnOffset, int rowOffset)
+{
+    return ExtractBlinkerPixel(threshold, marks, list, columnOffset, rowOffset) < 0 ? -1 : 0;
 }
 
 int HalmoInterpolationsInterface1::BlinkerSuchenUndKorrigieren(int id, CI2Matrix* image)

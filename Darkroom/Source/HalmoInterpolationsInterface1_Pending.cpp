@@ -15,11 +15,6 @@ int HalmoInterpolationsInterface1::BlinkerSuchenUndKorrigieren(int, CI2Matrix*, 
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::BlinkerExtraktion(int, CI2Matrix*, CBlemishPixel2*, int, int)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::BlinkerSuchen4Shot(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)
 {
     return kOperationNotBuilt;

@@ -202,4 +202,25 @@ TEST(DefectInterface, BlinkerSearchesAreChosenById)
     EXPECT_EQ(hits.at(20, 30), 1);
 }
 
+// Marks above the threshold become the list's points, shifted by the
+// offsets; the points the list held go.
+TEST(DefectInterface, BlinkerExtractionTurnsMarksIntoPoints)
+{
+    Plane marks(10, 12, 0);
+    marks.at(1, 2) = 3;
+    marks.at(4, 11) = 1;
+    marks.at(9, 0) = 7;
+    marks.at(5, 5) = 2;
+    Fixture f;
+    CBlemishPixel2 list;
+    list.PDV->AddPunktDefekt(0, 0);
+    list.Punktdefekte = 1;
+    list.Zeilenanzahl = 40;
+    ASSERT_EQ(f.hi.BlinkerExtraktion(0, marks.view(), &list, 100, 10), 0);
+    EXPECT_EQ(darkroom_test::ListedPoints(list), (std::set<Point>{{11, 102}, {14, 111}, {19, 100}, {15, 105}}));
+    ASSERT_EQ(f.hi.BlinkerExtraktion(2, marks.view(), &list, 0, 0), 0);
+    EXPECT_EQ(darkroom_test::ListedPoints(list), (std::set<Point>{{1, 2}, {9, 0}}));
+    EXPECT_EQ(list.Zeilenanzahl, 40);
+}
+
 } // namespace

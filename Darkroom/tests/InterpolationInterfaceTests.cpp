@@ -720,7 +720,6 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
         "BlemishSuchen(int, CI2Matrix*, CBlemishPixel*)",
         "BlemishSuchen(int, CI2Matrix*, CBlemishPixel1*)",
         "BlinkerSuchenUndKorrigieren(int, CI2Matrix*, CI2Matrix*)",
-        "BlinkerExtraktion(int, CI2Matrix*, CBlemishPixel2*, int, int)",
         "BlinkerSuchen4Shot(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
         "BlinkerSuchen4Shot(int, CBereich*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
         "BlinkerSuchen4Shot(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
