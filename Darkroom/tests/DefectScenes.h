@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <utility>
@@ -48,6 +49,33 @@ inline std::set<std::pair<int, int>> ListedPoints(const CBlemishPixel2& list)
         points.insert({list.PDV->V[static_cast<std::size_t>(i)].znr, list.PDV->V[static_cast<std::size_t>(i)].snr});
     EXPECT_EQ(static_cast<int>(points.size()), list.Punktdefekte) << "a point listed twice";
     return points;
+}
+
+// How many records of the list cover each pixel.
+inline std::map<std::pair<int, int>, int> Coverage(const CBlemishPixel2& l)
+{
+    std::map<std::pair<int, int>, int> seen;
+    for (int i = 0; i < l.Punktdefekte; ++i)
+        ++seen[{l.PDV->V[i].znr, l.PDV->V[i].snr}];
+    for (int i = 0; i < l.Spaltendefekte; ++i)
+        for (int r = l.SDV->V[i].znr_first; r <= l.SDV->V[i].znr_last; ++r)
+            ++seen[{r, l.SDV->V[i].snr}];
+    for (int i = 0; i < l.Zeilendefekte; ++i)
+        for (int c = l.ZDV->V[i].snr_first; c <= l.ZDV->V[i].snr_last; ++c)
+            ++seen[{l.ZDV->V[i].znr, c}];
+    for (int i = 0; i < l.DoppelSpaltendefekte; ++i)
+        for (int r = l.DSDV->V[i].znr_first; r <= l.DSDV->V[i].znr_last; ++r) {
+            ++seen[{r, l.DSDV->V[i].snr}];
+            ++seen[{r, l.DSDV->V[i].snr + 1}];
+        }
+    for (int i = 0; i < l.Clusterdefekte; ++i) {
+        const ClusterDefekt& k = l.CDV->V[i];
+        for (int r = 0; r < k.height; ++r)
+            for (int c = 0; c < k.width; ++c)
+                if (k.mask[static_cast<std::size_t>(r * k.width + c)])
+                    ++seen[{k.znr_first + r, k.snr_first + c}];
+    }
+    return seen;
 }
 
 // The standard correction of every capture, in its order; false when a

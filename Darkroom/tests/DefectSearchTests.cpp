@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <random>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -51,6 +53,8 @@ struct Found
         }
     }
 };
+
+using darkroom_test::Coverage;
 
 struct SearchKind
 {
@@ -326,6 +330,53 @@ TEST(ClusterSearch, DeviationHistogramCentresOnTheEstimate)
     EXPECT_EQ(labels[1999], 1999);
     EXPECT_EQ(counts[1100], 1);
     EXPECT_EQ(counts[1000], 4 * 30 - 1);
+}
+
+// Random images and mark images of many small sizes: every record lies in
+// the image, and a list rebuilt from marks holds every mark.
+TEST(ClusterSearch, RandomSmallImagesStayInsideAndLoseNoMark)
+{
+    std::mt19937 generator(99);
+    std::uniform_int_distribution<int> size(1, 64);
+    std::uniform_int_distribution<int> value(0, 16383);
+    std::uniform_int_distribution<int> percent(0, 99);
+    for (int round = 0; round < 40; ++round) {
+        const int rows = size(generator), columns = size(generator);
+        const int density = round % 2 ? 30 : 3;
+        Plane image(rows, columns), marks(rows, columns);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                image.at(r, c) = static_cast<unsigned short>(percent(generator) < density ? value(generator) : 1000);
+                marks.at(r, c) = percent(generator) < density;
+            }
+        SCOPED_TRACE(::testing::Message() << rows << " x " << columns << " at " << density << " %");
+        auto inside = [&](const CBlemishPixel2& l) {
+            for (const auto& [pixel, count] : Coverage(l))
+                EXPECT_TRUE(pixel.first >= 0 && pixel.first < rows && pixel.second >= 0 && pixel.second < columns)
+                    << pixel.first << "," << pixel.second;
+        };
+        for (const SearchKind& kind : kSearches) {
+            auto search = kind.make(nullptr);
+            CBlemishPixel2 found, rebuilt;
+            try {
+                search->Suchen(image.view(), &found);
+            } catch (int code) {
+                EXPECT_EQ(code, 6) << kind.name;
+            }
+            inside(found);
+            ASSERT_EQ(search->Erzeugen(marks.view(), &rebuilt), 1);
+            inside(rebuilt);
+            const auto held = Coverage(rebuilt);
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < columns; ++c)
+                    if (marks.at(r, c)) {
+                        EXPECT_TRUE(held.count({r, c})) << kind.name << " lost " << r << "," << c;
+                    }
+        }
+        CBlemishPixel1 inner;
+        BlemishClusterSuche1 one;
+        ASSERT_EQ(one.Suchen(image.view(), &inner), 1);
+    }
 }
 
 } // namespace
