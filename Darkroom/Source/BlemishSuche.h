@@ -1,6 +1,7 @@
-// The point, cluster, series and column defect searches that the
-// interpolation interface holds, with the positions of the defect-search
-// block each of them takes. Percent values are kept as fractions.
+// The point, series and column defect searches that the interpolation
+// interface holds (the cluster searches have a header of their own), with
+// the positions of the defect-search block each of them takes. Percent
+// values are kept as fractions.
 #pragma once
 
 #include "BlemishClusterSuche.h"
