@@ -38,33 +38,6 @@ int RowMarker::Scan(const ScanLine& line)
     return s;
 }
 
-void RowMarker::MarkFrom(const ScanLine& line, int from)
-{
-    for (int k = from; k < line.length; k += 2) {
-        if (Take(0, line.Value(k), true))
-            line.Mark(k);
-        if (k + 1 < line.reach && Take(1, line.Value(k + 1), true))
-            line.Mark(k + 1);
-    }
-}
-
-void RowMarker::Histogram(const ScanLine& line, int n, int* counts)
-{
-    const int s = Window(line);
-    auto count = [&](int colour, int value) {
-        const double m = Estimate(colour);
-        const double divisor = m == 0.0 ? 0.001 : m;
-        const int bin = std::clamp(darkroom::TruncateToInt(1000.0 * ((value - m) / divisor + 1.0)), 0, n - 1);
-        ++counts[bin];
-        Take(colour, value, false);
-    };
-    for (int k = s + WindowLength(); k < line.length; k += 2) {
-        count(0, line.Value(k));
-        if (k + 1 < line.reach)
-            count(1, line.Value(k + 1));
-    }
-}
-
 int RunningMeanMarker::Window(const ScanLine& line)
 {
     return FindWindow(line, [&](int s) {

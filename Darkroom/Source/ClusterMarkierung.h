@@ -5,6 +5,9 @@
 
 #include "BayerMatrix.h"
 #include "BlemishClusterSuche.h"
+#include "ImageChecks.h"
+
+#include <algorithm>
 
 #include <functional>
 #include <new>
@@ -44,7 +47,8 @@ struct ScanLine
 };
 
 // The estimate that one scan follows for each of the row's two colours
-// (colour 0 at even offsets).
+// (colour 0 at even offsets). The pixel walks are bound to the estimator at
+// compile time (EstimatorWalks below), so the virtual calls are per scan.
 class RowMarker
 {
 public:
@@ -56,18 +60,13 @@ public:
     // Finds a clean starting window and sets the estimates from it; returns
     // its offset. The scan goes on behind it.
     virtual int Window(const ScanLine& line) = 0;
-    // Takes one pixel of a colour: true when it is to be marked (only when
-    // `marking`); moves the estimate as the pixel allows.
-    virtual bool Take(int colour, int value, bool marking) = 0;
-    // The colour's current estimate.
-    virtual double Estimate(int colour) const = 0;
+    // Every pair from offset `from` to the end of the span.
+    virtual void MarkFrom(const ScanLine& line, int from) = 0;
+    // Window, then the deviation bins of the pixels behind it.
+    virtual void Histogram(const ScanLine& line, int n, int* counts) = 0;
 
     // Window, then every pair behind it; returns the window's offset.
     int Scan(const ScanLine& line);
-    // Every pair from offset `from` to the end of the span.
-    void MarkFrom(const ScanLine& line, int from);
-    // Window, then the deviation bins of the pixels behind it.
-    void Histogram(const ScanLine& line, int n, int* counts);
 
 protected:
     // Windows from offset 0 on: `fit` sets the estimates from the window at
@@ -79,15 +78,54 @@ protected:
     ClusterFractions f_;
 };
 
-// A running mean per colour, kept by pixels inside the follow limits.
-class RunningMeanMarker : public RowMarker
+// The pixel walks of an estimator E, which provides Take(colour, value,
+// marking) (true: mark the pixel; the estimate moves as the pixel allows)
+// and Estimate(colour).
+template <typename E>
+class EstimatorWalks : public RowMarker
 {
 public:
     using RowMarker::RowMarker;
+
+    void MarkFrom(const ScanLine& line, int from) override
+    {
+        E& e = static_cast<E&>(*this);
+        for (int k = from; k < line.length; k += 2) {
+            if (e.Take(0, line.Value(k), true))
+                line.Mark(k);
+            if (k + 1 < line.reach && e.Take(1, line.Value(k + 1), true))
+                line.Mark(k + 1);
+        }
+    }
+
+    void Histogram(const ScanLine& line, int n, int* counts) override
+    {
+        E& e = static_cast<E&>(*this);
+        const int s = Window(line);
+        auto count = [&](int colour, int value) {
+            const double m = e.Estimate(colour);
+            const double divisor = m == 0.0 ? 0.001 : m;
+            const int bin = std::clamp(darkroom::TruncateToInt(1000.0 * ((value - m) / divisor + 1.0)), 0, n - 1);
+            ++counts[bin];
+            e.Take(colour, value, false);
+        };
+        for (int k = s + WindowLength(); k < line.length; k += 2) {
+            count(0, line.Value(k));
+            if (k + 1 < line.reach)
+                count(1, line.Value(k + 1));
+        }
+    }
+};
+
+// A running mean per colour, kept by pixels inside the follow limits.
+class RunningMeanMarker : public EstimatorWalks<RunningMeanMarker>
+{
+public:
+    using EstimatorWalks::EstimatorWalks;
     int WindowLength() const override { return 10; }
     int Window(const ScanLine& line) override;
-    bool Take(int colour, int value, bool marking) override;
-    double Estimate(int colour) const override { return mean_[colour]; }
+    bool Take(int colour, int value, bool marking);
+    double Estimate(int colour) const { return mean_[colour]; }
 
 private:
     double mean_[2] = {0.0, 0.0};
@@ -95,14 +133,17 @@ private:
 
 // A level and a slope per colour, fitted on the window and then followed
 // with a gain that deviating pixels damp, the thresholds kept above a floor.
-class SlopeMarker : public RowMarker
+class SlopeMarker : public EstimatorWalks<SlopeMarker>
 {
 public:
-    SlopeMarker(const ClusterFractions& fractions, double levelFloor) : RowMarker(fractions), floor_(levelFloor) {}
+    SlopeMarker(const ClusterFractions& fractions, double levelFloor)
+        : EstimatorWalks(fractions), floor_(levelFloor)
+    {
+    }
     int WindowLength() const override { return 20; }
     int Window(const ScanLine& line) override;
-    bool Take(int colour, int value, bool marking) override;
-    double Estimate(int colour) const override { return level_[colour]; }
+    bool Take(int colour, int value, bool marking);
+    double Estimate(int colour) const { return level_[colour]; }
 
 private:
     void SetThresholds(int colour, bool withFloor);
