@@ -320,6 +320,32 @@ TEST(ClusterSearch, SlopeSearchUsesTheFloorInDarkAreas)
     EXPECT_EQ(Found(list).points, (std::set<Point>{{10, 50}}));
 }
 
+// A step in brightness across every row: the running mean of search 3
+// never follows a marked pixel, so one of the two scans marks each side of
+// the step; the level of search 5 follows from the fourth deviating pixel
+// on, so only a band around the step is marked.
+TEST(ClusterSearch, OnlyTheSlopeSearchFollowsAStepInBrightness)
+{
+    Plane image(24, 120, 1000);
+    for (int r = 0; r < 24; ++r)
+        for (int c = 60; c < 120; ++c)
+            image.at(r, c) = 1500;
+    auto markedInRow = [](const CBlemishPixel2& l, int row) {
+        int n = 0;
+        for (const auto& [pixel, count] : Coverage(l))
+            n += pixel.first == row;
+        return n;
+    };
+    CBlemishPixel2 mean, slope;
+    BlemishClusterSuche3 three(nullptr);
+    BlemishClusterSuche5 five(nullptr);
+    ASSERT_EQ(three.Suchen(image.view(), &mean), 1);
+    ASSERT_EQ(five.Suchen(image.view(), &slope), 1);
+    EXPECT_GT(markedInRow(mean, 12), 100);
+    EXPECT_GT(markedInRow(slope, 12), 0);
+    EXPECT_LT(markedInRow(slope, 12), 40);
+}
+
 TEST(ClusterSearch, DeviationHistogramCentresOnTheEstimate)
 {
     Plane image(4, 40, 1000);
