@@ -130,6 +130,10 @@ bool SlopeMarker::Take(int colour, int value, bool marking)
         gain = limit[3] / -x;
     else
         deviating = false;
+    // The gain damps: a pixel between its mark and follow limits would
+    // otherwise pull the level harder than a good pixel does and set off
+    // false marks behind it.
+    gain = std::min(gain, 1.0);
     if (deviating) {
         ++run_[colour];
         // From the fourth deviating pixel in a row on, the level follows a

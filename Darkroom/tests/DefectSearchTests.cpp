@@ -308,16 +308,21 @@ TEST(ClusterSearch, ImagesTooNarrowForTwoWindowsAreRefusedWithSix)
 }
 
 // A dark area: search 5 tests against the floor (fraction x 100 = 10), so
-// a step of 9 on a level of 80 (beyond 10 % of it) is not marked.
-TEST(ClusterSearch, SlopeSearchUsesTheFloorInDarkAreas)
+// a step of 9 on a level of 80 (beyond 10 % of it) is not marked; a step of
+// 15 is, and pulls the level no harder than a good pixel, so no pixel
+// behind it is marked.
+TEST(ClusterSearch, SlopeSearchUsesTheFloorInDarkAreasAndDampsItsGain)
 {
-    Plane image(20, 80, 80);
-    image.at(10, 50) = 280;
-    image.at(12, 50) = 89;
-    CBlemishPixel2 list;
-    BlemishClusterSuche5 search(nullptr);
-    ASSERT_EQ(search.Suchen(image.view(), &list), 1);
-    EXPECT_EQ(Found(list).points, (std::set<Point>{{10, 50}}));
+    for (int bright : {280, 95}) {
+        Plane image(20, 80, 80);
+        image.at(10, 50) = static_cast<unsigned short>(bright);
+        image.at(12, 50) = 89;
+        CBlemishPixel2 list;
+        BlemishClusterSuche5 search(nullptr);
+        ASSERT_EQ(search.Suchen(image.view(), &list), 1);
+        EXPECT_EQ(Found(list).points, (std::set<Point>{{10, 50}})) << bright;
+        EXPECT_EQ(Coverage(list).size(), 1u) << bright;
+    }
 }
 
 // A step in brightness across every row: the running mean of search 3
