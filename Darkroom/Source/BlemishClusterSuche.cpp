@@ -513,19 +513,25 @@ void BlemishClusterSuche4::Sortierung(unsigned char* origin, int rows, int colum
             int first = r;
             if (v == kDoubleLeft && (map.at(r, c + 1) == 0 || map.at(r, c + 1) == kDoubleRight)) {
                 leftColumn = c;
-                flagPair(r, c);
                 while (first > 0 && pairRow(first - 1, c))
-                    flagPair(--first, c);
+                    --first;
             } else if (v == kDoubleRight && (map.at(r, c - 1) == 0 || map.at(r, c - 1) == kDoubleLeft)) {
                 // Found from its right pixel: recorded, like every double
                 // column, by its left column.
                 leftColumn = c - 1;
-                flagPair(r, leftColumn);
             } else
                 continue;
             int last = r;
             while (last + 1 < rows && pairRow(last + 1, leftColumn))
-                flagPair(++last, leftColumn);
+                ++last;
+            // A single pair row is the inner corner of a bent line (its
+            // only neighbours lie directly beside and diagonally on one
+            // side), not a double column: it stays for the clusters, so
+            // that no good pixel is listed.
+            if (last == first)
+                continue;
+            for (int k = first; k <= last; ++k)
+                flagPair(k, leftColumn);
             list->DSDV->AddSpaltenDefekt(leftColumn, first, last);
         }
         Report(rows);

@@ -148,23 +148,23 @@ TEST(ClusterSearch, MarksAreSortedIntoKindsByTheirNeighbours)
             longL.push_back({10, 20 + k});
     }
     // The pixel below an L's corner has its only neighbours directly up and
-    // to the right: it is the left half of a one-row double column.
-    const std::vector<unsigned char> l3 = {1, 1, 1, 0, 0, 0, 1, 0, 0};
+    // to the right, as the left half of a double column would; a single
+    // such row stays with the cluster.
+    const std::vector<unsigned char> l3 = {1, 1, 1, 1, 0, 0, 1, 0, 0};
     // The legs' parts more than seven steps from the corner have nothing in
     // the other leg's direction within reach.
     std::vector<unsigned char> corner(8 * 8, 0);
     for (int k = 0; k < 8; ++k)
         corner[static_cast<std::size_t>(k)] = corner[static_cast<std::size_t>(k * 8)] = 1;
-    corner[8] = 0;
     const Case cases[] = {
         {"single mark", {{20, 20}}, {{20, 20}}, {}, {}, {}, {}},
         {"vertical run", column, {}, {{30, 10, 20}}, {}, {}, {}},
         {"vertical run with a gap", gapped, {}, {{30, 10, 20}}, {}, {}, {}},
         {"horizontal run", rowRun, {}, {}, {{25, 20, 30}}, {}, {}},
         {"two adjacent columns", twin, {}, {}, {}, {{30, 10, 20}}, {}},
-        {"L with short legs", {{10, 10}, {11, 10}, {12, 10}, {10, 11}, {10, 12}}, {}, {}, {}, {{10, 11, 11}},
+        {"L with short legs", {{10, 10}, {11, 10}, {12, 10}, {10, 11}, {10, 12}}, {}, {}, {}, {},
          {{10, 10, 3, 3, l3}}},
-        {"L with long legs", longL, {}, {{20, 18, 29}}, {{10, 28, 39}}, {{20, 11, 11}}, {{10, 20, 8, 8, corner}}},
+        {"L with long legs", longL, {}, {{20, 18, 29}}, {{10, 28, 39}}, {}, {{10, 20, 8, 8, corner}}},
         {"column in the last eight columns", edgeColumn, {}, {}, {}, {},
          {{10, 58, 11, 1, std::vector<unsigned char>(11, 1)}}},
     };
