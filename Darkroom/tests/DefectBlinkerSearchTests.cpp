@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -217,6 +219,45 @@ TEST(ContrastBlinkerSearch, IsolatedStrongPixelsAreListed)
     EXPECT_STREQ(search.GetZeitTabelle()->Labels[2], "Kontrast Filter : 36 41 0 0 ");
     CBereich outside = Region(10, 10, 48, 50);
     EXPECT_EQ(search.Suchen(&outside, image.view(), &list), -1);
+}
+
+// Random small images and regions, strips included: every point listed lies
+// in the region, and nothing but the box filter's size code is thrown.
+TEST(DeviationBlinkerSearch, RandomSmallRegionsListOnlyPointsInside)
+{
+    std::mt19937 generator(7);
+    std::uniform_int_distribution<int> size(1, 64);
+    std::uniform_int_distribution<int> value(0, 16383);
+    std::vector<Search> searches = DeviationSearches();
+    searches.push_back(RegionSearch<BlemishBlinkerSucheA001>("A001"));
+    searches.push_back(RegionSearch<BlemishBlinkerSucheA002>("A002"));
+    searches.push_back(RegionSearch<BlemishBlinkerSucheB001>("B001"));
+    auto strips = std::make_shared<BlemishBlinkerSuche005>(16383);
+    strips->StripPixels = 64;
+    searches.push_back({"005 in strips", [strips](CBereich* r, CI2Matrix* i, CBlemishPixel2* l) {
+                            return strips->Suchen(r, i, l);
+                        }});
+    for (int round = 0; round < 30; ++round) {
+        const int rows = size(generator), columns = size(generator);
+        Plane image(rows, columns);
+        for (auto& p : image.pixels())
+            p = static_cast<unsigned short>(value(generator) % 4 ? 1000 + value(generator) % 50 : value(generator));
+        std::uniform_int_distribution<int> row(0, rows - 1), column(0, columns - 1);
+        int r0 = row(generator), r1 = row(generator), c0 = column(generator), c1 = column(generator);
+        CBereich region = Region(std::min(r0, r1), std::min(c0, c1), std::max(r0, r1), std::max(c0, c1));
+        for (const Search& s : searches) {
+            CBlemishPixel2 list;
+            try {
+                EXPECT_EQ(s.run(&region, image.view(), &list), 0) << s.name;
+            } catch (int code) {
+                EXPECT_EQ(code, 7) << s.name;
+            }
+            for (const Point& p : darkroom_test::ListedPoints(list))
+                EXPECT_TRUE(p.first >= region.FirstRow && p.first <= region.LastRow &&
+                            p.second >= region.FirstColumn && p.second <= region.LastColumn)
+                    << s.name << " " << p.first << "," << p.second;
+        }
+    }
 }
 
 } // namespace
