@@ -40,8 +40,9 @@ void GiveFractions(const ClusterFractions& f, int result, double* doubles)
     doubles[5] = f.FollowDown * kPercent;
 }
 
-// Forward and backward scans of a span of a row; the second returns both
-// window offsets so that the caller can check that they fit the row.
+// The forward and the backward scan of a span of a row: offset 0 at the
+// span's first pixel and at its last; the last pair may reach one pixel
+// past the span as long as that pixel lies in the row.
 struct RowScans
 {
     ScanLine forward;
