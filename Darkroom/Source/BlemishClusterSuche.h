@@ -45,7 +45,7 @@ public:
 
     // Empties the list's clusters and appends what it finds to its points,
     // columns and rows; the list takes the image's size. Returns 1; -1 for a
-    // missing image or list.
+    // missing image or list. Throws 2 when the marks cannot be had.
     virtual int Suchen(CI2Matrix* image, CBlemishPixel1* list);
     int SetParameter(int* ints, double* doubles) override;
     int GetParameter(int* ints, double* doubles) override;
