@@ -61,4 +61,31 @@ inline Plane ShotOf(const Scene& scene, int rotOffset, const RGBScanPosition& p,
     return shot;
 }
 
+// A grey scene of three sinusoidal gratings (periods 23 to 37 pixels in
+// different directions, or along the two axes), sampled as a Bayer shot with
+// the scene displaced by (sx, sy) pixels: shot(x, y) = scene(x - sx, y - sy).
+inline Plane GratingShot(int rows, int columns, double sx, double sy, double level = 1.0, bool alongAxes = false)
+{
+    const double pi = 3.14159265358979;
+    struct Grating
+    {
+        double angle, period, amplitude;
+    };
+    const Grating oblique[] = {{0.3, 29.0, 900.0}, {1.4, 23.0, 700.0}, {2.4, 37.0, 800.0}};
+    const Grating axes[] = {{0.0, 29.0, 900.0}, {pi / 2, 23.0, 700.0}, {0.0, 37.0, 800.0}};
+    const Grating* gratings = alongAxes ? axes : oblique;
+    Plane shot(rows, columns);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) {
+            double v = 5000.0;
+            for (int k = 0; k < 3; ++k) {
+                const Grating& g = gratings[k];
+                v += g.amplitude *
+                     std::sin(2 * pi * ((x - sx) * std::cos(g.angle) + (y - sy) * std::sin(g.angle)) / g.period);
+            }
+            shot.at(y, x) = static_cast<unsigned short>(std::lround(v * level));
+        }
+    return shot;
+}
+
 }  // namespace darkroom_test
