@@ -3,7 +3,10 @@
 
 #include "ImageChecks.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <new>
+#include <vector>
 
 using namespace darkroom;
 
@@ -146,12 +149,33 @@ int ScanBalance002(RGBScanPosition* position, int black, int maxGrey, int phases
     const double* gains[4] = {gainR, gainG1, gainG2, gainB};
     for (int k = 0; k < 4; ++k)
         FixedGains(phases, gains[k], fixed[k]);
+    // The gain of every column for each plane and row phase, so that the
+    // pixel loop has no phase arithmetic.
+    const std::size_t columns = static_cast<std::size_t>(r->Columns);
+    std::vector<long long> rowGains;
+    try {
+        rowGains.resize(4 * static_cast<std::size_t>(position->StepY) * columns);
+    } catch (const std::bad_alloc&) {
+        throw 2;
+    }
+    auto gainsOf = [&](int k, int rowPhase) {
+        return rowGains.data() + (static_cast<std::size_t>(k) * position->StepY + rowPhase) * columns;
+    };
+    for (int k = 0; k < 4; ++k)
+        for (int rowPhase = 0; rowPhase < position->StepY; ++rowPhase)
+            for (std::size_t column = 0; column < columns; ++column)
+                gainsOf(k, rowPhase)[column] = fixed[k][Phase(position, rowPhase, static_cast<int>(column))];
     CI2Matrix* planes[4] = {r, g1, g2, b};
+    const long long top = std::min(maxGrey, 65535);
     for (int row = 0; row < r->Rows; ++row)
         for (int k = 0; k < 4; ++k) {
             unsigned short* line = RowOf(planes[k], row);
-            for (int column = 0; column < r->Columns; ++column)
-                line[column] = ClampToGrey(Scale(line[column], black, fixed[k][Phase(position, row, column)]), maxGrey);
+            const long long* gain = gainsOf(k, row % position->StepY);
+            for (std::size_t column = 0; column < columns; ++column) {
+                long long v = Scale(line[column], black, gain[column]);
+                v = v > top ? top : v;
+                line[column] = static_cast<unsigned short>(v < 0 ? 0 : v);
+            }
         }
     return 0;
 }

@@ -349,3 +349,22 @@ TEST(ScanShiftDiagnostics, PairPicturesAndPerPixelFitsAgreeWithTheMeasurement)
     EXPECT_NEAR(0.4, dx, 0.1) << "the opposite sign of the circle fit";
     EXPECT_NEAR(0.2, dy, 0.1);
 }
+
+// Two shots measured at one position leave the per-row calibration a 0 / 0:
+// the targets keep their nominal piezo values and the walk reports 9.
+TEST(ScanShift, WalkReportsACorrectionThatIsNotANumber)
+{
+    Plane a = GratingShot(kRows, kColumns, 0, 0, 1.0, true);
+    std::vector<CI2Matrix> shots(2);
+    for (auto& s : shots)
+        s.Init(kRows, kColumns, a.pixels().data());
+    std::vector<PiezoPxlPos> target = {{40, 40, 0, 0}, {90, 40, 0, 0}};
+    std::vector<PiezoPxlPos> current(2);
+    double means[2] = {};
+    CBereich_Offset region = RegionOf(8, 8, kRows - 9, kColumns - 9, 0);
+    DistanceScanImage005 m(nullptr);
+    Configure(m, 0, 1);
+    EXPECT_EQ(9, m.PositionsKorrektur(&region, 2, 1, shots.data(), target.data(), current.data(), means));
+    EXPECT_EQ(90, target[1].PiezoX);
+    EXPECT_EQ(40, target[1].PiezoY);
+}
