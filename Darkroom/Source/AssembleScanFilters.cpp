@@ -174,7 +174,10 @@ template <typename Correct>
 int MergeCorrectSmooth(CBereich* region, CI2Matrix* r, CI2Matrix* g1, CI2Matrix* g2, CI2Matrix* b, CI2Matrix* outR,
                        CI2Matrix* outG, CI2Matrix* outB, CKrmGltFilter000& filter, Correct correct)
 {
-    if (!FourPlanes(region, r, g1, g2, b) || !Outputs(region, {outR, outG, outB}))
+    // The green merge smooths with a window of three columns, the colour
+    // correction copies a frame of two rows and columns.
+    if (!FourPlanes(region, r, g1, g2, b) || !Outputs(region, {outR, outG, outB}) || RegionColumns(region) < 3 ||
+        RegionRows(region) < 2)
         return -1;
     CI2Matrix t;
     ClearOnExit<CI2Matrix> freeT(t);
@@ -350,7 +353,8 @@ int ScanFilter004(CBereich* region, int maxGrey, int thresholdShift, int filterS
 int ScanFilter004(CBereich* region, int maxGrey, int thresholdShift, int filterShift, CI2Matrix* r, CI2Matrix* g1,
                   CI2Matrix* g2, CI2Matrix* b)
 {
-    if (!FourPlanes(region, r, g1, g2, b) || thresholdShift < 0 || thresholdShift > 31)
+    if (!FourPlanes(region, r, g1, g2, b) || thresholdShift < 0 || thresholdShift > 31 || RegionRows(region) < 2 ||
+        RegionColumns(region) < 2)
         return -1;
     if (ScanMittelungGruen001(region, g2, g1) != 0)
         return -1;

@@ -211,3 +211,20 @@ TEST(ScanOutput, EveryChainReproducesASmoothScene)
             ASSERT_TRUE(near(SmoothScene(3, y, x), b.at(y, x))) << y << "," << x;
         }
 }
+
+// Regions the chains cannot work on are refused before anything is written.
+TEST(ScanOutput, ChainsRefuseRegionsTooSmallForTheirStepsAndWriteNothing)
+{
+    Plane r(8, 8, 500), g1(8, 8, 600), g2(8, 8, 700), b(8, 8, 800);
+    CBereich oneRow = Region(0, 3, 7, 3);
+    EXPECT_EQ(-1, ScanFilter004(&oneRow, 16383, 1, 1, r.view(), g1.view(), g2.view(), b.view()));
+    EXPECT_EQ(700, g2.at(3, 3));
+    EXPECT_EQ(600, g1.at(3, 3));
+    CBereich twoColumns = Region(2, 0, 3, 7);
+    Plane outR(8, 2, 1), outG(8, 2, 1), outB(8, 2, 1);
+    EXPECT_EQ(-1, ScanFilter001(&twoColumns, 16383, r.view(), g1.view(), g2.view(), b.view(), outR.view(),
+                                outG.view(), outB.view()));
+    EXPECT_EQ(1, outG.at(0, 0));
+    EXPECT_EQ(-1, ScanFilter003(&twoColumns, 16383, 40, r.view(), g1.view(), g2.view(), b.view(), outR.view(),
+                                outG.view(), outB.view()));
+}
