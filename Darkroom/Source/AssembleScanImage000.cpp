@@ -151,14 +151,19 @@ int BorderMirror(int rotOffset, RGBScanPosition* p, CI2Matrix* r, CI2Matrix* g1,
     const CellSites& sites = kSites[rotOffset];
     const int width = r->Columns - p->StepX;
     const int height = r->Rows - p->StepY;
-    const int hx = halfStep ? p->StepX / 2 : 1;
-    const int hy = halfStep ? p->StepY / 2 : 1;
+    const int hx = p->StepX / 2;
+    const int hy = p->StepY / 2;
     CI2Matrix* planes[4] = {r, g1, g2, b};
     for (int s = 0; s < 4; ++s) {
-        CBereich region;
+        // Both forms start at the first filled row and column of the plane
+        // (sample offset of half a step); the full form ends at the last
+        // filled one, the half-step form half a step before it.
         const int firstColumn = sites.Column[s] * hx;
         const int firstRow = sites.Row[s] * hy;
-        region.Init(firstColumn, firstRow, width - hx + firstColumn, height - hy + firstRow);
+        const int endX = halfStep ? hx : 1;
+        const int endY = halfStep ? hy : 1;
+        CBereich region;
+        region.Init(firstColumn, firstRow, width - endX + firstColumn, height - endY + firstRow);
         BVA_RandSpiegelung(&region, planes[s]);
     }
     return 0;

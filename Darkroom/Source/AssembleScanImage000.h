@@ -49,9 +49,11 @@ DARKROOM_EXPORT int AssembleScanImage002(int rotOffset, RGBRotPosition* position
 
 // --- Completion of the borders -------------------------------------------------
 
-// Mirrors every plane at the band its samples fill, with sample offsets of
-// one plane pixel (000) or of half a step (001). A red offset outside 0 ... 3
-// is taken as 0. Only the steps of the position are used.
+// Mirrors every plane at the band its samples fill: 000 at the whole band,
+// 001 at the band less half a step at its right and bottom. A plane whose
+// samples lie in the second cell row or column starts its band half a step
+// in. A red offset outside 0 ... 3 is taken as 0. Only the steps of the
+// position are used.
 DARKROOM_EXPORT int EvaluateScanBorderMirrow000(int rotOffset, RGBScanPosition* position, CI2Matrix* r,
                                                 CI2Matrix* g1, CI2Matrix* g2, CI2Matrix* b);
 DARKROOM_EXPORT int EvaluateScanBorderMirrow001(int rotOffset, RGBScanPosition* position, CI2Matrix* r,

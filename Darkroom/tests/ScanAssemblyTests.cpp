@@ -75,15 +75,17 @@ TEST(ScanAssembly, EveryBandPixelHoldsItsSampleFor4And16And36Shots)
                     for (int x = band.x0; x < band.x0 + band.w; ++x)
                         ASSERT_EQ(DistinctScene(s, y, x), plane.at(y, x)) << "site " << s << " at " << y << "," << x;
             }
-            Planes before = planes;
+            // Both border forms leave no pixel unfilled and the inside as it was.
             RGBScanPosition steps(0, 0, c, c);
-            ASSERT_EQ(0, EvaluateScanBorderMirrow001(rotOffset, &steps, planes.r.view(), planes.g1.view(),
-                                                     planes.g2.view(), planes.b.view()));
-            for (int s = 0; s < 4; ++s)
-                for (int y = 0; y < planes.r.rows(); ++y)
-                    for (int x = 0; x < planes.r.columns(); ++x)
-                        ASSERT_NE(0, planes.bySite(s).at(y, x)) << "site " << s << " at " << y << "," << x;
-            EXPECT_EQ(before.r.at(f + 1, f + 1), planes.r.at(f + 1, f + 1));
+            for (auto mirror : {EvaluateScanBorderMirrow000, EvaluateScanBorderMirrow001}) {
+                Planes done = planes;
+                ASSERT_EQ(0, mirror(rotOffset, &steps, done.r.view(), done.g1.view(), done.g2.view(), done.b.view()));
+                for (int s = 0; s < 4; ++s)
+                    for (int y = 0; y < planes.r.rows(); ++y)
+                        for (int x = 0; x < planes.r.columns(); ++x)
+                            ASSERT_NE(0, done.bySite(s).at(y, x)) << "site " << s << " at " << y << "," << x;
+                EXPECT_EQ(planes.b.at(f + 1, f + 1), done.b.at(f + 1, f + 1));
+            }
         }
 }
 

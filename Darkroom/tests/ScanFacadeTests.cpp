@@ -57,14 +57,18 @@ TEST(ScanFacade, HardwareSequenceAssemblesPlanarRgbFor4And16And36Shots)
             CBereich whole;
             whole.Init(0, 0, width - 1, height - 1);
             EXPECT_EQ(0, facade.ScanOutputWithFilter(&whole));
+            // Inside a frame the scene comes back closely; in the frame the
+            // mirrored borders keep it roughly, with no unfilled pixel.
             const int frame = 2 * f + 2;
             const int sites[3] = {0, 1, 3};
             for (int p = 0; p < 3; ++p)
-                for (int y = frame; y < height - frame; ++y)
-                    for (int x = frame; x < width - frame; ++x) {
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x) {
+                        const bool inside = y >= frame && y < height - frame && x >= frame && x < width - frame;
                         const int expected = SmoothScene(sites[p], y, x);
                         const int actual = output[static_cast<std::size_t>(p) * plane + y * width + x];
-                        ASSERT_LE(std::abs(expected - actual), expected / 25) << "plane " << p << " at " << y << "," << x;
+                        ASSERT_LE(std::abs(expected - actual), expected / (inside ? 25 : 4))
+                            << "plane " << p << " at " << y << "," << x;
                     }
         }
 }
