@@ -277,6 +277,14 @@ TEST(ScanBalance, GainsScaleEveryPhaseToTheBrightestAroundBlack)
     EXPECT_EQ(0, r.at(1, 0));      // negative
     EXPECT_EQ(0, b.at(0, 0));
 
+    // With the greens averaged: (1050 + 1150) / 2 is the brightest green.
+    double g1Means[2] = {1050, 1000};
+    double g2Means[2] = {1150, 1100};
+    double gr[2], gg[2], gb[2];
+    ASSERT_EQ(0, EvaluateScanBalance001(2, 50, means, g1Means, g2Means, means, gr, gg, gb));
+    EXPECT_DOUBLE_EQ(1.0, gg[0]);
+    EXPECT_DOUBLE_EQ(1050.0 / 1000.0, gg[1]);
+
     // A mean at or below black gets gain 1.
     double dark[2] = {40, 500};
     double g[2];

@@ -119,6 +119,16 @@ TEST(ScanAveraging, ColourCorrectionFollowsTheDirectionOfLeastColourCurvature)
         ASSERT_EQ(0, ScanMittelungFarbe003(&whole, k.maxGrey, k.shift, colour.view(), green.view()));
         EXPECT_EQ(k.expected002, colour.at(2, 2));
     }
+    // 001 weighs by the difference of the curvatures: with a flat green the
+    // colour's own curvature on both sides, so the mean of c and the
+    // vertical estimate 990.
+    {
+        Plane colour(5, 5), green(5, 5), out(5, 5);
+        Fill({1000, 990, 990, 980, 980, 100, 100, 100, 100, 100}, colour, green);
+        CBereich whole = Region(0, 0, 4, 4);
+        ASSERT_EQ(0, ScanMittelungFarbe001(&whole, 16383, colour.view(), green.view(), out.view()));
+        EXPECT_EQ(995, out.at(2, 2));
+    }
     Plane c(5, 5), g(5, 5), o(5, 5);
     CBereich whole = Region(0, 0, 4, 4);
     EXPECT_EQ(-1, ScanMittelungFarbe002(&whole, 16383, 32, c.view(), g.view(), o.view()));
