@@ -72,7 +72,10 @@ struct ColourPlanes
     bool GreenFull;
 };
 
-int CorrectColour(const CBereich* region, int maxGrey, int shift, Weighting weighting, const ColourPlanes& p)
+// The member's weighting is a template argument, so that its choice is made
+// once and not per pixel.
+template <Weighting weighting>
+int CorrectColour(const CBereich* region, int maxGrey, int shift, const ColourPlanes& p)
 {
     if (!InsidePlane(region, p.Colour) || RegionRows(region) < 2 || RegionColumns(region) < 2)
         return -1;
@@ -80,7 +83,7 @@ int CorrectColour(const CBereich* region, int maxGrey, int shift, Weighting weig
         return -1;
     if (p.Out && (!RegionSized(region, p.Out) || Overlaps(p.Out, p.Colour) || Overlaps(p.Out, p.Green)))
         return -1;
-    if (weighting == Weighting::Threshold && (shift < 0 || shift > 31))
+    if (shift < 0 || shift > 31)
         return -1;
     const int hr = RegionRows(region);
     const int wr = RegionColumns(region);
@@ -114,10 +117,12 @@ int CorrectColour(const CBereich* region, int maxGrey, int shift, Weighting weig
             const long long colourCurve = vertical ? cv : ch;
             const long long estimate = vertical ? ev : eh;
             long long own = vertical ? gv : gh;
-            if (weighting == Weighting::Difference)
+            if constexpr (weighting == Weighting::Difference)
                 own = vertical ? std::llabs((2 * c - cu - cd) - (2 * g - gu - gd))
                                : std::llabs((2 * c - cl - cr) - (2 * g - gl - gr));
-            const bool allowed = weighting != Weighting::Threshold || (own << shift) < colourCurve;
+            bool allowed = true;
+            if constexpr (weighting == Weighting::Threshold)
+                allowed = (own << shift) < colourCurve;
             if (allowed && own + colourCurve > 0)
                 result = (own * c + colourCurve * estimate) / (own + colourCurve);
             oRow[x] = ClampToGrey(result, maxGrey);
@@ -268,14 +273,14 @@ int ScanMittelungFarbe000(CBereich* region, int maxGrey, CI2Matrix* c, CI2Matrix
 {
     if (!out)
         return -1;
-    return CorrectColour(region, maxGrey, 0, Weighting::Plain, {c, green, out, false});
+    return CorrectColour<Weighting::Plain>(region, maxGrey, 0, {c, green, out, false});
 }
 
 int ScanMittelungFarbe001(CBereich* region, int maxGrey, CI2Matrix* c, CI2Matrix* green, CI2Matrix* out)
 {
     if (!out)
         return -1;
-    return CorrectColour(region, maxGrey, 0, Weighting::Difference, {c, green, out, false});
+    return CorrectColour<Weighting::Difference>(region, maxGrey, 0, {c, green, out, false});
 }
 
 int ScanMittelungFarbe002(CBereich* region, int maxGrey, int thresholdShift, CI2Matrix* c, CI2Matrix* green,
@@ -283,14 +288,14 @@ int ScanMittelungFarbe002(CBereich* region, int maxGrey, int thresholdShift, CI2
 {
     if (!out)
         return -1;
-    return CorrectColour(region, maxGrey, thresholdShift, Weighting::Threshold, {c, green, out, false});
+    return CorrectColour<Weighting::Threshold>(region, maxGrey, thresholdShift, {c, green, out, false});
 }
 
 int ScanMittelungFarbe003(CBereich* region, int maxGrey, int thresholdShift, CI2Matrix* c, CI2Matrix* green)
 {
     if (!IsPlane(green) || !IsPlane(c) || Overlaps(c, green))
         return -1;
-    return CorrectColour(region, maxGrey, thresholdShift, Weighting::Threshold, {c, green, nullptr, true});
+    return CorrectColour<Weighting::Threshold>(region, maxGrey, thresholdShift, {c, green, nullptr, true});
 }
 
 int ScanOut000(CBereich* region, CI2Matrix* r, CI2Matrix* g1, CI2Matrix* g2, CI2Matrix* b, CI2Matrix* outR,
