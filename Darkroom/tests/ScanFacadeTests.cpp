@@ -298,3 +298,32 @@ TEST(ScanInterface, AlgorithmNumbersSelectTheVariants)
     EXPECT_EQ(9, scan.DistanceMeasure(11004, &inner, flat.view(), flat.view(), dx, dy));
     EXPECT_EQ(9, scan.DistanceMeasure(11002, &inner, flat.view(), flat.view(), dx, dy));
 }
+
+// The output with averaging (15005) into the caller's buffers of a region:
+// merged green, corrected red and blue, the scene back inside the region.
+TEST(ScanFacade, OutputWithAveragingFillsTheCallersBuffers)
+{
+    const int shotRows = 24, shotColumns = 24, c = 4, f = 2;
+    const int width = f * shotColumns, height = f * shotRows;
+    const std::size_t plane = static_cast<std::size_t>(width) * height;
+    std::vector<unsigned short> r(plane), g1(plane), g2(plane), b(plane);
+    CCSC_Assemble facade(nullptr);
+    facade.SetAssembleMatrizen(width, height, r.data(), g1.data(), g2.data(), b.data());
+    facade.InitAssemble(1);
+    for (int k = 0; k < c * c; ++k) {
+        RGBScanPosition position(k % c, k / c, c, c);
+        Plane shot = ShotOf(SmoothScene, 1, position, shotRows, shotColumns);
+        ASSERT_EQ(0, facade.AssembleStep2(&position, shotColumns, shotRows, shot.pixels().data()));
+    }
+    CBereich region;
+    region.Init(8, 6, 39, 37);  // 32 x 32
+    std::vector<unsigned short> outR(32 * 32), outG(32 * 32), outB(32 * 32);
+    ASSERT_EQ(0, facade.ScanOutput(&region, 32, 32, outR.data(), outG.data(), outB.data()));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * 32 + x;
+            EXPECT_LE(std::abs(SmoothScene(0, y + 6, x + 8) - outR[i]), SmoothScene(0, y + 6, x + 8) / 50);
+            EXPECT_LE(std::abs(SmoothScene(1, y + 6, x + 8) - outG[i]), SmoothScene(1, y + 6, x + 8) / 50);
+            EXPECT_LE(std::abs(SmoothScene(3, y + 6, x + 8) - outB[i]), SmoothScene(3, y + 6, x + 8) / 50);
+        }
+}
