@@ -4,13 +4,37 @@
 
 #include <lcms2.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
 
-bool IsPcs(cmsColorSpaceSignature space)
+// Colour spaces are kept as plain numbers: a damaged profile may name any
+// value, which is no value of lcms2's enumeration.
+using Space = cmsUInt32Number;
+
+constexpr Space Sig(cmsColorSpaceSignature s)
 {
-    return space == cmsSigXYZData || space == cmsSigLabData;
+    return static_cast<Space>(s);
+}
+
+bool IsPcs(Space space)
+{
+    return space == Sig(cmsSigXYZData) || space == Sig(cmsSigLabData);
+}
+
+// The spaces a chain may pass through and their channel counts; 0 for any
+// other value.
+int ChannelsOf(Space space)
+{
+    constexpr std::pair<cmsColorSpaceSignature, int> kKnown[] = {
+        {cmsSigGrayData, 1}, {cmsSigRgbData, 3},   {cmsSigCmyData, 3}, {cmsSigCmykData, 4},
+        {cmsSigXYZData, 3},  {cmsSigLabData, 3},   {cmsSigYCbCrData, 3}, {cmsSigLuvData, 3},
+        {cmsSigYxyData, 3},  {cmsSigHsvData, 3},   {cmsSigHlsData, 3}};
+    for (const auto& [sig, channels] : kKnown)
+        if (Sig(sig) == space)
+            return channels;
+    return 0;
 }
 
 // Factors between the interface's fractions and lcms2's floating-point
@@ -21,19 +45,19 @@ struct Encoding
     float offset[3] = {0.0f, 0.0f, 0.0f};
 };
 
-Encoding EncodingOf(cmsColorSpaceSignature space)
+Encoding EncodingOf(Space space)
 {
     Encoding e;
     switch (space) {
-    case cmsSigLabData:
+    case Sig(cmsSigLabData):
         e.scale[0] = 100.0f;
         e.scale[1] = e.scale[2] = 255.0f;
         e.offset[1] = e.offset[2] = -128.0f;
         break;
-    case cmsSigXYZData:
+    case Sig(cmsSigXYZData):
         e.scale[0] = e.scale[1] = e.scale[2] = static_cast<float>(65535.0 / 32768.0);
         break;
-    case cmsSigCmyData:
+    case Sig(cmsSigCmyData):
         e.scale[0] = e.scale[1] = e.scale[2] = 100.0f;
         break;
     default:
@@ -59,8 +83,8 @@ struct IccProfileChain::Handles
     std::vector<std::unique_ptr<void, ProfileCloser>> profiles;
     std::vector<cmsUInt32Number> intents;
     // The space the chain starts in and the one it has reached.
-    cmsColorSpaceSignature first = cmsSigRgbData;
-    cmsColorSpaceSignature reached = cmsSigRgbData;
+    Space first = Sig(cmsSigRgbData);
+    Space reached = Sig(cmsSigRgbData);
     std::unique_ptr<void, TransformDeleter> transform;
     Encoding in;
     Encoding out;
@@ -76,17 +100,20 @@ int IccProfileChain::Append(void* opened, int intent)
     if (!profile)
         return kIccCantOpenProfile;
     const auto h = static_cast<cmsHPROFILE>(profile.get());
-    const cmsColorSpaceSignature space = cmsGetColorSpace(h);
-    const cmsColorSpaceSignature pcs = cmsGetPCS(h);
-    const cmsProfileClassSignature kind = cmsGetDeviceClass(h);
+    const Space space = static_cast<Space>(cmsGetColorSpace(h));
+    const Space pcs = static_cast<Space>(cmsGetPCS(h));
+    const auto kind = static_cast<cmsUInt32Number>(cmsGetDeviceClass(h));
+    if (ChannelsOf(space) == 0 || ChannelsOf(pcs) == 0)
+        return kIccCantOpenProfile;
     Handles& c = *handles_;
     // The same rule as the colour-management module: a profile meets the
     // chain with its data space unless the chain stands in a connection
     // space and the profile is not a link, where it is used as output.
-    cmsColorSpaceSignature entry = space;
-    cmsColorSpaceSignature exit = pcs;
-    const bool asOutput = !c.profiles.empty() && IsPcs(c.reached) && kind != cmsSigLinkClass &&
-                          kind != cmsSigAbstractClass;
+    Space entry = space;
+    Space exit = pcs;
+    const bool asOutput = !c.profiles.empty() && IsPcs(c.reached) &&
+                          kind != static_cast<cmsUInt32Number>(cmsSigLinkClass) &&
+                          kind != static_cast<cmsUInt32Number>(cmsSigAbstractClass);
     if (asOutput) {
         entry = pcs;
         exit = space;
@@ -106,15 +133,18 @@ int IccProfileChain::Prepare()
 {
     Handles& c = *handles_;
     c.transform.reset();
-    if (c.profiles.empty() || cmsChannelsOf(c.first) != 3 || cmsChannelsOf(c.reached) != 3)
+    if (c.profiles.empty() || ChannelsOf(c.first) != 3 || ChannelsOf(c.reached) != 3)
         return -1;
     std::vector<cmsHPROFILE> profiles;
     std::vector<cmsBool> blackPoint(c.profiles.size(), FALSE);
     std::vector<cmsFloat64Number> adaptation(c.profiles.size(), 1.0);
     for (const auto& p : c.profiles)
         profiles.push_back(static_cast<cmsHPROFILE>(p.get()));
-    const auto format = [](cmsColorSpaceSignature space) {
-        return FLOAT_SH(1) | COLORSPACE_SH(static_cast<cmsUInt32Number>(_cmsLCMScolorSpace(space))) |
+    // Only known spaces reach here, so the cast names a value of the
+    // enumeration.
+    const auto format = [](Space space) {
+        const auto known = static_cast<cmsColorSpaceSignature>(space);
+        return FLOAT_SH(1) | COLORSPACE_SH(static_cast<cmsUInt32Number>(_cmsLCMScolorSpace(known))) |
                CHANNELS_SH(3) | BYTES_SH(4);
     };
     cmsHTRANSFORM t = cmsCreateExtendedTransform(

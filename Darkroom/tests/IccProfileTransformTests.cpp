@@ -248,6 +248,13 @@ TEST(IccProfileTransform, ChainStatesAndRefusals)
     EXPECT_EQ(icc.AddProfile(srgb.data(), static_cast<unsigned>(srgb.size()), icPerceptual, icInterpLinear,
                              icXformLutGamut, false),
               kIccBadArgument);
+    // A header naming a colour space no profile has (bytes 16 to 19).
+    auto unknownSpace = srgb;
+    const unsigned char odd[4] = {0xca, 0x47, 0x3b, 0xbb};
+    std::copy(odd, odd + 4, unknownSpace.begin() + 16);
+    EXPECT_EQ(icc.AddProfile(unknownSpace.data(), static_cast<unsigned>(unknownSpace.size()), icPerceptual,
+                             icInterpLinear, icXformLutColor, false),
+              kIccCantOpenProfile);
     EXPECT_EQ(icc.cmm->ProfileCount(), 0u);
 
     // sRGB to its connection space, then back to sRGB: the chain ends in RGB,
