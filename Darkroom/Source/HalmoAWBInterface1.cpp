@@ -128,7 +128,7 @@ int HalmoAWBInterface1::GetParameter(int* ints, double* doubles)
 int HalmoAWBInterface1::GreyLimit() const
 {
     const long long g = static_cast<long long>(intParams[0]) * intParams[2] / 100;
-    return g > 0 && g <= 65535 ? static_cast<int>(g) : 0;
+    return g > 0 ? static_cast<int>(std::min<long long>(g, 2147483647)) : 0;
 }
 
 int HalmoAWBInterface1::Compute(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, CI2Matrix* hist, double& col,

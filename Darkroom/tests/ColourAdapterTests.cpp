@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -192,6 +193,58 @@ TEST(ColourAdapter, CalibrationFromPatchesGivesTheMatrixAndXyzPlanes)
     EXPECT_EQ(small.at(0, 0), 7);
     EXPECT_EQ(fm.FarbkalibrierungAusVektor(nullptr), -1);
     EXPECT_EQ(fm.FarbkalibrierungAusBild(nullptr), -1);
+}
+
+TEST(ColourAdapter, CalibrationFromAChartImageSearchesItsCellGrid)
+{
+    // The 24 patches as 12 x 12 cells of an R G / G B mosaic, patch k in
+    // cell column k / 4, cell row k % 4, at 14 bits.
+    using namespace colour_test;
+    Chart chart;
+    constexpr int kCell = 12;
+    constexpr double kScale = 8000.0;
+    Plane mosaic(4 * kCell, 6 * kCell);
+    Sensor_RGBVektor rounded(24);
+    for (int k = 0; k < 24; ++k) {
+        const double* v = chart.rgb.GetElement(k)->Values;
+        int level[3];
+        for (int c = 0; c < 3; ++c)
+            level[c] = static_cast<int>(std::lround(v[c] * kScale));
+        rounded.AddRGB(level[0], level[1], level[2]);
+        for (int r = 0; r < kCell; ++r)
+            for (int c = 0; c < kCell; ++c) {
+                const int row = (k % 4) * kCell + r;
+                const int column = (k / 4) * kCell + c;
+                const int site = row % 2 == 0 && column % 2 == 0 ? 0 : row % 2 == 1 && column % 2 == 1 ? 2 : 1;
+                mosaic.at(row, column) = static_cast<unsigned short>(level[site]);
+            }
+    }
+    auto setUp = [&](MacAnpassungFM& fm) {
+        fm.chartType = 3;
+        fm.whitePatch = kWhitePatch;
+        fm.InitAusblendVektor(24);
+        for (int k = 0; k < chart.xyz.Count; ++k) {
+            const double* v = chart.xyz.GetElement(k)->Values;
+            fm.chartReference.AddXYZ(v[0], v[1], v[2]);
+        }
+    };
+    MacAnpassungFM fromImage;
+    setUp(fromImage);
+    fromImage.searchGrid.firstRowTop = 0;
+    fromImage.searchGrid.firstRowBottom = kCell;
+    fromImage.searchGrid.secondRowTop = kCell;
+    fromImage.searchGrid.firstColumnLeft = 0;
+    fromImage.searchGrid.firstColumnRight = kCell;
+    fromImage.searchGrid.secondColumnLeft = kCell;
+    fromImage.searchGrid.columnCount = 6;
+    ASSERT_EQ(fromImage.FarbkalibrierungAusBild(mosaic.view()), 0);
+    MacAnpassungFM fromPatches;
+    setUp(fromPatches);
+    ASSERT_EQ(fromPatches.FarbkalibrierungAusVektor(&rounded), 0);
+    EXPECT_EQ(fromImage.labErrors.Count, 24);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(fromImage.matrix.Elements[i], fromPatches.matrix.Elements[i], 1e-12) << i;
+    EXPECT_NE(fromImage.matrix.Elements[1], 0.0);
 }
 
 TEST(ColourAdapter, MonitorTransformUsesTheCalibratedMatrixAndPrimaries)
