@@ -24,6 +24,10 @@ constexpr int kMaxXyzBits = 20;
 constexpr int kMaxTmBits = 24;
 constexpr long long kMaxReciprocalEntries = 1LL << 24;
 
+// Products of table entries, matrix coefficients and colours exceed 64 bits
+// only with extreme settings; these keep them exact.
+using Wide = __int128;
+
 // The largest of three values.
 double LargestOf(double a, double b, double c)
 {
@@ -294,26 +298,25 @@ double HalmoLabTransformationsInterface1::Transformation_b(double fy, double fz)
 
 int HalmoLabTransformationsInterface1::Transformation_xyz(int r, int g, int b, int& x, int& y, int& z)
 {
-    // 64-bit sums: the same values as 32-bit ones wherever those do not
-    // overflow.
+    // Wide sums: the same values as 32-bit ones wherever those do not
+    // overflow, and no overflow for any int colour.
     int* out[3] = {&x, &y, &z};
     for (int row = 0; row < 3; ++row) {
-        const long long sum = static_cast<long long>(intMatrix[row * 3]) * r +
-                              static_cast<long long>(intMatrix[row * 3 + 1]) * g +
-                              static_cast<long long>(intMatrix[row * 3 + 2]) * b;
-        *out[row] = static_cast<int>(std::clamp<long long>(sum >> xyzShift, 0, lutLength - 1));
+        const Wide sum = static_cast<Wide>(intMatrix[row * 3]) * r + static_cast<Wide>(intMatrix[row * 3 + 1]) * g +
+                         static_cast<Wide>(intMatrix[row * 3 + 2]) * b;
+        *out[row] = static_cast<int>(std::clamp<Wide>(sum >> xyzShift, 0, lutLength - 1));
     }
     return 0;
 }
 
 int HalmoLabTransformationsInterface1::Transformation_a(int fx, int fy)
 {
-    return static_cast<int>((static_cast<long long>(fx - fy) * scaleA) >> xyzBits);
+    return static_cast<int>(((static_cast<Wide>(fx) - fy) * scaleA) >> xyzBits);
 }
 
 int HalmoLabTransformationsInterface1::Transformation_b(int fy, int fz)
 {
-    return static_cast<int>((static_cast<long long>(fy - fz) * scaleB) >> xyzBits);
+    return static_cast<int>(((static_cast<Wide>(fy) - fz) * scaleB) >> xyzBits);
 }
 
 void HalmoLabTransformationsInterface1::FixedPoint(int r, int g, int b, int& L, int& a, int& bOut) const
@@ -432,12 +435,12 @@ int HalmoLabTransformationsInterface1::Berechne_abHistogrammL2(CI2Matrix* red, C
         int a = 0;
         int bb = 0;
         FixedPoint(r, g, b, L, a, bb);
-        const long long inverse = lutLInv[static_cast<std::size_t>(std::clamp<long long>(L, 0, lastReciprocal))];
-        const long long column = offset + ((inverse * a) >> tmBits);
-        const long long row = offset + ((inverse * bb) >> tmBits);
+        const Wide inverse = lutLInv[static_cast<std::size_t>(std::clamp<long long>(L, 0, lastReciprocal))];
+        const Wide column = offset + ((inverse * a) >> tmBits);
+        const Wide row = offset + ((inverse * bb) >> tmBits);
         if (column < 0 || column >= hist->Columns || row < 0 || row >= hist->Rows)
             continue;
-        unsigned short& cell = hist->Pixels[row * hist->Columns + column];
+        unsigned short& cell = hist->Pixels[static_cast<long long>(row) * hist->Columns + static_cast<long long>(column)];
         const unsigned short value = ClampToGrey(L, 65535);
         if (value > cell)
             cell = value;

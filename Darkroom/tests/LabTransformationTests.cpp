@@ -208,3 +208,42 @@ TEST(LabTransformation, HistogramKeepsTheBrightestLightnessPerNormalisedChromaCe
         EXPECT_GT(cells[i][1], 530) << i;
     }
 }
+
+TEST(LabTransformation, ExtremeSettingsStayWithinTheirTablesAndPlanes)
+{
+    struct Case
+    {
+        double factorL, factorAb;
+        int tmBits, xyzBits, gwMax;
+        double white[3];
+    };
+    const Case cases[] = {
+        {1.0, 1.0, 10, 14, 16383, {1, 1, 1}},        {10.0, 0.4, 24, 20, 65535, {0.01, 1, 0.5}},
+        {0.001, 1000.0, 0, 0, 1, {1e-9, 0, 0}},      {2000.0, -3.0, 24, 1, 70000, {5, 1e6, 2}},
+        {-1.0, 1.0, 10, 14, 16383, {1, 1, 1}},
+    };
+    darkroom_test::Plane r(64, 64), g(64, 64), b(64, 64);
+    for (const auto& c : cases) {
+        Lab t;
+        t.lab->SetFaktor_L(c.factorL);
+        t.lab->SetFaktor_ab(c.factorAb);
+        t.lab->SetTMAufloesung(c.tmBits);
+        t.lab->SetXYZAufloesung(c.xyzBits);
+        t.lab->SetGwMax(c.gwMax);
+        if (t.lab->SetWeiss(c.white[0], c.white[1], c.white[2]) != 0)
+            continue;
+        r.randomise(1, 65535);
+        g.randomise(2, 65535);
+        b.randomise(3, 65535);
+        Plane hist(200, 300);
+        EXPECT_GE(t.lab->Berechne_abHistogrammL2(r.view(), g.view(), b.view(), hist.view()), 0);
+        const int limit = std::max(0, std::min(65535, int(400 * c.factorL)));
+        EXPECT_GE(t.lab->Transformation(r.view(), g.view(), b.view()), 0);
+        for (auto* p : {&r, &g, &b})
+            for (unsigned short v : p->pixels())
+                ASSERT_LE(v, limit) << c.factorL;
+        int L = 0, a = 0, bb = 0;
+        for (int v : {-2147483647 - 1, -1, 0, 65535, 2147483647})
+            EXPECT_EQ(t.lab->Transformation(v, v, v / -2, L, a, bb), 0);
+    }
+}
