@@ -9,6 +9,11 @@
 
 namespace {
 
+// Intents pass through to lcms2 unchanged.
+static_assert(icPerceptual == INTENT_PERCEPTUAL && icRelativeColorimetric == INTENT_RELATIVE_COLORIMETRIC &&
+                  icSaturation == INTENT_SATURATION && icAbsoluteColorimetric == INTENT_ABSOLUTE_COLORIMETRIC,
+              "rendering intents at the ICC numbers");
+
 // Colour spaces are kept as plain numbers: a damaged profile may name any
 // value, which is no value of lcms2's enumeration.
 using Space = cmsUInt32Number;
