@@ -159,6 +159,53 @@ TEST(ColourWhiteBalance, DefaultReferencesGiveNeutralAndClippedScenesFullLightCo
     }
 }
 
+TEST(ColourWhiteBalance, ChromaPositionsAndBackToCameraRgb)
+{
+    DMatrix m(3, 3);
+    std::copy(kSrgbToXyz, kSrgbToXyz + 9, m.Elements);
+    HKAWBProcessing000 p(971, &m);
+    ASSERT_TRUE(p.Usable());
+    double low[3] = {1.0, 0.9, 0.75}, mid[3] = {0.9, 1.0, 0.8}, high[3] = {1.0, 0.65, 0.3};
+    ASSERT_EQ(p.SetWeissRef(low, mid, high), 0);
+    // The middle white is neutral at L* 100 whatever its brightness.
+    double lab[3] = {};
+    double dim[3] = {0.45, 0.5, 0.4};
+    ASSERT_EQ(p.BerechneWeisspunktLab(dim, lab), 0);
+    EXPECT_NEAR(lab[0], 500.0, 1e-9);
+    EXPECT_NEAR(lab[1], 1000.0, 1e-9);
+    EXPECT_NEAR(lab[2], 500.0, 1e-9);
+    // The neutral point at L* 100 is the middle white, largest channel 1.
+    double neutral[3] = {500.0, 1000.0, 500.0};
+    double back[3] = {};
+    ASSERT_EQ(p.BerechneWeisspunktRGB(neutral, back), 0);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(back[k], mid[k], 1e-3) << k;  // mid's largest channel is 1
+    // Chroma is normalised to lightness 100 on the way in, so a colour
+    // comes back at L* 100 with its hue: a warm one stays warm.
+    double warm[3] = {1.0, 0.65, 0.3};
+    ASSERT_EQ(p.BerechneWeisspunktLab(warm, lab), 0);
+    EXPECT_GT(lab[0], 500.0);
+    EXPECT_GT(lab[2], 500.0);
+    lab[1] = 1000.0;
+    ASSERT_EQ(p.BerechneWeisspunktRGB(lab, back), 0);
+    EXPECT_EQ(back[0], 1.0);
+    EXPECT_GT(back[0], back[1]);
+    EXPECT_GT(back[1], back[2]);
+    EXPECT_GT(p.labHigh[0], 500.0);
+    EXPECT_GT(p.labHigh[2], 500.0);
+    // Two references: the middle white lies between them in chroma.
+    ASSERT_EQ(p.SetWeissRef(low, high), 0);
+    EXPECT_LT(p.refMid[2], low[2]);
+    EXPECT_GT(p.refMid[2], high[2]);
+    EXPECT_LT(p.labLow[2], 500.0);
+    EXPECT_GT(p.labHigh[2], 500.0);
+    // A black reference is refused and changes nothing.
+    double black[3] = {0.0, 0.0, 0.0};
+    const double keep = p.refMid[1];
+    EXPECT_EQ(p.SetWeissRef(black, high), -1);
+    EXPECT_EQ(p.refMid[1], keep);
+}
+
 TEST(ColourWhiteBalance, ProjectionOntoTheReferenceLine)
 {
     struct Case
