@@ -1,19 +1,31 @@
 // The noise-filter operations of the interpolation interface: the curvature
-// noise filter (id 6018) on a mosaic, one plane or three planes, from a
-// region or in place. Other ids select filters that are not in the library
-// yet and return kOperationNotBuilt without touching anything.
+// noise filter (id 6018) and the locally adaptive filters (6005, 6007 ...
+// 6011, 6019 ... 6021) on a mosaic, one plane or three planes, from a region
+// or in place. Other ids select filters that are not in the library yet and
+// return kOperationNotBuilt without touching anything.
 #include "BVAlgorithmen0.h"
 #include "CTimeTable.h"
 #include "DarkroomPending.h"
 #include "HalmoInterpolationsInterface1.h"
 #include "ImageChecks.h"
 #include "RauschfilterKrmGlt000.h"
+#include "RauschfilterLM003A.h"
 
 #include <cstdio>
+#include <type_traits>
 
 namespace {
 
 constexpr int kKrmGlt002 = 6018;
+constexpr int kLM000 = 6005;
+constexpr int kLM001 = 6007;
+constexpr int kLM002 = 6008;
+constexpr int kLM003 = 6009;
+constexpr int kLM010 = 6010;
+constexpr int kLM013 = 6011;
+constexpr int kLM003A = 6019;
+constexpr int kLM003B = 6020;
+constexpr int kLM003C = 6021;
 constexpr int kDefaultNoiseIndex = 1;  // int of the processing block
 constexpr int kRefused = -1;
 
@@ -42,22 +54,32 @@ void AddPlaneStep(CTimeTable& table, int step, const char* text, const CI2Matrix
     table.AddEintrag(step, label);
 }
 
+bool IsBuilt(int id)
+{
+    switch (id) {
+    case kKrmGlt002:
+    case kLM000:
+    case kLM001:
+    case kLM002:
+    case kLM003:
+    case kLM010:
+    case kLM013:
+    case kLM003A:
+    case kLM003B:
+    case kLM003C: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
-// Runs the per-call curvature filter in one form. With an output of the
-// input's size it works on the caller's planes; otherwise on copies of the
-// region in the helper planes, released afterwards.
-static int RunCurvatureFilter(HalmoInterpolationsInterface1& hi, Form form, CBereich_Offset* region,
-                              CI2Matrix* const in[3], CI2Matrix* const out[3])
+// Runs the per-call filter in one form. With an output of the input's size
+// it works on the caller's planes; otherwise on copies of the region in the
+// helper planes, released afterwards.
+template <typename Filter>
+static int RunFilter(HalmoInterpolationsInterface1& hi, Filter& filter, Form form, CBereich_Offset* region,
+                     CI2Matrix* const in[3], CI2Matrix* const out[3])
 {
-    using Block = HalmoInterpolationsInterface1;
-    const int planeCount = form == Form::Planes ? 3 : 1;
-    for (int i = 0; i < planeCount; ++i)
-        if (!darkroom::IsPlane(in[i]) || !darkroom::IsPlane(out[i]))
-            return kRefused;
-
-    RauschfilterKrmGlt002 filter;
-    filter.SetParameter(hi.Blocks[Block::kNoisefilter].Ints, hi.Blocks[Block::kNoisefilter].Doubles);
     filter.SetAblaufUeberwachung(&hi.Ueberwachung);
     filter.SetZeitTabelle(hi.SammelTabelle.get());
     const int units = form == Form::Planes   ? filter.GetMaxSendCount(nullptr, nullptr)
@@ -84,7 +106,7 @@ static int RunCurvatureFilter(HalmoInterpolationsInterface1& hi, Form form, CBer
     const int created = form == Form::Planes ? hi.CreateRGBHilfsbilder(region) : hi.CreateGruenHilfsbild(region);
     if (created != 0)
         return created;
-    for (int i = 0; i < planeCount; ++i)
+    for (int i = 0; i < (form == Form::Planes ? 3 : 1); ++i)
         if (BVA_CopyMatrix(region, in[i], helpers[i]) != 0) {
             hi.DeleteHilfsbilder();
             return kRefused;
@@ -93,6 +115,49 @@ static int RunCurvatureFilter(HalmoInterpolationsInterface1& hi, Form form, CBer
     hi.DeleteHilfsbilder();
     hi.Ueberwachung.CompleteMonitoring();
     return result;
+}
+
+// A locally adaptive filter set up from the noise block, the general block
+// and, where it scales by the local brightness, the shared root tables.
+template <typename Filter, typename Body>
+static int WithLocalMeanFilter(HalmoInterpolationsInterface1& hi, Body&& body)
+{
+    using Block = HalmoInterpolationsInterface1;
+    Filter filter;
+    filter.SetParameter(hi.Blocks[Block::kNoisefilter].Ints, hi.Blocks[Block::kNoisefilter].Doubles);
+    filter.SetParameterHKIA(hi.Blocks[Block::kAllgemein].Ints, hi.Blocks[Block::kAllgemein].Doubles);
+    if constexpr (std::is_base_of_v<RauschfilterLM003B, Filter>)
+        filter.SetLutWurzel(&hi.WurzelLuts);
+    return body(filter);
+}
+
+// Builds the filter of id for one call and runs it in one form.
+static int RunNoiseFilter(HalmoInterpolationsInterface1& hi, int id, Form form, CBereich_Offset* region,
+                          CI2Matrix* const in[3], CI2Matrix* const out[3])
+{
+    using Block = HalmoInterpolationsInterface1;
+    const int planeCount = form == Form::Planes ? 3 : 1;
+    for (int i = 0; i < planeCount; ++i)
+        if (!darkroom::IsPlane(in[i]) || !darkroom::IsPlane(out[i]))
+            return kRefused;
+    const auto run = [&](auto& filter) { return RunFilter(hi, filter, form, region, in, out); };
+    switch (id) {
+    case kKrmGlt002: {
+        RauschfilterKrmGlt002 filter;
+        filter.SetParameter(hi.Blocks[Block::kNoisefilter].Ints, hi.Blocks[Block::kNoisefilter].Doubles);
+        return run(filter);
+    }
+    case kLM000: return WithLocalMeanFilter<RauschfilterLM000>(hi, run);
+    case kLM001: return WithLocalMeanFilter<RauschfilterLM001>(hi, run);
+    case kLM002: return WithLocalMeanFilter<RauschfilterLM002>(hi, run);
+    case kLM003: return WithLocalMeanFilter<RauschfilterLM003>(hi, run);
+    case kLM010: return WithLocalMeanFilter<RauschfilterLM010>(hi, run);
+    case kLM013: return WithLocalMeanFilter<RauschfilterLM013>(hi, run);
+    case kLM003A: return WithLocalMeanFilter<RauschfilterLM003A>(hi, run);
+    case kLM003B: return WithLocalMeanFilter<RauschfilterLM003B>(hi, run);
+    case kLM003C: return WithLocalMeanFilter<RauschfilterLM003C>(hi, run);
+    default: return kOperationNotBuilt;
+    }
 }
 
 // The frame of a region operation: opening entry, the filter run with its
@@ -121,22 +186,22 @@ static int RegionFrame(HalmoInterpolationsInterface1& hi, bool mayNest, CBereich
 
 int HalmoInterpolationsInterface1::RauschFilterBM(int id, CBereich_Offset* region, CI2Matrix* in, CI2Matrix* out)
 {
-    if (id != kKrmGlt002)
+    if (!IsBuilt(id))
         return kOperationNotBuilt;
     CI2Matrix* const ins[3] = {in, nullptr, nullptr};
     CI2Matrix* const outs[3] = {out, nullptr, nullptr};
     return RegionFrame(*this, false, region,
-                       [&] { return RunCurvatureFilter(*this, Form::Mosaic, region, ins, outs); });
+                       [&] { return RunNoiseFilter(*this, id, Form::Mosaic, region, ins, outs); });
 }
 
 int HalmoInterpolationsInterface1::RauschFilter(int id, CBereich_Offset* region, CI2Matrix* in, CI2Matrix* out)
 {
-    if (id != kKrmGlt002)
+    if (!IsBuilt(id))
         return kOperationNotBuilt;
     CI2Matrix* const ins[3] = {in, nullptr, nullptr};
     CI2Matrix* const outs[3] = {out, nullptr, nullptr};
     return RegionFrame(*this, false, region,
-                       [&] { return RunCurvatureFilter(*this, Form::Plane, region, ins, outs); });
+                       [&] { return RunNoiseFilter(*this, id, Form::Plane, region, ins, outs); });
 }
 
 int HalmoInterpolationsInterface1::RauschFilter(int id, CBereich_Offset* region, CI2Matrix* r, CI2Matrix* g,
@@ -144,12 +209,12 @@ int HalmoInterpolationsInterface1::RauschFilter(int id, CBereich_Offset* region,
 {
     if (id < 0)
         id = Blocks[kProcessing].Ints[kDefaultNoiseIndex];
-    if (id != kKrmGlt002)
+    if (!IsBuilt(id))
         return kOperationNotBuilt;
     CI2Matrix* const ins[3] = {r, g, b};
     CI2Matrix* const outs[3] = {outR, outG, outB};
     return RegionFrame(*this, true, region,
-                       [&] { return RunCurvatureFilter(*this, Form::Planes, region, ins, outs); });
+                       [&] { return RunNoiseFilter(*this, id, Form::Planes, region, ins, outs); });
 }
 
 // The in-place operations copy the planes into the helper planes and run
@@ -196,7 +261,7 @@ int HalmoInterpolationsInterface1::RauschFilter(int id, CI2Matrix* plane)
 {
     if (id < 0)
         id = Blocks[kProcessing].Ints[kDefaultNoiseIndex];
-    if (id != kKrmGlt002)
+    if (!IsBuilt(id))
         return kOperationNotBuilt;
     CI2Matrix* const planes[3] = {plane, nullptr, nullptr};
     return InPlaceFrame(*this, id, planes, 1,
@@ -207,7 +272,7 @@ int HalmoInterpolationsInterface1::RauschFilter(int id, CI2Matrix* r, CI2Matrix*
 {
     if (id < 0)
         id = Blocks[kProcessing].Ints[kDefaultNoiseIndex];
-    if (id != kKrmGlt002)
+    if (!IsBuilt(id))
         return kOperationNotBuilt;
     CI2Matrix* const planes[3] = {r, g, b};
     return InPlaceFrame(*this, id, planes, 3, [&] {
