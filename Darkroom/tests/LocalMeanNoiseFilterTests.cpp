@@ -295,3 +295,179 @@ TEST(LocalMeanNoiseFilter, RecordsItsStepsAndReportsItsTotals)
                                         "BildDifferenzAbsolut 0 0 ", "WichtungsFilterB 128 181 ",
                                         "FarbSummenPur 16383 0 "}));
 }
+
+namespace {
+
+// The three outputs of a three-plane run of filter on a noisy colour scene.
+std::vector<Plane> ThreePlaneResult(RauschfilterLM000& filter, unsigned seed)
+{
+    std::vector<Plane> in, out;
+    for (int i = 0; i < 3; ++i) {
+        in.push_back(NoisyStep(20, 26, 1500 + 400 * i, 3000, 13, 60.0, seed + i));
+        out.emplace_back(20, 26);
+    }
+    EXPECT_EQ(RunForm(filter, Form::Planes, in, out), 0);
+    return out;
+}
+
+}  // namespace
+
+TEST(LocalMeanNoiseFilter, IterationsRootTablesAndChannelFactorsChangeOnlyTheirStep)
+{
+    std::vector<int> ints = NoiseBlock(1, 1);
+    std::vector<int> general = {kMaxGrey, 0};
+    std::vector<double> ones = {1.0, 1.0, 1.0};
+    RauschfilterLM003 base;
+    base.SetParameter(ints.data(), nullptr);
+    const std::vector<Plane> reference = ThreePlaneResult(base, 7);
+
+    // One iteration of filter B is the plain separable filter.
+    RauschfilterLM003A once;
+    once.SetParameter(ints.data(), nullptr);
+    const std::vector<Plane> onceResult = ThreePlaneResult(once, 7);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(onceResult[i].pixels(), reference[i].pixels());
+    // Three smooth the colour differences further; green is not repeated.
+    ints[19] = 3;
+    RauschfilterLM003A thrice;
+    thrice.SetParameter(ints.data(), nullptr);
+    const std::vector<Plane> thriceResult = ThreePlaneResult(thrice, 7);
+    EXPECT_EQ(thriceResult[1].pixels(), reference[1].pixels());
+    EXPECT_NE(thriceResult[0].pixels(), reference[0].pixels());
+
+    // A knee above max grey makes every inverse-root entry 2^c: the scaled
+    // measure is the plain one.
+    ints[19] = 1;
+    ints[35] = kMaxGrey + 1;
+    WurzelLuts000 luts;
+    RauschfilterLM003B flat;
+    flat.SetParameter(ints.data(), nullptr);
+    flat.SetParameterHKIA(general.data(), ones.data());
+    flat.SetLutWurzel(&luts);
+    EXPECT_EQ(luts.Knee, kMaxGrey + 1);
+    const std::vector<Plane> flatResult = ThreePlaneResult(flat, 7);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(flatResult[i].pixels(), reference[i].pixels());
+    // A new max grey rebuilds the tables, so a look-up never leaves them.
+    std::vector<int> smaller = {1000, 0};
+    flat.SetParameterHKIA(smaller.data(), ones.data());
+    EXPECT_EQ(luts.MaxGrey, 1000);
+
+    // Channel factors 1, 2, 1 double the red and blue thresholds; factors
+    // that are all 0 or below leave them alone.
+    ints = NoiseBlock(1, 1);
+    RauschfilterLM003C scaled;
+    scaled.SetParameter(ints.data(), nullptr);
+    std::vector<double> factors = {1.0, 2.0, 1.0};
+    EXPECT_EQ(scaled.SetParameterHKIA(general.data(), factors.data()), 0);
+    std::vector<int> back(40, 0);
+    scaled.GetParameter(back.data(), nullptr);
+    EXPECT_EQ(back[16], 128);
+    EXPECT_EQ(back[17], 256);
+    EXPECT_EQ(back[18], 256);
+    std::vector<double> none = {0.0, -1.0, 0.0};
+    scaled.SetParameter(ints.data(), nullptr);
+    scaled.SetParameterHKIA(general.data(), none.data());
+    scaled.GetParameter(back.data(), nullptr);
+    EXPECT_EQ(back[17], 128);
+}
+
+TEST(LocalMeanNoiseFilter, BrightnessScalesTheMeasureByTheInverseRoot)
+{
+    // Knee a = 64, c = 6: at a brightness of 4a the table holds 2^5, so a
+    // difference is halved (truncated); below the knee it stays.
+    RauschfilterLM003B filter;
+    std::vector<int> ints = NoiseBlock(1, 1);
+    ints[35] = 64;
+    filter.SetParameter(ints.data(), nullptr);
+    WurzelLuts000 luts;
+    filter.SetLutWurzel(&luts);
+    Plane once({{300, 100, 40000}}), twice({{256, 50, 65535}});
+    EXPECT_EQ(filter.WichtungsBerechnung(once.view(), twice.view()), 0);
+    EXPECT_EQ(twice.at(0, 0), 22);  // |300 - 256| / 2
+    EXPECT_EQ(twice.at(0, 1), 50);  // below the knee
+    // A brightness above max grey takes the last entry.
+    EXPECT_EQ(twice.at(0, 2), static_cast<int>((25535LL * luts.InverseRootLut[kMaxGrey]) >> 6));
+    // The colour form looks up the distance from max grey, the zero point of
+    // the colour differences: 32 lies below the knee, 256 is 4a.
+    Plane once2({{kMaxGrey + 300, kMaxGrey + 300}}), twice2({{kMaxGrey + 32, kMaxGrey - 256}});
+    EXPECT_EQ(filter.WichtungsBerechnung2(once2.view(), twice2.view()), 0);
+    EXPECT_EQ(twice2.at(0, 0), 268);
+    EXPECT_EQ(twice2.at(0, 1), 278);
+}
+
+TEST(LocalMeanNoiseFilter, FailuresReturnTheirCodeAndLeaveThePlanesSizes)
+{
+    const auto stopAt = [](int done, int, void* context) { return done >= *static_cast<int*>(context) ? 1 : 0; };
+    int limit = 10;
+    AblaufUeberwachung monitor(5);
+    monitor.CallbackInterval = 1;
+    monitor.SetCountMsgmCV(reinterpret_cast<void*>(+stopAt));
+    monitor.PointerContext = &limit;
+
+    // An abort in the second pass of a transposing filter: the caller's
+    // non-square planes get their sizes back.
+    for (Form form : {Form::Plane, Form::Planes}) {
+        std::vector<Plane> in, out;
+        for (int i = 0; i < 3; ++i) {
+            in.push_back(NoisyStep(10, 18, 1000, 500, 9, 20.0, i));
+            out.emplace_back(10, 18);
+        }
+        RauschfilterLM003 filter;
+        filter.SetAblaufUeberwachung(&monitor);
+        limit = form == Form::Plane ? 15 : 40;
+        monitor.ResetCounter();
+        EXPECT_EQ(RunForm(filter, form, in, out), 5);
+        for (int i = 0; i < 3; ++i)
+            for (Plane* p : {&in[i], &out[i]}) {
+                EXPECT_EQ(p->view()->Rows, 10);
+                EXPECT_EQ(p->view()->Columns, 18);
+            }
+    }
+
+    // A box window wider than the plane (7) and planes that do not fit (8).
+    std::vector<int> box = NoiseBlock(0, 2);
+    std::vector<Plane> small, smallOut;
+    for (int i = 0; i < 3; ++i) {
+        small.emplace_back(6, 30, 100);
+        smallOut.emplace_back(6, 30, 9);
+    }
+    RauschfilterLM002 rows;
+    rows.SetParameter(box.data(), nullptr);
+    EXPECT_EQ(RunForm(rows, Form::Plane, small, smallOut), 7);
+    RauschfilterLM000 plain;
+    Plane a(8, 8), b(8, 7), c(1, 8);
+    EXPECT_EQ(plain.Filterung(a.view(), b.view()), 8);
+    EXPECT_EQ(plain.Filterung(a.view(), a.view()), 8);
+    EXPECT_EQ(plain.FilterungBayermask(c.view(), c.view()), 8);
+    EXPECT_EQ(plain.Filterung(a.view(), a.view(), a.view(), b.view(), b.view(), b.view()), 8);
+}
+
+TEST(LocalMeanNoiseFilter, MosaicMayBeFilteredInPlace)
+{
+    Plane mosaic = NoisyStep(17, 24, 3000, 2000, 12, 50.0, 9);
+    Plane separate(17, 24);
+    RauschfilterLM001 filter;
+    ASSERT_EQ(filter.FilterungBayermask(mosaic.view(), separate.view()), 0);
+    ASSERT_EQ(filter.FilterungBayermask(mosaic.view(), mosaic.view()), 0);
+    EXPECT_EQ(mosaic.pixels(), separate.pixels());
+}
+
+// The gradient leaves a frame of its work plane unwritten; the result must
+// not depend on what the caller's output planes held before.
+TEST(LocalMeanNoiseFilter, GradientVariantDoesNotReadStaleFramePixels)
+{
+    std::vector<std::vector<unsigned short>> results;
+    for (unsigned short fill : {0, 65535}) {
+        std::vector<Plane> in, out;
+        for (int i = 0; i < 3; ++i) {
+            in.push_back(NoisyStep(12, 14, 2000, 3000, 7, 30.0, 40 + i));
+            out.emplace_back(12, 14, fill);
+        }
+        RauschfilterLM010 filter;
+        ASSERT_EQ(RunForm(filter, Form::Planes, in, out), 0);
+        results.push_back(out[0].pixels());
+        results.back().insert(results.back().end(), out[2].pixels().begin(), out[2].pixels().end());
+    }
+    EXPECT_EQ(results[0], results[1]);
+}
