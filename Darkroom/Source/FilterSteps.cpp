@@ -2,7 +2,9 @@
 
 #include "AblaufUeberwachung.h"
 #include "CTimeTable.h"
+#include "GaussFilter000.h"
 #include "ImageChecks.h"
+#include "KastenFilter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,6 +52,21 @@ bool UsablePlanes(std::initializer_list<CI2Matrix*> planes)
             if (Overlaps(*a, *b))
                 return false;
     return true;
+}
+
+void SmoothPlane(bool box, int radius, CI2Matrix* in, CI2Matrix* out)
+{
+    constexpr int kSizes = 8;
+    constexpr int kWindow = 7;
+    if (box) {
+        KastenFilter000 filter;
+        filter.KastenMittelung(radius, in, out);
+        return;
+    }
+    GaussFilter000 filter;
+    const int answer = filter.GaussMittelung(radius, in, out);
+    if (answer < 0)
+        throw answer == -1 ? kSizes : kWindow;
 }
 
 void CheckStep(int code)

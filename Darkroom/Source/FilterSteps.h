@@ -28,6 +28,12 @@ void StartFilterSteps(AblaufUeberwachung* monitor);
 
 // Non-empty planes of one size, no two sharing pixels.
 bool UsablePlanes(std::initializer_list<CI2Matrix*> planes);
+// Smooths in into out with the box mean (box) or the Gauss cascade of the
+// radius. Throws the box filter's codes: 8 sizes (or shared pixels), 7 a
+// radius below 1 or a window that does not fit the plane, 2 no memory; the
+// Gauss cascade, which refuses with nothing written, ends the run with the
+// same codes rather than leave a stale plane.
+void SmoothPlane(bool box, int radius, CI2Matrix* in, CI2Matrix* out);
 // Leaves the run with a pass's non-zero code.
 void CheckStep(int code);
 // Copies the last row and column of an odd-sized mosaic, which no 2 x 2

@@ -4,10 +4,8 @@
 #include "BildArithmetik.h"
 #include "FarbDifferenzen.h"
 #include "FilterSteps.h"
-#include "GaussFilter000.h"
 #include "Gradienten.h"
 #include "ImageChecks.h"
-#include "KastenFilter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -306,20 +304,7 @@ int RauschfilterLM000::TPFilter(int type, int radius, CI2Matrix* in, CI2Matrix* 
         SchnelleBildCopy(in, out);
         return 0;
     }
-    if (type == 1) {
-        // The Gauss low-pass refuses a radius too large for the plane and
-        // then writes nothing; the run stops there rather than go on with a
-        // plane of stale data.
-        GaussFilter000 filter;
-        const int result = filter.GaussMittelung(radius, in, out);
-        if (result == -1)
-            throw kSizeMismatch;
-        if (result < 0)
-            throw kWindowTooLarge;
-        return 0;
-    }
-    KastenFilter000 filter;
-    filter.KastenMittelung(radius, in, out);
+    darkroom::SmoothPlane(type != 1, radius, in, out);
     return 0;
 }
 
