@@ -204,6 +204,26 @@ int RauschfilterKrmGlt000::GetParameter(int* ints, double*)
     return 1;
 }
 
+int RauschfilterLM200::SetParameter(int* ints, double*)
+{
+    if (!ints)
+        return -1;
+    greenPasses_ = ints[kGreenCountIndex];
+    redPasses_ = ints[kRedCountIndex];
+    bluePasses_ = ints[kBlueCountIndex];
+    return 1;
+}
+
+int RauschfilterLM200::GetParameter(int* ints, double*)
+{
+    if (!ints)
+        return -1;
+    ints[kGreenCountIndex] = greenPasses_;
+    ints[kRedCountIndex] = redPasses_;
+    ints[kBlueCountIndex] = bluePasses_;
+    return 1;
+}
+
 RauschfilterKrmGlt001::RauschfilterKrmGlt001() : constant_(1) {}
 
 int RauschfilterKrmGlt001::Glaettung(CBereich* area, CI2Matrix* in, CI2Matrix* out)

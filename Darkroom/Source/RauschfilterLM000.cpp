@@ -323,14 +323,22 @@ int RauschfilterLM000::WichtungsFilterA(CI2Matrix* in, CI2Matrix* lowPassed, CI2
     return 0;
 }
 
-int RauschfilterLM000::WichtungsFilterB(CI2Matrix* in, CI2Matrix* lowPassed, CI2Matrix* greenStructure,
-                                        int greenThreshold, CI2Matrix* ownStructure, int combinedThreshold)
+int RauschfilterLM000::WeightingPlanes(CI2Matrix* in, CI2Matrix* lowPassed, CI2Matrix* greenStructure,
+                                       CI2Matrix* ownStructure)
 {
     if (!IsPlane(in) || !IsPlane(lowPassed) || !SameSize(in, lowPassed))
         return 1;
     if (!IsPlane(greenStructure) || !SameSize(in, greenStructure) || !IsPlane(ownStructure) ||
         !SameSize(in, ownStructure))
         return 2;
+    return 0;
+}
+
+int RauschfilterLM000::WichtungsFilterB(CI2Matrix* in, CI2Matrix* lowPassed, CI2Matrix* greenStructure,
+                                        int greenThreshold, CI2Matrix* ownStructure, int combinedThreshold)
+{
+    if (const int refused = WeightingPlanes(in, lowPassed, greenStructure, ownStructure))
+        return refused;
     const long long n = PixelCount(in);
     const std::int64_t tg = greenThreshold;
     const std::int64_t tc = combinedThreshold;

@@ -94,6 +94,10 @@ public:
     // of F / Tg and E / Tc as the weight of x (E decides ties).
     int WichtungsFilterB(CI2Matrix* in, CI2Matrix* lowPassed, CI2Matrix* greenStructure, int greenThreshold,
                          CI2Matrix* ownStructure, int combinedThreshold);
+    // The size check of a weighting B: 0, or 1 (lowPassed) or 2 (a
+    // structure plane) for a plane that is missing or differs from in.
+    static int WeightingPlanes(CI2Matrix* in, CI2Matrix* lowPassed, CI2Matrix* greenStructure,
+                               CI2Matrix* ownStructure);
 
 protected:
     // The thresholds of a filter A step (colour false: own is T) or of a
