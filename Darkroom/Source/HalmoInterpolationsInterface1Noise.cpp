@@ -1,6 +1,6 @@
 // The noise-filter operations of the interpolation interface: the curvature
-// noise filter (id 6018) and the locally adaptive filters (6005, 6007 ...
-// 6011, 6019 ... 6021) on a mosaic, one plane or three planes, from a region
+// noise filter (id 6018), the edge-preserving filter (6002) and the locally
+// adaptive filters (6005, 6007 ... 6011, 6019 ... 6021) on a mosaic, one plane or three planes, from a region
 // or in place. Other ids select filters that are not in the library yet and
 // return kOperationNotBuilt without touching anything.
 #include "BVAlgorithmen0.h"
@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kKrmGlt002 = 6018;
+constexpr int kEdgePreserving = 6002;
 constexpr int kLM000 = 6005;
 constexpr int kLM001 = 6007;
 constexpr int kLM002 = 6008;
@@ -58,6 +59,7 @@ bool IsBuilt(int id)
 {
     switch (id) {
     case kKrmGlt002:
+    case kEdgePreserving:
     case kLM000:
     case kLM001:
     case kLM002:
@@ -117,6 +119,23 @@ static int RunFilter(HalmoInterpolationsInterface1& hi, Filter& filter, Form for
     return result;
 }
 
+// The interface's own edge-preserving filter on the region of each plane;
+// it reports no progress.
+static int RunEdgePreserving(HalmoInterpolationsInterface1& hi, Form form, CBereich_Offset* region,
+                             CI2Matrix* const in[3], CI2Matrix* const out[3])
+{
+    CNoisefilterHALMO& filter = hi.NoisefilterHALMO;
+    switch (form) {
+    case Form::Mosaic: return filter.WorkBM(region, in[0], out[0]);
+    case Form::Plane: return filter.Work(region, in[0], out[0]);
+    default:
+        for (int i = 0; i < 3; ++i)
+            if (const int result = filter.Work(region, in[i], out[i]))
+                return result;
+        return 0;
+    }
+}
+
 // A locally adaptive filter set up from the noise block, the general block
 // and, where it scales by the local brightness, the shared root tables.
 template <typename Filter, typename Body>
@@ -147,6 +166,7 @@ static int RunNoiseFilter(HalmoInterpolationsInterface1& hi, int id, Form form, 
         filter.SetParameter(hi.Blocks[Block::kNoisefilter].Ints, hi.Blocks[Block::kNoisefilter].Doubles);
         return run(filter);
     }
+    case kEdgePreserving: return RunEdgePreserving(hi, form, region, in, out);
     case kLM000: return WithLocalMeanFilter<RauschfilterLM000>(hi, run);
     case kLM001: return WithLocalMeanFilter<RauschfilterLM001>(hi, run);
     case kLM002: return WithLocalMeanFilter<RauschfilterLM002>(hi, run);
