@@ -1,10 +1,11 @@
-// The curvature and the locally adaptive noise filters and the sharpening
-// filters on developed RGB planes.
+// The curvature, the locally adaptive and the edge-preserving noise filters
+// and the sharpening filters on developed RGB planes.
 //
 // The planes are 1 Mpixel by default; set DARKROOM_BENCH_FULL=1 for the
 // 48-Mpixel planes of a medium-format back (8000 x 6000). Both filters use
 // their input planes as scratch, so each iteration first restores them
 // (outside the timing).
+#include "CNoisefilter.h"
 #include "DaempfungsLut000.h"
 #include "RauschfilterKrmGlt000.h"
 #include "RauschfilterLM001.h"
@@ -104,6 +105,20 @@ void LocalMeanNoiseFilter(benchmark::State& state)
     Pixels(state, p.r);
 }
 BENCHMARK(LocalMeanNoiseFilter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The edge-preserving filter (6002) on one plane with its default 5 x 5
+// window; its input is only read.
+void EdgePreservingNoiseFilter(benchmark::State& state)
+{
+    Planes p;
+    CNoisefilterHALMO filter;
+    CBereich_Offset area;
+    area.Init2(0, 0, static_cast<int>(p.size.columns) - 1, static_cast<int>(p.size.rows) - 1, 0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(filter.Work(&area, &p.r.view, &p.outR.view));
+    Pixels(state, p.r);
+}
+BENCHMARK(EdgePreservingNoiseFilter)->Unit(benchmark::kMillisecond);
 
 // 11005 (the application's default type: Gauss smoothing, no pre-smoothing)
 // and 11013 (the interface's default, with both shared tables).
