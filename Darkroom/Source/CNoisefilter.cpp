@@ -3,8 +3,10 @@
 #include "ImageChecks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <new>
 
 namespace {
 
@@ -458,16 +460,29 @@ unsigned short CNoisefilterHALMO::FilteredPixel(int row, int column, bool firstO
     return value;
 }
 
-CNoisefilterSUSAN::CNoisefilterSUSAN() : MaxGrau(0x3fff), Modus(1), Schwelle(350.0), MaskenModus(3) {}
+CNoisefilterSUSAN::CNoisefilterSUSAN() : MaxGrau(kMaxGrey), Modus(1), Schwelle(350.0), MaskenModus(3), sigma_(1.99)
+{
+    GenerateGrayValueLUT(MaxGrau);
+    GenerateMaskLUT();
+}
 
 CNoisefilterSUSAN::~CNoisefilterSUSAN() = default;
 
-void CNoisefilterSUSAN::SetParameter(int maxGrey, int mode, double threshold, int maskMode)
+int CNoisefilterSUSAN::SetParameter(int maxGrey, int mode, double threshold, int maskMode)
 {
+    const int previous = MaxGrau;
     MaxGrau = maxGrey;
     Modus = mode;
     Schwelle = threshold;
     MaskenModus = maskMode;
+    switch (maskMode) {
+    case 4: sigma_ = 2.65; break;
+    case 3: sigma_ = 1.99; break;
+    case 2: sigma_ = 1.32; break;
+    case 1: sigma_ = 0.67; break;
+    default: sigma_ = (maskMode - 1) / 1.5; break;
+    }
+    return GenerateGrayValueLUT(previous) + GenerateMaskLUT();
 }
 
 void CNoisefilterSUSAN::GetParameter(int* maxGrey, int* mode, double* threshold, int* maskMode)
@@ -476,4 +491,231 @@ void CNoisefilterSUSAN::GetParameter(int* maxGrey, int* mode, double* threshold,
     *mode = Modus;
     *threshold = Schwelle;
     *maskMode = MaskenModus;
+}
+
+int CNoisefilterSUSAN::GenerateGrayValueLUT(int)
+{
+    greyTable_.clear();
+    if (MaxGrau <= 0)
+        return 1;
+    try {
+        greyTable_.resize(2 * static_cast<std::size_t>(MaxGrau) + 1);
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+    for (int d = -MaxGrau; d <= MaxGrau; ++d) {
+        const double q = d / Schwelle;
+        greyTable_[static_cast<std::size_t>(d + MaxGrau)] = static_cast<float>(std::exp(-(q * q)));
+    }
+    return 0;
+}
+
+int CNoisefilterSUSAN::GenerateMaskLUT()
+{
+    bayerMask_.clear();
+    planeMask_.clear();
+    const int r = MaskenModus;
+    if (r <= 0 || r > kLargestMask)
+        return 1;
+    const double s2 = sigma_ * sigma_;
+    for (int i = -r; i <= r; ++i)
+        for (int k = -r; k <= r; ++k) {
+            bayerMask_.push_back(static_cast<float>(std::exp(-(4.0 * k * k + 4.0 * i * i) / s2)));
+            planeMask_.push_back(static_cast<float>(std::exp(-(1.0 * k * k + 1.0 * i * i) / s2)));
+        }
+    const std::size_t middle = bayerMask_.size() / 2;
+    bayerMask_[middle] = 0.0f;
+    planeMask_[middle] = 0.0f;
+    return 0;
+}
+
+int CNoisefilterSUSAN::Difference(int c, int v) const
+{
+    // Values above max grey have no entry of their own: the difference is
+    // limited to the table.
+    return std::clamp(c - v, -MaxGrau, MaxGrau) + MaxGrau;
+}
+
+bool CNoisefilterSUSAN::Usable(const CBereich_Offset* area, const CI2Matrix* in, const CI2Matrix* out,
+                               const std::vector<float>& mask) const
+{
+    if (!area || !darkroom::IsPlane(in) || !darkroom::IsPlane(out) || darkroom::Overlaps(in, out) || MaxGrau <= 0 ||
+        greyTable_.empty() || mask.empty() || in->Rows < 1 || in->Columns < 1)
+        return false;
+    const long long rows = static_cast<long long>(area->LastRow) - area->FirstRow + 1;
+    const long long columns = static_cast<long long>(area->LastColumn) - area->FirstColumn + 1;
+    return area->FirstRow >= 0 && area->FirstColumn >= 0 && area->LastRow < in->Rows &&
+           area->LastColumn < in->Columns && rows >= 1 && columns >= 1 && rows == out->Rows && columns == out->Columns;
+}
+
+template <typename Sum, typename GreyWeight>
+void CNoisefilterSUSAN::Pass(const std::vector<float>& mask, CI2Matrix& out, GreyWeight&& weight)
+{
+    const int r = MaskenModus;
+    for (int y = 0; y < out.Rows; ++y) {
+        unsigned short* target = darkroom::RowOf(&out, y);
+        for (int x = 0; x < out.Columns; ++x) {
+            const int c = darkroom::RowOf(&workInput_, y + r)[x + r];
+            Sum total = 0;
+            Sum sum = 0;
+            std::size_t m = 0;
+            for (int i = -r; i <= r; ++i) {
+                const unsigned short* row = darkroom::RowOf(&workInput_, y + r + i) + x + r;
+                for (int k = -r; k <= r; ++k, ++m) {
+                    const int v = row[k];
+                    const float w = mask[m] * weight(c, v);
+                    total += w;
+                    sum += static_cast<Sum>(w) * static_cast<Sum>(v);
+                }
+            }
+            target[x] = total <= 0 ? static_cast<unsigned short>(c)
+                                   : static_cast<unsigned short>(static_cast<long long>(sum / total));
+        }
+    }
+}
+
+int CNoisefilterSUSAN::WorkCI(CBereich_Offset* area, CI2Matrix* in, CI2Matrix* out)
+{
+    if (!Usable(area, in, out, planeMask_))
+        return 1;
+    const int r = MaskenModus;
+    const int rows = out->Rows + 2 * r;
+    const int columns = out->Columns + 2 * r;
+    work_.assign(static_cast<std::size_t>(rows) * columns, 0);
+    workInput_.Init(rows, columns, work_.data());
+    // Rows and columns beyond the input mirror the copied ones, the edge
+    // row (column) repeated; an input too small to supply them repeats its
+    // last copied one.
+    const auto source = [r](long long k, int first, int last, int size) {
+        const long long lo = std::max<long long>(0, static_cast<long long>(first) - r);
+        const long long hi = std::min<long long>(size - 1, static_cast<long long>(last) + r);
+        if (k < 0)
+            k = -1 - k;
+        else if (k > size - 1)
+            k = 2LL * size - 1 - k;
+        return static_cast<int>(std::clamp(k, lo, hi));
+    };
+    for (int i = 0; i < rows; ++i) {
+        const unsigned short* from =
+            darkroom::RowOf(in, source(static_cast<long long>(area->FirstRow) - r + i, area->FirstRow, area->LastRow, in->Rows));
+        unsigned short* to = darkroom::RowOf(&workInput_, i);
+        for (int j = 0; j < columns; ++j)
+            to[j] = from[source(static_cast<long long>(area->FirstColumn) - r + j, area->FirstColumn, area->LastColumn,
+                                in->Columns)];
+    }
+    Pass<float>(planeMask_, *out, [this](int c, int v) { return greyTable_[static_cast<std::size_t>(Difference(c, v))]; });
+    return 0;
+}
+
+int CNoisefilterSUSAN::Phases(CBereich_Offset* area, CI2Matrix* in, CI2Matrix* out,
+                              const std::function<void(int, CI2Matrix&)>& run)
+{
+    // Beyond the input a phase takes the nearest pixel of its colour, so
+    // both parities must be there.
+    if (!Usable(area, in, out, bayerMask_) || in->Rows < 2 || in->Columns < 2)
+        return 1;
+    const int r = MaskenModus;
+    std::vector<unsigned short> result;
+    for (int phase = 0; phase < 4; ++phase) {
+        const int rowParity = phase / 2;
+        const int columnParity = phase % 2;
+        const int phaseRows = (out->Rows + 1 - rowParity) / 2;
+        const int phaseColumns = (out->Columns + 1 - columnParity) / 2;
+        if (phaseRows < 1 || phaseColumns < 1)
+            continue;
+        const int rows = phaseRows + 2 * r;
+        const int columns = phaseColumns + 2 * r;
+        work_.assign(static_cast<std::size_t>(rows) * columns, 0);
+        workInput_.Init(rows, columns, work_.data());
+        const long long top = static_cast<long long>(area->FirstRow) - 2LL * r + rowParity;
+        const long long left = static_cast<long long>(area->FirstColumn) - 2LL * r + columnParity;
+        for (int i = 0; i < rows; ++i) {
+            const unsigned short* from = darkroom::RowOf(in, ClampIndex(top + 2LL * i, in->Rows, 2));
+            unsigned short* to = darkroom::RowOf(&workInput_, i);
+            for (int j = 0; j < columns; ++j)
+                to[j] = from[ClampIndex(left + 2LL * j, in->Columns, 2)];
+        }
+        result.assign(static_cast<std::size_t>(phaseRows) * phaseColumns, 0);
+        CI2Matrix phaseOut;
+        phaseOut.Init(phaseRows, phaseColumns, result.data());
+        run(phase, phaseOut);
+        for (int i = 0; i < phaseRows; ++i)
+            for (int j = 0; j < phaseColumns; ++j)
+                darkroom::RowOf(out, rowParity + 2 * i)[columnParity + 2 * j] = darkroom::RowOf(&phaseOut, i)[j];
+    }
+    return 0;
+}
+
+int CNoisefilterSUSAN::WorkBM(CBereich_Offset* area, CI2Matrix* in, CI2Matrix* out)
+{
+    return Phases(area, in, out, [this](int, CI2Matrix& phaseOut) {
+        Pass<float>(bayerMask_, phaseOut,
+                    [this](int c, int v) { return greyTable_[static_cast<std::size_t>(Difference(c, v))]; });
+    });
+}
+
+CNoisefilterSUSAN1::CNoisefilterSUSAN1() : tableMaxGrey_(MaxGrau)
+{
+    GenerateGrayValueLUTArray();
+    GenerateSigmaLUT();
+}
+
+int CNoisefilterSUSAN1::GenerateGrayValueLUTArray()
+{
+    greyTables_.clear();
+    tableMaxGrey_ = MaxGrau;
+    if (MaxGrau <= 0)
+        return 1;
+    try {
+        greyTables_.resize(kGreyTables);
+        for (int j = 0; j < kGreyTables; ++j) {
+            const double sigma = 5.0 * (j + 1);
+            std::vector<float>& table = greyTables_[static_cast<std::size_t>(j)];
+            table.resize(2 * static_cast<std::size_t>(MaxGrau) + 1);
+            for (int d = -MaxGrau; d <= MaxGrau; ++d) {
+                const double q = d / sigma;
+                table[static_cast<std::size_t>(d + MaxGrau)] = static_cast<float>(std::exp(-(q * q) / 2));
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        greyTables_.clear();
+        return 1;
+    }
+    return 0;
+}
+
+int CNoisefilterSUSAN1::GenerateSigmaLUT()
+{
+    for (auto& table : noiseTables_)
+        table.clear();
+    if (MaxGrau < 1)
+        return 1;
+    const double constants[3][2] = {{0.00009, 56.77}, {0.0001, 51.572}, {0.0002, 45.42}};
+    for (int colour = 0; colour < 3; ++colour)
+        for (int g = 0; g <= MaxGrau; ++g)
+            noiseTables_[colour].push_back(
+                darkroom::TruncateToInt(constants[colour][1] * std::exp(constants[colour][0] * g) + 2.5) / 5);
+    return 0;
+}
+
+int CNoisefilterSUSAN1::TableOf(int colour, int value) const
+{
+    const std::vector<int>& table = noiseTables_[colour];
+    const int n = table[static_cast<std::size_t>(std::clamp(value, 0, static_cast<int>(table.size()) - 1))];
+    return std::clamp(n, 0, kGreyTables - 1);
+}
+
+int CNoisefilterSUSAN1::WorkBM(CBereich_Offset* area, CI2Matrix* in, CI2Matrix* out)
+{
+    if (greyTables_.empty() || noiseTables_[0].empty() || !area || area->RotOffset < 0 || area->RotOffset > 3)
+        return 1;
+    const int offset = area->RotOffset;
+    const int last = tableMaxGrey_;
+    return Phases(area, in, out, [&](int phase, CI2Matrix& phaseOut) {
+        const int colour = phase == offset ? 0 : phase == 3 - offset ? 2 : 1;
+        Pass<double>(bayerMask_, phaseOut, [&](int c, int v) {
+            const std::vector<float>& table = greyTables_[static_cast<std::size_t>(TableOf(colour, c))];
+            return table[static_cast<std::size_t>(std::clamp(c - v, -last, last) + last)];
+        });
+    });
 }

@@ -87,18 +87,85 @@ private:
     bool region_[7][7];  // mode 1: the region of the current pixel
 };
 
-// SUSAN filter: max grey, mode, brightness threshold and mask mode.
+// SUSAN filter: every pixel becomes the mean of its (2r + 1) x (2r + 1)
+// neighbours weighted by a Gaussian of the distance (width sigma from r)
+// times a Gaussian of the grey difference to the centre (width t), the
+// centre itself weighing 0; a pixel whose neighbours all weigh 0 keeps its
+// value. Both Gaussians are float tables; the sums are single precision. A
+// plane is filtered through a copy enlarged by r with mirrored borders (the
+// edge row repeated), a mosaic phase by phase with the nearest pixel of the
+// same colour beyond its border.
 class DARKROOM_EXPORT CNoisefilterSUSAN
 {
 public:
     CNoisefilterSUSAN();
     virtual ~CNoisefilterSUSAN();
+    CNoisefilterSUSAN(const CNoisefilterSUSAN&) = delete;
+    CNoisefilterSUSAN& operator=(const CNoisefilterSUSAN&) = delete;
 
-    void SetParameter(int maxGrey, int mode, double threshold, int maskMode);
+    // Max grey, mode (kept, selects nothing), threshold t and mask size r;
+    // rebuilds both tables. 0, or the number of tables that failed (max
+    // grey <= 0 fails the grey table, r <= 0 or r > kLargestMask the masks).
+    int SetParameter(int maxGrey, int mode, double threshold, int maskMode);
     void GetParameter(int* maxGrey, int* mode, double* threshold, int* maskMode);
+    // Return 0, or 1 when max grey <= 0 (r out of range) or memory is short.
+    int GenerateGrayValueLUT(int previousMaxGrey);
+    int GenerateMaskLUT();
+    // Filter the area of the input into the output of the area's size.
+    // Return 0; 1 with nothing written for a refused area, planes that
+    // share pixels, missing tables or max grey <= 0.
+    int WorkCI(CBereich_Offset* area, CI2Matrix* in, CI2Matrix* out);
+    virtual int WorkBM(CBereich_Offset* area, CI2Matrix* in, CI2Matrix* out);
+
+    static constexpr int kLargestMask = 64;  // r beyond it would need masks of no use
 
     int MaxGrau;
     int Modus;
     double Schwelle;
     int MaskenModus;
+
+protected:
+    // Checks shared by the two forms.
+    bool Usable(const CBereich_Offset* area, const CI2Matrix* in, const CI2Matrix* out,
+                const std::vector<float>& mask) const;
+    // The weighted mean of one window of the work input; weight(c, v) is the
+    // grey weight of neighbour v for centre c.
+    template <typename Sum, typename GreyWeight>
+    void Pass(const std::vector<float>& mask, CI2Matrix& out, GreyWeight&& weight);
+    // The phases of a mosaic, each through run(colour phase 0 ... 3) on the
+    // phase input; 0 or 1.
+    int Phases(CBereich_Offset* area, CI2Matrix* in, CI2Matrix* out, const std::function<void(int, CI2Matrix&)>& run);
+    // The grey difference c - v limited to the table.
+    int Difference(int c, int v) const;
+
+    double sigma_;
+    std::vector<float> greyTable_;  // index d + max grey
+    std::vector<float> bayerMask_;
+    std::vector<float> planeMask_;
+    std::vector<unsigned short> work_;
+    CI2Matrix workInput_;
+};
+
+// The SUSAN filter of mosaics with a grey width that follows the signal:
+// each pixel looks up, by its own value and its colour (from the area's red
+// offset), which of 40 grey tables (sigma 5, 10, ... 200) weighs its
+// neighbours; the sums are double precision. The tables keep the max grey
+// of construction.
+class DARKROOM_EXPORT CNoisefilterSUSAN1 : public CNoisefilterSUSAN
+{
+public:
+    static constexpr int kGreyTables = 40;
+
+    CNoisefilterSUSAN1();
+
+    int GenerateGrayValueLUTArray();
+    int GenerateSigmaLUT();
+    int WorkBM(CBereich_Offset* area, CI2Matrix* in, CI2Matrix* out) override;
+    // The table number of a grey value of a colour (0 red, 1 green, 2 blue).
+    int TableOf(int colour, int value) const;
+
+private:
+    int tableMaxGrey_;
+    std::vector<std::vector<float>> greyTables_;
+    std::vector<int> noiseTables_[3];
 };

@@ -1,12 +1,16 @@
-// The noise-filter operations of the interpolation interface: the curvature
-// noise filter (id 6018), the edge-preserving filter (6002) and the locally
-// adaptive filters (6005, 6007 ... 6011, 6019 ... 6021) on a mosaic, one plane or three planes, from a region
-// or in place. Other ids select filters that are not in the library yet and
-// return kOperationNotBuilt without touching anything.
+// The noise-filter operations of the interpolation interface on a mosaic,
+// one plane or three planes, from a region or in place: the edge-preserving
+// filter (id 6002), the locally adaptive filters (6005, 6007 ... 6011, 6019
+// ... 6021), the curvature filters (6016 ... 6018) and, for 6003, 6004 and
+// every id without a filter of its own, the SUSAN filter (6004 on three
+// planes filters green alone and keeps the colour differences). The
+// diffusion filter (6006 on a mosaic or three planes) is not in the library
+// yet and returns kOperationNotBuilt without touching anything.
 #include "BVAlgorithmen0.h"
 #include "CTimeTable.h"
 #include "DarkroomPending.h"
 #include "HalmoInterpolationsInterface1.h"
+#include "FarbDifferenzen.h"
 #include "ImageChecks.h"
 #include "RauschfilterKrmGlt000.h"
 #include "RauschfilterLM003A.h"
@@ -16,8 +20,12 @@
 
 namespace {
 
-constexpr int kKrmGlt002 = 6018;
 constexpr int kEdgePreserving = 6002;
+constexpr int kSusanOnGreen = 6004;
+constexpr int kDiffusion = 6006;
+constexpr int kKrmGlt000 = 6016;
+constexpr int kKrmGlt001 = 6017;
+constexpr int kKrmGlt002 = 6018;
 constexpr int kLM000 = 6005;
 constexpr int kLM001 = 6007;
 constexpr int kLM002 = 6008;
@@ -55,22 +63,10 @@ void AddPlaneStep(CTimeTable& table, int step, const char* text, const CI2Matrix
     table.AddEintrag(step, label);
 }
 
-bool IsBuilt(int id)
+// The one-plane operation runs SUSAN for the diffusion id.
+bool IsBuilt(int id, Form form)
 {
-    switch (id) {
-    case kKrmGlt002:
-    case kEdgePreserving:
-    case kLM000:
-    case kLM001:
-    case kLM002:
-    case kLM003:
-    case kLM010:
-    case kLM013:
-    case kLM003A:
-    case kLM003B:
-    case kLM003C: return true;
-    default: return false;
-    }
+    return id != kDiffusion || form == Form::Plane;
 }
 
 }  // namespace
@@ -136,6 +132,46 @@ static int RunEdgePreserving(HalmoInterpolationsInterface1& hi, Form form, CBere
     }
 }
 
+// The interface's own SUSAN filter on the region of each plane; a refusal
+// (region, sizes, tables) is passed on as -1.
+static int RunSusan(HalmoInterpolationsInterface1& hi, Form form, CBereich_Offset* region, CI2Matrix* const in[3],
+                    CI2Matrix* const out[3])
+{
+    CNoisefilterSUSAN& filter = hi.NoisefilterSUSAN;
+    if (form == Form::Mosaic)
+        return filter.WorkBM(region, in[0], out[0]) == 0 ? 0 : kRefused;
+    for (int i = 0; i < (form == Form::Planes ? 3 : 1); ++i)
+        if (filter.WorkCI(region, in[i], out[i]) != 0)
+            return kRefused;
+    return 0;
+}
+
+// SUSAN on green alone: red and blue keep their differences to green,
+// rebuilt on the filtered green within 0 ... max grey.
+static int RunSusanOnGreen(HalmoInterpolationsInterface1& hi, CBereich_Offset* region, CI2Matrix* const in[3],
+                           CI2Matrix* const out[3])
+{
+    const int created = hi.CreateGruenHilfsbild(region);
+    if (created != 0)
+        return created;
+    CI2Matrix* green = &hi.HilfsbildGruen;
+    int result = 0;
+    // Inside the in-place operation the green input is the helper plane.
+    if (BVA_CopyMatrix(region, in[0], out[0]) != 0 || (in[1] != green && BVA_CopyMatrix(region, in[1], green) != 0) ||
+        BVA_CopyMatrix(region, in[2], out[2]) != 0) {
+        result = kRefused;
+    } else {
+        const int maxGrey = hi.Blocks[HalmoInterpolationsInterface1::kAllgemein].Ints[0];
+        FarbDifferenzenPur(&hi.Hilfsbereich, out[0], green, out[2], maxGrey);
+        if (hi.NoisefilterSUSAN.WorkCI(&hi.Hilfsbereich, green, out[1]) != 0)
+            result = kRefused;
+        else
+            FarbSummenPurMitGrenze(&hi.Hilfsbereich, out[0], out[1], out[2], maxGrey);
+    }
+    hi.DeleteHilfsbilder();
+    return result;
+}
+
 // A locally adaptive filter set up from the noise block, the general block
 // and, where it scales by the local brightness, the shared root tables.
 template <typename Filter, typename Body>
@@ -160,12 +196,14 @@ static int RunNoiseFilter(HalmoInterpolationsInterface1& hi, int id, Form form, 
         if (!darkroom::IsPlane(in[i]) || !darkroom::IsPlane(out[i]))
             return kRefused;
     const auto run = [&](auto& filter) { return RunFilter(hi, filter, form, region, in, out); };
-    switch (id) {
-    case kKrmGlt002: {
-        RauschfilterKrmGlt002 filter;
+    const auto curvature = [&](auto filter) {
         filter.SetParameter(hi.Blocks[Block::kNoisefilter].Ints, hi.Blocks[Block::kNoisefilter].Doubles);
         return run(filter);
-    }
+    };
+    switch (id) {
+    case kKrmGlt000: return curvature(RauschfilterKrmGlt000());
+    case kKrmGlt001: return curvature(RauschfilterKrmGlt001());
+    case kKrmGlt002: return curvature(RauschfilterKrmGlt002());
     case kEdgePreserving: return RunEdgePreserving(hi, form, region, in, out);
     case kLM000: return WithLocalMeanFilter<RauschfilterLM000>(hi, run);
     case kLM001: return WithLocalMeanFilter<RauschfilterLM001>(hi, run);
@@ -176,7 +214,14 @@ static int RunNoiseFilter(HalmoInterpolationsInterface1& hi, int id, Form form, 
     case kLM003A: return WithLocalMeanFilter<RauschfilterLM003A>(hi, run);
     case kLM003B: return WithLocalMeanFilter<RauschfilterLM003B>(hi, run);
     case kLM003C: return WithLocalMeanFilter<RauschfilterLM003C>(hi, run);
-    default: return kOperationNotBuilt;
+    case kSusanOnGreen:
+        if (form == Form::Planes)
+            return RunSusanOnGreen(hi, region, in, out);
+        return RunSusan(hi, form, region, in, out);
+    default:
+        if (!IsBuilt(id, form))
+            return kOperationNotBuilt;
+        return RunSusan(hi, form, region, in, out);
     }
 }
 
@@ -206,7 +251,7 @@ static int RegionFrame(HalmoInterpolationsInterface1& hi, bool mayNest, CBereich
 
 int HalmoInterpolationsInterface1::RauschFilterBM(int id, CBereich_Offset* region, CI2Matrix* in, CI2Matrix* out)
 {
-    if (!IsBuilt(id))
+    if (!IsBuilt(id, Form::Mosaic))
         return kOperationNotBuilt;
     CI2Matrix* const ins[3] = {in, nullptr, nullptr};
     CI2Matrix* const outs[3] = {out, nullptr, nullptr};
@@ -216,8 +261,6 @@ int HalmoInterpolationsInterface1::RauschFilterBM(int id, CBereich_Offset* regio
 
 int HalmoInterpolationsInterface1::RauschFilter(int id, CBereich_Offset* region, CI2Matrix* in, CI2Matrix* out)
 {
-    if (!IsBuilt(id))
-        return kOperationNotBuilt;
     CI2Matrix* const ins[3] = {in, nullptr, nullptr};
     CI2Matrix* const outs[3] = {out, nullptr, nullptr};
     return RegionFrame(*this, false, region,
@@ -229,7 +272,7 @@ int HalmoInterpolationsInterface1::RauschFilter(int id, CBereich_Offset* region,
 {
     if (id < 0)
         id = Blocks[kProcessing].Ints[kDefaultNoiseIndex];
-    if (!IsBuilt(id))
+    if (!IsBuilt(id, Form::Planes))
         return kOperationNotBuilt;
     CI2Matrix* const ins[3] = {r, g, b};
     CI2Matrix* const outs[3] = {outR, outG, outB};
@@ -281,8 +324,6 @@ int HalmoInterpolationsInterface1::RauschFilter(int id, CI2Matrix* plane)
 {
     if (id < 0)
         id = Blocks[kProcessing].Ints[kDefaultNoiseIndex];
-    if (!IsBuilt(id))
-        return kOperationNotBuilt;
     CI2Matrix* const planes[3] = {plane, nullptr, nullptr};
     return InPlaceFrame(*this, id, planes, 1,
                         [&] { return RauschFilter(id, &Hilfsbereich, &HilfsbildRot, plane); });
@@ -292,7 +333,7 @@ int HalmoInterpolationsInterface1::RauschFilter(int id, CI2Matrix* r, CI2Matrix*
 {
     if (id < 0)
         id = Blocks[kProcessing].Ints[kDefaultNoiseIndex];
-    if (!IsBuilt(id))
+    if (!IsBuilt(id, Form::Planes))
         return kOperationNotBuilt;
     CI2Matrix* const planes[3] = {r, g, b};
     return InPlaceFrame(*this, id, planes, 3, [&] {

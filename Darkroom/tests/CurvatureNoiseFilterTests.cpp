@@ -312,9 +312,13 @@ TEST(CurvatureNoiseFilter, OtherIdsAndBadRegionsLeaveEverythingAlone)
     region.Init2(10, 10, 13, 13, 0);  // leaves the image
     EXPECT_EQ(hi.RauschFilter(kKrmGlt, &region, image.view(), out.view()), -1);
     EXPECT_EQ(out.pixels(), std::vector<unsigned short>(16, 3));
-    EXPECT_EQ(hi.RauschFilter(6099, &region, image.view(), out.view()), kOperationNotBuilt);
-    // A negative id takes the default of the processing block.
-    hi.Blocks[HalmoInterpolationsInterface1::kProcessing].Ints[1] = 6099;
+    // An id without a filter of its own runs SUSAN, which refuses the
+    // region as well.
+    EXPECT_EQ(hi.RauschFilter(6099, &region, image.view(), out.view()), -1);
+    EXPECT_EQ(out.pixels(), std::vector<unsigned short>(16, 3));
+    // The diffusion filter is not in the library yet on a mosaic or three
+    // planes; a negative id takes the default of the processing block.
+    EXPECT_EQ(hi.RauschFilterBM(6006, &region, image.view(), out.view()), kOperationNotBuilt);
+    hi.Blocks[HalmoInterpolationsInterface1::kProcessing].Ints[1] = 6006;
     EXPECT_EQ(hi.RauschFilter(-1, image.view(), image.view(), image.view()), kOperationNotBuilt);
-    EXPECT_EQ(hi.RauschFilterBM(-1, &region, image.view(), out.view()), kOperationNotBuilt);
 }

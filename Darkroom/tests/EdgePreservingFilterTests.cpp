@@ -70,15 +70,8 @@ TEST(EdgePreservingFilter, LowersNoiseAndKeepsEdgesInEveryForm)
             out.emplace_back(kRows, kColumns);
         }
         const std::vector<Plane> original(in.begin(), in.end());
-        int result = 0;
-        if (form == 0)
-            result = hi.RauschFilter(6002, &region, in[0].view(), out[0].view());
-        else if (form == 1)
-            result = hi.RauschFilterBM(6002, &region, in[0].view(), out[0].view());
-        else
-            result = hi.RauschFilter(6002, &region, in[0].view(), in[1].view(), in[2].view(), out[0].view(),
-                                     out[1].view(), out[2].view());
-        ASSERT_EQ(result, 0);
+        const auto kind = static_cast<darkroom_test::NoiseForm>(form);
+        ASSERT_EQ(darkroom_test::RunNoiseOperation(hi, 6002, kind, &region, in, out), 0);
         for (int i = 0; i < (form == 2 ? 3 : 1); ++i) {
             EXPECT_LT(Deviation(out[i], 2, 46, 2, 20), 0.7 * Deviation(original[i], 2, 46, 2, 20));
             EXPECT_LT(Deviation(out[i], 2, 46, 28, 46), 0.7 * Deviation(original[i], 2, 46, 28, 46));

@@ -188,13 +188,10 @@ TEST(LocalMeanNoiseFilter, EveryVariantLowersNoiseAndKeepsEdges)
             CBereich_Offset region;
             region.Init2(0, 0, kRows - 1, kColumns - 1, 0);
             const auto run = [&](std::vector<Plane>& in, std::vector<Plane>& out) {
-                switch (form) {
-                case Form::Plane: return hi.RauschFilter(v.id, &region, in[0].view(), out[0].view());
-                case Form::Mosaic: return hi.RauschFilterBM(v.id, &region, in[0].view(), out[0].view());
-                default:
-                    return hi.RauschFilter(v.id, &region, in[0].view(), in[1].view(), in[2].view(), out[0].view(),
-                                           out[1].view(), out[2].view());
-                }
+                const auto kind = form == Form::Plane    ? darkroom_test::NoiseForm::Plane
+                                  : form == Form::Mosaic ? darkroom_test::NoiseForm::Mosaic
+                                                         : darkroom_test::NoiseForm::Planes;
+                return darkroom_test::RunNoiseOperation(hi, v.id, kind, &region, in, out);
             };
             const int planes = form == Form::Planes ? 3 : 1;
             const std::vector<int> ints = NoiseBlock(1, 1, v.threshold);

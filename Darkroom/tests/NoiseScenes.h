@@ -2,10 +2,12 @@
 // the spread and mean of a part of a plane.
 #pragma once
 
+#include "HalmoInterpolationsInterface.h"
 #include "TestImages.h"
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 namespace darkroom_test {
 
@@ -41,6 +43,28 @@ inline double ColumnMean(const Plane& p, int c, int r0, int r1)
     for (int r = r0; r < r1; ++r)
         sum += p.at(r, c);
     return sum / (r1 - r0);
+}
+
+// The forms of the interface's noise operations on a region.
+enum class NoiseForm
+{
+    Plane,
+    Mosaic,
+    Planes
+};
+
+// Runs the region operation of the form with the first (or all three)
+// input and output planes.
+inline int RunNoiseOperation(HalmoInterpolationsInterface& hi, int id, NoiseForm form, CBereich_Offset* region,
+                             std::vector<Plane>& in, std::vector<Plane>& out)
+{
+    switch (form) {
+    case NoiseForm::Plane: return hi.RauschFilter(id, region, in[0].view(), out[0].view());
+    case NoiseForm::Mosaic: return hi.RauschFilterBM(id, region, in[0].view(), out[0].view());
+    default:
+        return hi.RauschFilter(id, region, in[0].view(), in[1].view(), in[2].view(), out[0].view(), out[1].view(),
+                               out[2].view());
+    }
 }
 
 }  // namespace darkroom_test
