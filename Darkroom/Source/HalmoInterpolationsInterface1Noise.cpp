@@ -3,12 +3,11 @@
 // filter (id 6002), the locally adaptive filters (6005, 6007 ... 6011, 6019
 // ... 6021), the curvature filters (6016 ... 6018) and, for 6003, 6004 and
 // every id without a filter of its own, the SUSAN filter (6004 on three
-// planes filters green alone and keeps the colour differences). The
-// diffusion filter (6006 on a mosaic or three planes) is not in the library
-// yet and returns kOperationNotBuilt without touching anything.
+// planes filters green alone and keeps the colour differences); the
+// diffusion filter (6006) on a mosaic or three planes.
+#include "ADProcessing001.h"
 #include "BVAlgorithmen0.h"
 #include "CTimeTable.h"
-#include "DarkroomPending.h"
 #include "HalmoInterpolationsInterface1.h"
 #include "FarbDifferenzen.h"
 #include "ImageChecks.h"
@@ -63,11 +62,6 @@ void AddPlaneStep(CTimeTable& table, int step, const char* text, const CI2Matrix
     table.AddEintrag(step, label);
 }
 
-// The one-plane operation runs SUSAN for the diffusion id.
-bool IsBuilt(int id, Form form)
-{
-    return id != kDiffusion || form == Form::Plane;
-}
 
 }  // namespace
 
@@ -172,6 +166,29 @@ static int RunSusanOnGreen(HalmoInterpolationsInterface1& hi, CBereich_Offset* r
     return result;
 }
 
+// The diffusion filter, built for the call: the region of each input is
+// copied into its output, which is filtered in place with the progress
+// function registered with the interface.
+static int RunDiffusion(HalmoInterpolationsInterface1& hi, Form form, CBereich_Offset* region, CI2Matrix* const in[3],
+                        CI2Matrix* const out[3])
+{
+    using Block = HalmoInterpolationsInterface1;
+    ADProcessing001 filter;
+    filter.SetParameter(hi.Blocks[Block::kNoisefilter].Ints, hi.Blocks[Block::kNoisefilter].Doubles);
+    if (filter.SetParameter0(region, hi.Blocks[Block::kAllgemein].Ints[0]) != 0)
+        return kRefused;
+    hi.Ueberwachung.ResetCounter();
+    hi.Ueberwachung.UnitsTotal = filter.GetMaxSendCount(region, in[0]);
+    for (int i = 0; i < (form == Form::Planes ? 3 : 1); ++i)
+        if (BVA_CopyMatrix(region, in[i], out[i]) != 0)
+            return kRefused;
+    const ADProcessing001::Progress progress = hi.Ueberwachung.Callback1;
+    const int result = form == Form::Mosaic ? filter.ExecuteADDenoiseFilterBayer(out[0], progress)
+                                            : filter.ExecuteADDenoiseFilter(out[0], out[1], out[2], progress);
+    hi.Ueberwachung.CompleteMonitoring();
+    return result;
+}
+
 // A locally adaptive filter set up from the noise block, the general block
 // and, where it scales by the local brightness, the shared root tables.
 template <typename Filter, typename Body>
@@ -218,10 +235,11 @@ static int RunNoiseFilter(HalmoInterpolationsInterface1& hi, int id, Form form, 
         if (form == Form::Planes)
             return RunSusanOnGreen(hi, region, in, out);
         return RunSusan(hi, form, region, in, out);
-    default:
-        if (!IsBuilt(id, form))
-            return kOperationNotBuilt;
+    case kDiffusion:
+        if (form != Form::Plane)
+            return RunDiffusion(hi, form, region, in, out);
         return RunSusan(hi, form, region, in, out);
+    default: return RunSusan(hi, form, region, in, out);
     }
 }
 
@@ -251,8 +269,6 @@ static int RegionFrame(HalmoInterpolationsInterface1& hi, bool mayNest, CBereich
 
 int HalmoInterpolationsInterface1::RauschFilterBM(int id, CBereich_Offset* region, CI2Matrix* in, CI2Matrix* out)
 {
-    if (!IsBuilt(id, Form::Mosaic))
-        return kOperationNotBuilt;
     CI2Matrix* const ins[3] = {in, nullptr, nullptr};
     CI2Matrix* const outs[3] = {out, nullptr, nullptr};
     return RegionFrame(*this, false, region,
@@ -272,8 +288,6 @@ int HalmoInterpolationsInterface1::RauschFilter(int id, CBereich_Offset* region,
 {
     if (id < 0)
         id = Blocks[kProcessing].Ints[kDefaultNoiseIndex];
-    if (!IsBuilt(id, Form::Planes))
-        return kOperationNotBuilt;
     CI2Matrix* const ins[3] = {r, g, b};
     CI2Matrix* const outs[3] = {outR, outG, outB};
     return RegionFrame(*this, true, region,
@@ -333,8 +347,6 @@ int HalmoInterpolationsInterface1::RauschFilter(int id, CI2Matrix* r, CI2Matrix*
 {
     if (id < 0)
         id = Blocks[kProcessing].Ints[kDefaultNoiseIndex];
-    if (!IsBuilt(id, Form::Planes))
-        return kOperationNotBuilt;
     CI2Matrix* const planes[3] = {r, g, b};
     return InPlaceFrame(*this, id, planes, 3, [&] {
         return RauschFilter(id, &Hilfsbereich, &HilfsbildRot, &HilfsbildGruen, &HilfsbildBlau, r, g, b);

@@ -2,7 +2,6 @@
 #include "BVAlgorithmen0.h"
 #include "CKrmGltFilter000.h"
 #include "CTimeTable.h"
-#include "DarkroomPending.h"
 #include "HalmoInterpolationsInterface1.h"
 #include "NoiseScenes.h"
 #include "RauschfilterKrmGlt000.h"
@@ -303,7 +302,7 @@ TEST(CurvatureNoiseFilter, InterfaceRunsTheRegionAndInPlaceOperations)
     EXPECT_FALSE(hi.OperationLaeuft);
 }
 
-TEST(CurvatureNoiseFilter, OtherIdsAndBadRegionsLeaveEverythingAlone)
+TEST(CurvatureNoiseFilter, BadRegionsLeaveEverythingAloneWhateverTheId)
 {
     std::unique_ptr<HalmoInterpolationsInterface> owner(CreateHalmoInterpolationsInterface(16383));
     auto& hi = static_cast<HalmoInterpolationsInterface1&>(*owner);
@@ -316,9 +315,7 @@ TEST(CurvatureNoiseFilter, OtherIdsAndBadRegionsLeaveEverythingAlone)
     // region as well.
     EXPECT_EQ(hi.RauschFilter(6099, &region, image.view(), out.view()), -1);
     EXPECT_EQ(out.pixels(), std::vector<unsigned short>(16, 3));
-    // The diffusion filter is not in the library yet on a mosaic or three
-    // planes; a negative id takes the default of the processing block.
-    EXPECT_EQ(hi.RauschFilterBM(6006, &region, image.view(), out.view()), kOperationNotBuilt);
-    hi.Blocks[HalmoInterpolationsInterface1::kProcessing].Ints[1] = 6006;
-    EXPECT_EQ(hi.RauschFilter(-1, image.view(), image.view(), image.view()), kOperationNotBuilt);
+    // The diffusion filter copies the region first, which is refused too.
+    EXPECT_EQ(hi.RauschFilterBM(6006, &region, image.view(), out.view()), -1);
+    EXPECT_EQ(out.pixels(), std::vector<unsigned short>(16, 3));
 }
