@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -165,4 +166,27 @@ TEST(EdgePreservingFilter, RefusesWithoutWriting)
     EXPECT_EQ(p, 0.05);
     EXPECT_EQ(factor, 2.0);
     EXPECT_TRUE(type);
+}
+
+// Next to an edge (M > 0 on a flat pixel) mode 2 takes the connected mean,
+// mode 0 only at the first filtered pixel of a row and keeps the input
+// elsewhere.
+TEST(EdgePreservingFilter, ModeZeroKeepsPixelsNextToEdges)
+{
+    Plane in(20, 24);
+    std::mt19937 generator(12);
+    std::uniform_int_distribution<int> noise(-3, 3);
+    for (int r = 0; r < 20; ++r)
+        for (int c = 0; c < 24; ++c)
+            in.at(r, c) = static_cast<unsigned short>((c < 12 ? 1000 : 2000) + noise(generator));
+    CNoisefilterHALMO filter;
+    const Plane connected = Filtered(filter, in);
+    filter.Modus = 0;
+    const Plane kept = Filtered(filter, in);
+    int changed = 0;
+    for (int r = 2; r < 18; ++r) {
+        EXPECT_EQ(kept.at(r, 10), in.at(r, 10)) << r;
+        changed += connected.at(r, 10) != in.at(r, 10) ? 1 : 0;
+    }
+    EXPECT_GT(changed, 8);
 }
