@@ -707,6 +707,12 @@ int CNoisefilterSUSAN1::TableOf(int colour, int value) const
 
 int CNoisefilterSUSAN1::WorkBM(CBereich_Offset* area, CI2Matrix* in, CI2Matrix* out)
 {
+    // A new max grey (through the base's SetParameter) rebuilds the tables,
+    // so that they cover the values they are indexed with.
+    if (tableMaxGrey_ != MaxGrau) {
+        GenerateGrayValueLUTArray();
+        GenerateSigmaLUT();
+    }
     if (greyTables_.empty() || noiseTables_[0].empty() || !area || area->RotOffset < 0 || area->RotOffset > 3)
         return 1;
     const int offset = area->RotOffset;

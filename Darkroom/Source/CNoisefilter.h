@@ -149,8 +149,8 @@ protected:
 // The SUSAN filter of mosaics with a grey width that follows the signal:
 // each pixel looks up, by its own value and its colour (from the area's red
 // offset), which of 40 grey tables (sigma 5, 10, ... 200) weighs its
-// neighbours; the sums are double precision. The tables keep the max grey
-// of construction.
+// neighbours; the sums are double precision. The tables follow the max
+// grey: a run after a change of it rebuilds them.
 class DARKROOM_EXPORT CNoisefilterSUSAN1 : public CNoisefilterSUSAN
 {
 public:
