@@ -142,56 +142,6 @@ int HalmoInterpolationsInterface1::GetMaxBMIPlusRand(int)
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::HighframeInterpolationC(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX282AQ_8s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX282AQ_2s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX285AQ_4s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX629CQZ_2_10(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX629CQZ_4_10(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX629CQZ_4_20(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationC_EOTR_4s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationC_EOTR_4s1(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX629CQZ_pur(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::HighframeInterpolation1(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
                                                            CI2Matrix*)
 {
