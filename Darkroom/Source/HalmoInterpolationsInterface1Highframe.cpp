@@ -82,3 +82,73 @@ int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX629CQZ_pur(int, CB
 {
     return Summarise<HFCreate008>(*this, region, source, target);
 }
+
+// The highframe demosaic of a region without its border: the object of the
+// id, chosen by the period that the mode's operation last wrote into the
+// family's objects, demosaics the region; 0, or -1 when the object refused
+// its arguments without writing.
+namespace {
+
+constexpr int kPlainPeriod = 12;
+
+int CoreResult(int interpolated)
+{
+    return interpolated < 0 ? interpolated : 0;
+}
+
+}  // namespace
+
+int HalmoInterpolationsInterface1::HighframeInterpolation1OhneRand(int id, CBereich_Offset* region, CI2Matrix* raw,
+                                                                   CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
+{
+    HFFarbinterpolationA000* object = &HFA003;
+    switch (id) {
+    case 3002:
+        object = HFA001.Periode == kPlainPeriod ? static_cast<HFFarbinterpolationA000*>(&HF001) : &HFA001;
+        break;
+    case 3003:
+        object = &HFA001;
+        break;
+    case 3004:
+        object = &HFA002;
+        break;
+    default:
+        break;
+    }
+    return RunGuarded(OperationLaeuft, [&] { return CoreResult(object->Interpolate(region, raw, r, g, b)); });
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation2OhneRand(int id, CBereich_Offset* region, CI2Matrix* raw,
+                                                                   CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
+{
+    HFFarbinterpolationA000* object = &HFB008;
+    switch (id) {
+    case 3008:
+        object = HFB001.Periode == kPlainPeriod ? static_cast<HFFarbinterpolationA000*>(&HF007) : &HFB001;
+        break;
+    case 3009:
+        object = &HFB001;
+        break;
+    case 3010:
+        object = &HFB002;
+        break;
+    case 3011:
+        object = &HFB004;
+        break;
+    case 3012:
+        object = &HFB006;
+        break;
+    case 3013:
+        object = &HFB007;
+        break;
+    default:
+        break;
+    }
+    return RunGuarded(OperationLaeuft, [&] { return CoreResult(object->Interpolate(region, raw, r, g, b)); });
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolationGrau2OhneRand(int, CBereich_Offset* region, CI2Matrix* raw,
+                                                                       CI2Matrix* plane)
+{
+    return RunGuarded(OperationLaeuft, [&] { return CoreResult(HFB001.InterpolateGrau(region, raw, plane)); });
+}

@@ -319,12 +319,6 @@ int HalmoInterpolationsInterface1::BlemishKorrekturRand(int, int, CI2Matrix*, CB
 }
 
 
-int HalmoInterpolationsInterface1::HighframeInterpolation1OhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                   CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::HighframeInterpolation1MitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
                                                                   CI2Matrix*, CI2Matrix*)
 {
@@ -333,12 +327,6 @@ int HalmoInterpolationsInterface1::HighframeInterpolation1MitRand(int, CBereich_
 
 int HalmoInterpolationsInterface1::HighframeInterpolation1Rand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
                                                                CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation2OhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                   CI2Matrix*, CI2Matrix*)
 {
     return kOperationNotBuilt;
 }
@@ -369,11 +357,6 @@ int HalmoInterpolationsInterface1::HighframeInterpolation2xMitRand(int, CBereich
 
 int HalmoInterpolationsInterface1::HighframeInterpolation2xRand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
                                                                 CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationGrau2OhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
 {
     return kOperationNotBuilt;
 }
