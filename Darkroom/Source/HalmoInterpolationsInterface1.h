@@ -425,6 +425,9 @@ private:
                         CI2Matrix* b);
     void ReleaseRGBDynamik();
     void ReleaseToneMapping();
+    // Runs a binning reconstruction on the binned image or its smoothed copy.
+    template <typename Reconstruct>
+    int WithBinningImage(CI2Matrix* binned, Reconstruct&& reconstruct);
     // The highframe demosaic object of an id, or null.
     HFFarbinterpolationA000* Highframe(int id);
     // The progress counter of the sieve moire filter of an id, or null.

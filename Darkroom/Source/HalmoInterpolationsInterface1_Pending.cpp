@@ -232,32 +232,6 @@ int HalmoInterpolationsInterface1::HighframeInterpolationGrau2_ICX285AQ_4s(int, 
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::BinningInterpolation(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BinningInterpolationOhneSubsampling(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                                       CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BinningReconstruction(int, int, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BinningCreate(int, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BinningSubsampling(int, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::BinningActivateBlemishKorrektur(CBlemishPixel2*)
 {
     return kOperationNotBuilt;
