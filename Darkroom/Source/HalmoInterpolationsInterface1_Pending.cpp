@@ -243,12 +243,6 @@ int HalmoInterpolationsInterface1::SiebMoireFilter(int, CBereich_Offset*, CI2Mat
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::BandpassMoireFilter(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                       CI2Matrix*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::SigmaMoireFilter(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
                                                     CI2Matrix*)
 {
