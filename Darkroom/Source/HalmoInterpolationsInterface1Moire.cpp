@@ -68,3 +68,63 @@ int HalmoInterpolationsInterface1::BandpassMoireFilter(int id, CBereich_Offset* 
         OperationLaeuft = false;
     return result;
 }
+
+// The sieve moire filter of an id: the interface's own objects; outside the
+// demosaic the run's progress is set up first. The filter's result, or the
+// int thrown inside (3 when its callback stopped it).
+int HalmoInterpolationsInterface1::SiebMoireFilter(int id, CBereich_Offset* region, CI2Matrix* inRed,
+                                                   CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
+                                                   CI2Matrix* outGreen, CI2Matrix* outBlue)
+{
+    RGBMoireFilter002* filter = &SiebMoire006;
+    switch (id) {
+    case 4003: filter = &SiebMoire002; break;
+    case 4004: filter = &SiebMoire003; break;
+    case 4006: filter = &SiebMoire005; break;
+    case 4008: filter = &SiebMoire007; break;
+    default: break;
+    }
+    try {
+        if (!DemosaicLaeuft)
+            InitZeitManagement(id, 0, 0, 0, GetMaxSendCount(id, region, inRed));
+        return filter->Korrektur(region, inRed, inGreen, inBlue, outRed, outGreen, outBlue);
+    } catch (int code) {
+        return code;
+    }
+}
+
+int HalmoInterpolationsInterface1::CreateAntiMoireBildStrukturen(CBereich_Offset* region, CI2Matrix* plane)
+{
+    if (!region || !plane || plane->Rows < 0 || plane->Columns < 0)
+        return -1;
+    DeleteAntiMoireBildStrukturen();
+    for (CI2Matrix* helper : {&HilfsbildRot, &HilfsbildGruen, &HilfsbildBlau})
+        if (CreateHilfsbild(*helper, plane->Columns, plane->Rows) != 0)
+            return 2;
+    const int offset = region->RotOffset;
+    Hilfsbereich.KeepPosition = region->KeepPosition;
+    SetHilfsbereich(plane->Columns, plane->Rows);
+    // The red offset re-based to the region's first pixel.
+    Hilfsbereich.RotOffset = ((offset & 1) ^ (region->FirstColumn & 1)) |
+                             ((((offset >> 1) & 1) ^ (region->FirstRow & 1)) << 1);
+    return 0;
+}
+
+int HalmoInterpolationsInterface1::DeleteAntiMoireBildStrukturen()
+{
+    for (CI2Matrix* helper : {&HilfsbildRot, &HilfsbildGruen, &HilfsbildBlau}) {
+        helper->Clear();
+        helper->Rows = 0;
+        helper->Columns = 0;
+    }
+    return 0;
+}
+
+int HalmoInterpolationsInterface1::AddSiebMoireZeittabelle(CTimeTable* table)
+{
+    if (!table)
+        return -1;
+    if (CTimeTable* own = SiebMoire006.GetZeitTabelle())
+        table->AddTimeTable(own);
+    return 0;
+}

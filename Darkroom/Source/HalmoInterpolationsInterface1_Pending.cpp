@@ -237,12 +237,6 @@ int HalmoInterpolationsInterface1::BinningActivateBlemishKorrektur(CBlemishPixel
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::SiebMoireFilter(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                   CI2Matrix*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::SigmaMoireFilter(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
                                                     CI2Matrix*)
 {
@@ -338,25 +332,6 @@ int HalmoInterpolationsInterface1::HighframeInterpolationGrau2Rand(int, int, CBe
 {
     return kOperationNotBuilt;
 }
-
-int HalmoInterpolationsInterface1::CreateAntiMoireBildStrukturen(CBereich_Offset*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::DeleteAntiMoireBildStrukturen()
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::AddSiebMoireZeittabelle(CTimeTable*)
-{
-    return kOperationNotBuilt;
-}
-
-
-
-
 
 int HalmoInterpolationsInterface1::GetMaxSendCountBlemish(int, CI2Matrix*, CBlemishPixel2*)
 {
