@@ -69,7 +69,9 @@ void TKLink::Walk(Side side, Visit visit)
 {
     // Holds this link and each visited one while it is called, so that a
     // release made by a callee cannot delete them under the walk. A link that
-    // had no hold gets its count back without the deleting release.
+    // had no hold gets its count back without the deleting release, through
+    // TKObject's own hook: a subclass's UnlockSelf gives back its monitor's
+    // resources, which the walk never took.
     const bool selfHeld = AddHold() > 0;
     for (std::uint32_t index = 0;;) {
         TKLink* batch[kWalkChunk];
@@ -95,13 +97,13 @@ void TKLink::Walk(Side side, Visit visit)
             if (held[k])
                 batch[k]->Release();
             else
-                batch[k]->UnlockSelf();
+                batch[k]->TKObject::UnlockSelf();
         }
     }
     if (selfHeld)
         Release();
     else
-        UnlockSelf();
+        TKObject::UnlockSelf();
 }
 
 void TKLink::SetAltered()

@@ -57,6 +57,9 @@ public:
     void PrintInputList();
     void PrintOutputList();
     std::uint32_t GetOutputCapacity() const;
+    // A name for diagnostics, set by subclasses (not copied; null until set).
+    void SetDiagnosticName(const char* name) { mDiagnosticName = name; }
+    const char* GetDiagnosticName() const { return mDiagnosticName; }
 
     static void SetDiagnosticInfoCallback(void (*callback)(const TKLink*, std::uint32_t));
 
@@ -78,4 +81,5 @@ private:
     TKLink** mSlots;
     std::int32_t mSleepDepth;
     mutable TKCriticalSection mLinkLock;
+    const char* mDiagnosticName = nullptr;
 };

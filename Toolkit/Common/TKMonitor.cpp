@@ -10,8 +10,16 @@ TKMonitorRep::TKMonitorRep(const TKMonitorRep&) : mCount(0) {}
 int TKMonitorRep::Lock(const TKMonitor* monitor) const
 {
     TKCriticalSectionAutoBlock guard(mCountLock);
-    if (mCount < kMaxCount && mCount++ == 0)
-        monitor->LockSelf();
+    if (mCount < kMaxCount && mCount++ == 0) {
+        // A LockSelf that fails leaves no holder behind, so that the next
+        // taker tries again.
+        try {
+            monitor->LockSelf();
+        } catch (...) {
+            --mCount;
+            throw;
+        }
+    }
     return 0;
 }
 

@@ -19,7 +19,8 @@ public:
     TKMonitorRep& operator=(const TKMonitorRep&) = delete;
 
     // Adds a holder (the count stops at 4,294,967,295); the first calls the
-    // monitor's LockSelf. Answers 0.
+    // monitor's LockSelf, and when that throws the holder is taken off again
+    // before the exception passes on. Answers 0.
     int Lock(const TKMonitor* monitor) const;
     // Takes a holder off; at 0 (also when already 0) calls UnlockSelf.
     void Unlock(const TKMonitor* monitor) const;

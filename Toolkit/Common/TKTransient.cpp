@@ -59,3 +59,9 @@ void TKTransient::PurgeBuffer()
     mHandle = nullptr;
     mLocked = nullptr;
 }
+
+void TKTransient::MarkStale()
+{
+    TKCriticalSectionAutoBlock guard(mLock);
+    mRestore = true;
+}

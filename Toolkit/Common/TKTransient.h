@@ -32,6 +32,8 @@ public:
     void UnlockBuffer() const;
     // Drops the buffer; the next LockBuffer makes and refills a new one.
     void PurgeBuffer();
+    // Keeps the buffer but refills it at the next LockBuffer.
+    void MarkStale();
 
 private:
     mutable Handle mHandle;

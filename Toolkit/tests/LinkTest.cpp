@@ -54,7 +54,15 @@ class Counted : public TKMonitor {
 public:
     mutable int locks = 0;
     mutable int unlocks = 0;
-    void LockSelf() const override { ++locks; }
+    mutable bool failNext = false;
+    void LockSelf() const override
+    {
+        ++locks;
+        if (failNext) {
+            failNext = false;
+            throw std::runtime_error("lock failed");
+        }
+    }
     void UnlockSelf() const override { ++unlocks; }
 };
 
@@ -75,6 +83,18 @@ TEST(TKMonitor, FirstHolderLocksAndLastUnlocksWithoutExcludingAnyone)
     monitor.ReadUnlock();
     EXPECT_EQ(monitor.GetHolderCount(), 0U);
     EXPECT_EQ(monitor.unlocks, 2);
+}
+
+TEST(TKMonitor, FailedFirstLockLeavesNoHolder)
+{
+    Counted monitor;
+    monitor.failNext = true;
+    EXPECT_THROW(monitor.ReadLock(), std::runtime_error);
+    EXPECT_EQ(monitor.GetHolderCount(), 0U);
+    EXPECT_EQ(monitor.ReadLock(), 0);
+    EXPECT_EQ(monitor.locks, 2);
+    monitor.ReadUnlock();
+    EXPECT_EQ(monitor.unlocks, 1);
 }
 
 TEST(TKObject, HoldsThroughItsMonitorAndReleasesToDeletion)
@@ -117,6 +137,9 @@ TEST(TKLink, ConnectingAnInputHoldsItAndTellsTheUserOnce)
     EXPECT_EQ(user.GetInputIndex(&a), TKLink::kNoInput);
     EXPECT_THROW(user.GetInputLink(1), std::out_of_range);
     EXPECT_THROW(user.SetInputLink(&a, 1), std::out_of_range);
+    EXPECT_EQ(a.GetDiagnosticName(), nullptr);
+    a.SetDiagnosticName("Node");
+    EXPECT_STREQ(a.GetDiagnosticName(), "Node");
 }
 
 TEST(TKLink, LinkUsedInTwoSlotsIsListedTwiceAndTellsTheUserTwice)
@@ -174,6 +197,29 @@ TEST(TKLink, ChangesDuringSleepBecomeOneChange)
     EXPECT_EQ(user.changes.load(), 1);
     a.Sleep(false); // unbalanced: nothing happens
     EXPECT_EQ(user.changes.load(), 1);
+}
+
+TEST(TKLink, WalkGivesBackItsHoldWithoutTheSubclassHook)
+{
+    // A link whose monitor hooks hold a resource: the walk must not touch it.
+    class Guarded : public Node {
+    public:
+        Guarded() : Node(1) {}
+        void UnlockSelf() const override
+        {
+            ++unlocks;
+            Node::UnlockSelf();
+        }
+        mutable std::atomic<int> unlocks{0};
+    };
+    Node source(0);
+    Guarded user;
+    user.SetInputLink(&source, 0);
+    source.SetAltered();
+    user.SignalToInput(0, nullptr);
+    EXPECT_EQ(user.unlocks.load(), 0);
+    EXPECT_EQ(user.GetHoldCount(), 0U);
+    EXPECT_EQ(user.changes.load(), 2);
 }
 
 TEST(TKLink, ChangeRunsDownEveryPath)

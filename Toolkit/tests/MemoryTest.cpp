@@ -126,6 +126,21 @@ TEST(TKTransient, RefillsOnlyAfterPurge)
     EXPECT_EQ(pattern.restores, 2);
 }
 
+TEST(TKTransient, StaleBufferIsRefilledInPlaceAtTheNextLock)
+{
+    Pattern pattern;
+    char* const a = pattern.LockBuffer();
+    a[0] = 99;
+    pattern.UnlockBuffer();
+    pattern.MarkStale();
+    char* const b = pattern.LockBuffer();
+    EXPECT_EQ(pattern.restores, 2);
+    EXPECT_EQ(b[0], 0);
+    pattern.UnlockBuffer();
+    pattern.LockBuffer();
+    EXPECT_EQ(pattern.restores, 2);
+}
+
 TEST(TKMemoryPool, ReusesExactSizesOnlyAndCapsBuffersPerSize)
 {
     TKMemoryPool pool;

@@ -1,0 +1,32 @@
+// What the image library's tests share: the library started once per
+// program, and a capture of the debug log with the global debug flag on.
+#pragma once
+
+#include "ImgLib.h"
+#include "TestSupport.h"
+#include "XDebug.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// Captures what the library logs while it lives.
+class LogCapture {
+public:
+    LogCapture() : mOldFlag(gDBGFLAG.exchange(1)) {}
+    ~LogCapture() { gDBGFLAG.store(mOldFlag); }
+    std::string Text() const { return mLog.contents(); }
+    // How often the text occurs in the log.
+    int Count(const std::string& text) const
+    {
+        const std::string log = Text();
+        int count = 0;
+        for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+            ++count;
+        return count;
+    }
+
+private:
+    DebugLogToFile mLog;
+    int mOldFlag;
+};
