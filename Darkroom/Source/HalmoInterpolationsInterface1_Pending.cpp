@@ -142,36 +142,6 @@ int HalmoInterpolationsInterface1::GetMaxBMIPlusRand(int)
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::HighframeInterpolation1(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                           CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX282AQ_8s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                       CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX282AQ_2s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                       CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX285AQ_4s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                       CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX629CQZ_2_10(int, CBereich_Offset*, CI2Matrix*,
-                                                                          CI2Matrix*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX629CQZ_4_10(int, CBereich_Offset*, CI2Matrix*,
                                                                           CI2Matrix*, CI2Matrix*, CI2Matrix*)
 {
@@ -180,30 +150,6 @@ int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX629CQZ_4_10(int, C
 
 int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX629CQZ_4_20(int, CBereich_Offset*, CI2Matrix*,
                                                                           CI2Matrix*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation2(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                           CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX282AQ_8s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                       CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX282AQ_2s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                       CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX285AQ_4s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                       CI2Matrix*, CI2Matrix*)
 {
     return kOperationNotBuilt;
 }
@@ -222,12 +168,6 @@ int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX629CQZ_4_10(int, C
 
 int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX629CQZ_4_20(int, CBereich_Offset*, CI2Matrix*,
                                                                           CI2Matrix*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationGrau2_ICX285AQ_4s(int, CBereich_Offset*, CI2Matrix*,
-                                                                           CI2Matrix*)
 {
     return kOperationNotBuilt;
 }
@@ -281,30 +221,6 @@ int HalmoInterpolationsInterface1::BlemishKorrekturRand(int, int, CI2Matrix*, CB
 }
 
 
-int HalmoInterpolationsInterface1::HighframeInterpolation1MitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                  CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation1Rand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                               CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation2MitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                  CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation2Rand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                               CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::HighframeInterpolation2xOhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
                                                                     CI2Matrix*, CI2Matrix*)
 {
@@ -319,16 +235,6 @@ int HalmoInterpolationsInterface1::HighframeInterpolation2xMitRand(int, CBereich
 
 int HalmoInterpolationsInterface1::HighframeInterpolation2xRand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
                                                                 CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationGrau2MitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationGrau2Rand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
 {
     return kOperationNotBuilt;
 }

@@ -268,3 +268,44 @@ TEST(HighframeDemosaic, InterfaceChoosesTheSampledFormForThePlainPeriodOnly)
     Plane small(4, 4);
     EXPECT_EQ(hi.HighframeInterpolation1OhneRand(3003, &region, source.view(), r.view(), g.view(), small.view()), -1);
 }
+
+TEST(HighframeDemosaic, ModeOperationsFillTheWholeOutputThroughTheirBorderStripes)
+{
+    struct Case
+    {
+        std::string name;
+        int id;
+        int rows, columns;  // of the output
+        std::function<int(HalmoInterpolationsInterface1&, CBereich_Offset*, CI2Matrix*, Plane&, Plane&, Plane&)> run;
+    };
+    const std::vector<Case> cases = {
+        {"1, period 12", 3003, 48, 32,
+         [](HalmoInterpolationsInterface1& hi, CBereich_Offset* region, CI2Matrix* raw, Plane& r, Plane& g, Plane& b) {
+             return hi.HighframeInterpolation1(3003, region, raw, r.view(), g.view(), b.view());
+         }},
+        {"1, period 8", 3004, 48, 48,
+         [](HalmoInterpolationsInterface1& hi, CBereich_Offset* region, CI2Matrix* raw, Plane& r, Plane& g, Plane& b) {
+             return hi.HighframeInterpolation1_ICX285AQ_4s(3004, region, raw, r.view(), g.view(), b.view());
+         }},
+        {"2, period 16", 3011, 96, 48,
+         [](HalmoInterpolationsInterface1& hi, CBereich_Offset* region, CI2Matrix* raw, Plane& r, Plane& g, Plane& b) {
+             return hi.HighframeInterpolation2_ICX282AQ_8s(3011, region, raw, r.view(), g.view(), b.view());
+         }},
+        {"grey, period 8", 3009, 96, 96,
+         [](HalmoInterpolationsInterface1& hi, CBereich_Offset* region, CI2Matrix* raw, Plane&, Plane& g, Plane&) {
+             return hi.HighframeInterpolationGrau2_ICX285AQ_4s(3009, region, raw, g.view());
+         }},
+    };
+    for (const Case& c : cases) {
+        auto interface = std::unique_ptr<HalmoInterpolationsInterface>(CreateHalmoInterpolationsInterface(16383));
+        auto& hi = static_cast<HalmoInterpolationsInterface1&>(*interface);
+        Plane raw(64, 256, 1000);
+        CBereich_Offset region = RegionOf(8, 32, 55, 223, 0);
+        Plane r(c.rows, c.columns), g(c.rows, c.columns), b(c.rows, c.columns);
+        ASSERT_EQ(c.run(hi, &region, raw.view(), r, g, b), 0) << c.name;
+        int wrong = 0;
+        for (unsigned short v : g.pixels())
+            wrong += v != 1000;
+        EXPECT_EQ(wrong, 0) << c.name;
+    }
+}
