@@ -2,13 +2,17 @@
 // binning and means, the extension of a sequence at its ends, a smooth curve
 // reproduced by the fit, and a fit that cannot be inverted.
 #include "CTimeTable.h"
+#include "DualOutputCalibrationInterface.h"
 #include "DualOutputStatistik001.h"
 #include "SplineSchaetzung.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
+
+static_assert(std::is_abstract_v<DualOutputCalibrationInterface>, "the calibration is reached through its table");
 
 TEST(DualOutputStatistics, DifferencesAreBinnedByLeftGreyValue)
 {
