@@ -103,19 +103,29 @@ void BlockReconstruction1(int gb, int b, int r, int gr, unsigned short* outGb, u
     *outGr = Clamp(g * gr - e * b, maxGrey);
 }
 
+namespace {
+
+// The least-squares estimate of a window with the constants of its factor.
+inline void Estimate(const Constants& c, long long X, long long W, long long Y, long long Z, int maxGrey,
+                     unsigned short& g, unsigned short& b, unsigned short& r)
+{
+    const long long green = (c.gG * (Y + W) - c.eG * (X + Z)) / (2LL * c.n);
+    const long long red = (c.p * X + c.q * Z - c.r * Y - c.s * W) / c.D;
+    const long long blue = (c.p * Z + c.q * X - c.s * Y - c.r * W) / c.D;
+    g = Clamp(green * c.n, maxGrey);
+    r = Clamp(red * c.n, maxGrey);
+    b = Clamp(blue * c.n, maxGrey);
+}
+
+}  // namespace
+
 int BlockReconstruction3(int y, int z, int x, int w, unsigned short* outG, unsigned short* outB,
                          unsigned short* outR, int factor, int maxGrey)
 {
     const Constants* c = ConstantsOf(factor);
     if (!c)
         return kFactorRefused;
-    const long long X = x, Y = y, Z = z, W = w;
-    const long long green = (c->gG * (Y + W) - c->eG * (X + Z)) / (2LL * c->n);
-    const long long red = (c->p * X + c->q * Z - c->r * Y - c->s * W) / c->D;
-    const long long blue = (c->p * Z + c->q * X - c->s * Y - c->r * W) / c->D;
-    *outG = Clamp(green * c->n, maxGrey);
-    *outR = Clamp(red * c->n, maxGrey);
-    *outB = Clamp(blue * c->n, maxGrey);
+    Estimate(*c, x, w, y, z, maxGrey, *outG, *outB, *outR);
     return 0;
 }
 
@@ -363,6 +373,7 @@ int BMBinning::Sliding(CI2Matrix* in, CI2Matrix* blue, CI2Matrix* green, CI2Matr
     const int rows = red->Rows;
     const int columns = red->Columns;
     const int windows = static_cast<int>(starts.size());
+    const Constants& c = *ConstantsOf(Factor);
     CI2Matrix* const planes[3] = {red, green, blue};
     for (int i = 0; i < rows - 1; ++i) {
         unsigned short* r = darkroom::RowOf(red, i);
@@ -371,11 +382,16 @@ int BMBinning::Sliding(CI2Matrix* in, CI2Matrix* blue, CI2Matrix* green, CI2Matr
         // Roles: exchanged left and right after every output column (a copied
         // last column included), top and bottom at every row end.
         const int rowBit = ((redOffset >> 1) & 1) ^ (i & 1);
+        // The window rows in the order of the roles: the red site's row first.
+        const unsigned short* redRow = darkroom::RowOf(in, i + rowBit);
+        const unsigned short* blueRow = darkroom::RowOf(in, i + 1 - rowBit);
+        const int firstColumnBit = (redOffset & 1) ^ static_cast<int>((static_cast<long long>(i) * columns) & 1);
         for (int j = 0; j < windows; ++j) {
-            const int columnBit = (redOffset & 1) ^ static_cast<int>((static_cast<long long>(i) * columns + j) & 1);
-            const Window v = Take(in, i, starts[static_cast<std::size_t>(j)], starts[static_cast<std::size_t>(j)] + 1,
-                                  (rowBit << 1) | columnBit);
-            BlockReconstruction3(v.y, v.z, v.x, v.w, &g[j], &b[j], &r[j], Factor, MaxGrau);
+            const int columnBit = firstColumnBit ^ (j & 1);
+            const long long redColumn = starts[static_cast<std::size_t>(j)] + columnBit;
+            const long long otherColumn = starts[static_cast<std::size_t>(j)] + 1 - columnBit;
+            Estimate(c, redRow[redColumn], redRow[otherColumn], blueRow[redColumn], blueRow[otherColumn], MaxGrau,
+                     g[j], b[j], r[j]);
         }
         if (copyLastColumn)
             for (CI2Matrix* plane : planes)
