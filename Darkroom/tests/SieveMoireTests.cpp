@@ -210,3 +210,30 @@ TEST(SieveMoire, RefusesPlanesThatDoNotFitTheRegion)
         for (unsigned short v : p->pixels())
             ASSERT_EQ(v, 7);
 }
+
+TEST(SieveMoire, SmallPlanesOfEveryShapeRunWithoutTouchingMemoryOutside)
+{
+    // Both moire families through the interface on planes up to 6 x 6, the
+    // region the whole plane.
+    auto interface = std::unique_ptr<HalmoInterpolationsInterface>(CreateHalmoInterpolationsInterface(16383));
+    for (int rows = 1; rows <= 6; ++rows)
+        for (int columns = 1; columns <= 6; ++columns)
+            for (int id : {4003, 4004, 4006, 4007, 4008, 7002, 7003}) {
+                Plane r(rows, columns), g(rows, columns), b(rows, columns);
+                r.randomise(1, 16383);
+                g.randomise(2, 16383);
+                b.randomise(3, 16383);
+                Plane outR(rows, columns), outG(rows, columns), outB(rows, columns);
+                CBereich_Offset region = RegionOf(0, 0, rows - 1, columns - 1, (rows + columns) % 4);
+                const int code = id < 7000 ? interface->SiebMoireFilter(id, &region, r.view(), g.view(), b.view(),
+                                                                        outR.view(), outG.view(), outB.view())
+                                           : interface->BandpassMoireFilter(id, &region, r.view(), g.view(),
+                                                                            b.view(), outR.view(), outG.view(),
+                                                                            outB.view());
+                // The filter-object form refuses boxes wider than the plane.
+                EXPECT_TRUE(code == 0 || (id == 7003 && code == 7)) << id << " " << rows << "x" << columns;
+                if (code == 0) {
+                    EXPECT_EQ(outG.pixels(), g.pixels()) << id << " " << rows << "x" << columns;
+                }
+            }
+}
