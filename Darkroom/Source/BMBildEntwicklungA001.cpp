@@ -8,22 +8,10 @@
 #include "ImageChecks.h"
 #include "LookUpTabellen.h"
 
-int BMBildEntwicklungA001::SetParameter(int* ints, double* doubles)
-{
-    return Einstellungen.Set(ints, doubles);
-}
-
-int BMBildEntwicklungA001::GetParameter(int* ints, double* doubles)
-{
-    return Einstellungen.Get(ints, doubles);
-}
-
-int BMBildEntwicklungA001::GetParameterLen(int& ints, int& doubles)
-{
-    ints = DevelopmentSettings::kInts;
-    doubles = DevelopmentSettings::kDoubles;
-    return 0;
-}
+#include <algorithm>
+#include <array>
+#include <new>
+#include <vector>
 
 int BMBildEntwicklungA001::SetParameter(void** pointers)
 {
@@ -47,7 +35,19 @@ int BMBildEntwicklungA001::GetParameter(void** pointers)
     return 0;
 }
 
-bool BMBildEntwicklungA001::DevelopHalf(CI2Matrix* mosaic, int outRows, int outColumns, C3I2Matrizen& half)
+const BMBildEntwicklungA001::Recipe& BMBildEntwicklungA001::Steps() const
+{
+    static constexpr Recipe kFirstChain = {false, true, Split::GreenGuided, ColourStep::Plain, false};
+    return kFirstChain;
+}
+
+const int* BMBildEntwicklungA001::Limits() const
+{
+    return nullptr;
+}
+
+bool BMBildEntwicklungA001::DevelopHalf(CI2Matrix* mosaic, int outRows, int outColumns, C3I2Matrizen& half,
+                                        const Recipe& recipe, const int* limits, int& step)
 {
     using darkroom::IsPlane;
     using darkroom::IsPlanes;
@@ -55,8 +55,9 @@ bool BMBildEntwicklungA001::DevelopHalf(CI2Matrix* mosaic, int outRows, int outC
     if (!development::UsableSettings(Einstellungen) || !IsPlane(mosaic) || mosaic->Rows % 2 != 0 ||
         mosaic->Columns % 2 != 0 || outRows != mosaic->Rows || outColumns != mosaic->Columns)
         return false;
-    if (!IsPlane(GruenArbeitsbild) || !SameSize(GruenArbeitsbild, mosaic) ||
-        darkroom::Overlaps(GruenArbeitsbild, mosaic))
+    const bool needsGreen = recipe.filterGreen || recipe.split != Split::Plain;
+    if (needsGreen && (!IsPlane(GruenArbeitsbild) || !SameSize(GruenArbeitsbild, mosaic) ||
+                       darkroom::Overlaps(GruenArbeitsbild, mosaic)))
         return false;
     // The work planes may be larger than half the mosaic: the chain uses
     // their first pixels as planes of exactly half its size.
@@ -69,24 +70,69 @@ bool BMBildEntwicklungA001::DevelopHalf(CI2Matrix* mosaic, int outRows, int outC
     const int maxGrey = Einstellungen.MaxGrey;
     const int redOffset = Einstellungen.RedOffset;
     const int greenPhase = redOffset / 2 == redOffset % 2 ? 1 : 0;
-    SchachbrettFilter00(mosaic, GruenArbeitsbild, greenPhase);
-    Zeittabelle->AddEintrag(1, "SchachbrettFilter00");
-    ExtractRGBAusBayermatrix(redOffset, mosaic, GruenArbeitsbild, &half);
-    Zeittabelle->AddEintrag(2, "ExtractRGBAusBayermatrix");
-    FarbTransformationInt_3x3(maxGrey, Einstellungen.Combined.data(), columns, rows, half.Red, half.Green, half.Blue);
-    Zeittabelle->AddEintrag(3, "FarbTransformationInt_3x3");
-    if (Lut) {
+    std::vector<unsigned short> balancedPixels;
+    CI2Matrix balanced;
+    CI2Matrix* source = mosaic;
+    if (recipe.balancedCopy) {
+        try {
+            balancedPixels.assign(mosaic->Pixels, mosaic->Pixels + darkroom::PixelCount(mosaic));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        balanced.Init(mosaic->Rows, mosaic->Columns, balancedPixels.data());
+        source = &balanced;
+        Zeittabelle->AddEintrag(step++, "BM2 Create");
+        std::array<double, 3> levels = Einstellungen.Gains;
+        WeissAbgleich01(source, maxGrey, levels.data(), redOffset, Einstellungen.BlackLevel);
+        Zeittabelle->AddEintrag(step++, "WeissAbgleich01");
+    }
+    if (recipe.filterGreen) {
+        SchachbrettFilter00(source, GruenArbeitsbild, greenPhase);
+        Zeittabelle->AddEintrag(step++, "SchachbrettFilter00");
+    }
+    if (recipe.split == Split::Plain)
+        ExtractRGBAusBayermatrix(redOffset, source, &half);
+    else if (recipe.split == Split::GreenGuided)
+        ExtractRGBAusBayermatrix(redOffset, source, GruenArbeitsbild, &half);
+    else
+        ExtractRGBAusBayermatrix3(redOffset, source, GruenArbeitsbild, &half);
+    Zeittabelle->AddEintrag(step++, "ExtractRGBAusBayermatrix");
+    if (recipe.balancedCopy) {
+        std::vector<unsigned short>().swap(balancedPixels);
+        Zeittabelle->AddEintrag(step++, "BM2 Clear");
+    }
+
+    std::array<double, 9> matrix = recipe.balancedCopy ? Einstellungen.Matrix : Einstellungen.Combined;
+    int clip[3] = {maxGrey, maxGrey, maxGrey};
+    if (limits)
+        std::copy_n(limits, 3, clip);
+    const bool lookUpInStep = Lut && recipe.colour != ColourStep::Plain;
+    if (recipe.colour == ColourStep::ClippedLutWhenSet) {
+        if (lookUpInStep)
+            FarbTransformationIntLut_3x3mG(clip, matrix.data(), columns, rows, half.Red, half.Green, half.Blue, Lut);
+        else
+            FarbTransformationInt_3x3mG(clip, matrix.data(), columns, rows, half.Red, half.Green, half.Blue);
+    } else if (lookUpInStep) {
+        FarbTransformationIntLut_3x3(maxGrey, matrix.data(), columns, rows, half.Red, half.Green, half.Blue, Lut);
+    } else {
+        FarbTransformationInt_3x3(maxGrey, matrix.data(), columns, rows, half.Red, half.Green, half.Blue);
+    }
+    Zeittabelle->AddEintrag(step++, "FarbTransformationInt_3x3");
+    if (Lut && recipe.colour == ColourStep::Plain) {
         LookUpTransformation(rows, columns, half.Red, half.Green, half.Blue, maxGrey, Lut);
-        Zeittabelle->AddEintrag(4, "LookUpTransformation");
+        Zeittabelle->AddEintrag(step++, "LookUpTransformation");
     }
     return true;
 }
 
 int BMBildEntwicklungA001::Entwicklung(CI2Matrix* mosaic, C3I2Matrizen* output)
 {
+    const Recipe& recipe = Steps();
+    const int* limits = Limits();
     development::StartTable(*Zeittabelle);
     C3I2Matrizen half;
-    if (!darkroom::IsPlanes(output) || !DevelopHalf(mosaic, output->Rows, output->Columns, half))
+    int step = 1;
+    if (!darkroom::IsPlanes(output) || !DevelopHalf(mosaic, output->Rows, output->Columns, half, recipe, limits, step))
         return kRefused;
     unsigned short* from[3] = {half.Red, half.Green, half.Blue};
     unsigned short* to[3] = {output->Red, output->Green, output->Blue};
@@ -96,21 +142,24 @@ int BMBildEntwicklungA001::Entwicklung(CI2Matrix* mosaic, C3I2Matrizen* output)
         CI2Matrix out;
         in.Init(half.Rows, half.Columns, from[channel]);
         out.Init(output->Rows, output->Columns, to[channel]);
-        refused |= BildVerdopplung(&in, &out);
+        refused |= recipe.secondDoubling ? BildVerdopplung2(&in, &out) : BildVerdopplung(&in, &out);
     }
-    Zeittabelle->AddEintrag(Lut ? 5 : 4, "BildVerdopplung");
+    Zeittabelle->AddEintrag(step, "BildVerdopplung");
     // The doubling refuses outputs that share pixels with the work planes.
     return refused == 0 ? 0 : kRefused;
 }
 
 int BMBildEntwicklungA001::Entwicklung(CI2Matrix* mosaic, C3I1Matrix* output)
 {
+    const Recipe& recipe = Steps();
+    const int* limits = Limits();
     development::StartTable(*Zeittabelle);
     C3I2Matrizen half;
+    int step = 1;
     if (!output || (!output->Pixels && output->Rows > 0 && output->Columns > 0) ||
-        !DevelopHalf(mosaic, output->Rows, output->Columns, half))
+        !DevelopHalf(mosaic, output->Rows, output->Columns, half, recipe, limits, step))
         return kRefused;
     const int refused = BildVerdopplung(&half, output, development::ShiftTo8Bits(Einstellungen.MaxGrey));
-    Zeittabelle->AddEintrag(Lut ? 5 : 4, "BildVerdopplung");
+    Zeittabelle->AddEintrag(step, "BildVerdopplung");
     return refused == 0 ? 0 : kRefused;
 }

@@ -14,41 +14,47 @@
 class C3I1Matrix;
 class CI2Matrix;
 
-class DARKROOM_EXPORT BMBildEntwicklungB000 : public DevelopmentChain
+class DARKROOM_EXPORT BMBildEntwicklungB000 : public LutDevelopmentChain
 {
 public:
     virtual int Entwicklung(CI2Matrix* mosaic, C3I1Matrix* output) = 0;
 };
 
+// B001 develops each 2x2 cell into one colour with the folded matrix, no
+// caps, and leaves the last row (or two) and column unwritten.
 class DARKROOM_EXPORT BMBildEntwicklungB001 : public BMBildEntwicklungB000
 {
 public:
-    static constexpr int kLutPointer = 2;
+    // An output of another size than the mosaic, a missing buffer or LUT,
+    // a max grey outside 0 ... 65535 or a black level beyond +-65535;
+    // nothing is written.
+    static constexpr int kRefused = 1;
 
     int Entwicklung(CI2Matrix* mosaic, C3I1Matrix* output) override;
-    int SetParameter(int* ints, double* doubles) override;
-    int GetParameter(int* ints, double* doubles) override;
-    int GetParameterLen(int& ints, int& doubles) override;
-    // Keeps entry 2, the LUT; gives it back in entry 2.
-    int SetParameter(void** pointers) override;
-    int GetParameter(void** pointers) override;
 
-    DevelopmentSettings Einstellungen;
-    unsigned short* Lut = nullptr;
+protected:
+    // The mosaic and the output fit each other and the settings and LUT are
+    // usable (the red offset is not looked at).
+    bool CanDevelop(const CI2Matrix* mosaic, const C3I1Matrix* output) const;
+    // The red offset, 0 for a value outside 0 ... 3.
+    int Phase() const;
+    // The cell walk: cells at even rows and columns from 2 to 3 before the
+    // end, each cell's channels capped at caps (none for null), the pixels
+    // between by means. Row 0 and the first column are 0; with clearRest
+    // every row and column after the last cell is 0, else only the first row
+    // and the first two columns after it. Ends the table with step 1, label.
+    int DevelopCells(CI2Matrix* mosaic, C3I1Matrix* output, int phase, const int* caps, bool clearRest,
+                     const char* label);
 };
 
 class DARKROOM_EXPORT BMBildEntwicklungB002 : public BMBildEntwicklungB001
 {
 public:
-    // An output of another size than the mosaic, a missing buffer or LUT,
-    // settings out of range or a black level beyond +-65535; nothing is
-    // written.
-    static constexpr int kRefused = 1;
-
+    // Also refuses a red offset outside 0 ... 3.
     int Entwicklung(CI2Matrix* mosaic, C3I1Matrix* output) override;
     // Also sets the white-point caps: gain j x max grey / largest gain.
     int SetParameter(int* ints, double* doubles) override;
-    int SetParameter(void** pointers) override;
+    using BMBildEntwicklungB001::SetParameter;
 
     int WeissPunkt[3] = {0x3fff, 0x3fff, 0x3fff};
 };

@@ -1,6 +1,7 @@
 #include "BMFarbinterpolation014.h"
 
 #include "ImageChecks.h"
+#include "RatioDemosaicKernels.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -167,22 +168,6 @@ void BMFarbinterpolation014::GruenAufDunkelgruenKruemmung()
     PlaneAt(&VerticalCurvature, 1, 0) = static_cast<unsigned short>(Kruemmung_1d(Blue.bottomLeft, PlaneColumns));
 }
 
-namespace {
-
-int AbsoluteCurvature(const unsigned short* p, long long s)
-{
-    return std::abs(p[-s] + p[s] - 2 * p[0]);
-}
-
-// Mean absolute curvature along s at the four neighbours p -+ 1, p -+ t.
-int NeighbourCurvature(const unsigned short* p, long long s, long long t)
-{
-    return (AbsoluteCurvature(p - 1, s) + AbsoluteCurvature(p + 1, s) + AbsoluteCurvature(p - t, s) +
-            AbsoluteCurvature(p + t, s)) /
-           4;
-}
-
-}  // namespace
 
 void BMFarbinterpolation014::GruenKrmMinAufBayermaske()
 {
@@ -190,8 +175,8 @@ void BMFarbinterpolation014::GruenKrmMinAufBayermaske()
     unsigned short* horizontal = CellOf(&HorizontalCurvature);
     unsigned short* vertical = CellOf(&VerticalCurvature);
     for (const long long at : {0LL, P + 1}) {
-        horizontal[at] = static_cast<unsigned short>(NeighbourCurvature(Red.topLeft + at, 1, P));
-        vertical[at] = static_cast<unsigned short>(NeighbourCurvature(Blue.topLeft + at, P, P));
+        horizontal[at] = static_cast<unsigned short>(darkroom::NeighbourCurvature(Red.topLeft + at, 1, P));
+        vertical[at] = static_cast<unsigned short>(darkroom::NeighbourCurvature(Blue.topLeft + at, P, P));
     }
 }
 
@@ -210,30 +195,10 @@ void BMFarbinterpolation014::EckenMittelungAufBayermaske()
     }
 }
 
-namespace {
-
-// The colour-difference transfer of 014: the mean difference of the two
-// neighbours of the wanted colour, or one side's where the other is at the
-// maximum grey in green or colour.
-int DifferenceTransfer(const unsigned short* g, const unsigned short* x, long long gs, long long xs, int maxGrey)
-{
-    const int dm = x[-xs] - g[-gs];
-    const int dp = x[xs] - g[gs];
-    const bool minusUsable = g[-gs] < maxGrey && x[-xs] < maxGrey;
-    const bool plusUsable = g[gs] < maxGrey && x[xs] < maxGrey;
-    int d;
-    if (minusUsable)
-        d = plusUsable ? (dm + dp) / 2 : dm;
-    else
-        d = plusUsable ? dp : (dm + dp) / 2;
-    return std::clamp(g[0] + d, 0, 0x3fff);
-}
-
-}  // namespace
 
 int BMFarbinterpolation014::FarbKorrelation3(unsigned short* g, unsigned short* x, int gs, int xs)
 {
-    return DifferenceTransfer(g, x, gs, xs, MaxGrey);
+    return darkroom::DifferenceTransfer(g, x, gs, xs, MaxGrey);
 }
 
 void BMFarbinterpolation014::RotAufHellgruenInterpolation()
@@ -274,34 +239,12 @@ void BMFarbinterpolation014::BlauAufRotInterpolation()
 
 double BMFarbinterpolation014::GreenToColourRatio(const unsigned short* p, long long s)
 {
-    // Greens A and B beside the site, same-colour pixels two steps away.
-    const long long a = p[s];
-    const long long b = p[-s];
-    const long long plus = p[2 * s];
-    const long long minus = p[-2 * s];
-    const long long x = p[0];
-    const long long greenGradient = std::llabs(a - b);
-    const long long colourGradient = std::max(std::llabs(x - minus), std::llabs(x - plus));
-    // Least-squares ratio of green to colour over the pairs (2B, X + C-),
-    // (2A, X + C+), (A + B, 2X). The sums are 64-bit integers, so no maximum
-    // grey overflows them, and exact in double.
-    long long numerator;
-    long long denominator;
-    if (colourGradient < greenGradient) {
-        denominator = 6 * x * x + minus * minus + plus * plus + 2 * x * (minus + plus);
-        numerator = 4 * x * (a + b) + 2 * minus * b + 2 * plus * a;
-    } else {
-        numerator = (a + b) * (a + b) + 4 * (a * a + b * b);
-        denominator = 2 * (x * (a + b) + b * (x + minus) + a * (x + plus));
-    }
-    if (denominator != 0)
-        return static_cast<double>(numerator) / static_cast<double>(denominator);
-    return x > 0 ? static_cast<double>((a + b) / (2 * x)) : 1.0;
+    return darkroom::GreenToColourRatio(p, s);
 }
 
 int BMFarbinterpolation014::KruemmungsInterpolation(unsigned short* p, int s)
 {
-    return darkroom::TruncateToInt(GreenToColourRatio(p, s) * static_cast<double>(p[0]));
+    return darkroom::RatioGreen(p, s);
 }
 
 int BMFarbinterpolation014::Kruemmung_1d(unsigned short* p, int s)
@@ -323,31 +266,18 @@ int BMFarbinterpolation014::Differenz_1d(unsigned short* p, int s, int n)
 
 int BMFarbinterpolation014::Kruemmung1_1d(unsigned short* p, int s)
 {
-    return AbsoluteCurvature(p, s);
+    return darkroom::AbsoluteCurvature(p, s);
 }
 
 int BMFarbinterpolation014::Kruemmung2_1d(unsigned short* p, int s, int t)
 {
-    return NeighbourCurvature(p, s, t);
+    return darkroom::NeighbourCurvature(p, s, t);
 }
 
 int BMFarbinterpolation014::PikKorrektur(unsigned short* x, unsigned short* g)
 {
-    const long long bayerNeighbours[4] = {-2LL * BayerColumns, -2, 2, 2LL * BayerColumns};
-    const long long planeNeighbours[4] = {-2LL * PlaneColumns, -2, 2, 2LL * PlaneColumns};
-    const int d = x[0] - g[0];
-    int low = 0;
-    int high = 0;
-    int sum = 0;
-    for (int k = 0; k < 4; ++k) {
-        const int dn = x[bayerNeighbours[k]] - g[planeNeighbours[k]];
-        sum += dn;
-        if (d - dn < -PeakThreshold)
-            ++low;
-        else if (d - dn > PeakThreshold)
-            ++high;
-    }
-    if (low == 4 || high == 4)
-        g[0] = static_cast<unsigned short>(Clamp(static_cast<long long>(x[0] - sum / 4)));
+    long long corrected = 0;
+    if (darkroom::PeakCorrection(x, g, BayerColumns, PlaneColumns, PeakThreshold, corrected))
+        g[0] = static_cast<unsigned short>(Clamp(corrected));
     return g[0];
 }

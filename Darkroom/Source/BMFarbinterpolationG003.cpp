@@ -5,6 +5,7 @@
 #include "BayerMatrix.h"
 #include "CTimeTable.h"
 #include "ImageChecks.h"
+#include "PlaneSets.h"
 #include "SchachbrettFilter000.h"
 #include "SchachbrettFilter002.h"
 
@@ -37,18 +38,8 @@ struct WorkPlane
 
 bool PlanesFit(CI2Matrix* raw, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue)
 {
-    using darkroom::IsPlane;
-    using darkroom::Overlaps;
-    using darkroom::SameSize;
-    CI2Matrix* planes[4] = {raw, red, green, blue};
-    for (CI2Matrix* plane : planes)
-        if (!IsPlane(plane) || !SameSize(plane, raw))
-            return false;
-    for (int i = 0; i < 4; ++i)
-        for (int j = i + 1; j < 4; ++j)
-            if (Overlaps(planes[i], planes[j]))
-                return false;
-    return raw->Rows >= kSmallestSide && raw->Columns >= kSmallestSide;
+    return darkroom::SeparatePlanesOfMosaicSize(raw, red, green, blue) && raw->Rows >= kSmallestSide &&
+           raw->Columns >= kSmallestSide;
 }
 
 // A colour value offset by max grey, moved toward max grey by n but not

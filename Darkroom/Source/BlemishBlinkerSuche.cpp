@@ -1,7 +1,7 @@
 #include "BlemishBlinkerSuche.h"
 
-#include "BVAlgorithmen0.h"
 #include "BildArithmetik.h"
+#include "BlemishBlinkerAbweichung.h"
 #include "BlemishFunktionen4.h"
 #include "CBlemishPixel.h"
 #include "CTimeTable.h"
@@ -11,49 +11,6 @@
 
 #include <cstdio>
 #include <vector>
-
-BlemishBlinkerSuche001::BlemishBlinkerSuche001(int maxGrey)
-    : BlemishBlinkerSuche001(maxGrey, {FreeInt(0, 1), FreeInt(1, 300), FreeInt(2, -300)})
-{
-}
-
-BlemishBlinkerSuche001::BlemishBlinkerSuche001(int maxGrey, std::initializer_list<IntSlot> ints)
-    : MemberAlgorithm(ints, {}, true)
-{
-    MaxGrau = maxGrey;
-}
-
-BlemishBlinkerSuche002::BlemishBlinkerSuche002(int maxGrey)
-    : BlemishBlinkerSuche001(maxGrey, {FreeInt(0, 1), FreeInt(3, 500), FreeInt(4, -300)})
-{
-}
-
-BlemishBlinkerSuche003::BlemishBlinkerSuche003(int maxGrey)
-    : BlemishBlinkerSuche002(maxGrey, {FreeInt(0, 1), FreeInt(3, 500), FreeInt(4, -300), FreeInt(5, 250)})
-{
-}
-
-BlemishBlinkerSuche005::BlemishBlinkerSuche005(int maxGrey)
-    : BlemishBlinkerSuche003(maxGrey, {FreeInt(0, 1), FreeInt(3, 500), FreeInt(4, -300), FreeInt(5, 250),
-                                       FreeInt(6, 0), FreeInt(7, 0), FreeInt(8, 0)})
-{
-}
-
-BlemishBlinkerSucheA001::BlemishBlinkerSucheA001(int maxGrey)
-    : BlemishBlinkerSucheA001(maxGrey, {FreeInt(9, 100), FreeInt(10, 500)})
-{
-}
-
-BlemishBlinkerSucheA001::BlemishBlinkerSucheA001(int maxGrey, std::initializer_list<IntSlot> ints)
-    : MemberAlgorithm(ints, {}, true)
-{
-    MaxGrau = maxGrey;
-}
-
-BlemishBlinkerSucheA002::BlemishBlinkerSucheA002(int maxGrey)
-    : BlemishBlinkerSucheA001(maxGrey, {FreeInt(9, 100), FreeInt(10, 500), FreeInt(11, 1), FreeInt(12, 1)})
-{
-}
 
 BlemishBlinkerSucheB001::BlemishBlinkerSucheB001(int maxGrey)
     : MemberAlgorithm({FreeInt(9, 100), FreeInt(10, 500), FreeInt(11, 1), FreeInt(12, 1), FreeInt(13, 5),
@@ -77,20 +34,7 @@ int BlemishBlinkerSucheB001::SetParameter(int* ints, double* doubles)
     return result;
 }
 
-namespace {
-
-// A zeroed plane owned by the search.
-struct OwnedPlane
-{
-    OwnedPlane(int rows, int columns) : pixels(static_cast<std::size_t>(rows) * columns, 0)
-    {
-        view.Init(rows, columns, pixels.data());
-    }
-    std::vector<unsigned short> pixels;
-    CI2Matrix view;
-};
-
-} // namespace
+using darkroom_blinker::OwnedPlane;
 
 template <typename F>
 int BlemishBlinkerSucheB001::Search(CBereich* region, CI2Matrix* image, CI2Matrix* hits, CBlemishPixel2* list,
@@ -100,9 +44,7 @@ int BlemishBlinkerSucheB001::Search(CBereich* region, CI2Matrix* image, CI2Matri
     int step = 0;
     char label[96];
     table->Reset();
-    if (!region || !darkroom::IsPlane(image) || region->FirstRow < 0 || region->FirstColumn < 0 ||
-        region->LastRow < region->FirstRow || region->LastColumn < region->FirstColumn ||
-        region->LastRow >= image->Rows || region->LastColumn >= image->Columns)
+    if (!darkroom_blinker::RegionInside(region, image))
         return -1;
     const int rows = region->LastRow - region->FirstRow + 1;
     const int columns = region->LastColumn - region->FirstColumn + 1;
@@ -113,13 +55,8 @@ int BlemishBlinkerSucheB001::Search(CBereich* region, CI2Matrix* image, CI2Matri
 
     OwnedPlane contrast(rows, columns);
     OwnedPlane density(rows, columns);
-    CI2Matrix* source = image;
     std::vector<OwnedPlane> copy;
-    if (rows != image->Rows || columns != image->Columns) {
-        copy.emplace_back(rows, columns);
-        BVA_CopyMatrix(region, image, &copy.front().view);
-        source = &copy.front().view;
-    }
+    CI2Matrix* source = darkroom_blinker::RegionSource(region, image, copy);
     if (list) {
         list->Zeilenanzahl = rows;
         list->Spaltenanzahl = columns;
@@ -147,20 +84,9 @@ int BlemishBlinkerSucheB001::Search(CBereich* region, CI2Matrix* image, CI2Matri
     std::snprintf(label, sizeof label, "BildProdukt : %d %d %d %d ", rows, columns, 0, 0);
     table->AddEintrag(step++, label);
 
-    // Isolated marks: fewer marked neighbours than the limit. The first two
-    // and last four columns and the first and last two rows are not visited.
-    const unsigned short* marks = contrast.pixels.data();
-    for (int r = 2; r <= rows - 3; ++r)
-        for (int c = 2; c <= columns - 5; ++c) {
-            const unsigned short* p = marks + static_cast<long long>(r) * columns + c;
-            if (!*p)
-                continue;
-            const int neighbours = (p[-columns - 1] != 0) + (p[-columns] != 0) + (p[-columns + 1] != 0) +
-                                   (p[-1] != 0) + (p[1] != 0) + (p[columns - 1] != 0) + (p[columns] != 0) +
-                                   (p[columns + 1] != 0);
-            if (neighbours < NachbarGrenze)
-                found(r, c);
-        }
+    // Isolated marks: fewer marked neighbours than the limit. The last four
+    // columns are not visited.
+    darkroom_blinker::ExtractIsolated(contrast.view, columns - 5, NachbarGrenze, found);
     if (list)
         list->Punktdefekte = list->PDV->akt_anz;
     std::snprintf(label, sizeof label, "BlemishExtraktion <NachbarR2 %d> : %d %d %d %d ", NachbarR2, rows, columns, 0,

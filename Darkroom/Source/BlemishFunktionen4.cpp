@@ -1,5 +1,6 @@
 #include "BlemishFunktionen4.h"
 
+#include "CBlemishPixel.h"
 #include "ImageChecks.h"
 
 #include <algorithm>
@@ -113,4 +114,19 @@ int BlinkerFilter4BM(int threshold, int offset, int failureLimit, CI2Matrix* ima
         return smallest + 1;
     });
     return 1;
+}
+
+int ExtractBlinkerPixel(int threshold, CI2Matrix* marks, CBlemishPixel2* list, int columnOffset, int rowOffset)
+{
+    if (!list || !darkroom::IsPlane(marks))
+        return -1;
+    list->PDV->akt_anz = 0;
+    for (int r = 0; r < marks->Rows; ++r) {
+        const unsigned short* row = darkroom::RowOf(marks, r);
+        for (int c = 0; c < marks->Columns; ++c)
+            if (row[c] > threshold)
+                list->PDV->AddPunktDefekt(r + rowOffset, c + columnOffset);
+    }
+    list->Punktdefekte = list->PDV->akt_anz;
+    return 0;
 }

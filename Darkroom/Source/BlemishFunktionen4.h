@@ -6,6 +6,7 @@
 
 #include "DarkroomExport.h"
 
+class CBlemishPixel2;
 class CI2Matrix;
 
 // Contrast against a neighbour N with offset K: 1024 |P - N| / (K + min(P, N)).
@@ -24,3 +25,10 @@ DARKROOM_EXPORT int BlinkerFilter3BM(int threshold, int offset, CI2Matrix* image
 // contrasts plus 1, at most 65535. Results as for BlinkerFilter3BM.
 DARKROOM_EXPORT int BlinkerFilter4BM(int threshold, int offset, int failureLimit, CI2Matrix* image,
                                      CI2Matrix* contrast);
+
+// The list's points become one point (row + rowOffset, column +
+// columnOffset) for every pixel of the mark image above the threshold, row
+// by row; its other kinds and its sensor size stay. Returns 0 (-1 for a
+// missing list or image).
+DARKROOM_EXPORT int ExtractBlinkerPixel(int threshold, CI2Matrix* marks, CBlemishPixel2* list, int columnOffset,
+                                        int rowOffset);

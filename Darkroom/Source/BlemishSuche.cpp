@@ -17,21 +17,6 @@ BlemishSuche2::BlemishSuche2(int limit) : BlemishSuche1(limit) {}
 
 BlemishSuche4::BlemishSuche4(int limit) : BlemishSuche1({FreeInt(0, limit)}, {{0, 20.0}, {1, 20.0}}) {}
 
-BlemishClusterSuche1::BlemishClusterSuche1()
-    : MemberAlgorithm({}, {{2, 10.0}, {3, 40.0}, {4, 10.0}, {5, 40.0}}, false, 1, kPercent)
-{
-}
-
-BlemishClusterSuche3::BlemishClusterSuche3(AblaufUeberwachung* monitor)
-    : MemberAlgorithm({}, {{2, 10.0}, {3, 40.0}, {4, 10.0}, {5, 40.0}}, true, 1, kPercent)
-{
-    SetAblaufUeberwachung(monitor);
-}
-
-BlemishClusterSuche4::BlemishClusterSuche4(AblaufUeberwachung* monitor) : BlemishClusterSuche3(monitor) {}
-
-BlemishClusterSuche5::BlemishClusterSuche5(AblaufUeberwachung* monitor) : BlemishClusterSuche4(monitor) {}
-
 BlemishNLPSuche1::BlemishNLPSuche1() : MemberAlgorithm({}, {{6, 20.0}}, false, 1, kPercent) {}
 
 BlemishSpaltenSuche1::BlemishSpaltenSuche1(AblaufUeberwachung* monitor)

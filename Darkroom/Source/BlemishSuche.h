@@ -1,8 +1,10 @@
-// The point, cluster, series and column defect searches that the
-// interpolation interface holds, with the positions of the defect-search
-// block each of them takes. Percent values are kept as fractions.
+// The point, series and column defect searches that the interpolation
+// interface holds (the cluster searches have a header of their own), with
+// the positions of the defect-search block each of them takes. Percent
+// values are kept as fractions.
 #pragma once
 
+#include "BlemishClusterSuche.h"
 #include "MemberAlgorithm.h"
 
 // Point searches: int 0 is the size limit of the found-defect buffer.
@@ -25,32 +27,6 @@ class DARKROOM_EXPORT BlemishSuche4 : public BlemishSuche1
 {
 public:
     explicit BlemishSuche4(int limit);
-};
-
-// Cluster searches: doubles 2 to 5 in percent.
-class DARKROOM_EXPORT BlemishClusterSuche1 : public MemberAlgorithm
-{
-public:
-    BlemishClusterSuche1();
-};
-
-// Cluster searches built with the interface's monitor, each with a timing table.
-class DARKROOM_EXPORT BlemishClusterSuche3 : public MemberAlgorithm
-{
-public:
-    explicit BlemishClusterSuche3(AblaufUeberwachung* monitor);
-};
-
-class DARKROOM_EXPORT BlemishClusterSuche4 : public BlemishClusterSuche3
-{
-public:
-    explicit BlemishClusterSuche4(AblaufUeberwachung* monitor);
-};
-
-class DARKROOM_EXPORT BlemishClusterSuche5 : public BlemishClusterSuche4
-{
-public:
-    explicit BlemishClusterSuche5(AblaufUeberwachung* monitor);
 };
 
 // Search over a series of images: double 6 in percent.

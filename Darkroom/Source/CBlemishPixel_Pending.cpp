@@ -1,6 +1,4 @@
-// Operations of the defect lists that need the cluster search's rebuild of a
-// list from a mark image, or the text file, which the library does not have
-// yet.
+// The text file of the defect lists, which the library does not have yet.
 #include "CBlemishPixel.h"
 #include "DarkroomPending.h"
 
@@ -30,26 +28,6 @@ int CBlemishPixel2::Save(std::string, std::string)
 }
 
 int CBlemishPixel2::Load(std::string, std::string)
-{
-    ThrowOperationNotBuilt();
-}
-
-// Lists of different sensor sizes are refused before any work.
-int CBlemishPixel2::AddCBlemishPixel2(CBlemishPixel2* p)
-{
-    if (!p || p->Zeilenanzahl != Zeilenanzahl || p->Spaltenanzahl != Spaltenanzahl)
-        return -1;
-    ThrowOperationNotBuilt();
-}
-
-int CBlemishPixel2::AddCBlemishPixel2mitSpaKrl(CBlemishPixel2* p)
-{
-    if (!p || p->Zeilenanzahl != Zeilenanzahl || p->Spaltenanzahl != Spaltenanzahl)
-        return -1;
-    ThrowOperationNotBuilt();
-}
-
-int CBlemishPixel2::GetMaxSendCount_Add(int, int)
 {
     ThrowOperationNotBuilt();
 }

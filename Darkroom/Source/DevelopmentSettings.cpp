@@ -51,12 +51,68 @@ double DevelopmentSettings::LargestGain() const
     return largest > 0 ? largest : 1.0;
 }
 
-std::array<int, 9> DevelopmentSettings::FixedPointMatrix() const
+std::array<int, 3> DevelopmentSettings::ClipLevels() const
+{
+    const double largest = LargestGain();
+    std::array<int, 3> levels{};
+    for (std::size_t channel = 0; channel < 3; ++channel)
+        levels[channel] = darkroom::TruncateToInt(Gains[channel] * MaxGrey / largest);
+    return levels;
+}
+
+namespace {
+
+std::array<int, 9> FixedPoint(const std::array<double, 9>& matrix)
 {
     std::array<int, 9> fixed{};
-    for (int i = 0; i < 9; ++i)
-        fixed[static_cast<std::size_t>(i)] = darkroom::TruncateToInt(Combined[static_cast<std::size_t>(i)] * 1024.0);
+    for (std::size_t i = 0; i < 9; ++i)
+        fixed[i] = darkroom::TruncateToInt(matrix[i] * 1024.0);
     return fixed;
+}
+
+}  // namespace
+
+std::array<int, 9> DevelopmentSettings::FixedPointMatrix() const
+{
+    return FixedPoint(Combined);
+}
+
+std::array<int, 9> DevelopmentSettings::FixedPointMatrixAsSet() const
+{
+    return FixedPoint(Matrix);
+}
+
+int DevelopmentChain::SetParameter(int* ints, double* doubles)
+{
+    return Einstellungen.Set(ints, doubles);
+}
+
+int DevelopmentChain::GetParameter(int* ints, double* doubles)
+{
+    return Einstellungen.Get(ints, doubles);
+}
+
+int DevelopmentChain::GetParameterLen(int& ints, int& doubles)
+{
+    ints = DevelopmentSettings::kInts;
+    doubles = DevelopmentSettings::kDoubles;
+    return 0;
+}
+
+int LutDevelopmentChain::SetParameter(void** pointers)
+{
+    if (!pointers)
+        return -1;
+    Lut = static_cast<unsigned short*>(pointers[kLutPointer]);
+    return 0;
+}
+
+int LutDevelopmentChain::GetParameter(void** pointers)
+{
+    if (!pointers)
+        return -1;
+    pointers[kLutPointer] = Lut;
+    return 0;
 }
 
 namespace development {

@@ -24,8 +24,12 @@ struct DevelopmentSettings
     int Get(int* ints, double* doubles) const;
     // The largest gain, 1 when it is not above 0.
     double LargestGain() const;
+    // Per-channel clip levels: gain x max grey / largest gain, truncated.
+    std::array<int, 3> ClipLevels() const;
     // The folded matrix times 1024, truncated toward zero.
     std::array<int, 9> FixedPointMatrix() const;
+    // The matrix as set times 1024, truncated toward zero.
+    std::array<int, 9> FixedPointMatrixAsSet() const;
 
     int BlackLevel = 0;
     int MaxGrey = 0x3fff;
@@ -46,15 +50,35 @@ public:
     DevelopmentChain(const DevelopmentChain&) = delete;
     DevelopmentChain& operator=(const DevelopmentChain&) = delete;
 
-    virtual int SetParameter(int* ints, double* doubles) = 0;
-    virtual int GetParameter(int* ints, double* doubles) = 0;
-    virtual int GetParameterLen(int& ints, int& doubles) = 0;
+    // The settings: taken as they are (Set), given back as set (Get), 3
+    // ints and 12 doubles long.
+    virtual int SetParameter(int* ints, double* doubles);
+    virtual int GetParameter(int* ints, double* doubles);
+    virtual int GetParameterLen(int& ints, int& doubles);
     virtual int SetParameter(void** pointers) = 0;
     virtual int GetParameter(void** pointers) = 0;
     virtual CTimeTable* GetZeittabelle();
 
+    DevelopmentSettings Einstellungen;
+
 protected:
     std::unique_ptr<CTimeTable> Zeittabelle;
+};
+
+// A chain that takes, of the four pointers, only the LUT (entry 2, max
+// grey + 1 entries), which it does not own.
+class DARKROOM_EXPORT LutDevelopmentChain : public DevelopmentChain
+{
+public:
+    static constexpr int kLutPointer = 2;
+
+    using DevelopmentChain::GetParameter;
+    using DevelopmentChain::SetParameter;
+    // Keeps entry 2, the LUT; gives it back in entry 2.
+    int SetParameter(void** pointers) override;
+    int GetParameter(void** pointers) override;
+
+    unsigned short* Lut = nullptr;
 };
 
 namespace development {

@@ -1,16 +1,86 @@
-// Defect corrections from a list, dispatched by id to the interface's own
-// correction objects: points, columns and rows first, then double columns
-// (lists that have them), clusters and the smoothing around them, each on
-// the image as the step before left it.
+// Defect searches and corrections dispatched by id to the interface's own
+// objects. Corrections from a list run points, columns and rows first, then
+// double columns (lists that have them), clusters and the smoothing around
+// them, each on the image as the step before left it; the form with border
+// corrects the core and then four mirrored border stripes. An int thrown by
+// a search becomes the operation's result.
 #include "HalmoInterpolationsInterface1.h"
 
+#include "BlemishFunktionen4.h"
 #include "CBlemishPixel.h"
+#include "CTimeTable.h"
+#include "DarkroomPending.h"
+#include "ImageChecks.h"
+#include "RandBereiche000.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 
 namespace {
+
+// Ints of the processing block: default ids of the blinker search, the
+// defect correction and the blinker search-and-correct.
+constexpr int kDefaultBlinkerSearch = 6;
+constexpr int kDefaultCorrection = 7;
+constexpr int kDefaultBlinkerLoop = 11;
+// Ints of the blinker block: the loop's search id, correction id, point
+// limit and most passes.
+constexpr int kLoopSearch = 21;
+constexpr int kLoopCorrection = 22;
+constexpr int kLoopLimit = 23;
+constexpr int kLoopPasses = 24;
+constexpr int kBlinkerRemovalId = 260;
+constexpr int kCorrectionBlockId = 503;
+constexpr int kStripeWidth = 20;
+constexpr int kStripeFailed = 8;
+
+void Entry(CTimeTable& table, int step, const char* name, int rows, int columns, int a, int b)
+{
+    char label[CTimeTable::kLabelSize];
+    std::snprintf(label, sizeof label, "%s : %d %d %d %d", name, rows, columns, a, b);
+    table.AddEintrag(step, label);
+}
+
+CBereich WholeRegion(const CI2Matrix* image)
+{
+    CBereich whole;
+    whole.Init(0, 0, image->Columns - 1, image->Rows - 1);
+    return whole;
+}
+
+// Runs a search, an int it throws becoming the result.
+template <typename Search>
+int Caught(Search&& search)
+{
+    try {
+        return search();
+    } catch (int code) {
+        return code;
+    }
+}
 
 bool RunsClusterSteps(int id)
 {
     return id == 504 || id == 505 || id == 509;
+}
+
+// A blinker search of a region between the "Start" and "BlinkerSuche"
+// steps, the id's table appended to the collecting table.
+template <typename Search>
+int TimedBlinkerSearch(HalmoInterpolationsInterface1& hi, int id, CBereich* region, Search&& search)
+{
+    if (!region)
+        return -1;
+    const int rows = region->LastRow - region->FirstRow + 1;
+    const int columns = region->LastColumn - region->FirstColumn + 1;
+    hi.SchrittTabelle->Reset();
+    hi.SammelTabelle->Reset();
+    Entry(*hi.SchrittTabelle, 0, "Start", rows, columns, 0, 0);
+    const int result = Caught(search);
+    Entry(*hi.SchrittTabelle, 1, "BlinkerSuche", rows, columns, 0, 0);
+    hi.SammelTabelle->AddTimeTable(hi.GetZeittabelle(id));
+    return result;
 }
 
 } // namespace
@@ -53,4 +123,258 @@ int HalmoInterpolationsInterface1::BlemishKorrekturOhneRand(int id, CI2Matrix* i
     ClusterKorrektur3.Korrektur(image, list);
     ClusterGlaettung2.Glaettung(image, list);
     return 0;
+}
+
+int HalmoInterpolationsInterface1::BlemishSuchen(int id, CI2Matrix* image, CBlemishPixel1* list)
+{
+    // The point searches are not in the library yet.
+    if (id != 7)
+        return kOperationNotBuilt;
+    return Caught([&] { return ClusterSuche1.Suchen(image, list) < 0 ? -1 : 0; });
+}
+
+int HalmoInterpolationsInterface1::BlemishSuchen(int id, CI2Matrix* image, CBlemishPixel2* list)
+{
+    if (!darkroom::IsPlane(image) || !list)
+        return -1;
+    // The column search is not in the library yet.
+    if (SpaltenSucheAn)
+        return kOperationNotBuilt;
+    const int rows = image->Rows;
+    const int columns = image->Columns;
+    list->Zeilenanzahl = rows;
+    list->Spaltenanzahl = columns;
+    list->Reset();
+    const int total = std::max(GetMaxSendCountBlemish(id, image, list), 1);
+    Ueberwachung.ResetCounter();
+    Ueberwachung.UnitsTotal = total;
+    SchrittTabelle->Reset();
+    SammelTabelle->Reset();
+    Entry(*SchrittTabelle, 0, "Start", rows, columns, 0, 0);
+    int step = 1;
+    OperationLaeuft = true;
+    int result = 0;
+    if (ClusterSucheAn) {
+        result = BlemishClusterSuchen(id, image, list);
+        Entry(*SchrittTabelle, step++, "BlemishClusterSuchen", rows, columns, 0, 0);
+        SammelTabelle->AddTimeTable(GetZeittabelle(id));
+    }
+    if (result == 0) {
+        result = Caught([&] {
+            Ueberwachung.UpdatePixelCounter(total);
+            return 0;
+        });
+        Entry(*SchrittTabelle, step, "BlemishSuchen", rows, columns, Ueberwachung.UnitsTotal, Ueberwachung.UnitsDone);
+    }
+    OperationLaeuft = false;
+    return result;
+}
+
+int HalmoInterpolationsInterface1::BlemishClusterSuchen(int id, CI2Matrix* image, CBlemishPixel2* list)
+{
+    BlemishClusterSuche3* search = nullptr;
+    switch (id) {
+    case 3:
+    case 5:
+        return kOperationNotBuilt;
+    case 7:
+        return Caught([&] { return ClusterSuche1.Suchen(image, list) < 0 ? -1 : 0; });
+    case 9:
+        search = ClusterSuche3.get();
+        break;
+    case 11:
+        search = ClusterSuche5.get();
+        break;
+    default:
+        search = ClusterSuche4.get();
+        break;
+    }
+    search->SetClusterKrlLen();
+    return Caught([&] { return search->Suchen(image, list) < 0 ? -1 : 0; });
+}
+
+int HalmoInterpolationsInterface1::GetMaxSendCountBlemish(int id, CI2Matrix* image, CBlemishPixel2*)
+{
+    if (!darkroom::IsPlane(image))
+        return -1;
+    // The column search's count is not in the library yet.
+    if (SpaltenSucheAn)
+        return kOperationNotBuilt;
+    if (!ClusterSucheAn)
+        return 0;
+    BlemishClusterSuche3* search = id == 9 ? ClusterSuche3.get() : id == 10 ? ClusterSuche4.get() : ClusterSuche5.get();
+    return search->GetMaxSendCount(image->Rows, image->Columns);
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchen(int id, CI2Matrix* image, CBlemishPixel2* list)
+{
+    if (!darkroom::IsPlane(image))
+        return -1;
+    if (id < 0)
+        id = Blocks[kProcessing].Ints[kDefaultBlinkerSearch];
+    CBereich whole = WholeRegion(image);
+    return BlinkerSuchen(id, &whole, image, list);
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchen(int id, CBereich* region, CI2Matrix* image, CBlemishPixel2* list)
+{
+    return TimedBlinkerSearch(*this, id, region, [&] {
+        switch (id) {
+        case 252:
+            return BlinkerSuche001.Suchen(region, image, list);
+        case 253:
+            return BlinkerSuche002.Suchen(region, image, list);
+        case 254:
+            return BlinkerSuche003.Suchen(region, image, list);
+        case 256:
+            return BlinkerSuche005.Suchen(region, image, list);
+        case 257:
+            return BlinkerSucheA001.Suchen(region, image, list);
+        case 258:
+            return BlinkerSucheA002.Suchen(region, image, list);
+        default:
+            return BlinkerSucheB001.Suchen(region, image, list);
+        }
+    });
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchen(int id, CI2Matrix* image, CI2Matrix* marks)
+{
+    if (!darkroom::IsPlane(image))
+        return -1;
+    CBereich whole = WholeRegion(image);
+    return BlinkerSuchen(id, &whole, image, marks);
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchen(int id, CBereich* region, CI2Matrix* image, CI2Matrix* marks)
+{
+    return TimedBlinkerSearch(*this, id, region, [&] { return BlinkerSucheB001.Suchen(region, image, marks); });
+}
+
+int HalmoInterpolationsInterface1::BlinkerExtraktion(int threshold, CI2Matrix* marks, CBlemishPixel2* list,
+                                                     int columnOffset, int rowOffset)
+{
+    return ExtractBlinkerPixel(threshold, marks, list, columnOffset, rowOffset) < 0 ? -1 : 0;
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchenUndKorrigieren(int id, CI2Matrix* image)
+{
+    if (!darkroom::IsPlane(image))
+        return -1;
+    SchrittTabelle->Reset();
+    SammelTabelle->Reset();
+    Entry(*SchrittTabelle, 0, "Start", image->Rows, image->Columns, 0, 0);
+    if (id < 0)
+        id = Blocks[kProcessing].Ints[kDefaultBlinkerLoop];
+    // The blinker pixel filter is not in the library yet.
+    if (id == kBlinkerRemovalId)
+        return kOperationNotBuilt;
+    const int* loop = Blocks[kBlemishSucheBlk].Ints;
+    const int search = loop[kLoopSearch] < 0 ? Blocks[kProcessing].Ints[kDefaultBlinkerSearch] : loop[kLoopSearch];
+    const int correction =
+        loop[kLoopCorrection] < 0 ? Blocks[kProcessing].Ints[kDefaultCorrection] : loop[kLoopCorrection];
+    const int limit = loop[kLoopLimit];
+    const int passes = loop[kLoopPasses];
+    // Search and correct until few enough blinkers are left or the passes
+    // are spent; at least one pass.
+    CBlemishPixel2 found(10000);
+    int pass = 0;
+    do {
+        found.Reset();
+        BlinkerSuchen(search, image, &found);
+        BlemishKorrektur(correction, image, &found);
+        ++pass;
+    } while (found.Punktdefekte > limit && pass < passes);
+    Entry(*SchrittTabelle, 1, "BlinkerSucheUndKorrektur", image->Rows, image->Columns, 0, 0);
+    return 0;
+}
+
+int HalmoInterpolationsInterface1::BlemishKorrektur(int id, CI2Matrix* image, CBlemishPixel2* list)
+{
+    SchrittTabelle->Reset();
+    SchrittTabelle->AddEintrag(0, "Start");
+    if (id < 0)
+        id = Blocks[kProcessing].Ints[kDefaultCorrection];
+    return Caught([&] { return BlemishKorrekturMitRand(id, image, list); });
+}
+
+int HalmoInterpolationsInterface1::BlemishKorrekturMitRand(int id, CI2Matrix* image, CBlemishPixel2* list)
+{
+    BlemishKorrekturOhneRand(id, image, list);
+    SchrittTabelle->AddEintrag(1, "Kernbereich");
+    const struct
+    {
+        int side;
+        const char* name;
+    } stripes[] = {{0, "Linker Rand"}, {1, "Rechter Rand"}, {3, "Oberer Rand"}, {2, "Unterer Rand"}};
+    int result = 0;
+    int step = 2;
+    for (const auto& stripe : stripes) {
+        result = BlemishKorrekturRand(stripe.side, id, image, list);
+        SchrittTabelle->AddEintrag(step++, stripe.name);
+    }
+    return result;
+}
+
+int HalmoInterpolationsInterface1::BlemishKorrekturRand(int side, int id, CI2Matrix* image, CBlemishPixel2* list)
+{
+    if (!darkroom::IsPlane(image) || !list)
+        return -1;
+    CBereich_Offset region;
+    region.Init2(0, 0, image->Columns - 1, image->Rows - 1, 1);
+    region.KeepPosition = false;
+    RandBereiche000 stripes(image, &region);
+    stripes.SetRand(kStripeWidth);
+    CBereich_Offset source;
+    CBereich_Offset target;
+    switch (side) {
+    case 1:
+        stripes.GetRechtenRandBereich(&source, &target);
+        break;
+    case 2:
+        stripes.GetUnterenRandBereich(&source, &target);
+        break;
+    case 3:
+        stripes.GetOberenRandBereich(&source, &target);
+        break;
+    default:
+        stripes.GetLinkenRandBereich(&source, &target);
+        break;
+    }
+    const int rows = source.LastRow - source.FirstRow + 1;
+    const int columns = source.LastColumn - source.FirstColumn + 1;
+    if (rows < 1 || columns < 1)
+        return kStripeFailed;
+    std::vector<unsigned short> pixels(static_cast<std::size_t>(rows) * columns);
+    CI2Matrix stripe;
+    stripe.Init(rows, columns, pixels.data());
+    if (stripes.CreateBrcAlgRandCopy(&source, image, &stripe) != 0)
+        return kStripeFailed;
+    // The list's coordinates map onto the stripe through the correction
+    // offsets; they are put back however the correction ends.
+    int ints[4];
+    double doubles[1];
+    GetParameter(kCorrectionBlockId, ints, doubles);
+    const int rowOffset = ints[0];
+    const int columnOffset = ints[1];
+    struct Restore
+    {
+        HalmoInterpolationsInterface1& hi;
+        int* ints;
+        double* doubles;
+        int row, column;
+        ~Restore()
+        {
+            ints[0] = row;
+            ints[1] = column;
+            hi.SetParameter(kCorrectionBlockId, ints, doubles);
+        }
+    } restore{*this, ints, doubles, rowOffset, columnOffset};
+    ints[0] = rowOffset + source.FirstRow;
+    ints[1] = columnOffset + source.FirstColumn;
+    SetParameter(kCorrectionBlockId, ints, doubles);
+    int result = BlemishKorrekturOhneRand(id, &stripe, list);
+    if (result == 0 && stripes.CopyBrc(&target, &stripe, image) != 0)
+        result = kStripeFailed;
+    return result;
 }

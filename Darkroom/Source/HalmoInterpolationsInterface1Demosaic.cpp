@@ -5,6 +5,7 @@
 // parameters. Also the border width each id needs around a region.
 #include "BMFarbinterpolation014.h"
 #include "BMFarbinterpolation017.h"
+#include "BMFarbinterpolation017_ZBS01.h"
 #include "BMFarbinterpolation026.h"
 #include "BMFarbinterpolation031.h"
 #include "BMFarbinterpolation033.h"
@@ -14,9 +15,13 @@
 #include "BMFarbinterpolation037.h"
 #include "BMFarbinterpolation040.h"
 #include "BMFarbinterpolation041.h"
+#include "BMFarbinterpolation042.h"
+#include "BMFarbinterpolation043.h"
 #include "BMFarbinterpolationD000.h"
+#include "BMFarbinterpolationD015.h"
 #include "BMFarbinterpolationD032.h"
 #include "BMFarbinterpolationG000.h"
+#include "BMFarbinterpolationG001.h"
 #include "BMFarbinterpolationG003.h"
 #include "BVAlgorithmen0.h"
 #include "DarkroomPending.h"
@@ -123,6 +128,10 @@ Make000 Built000(int number)
         return &Make<B, BMFarbinterpolation040>;
     case 41:
         return &Make<B, BMFarbinterpolation041>;
+    case 42:
+        return &Make<B, BMFarbinterpolation042>;
+    case 43:
+        return &Make<B, BMFarbinterpolation043>;
     default:
         return nullptr;
     }
@@ -140,10 +149,16 @@ MakeD000 BuiltD000(int number)
         return &Make<B, BMFarbinterpolationD012>;
     case 13:
         return &Make<B, BMFarbinterpolationD013>;
+    case 15:
+        return &Make<B, BMFarbinterpolationD015>;
     case 16:
         return &Make<B, BMFarbinterpolationD016>;
+    case 17:
+        return &Make<B, BMFarbinterpolationD017>;
     case 18:
         return &Make<B, BMFarbinterpolationD018>;
+    case 19:
+        return &Make<B, BMFarbinterpolationD019>;
     case 30:
         return &Make<B, BMFarbinterpolationD030>;
     case 31:
@@ -157,7 +172,17 @@ MakeD000 BuiltD000(int number)
 
 MakeG000 BuiltG000(int number)
 {
-    return number == 3 ? &Make<BMFarbinterpolationG000, BMFarbinterpolationG003> : nullptr;
+    using B = BMFarbinterpolationG000;
+    switch (number) {
+    case 1:
+        return &Make<B, BMFarbinterpolationG001>;
+    case 2:
+        return &Make<B, BMFarbinterpolationG002>;
+    case 3:
+        return &Make<B, BMFarbinterpolationG003>;
+    default:
+        return nullptr;
+    }
 }
 
 // The holder of the D and G series: a new number replaces the held variant,
@@ -187,6 +212,28 @@ void HoldVariant(std::unique_ptr<Variant>& held, int& heldNumber, int number, bo
         held->MaxGrau = general.Ints[0];
     if (demosaic.IsSet)
         held->SetParameter(const_cast<int*>(demosaic.Ints), const_cast<double*>(demosaic.Doubles));
+}
+
+// The variants of the ids built for each call run as local objects: no
+// parameters, no progress, no abort.
+template <typename Variant>
+int RunLocal(CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
+{
+    Variant variant;
+    const int code = variant.Interpolate(region, raw, r, g, b);
+    return code == BMFarbinterpolation000::kRegionRefused ? HalmoInterpolationsInterface1::kRegionOutside : code;
+}
+
+int RunPerCall000(int id, CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
+{
+    switch (id) {
+    case 2019:
+        return RunLocal<BMFarbinterpolation017_ZBS01>(region, raw, r, g, b);
+    case 2020:
+        return RunLocal<BMFarbinterpolation017_ZBS02>(region, raw, r, g, b);
+    default:
+        return RunLocal<BMFarbinterpolation017_ZBS03>(region, raw, r, g, b);
+    }
 }
 
 // The region's last row and column lie inside the raw image (its first row
@@ -296,7 +343,7 @@ int HalmoInterpolationsInterface1::BayermaskenInterpolationOhneRand(int id, CBer
         return kRegionOutside;
     try {
         if (IsPerCall000(id))
-            ThrowOperationNotBuilt();
+            return RunPerCall000(id, region, raw, r, g, b);
         if (IsD000(id)) {
             UpdateFarbinterpolationD000(id - kFirstD000);
             return FarbinterpolationD000->Interpolate(region, raw, r, g, b);

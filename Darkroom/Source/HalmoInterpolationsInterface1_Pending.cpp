@@ -10,47 +10,7 @@ int HalmoInterpolationsInterface1::BlemishSuchen(int, CI2Matrix*, CBlemishPixel*
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::BlemishSuchen(int, CI2Matrix*, CBlemishPixel1*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BlemishSuchen(int, CI2Matrix*, CBlemishPixel2*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BlinkerSuchen(int, CI2Matrix*, CBlemishPixel2*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BlinkerSuchen(int, CBereich*, CI2Matrix*, CBlemishPixel2*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BlinkerSuchenUndKorrigieren(int, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::BlinkerSuchenUndKorrigieren(int, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BlinkerSuchen(int, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BlinkerSuchen(int, CBereich*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BlinkerExtraktion(int, CI2Matrix*, CBlemishPixel2*, int, int)
 {
     return kOperationNotBuilt;
 }
@@ -97,11 +57,6 @@ int HalmoInterpolationsInterface1::BlemishNLPSuchen(int, int, CI2Matrix**, int*,
 }
 
 int HalmoInterpolationsInterface1::BlemishSpaltenSuchen(int, CI2Matrix*, CBlemishPixel2*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BlemishKorrektur(int, CI2Matrix*, CBlemishPixel2*)
 {
     return kOperationNotBuilt;
 }
@@ -205,21 +160,6 @@ int HalmoInterpolationsInterface1::VerzeichnungsKorrektur(int, CI2Matrix*, CI2Ma
 
 
 
-int HalmoInterpolationsInterface1::BlemishClusterSuchen(int, CI2Matrix*, CBlemishPixel2*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BlemishKorrekturMitRand(int, CI2Matrix*, CBlemishPixel2*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BlemishKorrekturRand(int, int, CI2Matrix*, CBlemishPixel2*)
-{
-    return kOperationNotBuilt;
-}
-
 
 int HalmoInterpolationsInterface1::HighframeInterpolation2xOhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
                                                                     CI2Matrix*, CI2Matrix*)
@@ -239,7 +179,3 @@ int HalmoInterpolationsInterface1::HighframeInterpolation2xRand(int, int, CBerei
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::GetMaxSendCountBlemish(int, CI2Matrix*, CBlemishPixel2*)
-{
-    return kOperationNotBuilt;
-}

@@ -11,6 +11,21 @@ inline bool SamePlanes(const CI2Matrix* a, const CI2Matrix* b, const CI2Matrix* 
     return IsPlane(a) && IsPlane(b) && IsPlane(c) && SameSize(a, b) && SameSize(a, c);
 }
 
+// A mosaic and three planes of its size, no two of them sharing pixels.
+inline bool SeparatePlanesOfMosaicSize(const CI2Matrix* mosaic, const CI2Matrix* a, const CI2Matrix* b,
+                                       const CI2Matrix* c)
+{
+    const CI2Matrix* planes[4] = {mosaic, a, b, c};
+    for (const CI2Matrix* plane : planes)
+        if (!IsPlane(plane) || !SameSize(plane, mosaic))
+            return false;
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            if (Overlaps(planes[i], planes[j]))
+                return false;
+    return true;
+}
+
 // The 16-bit pixel that keeps the low 16 bits of v.
 inline unsigned short Low16(long long v)
 {

@@ -24,14 +24,7 @@ using darkroom_test::Plane;
 using Point = std::pair<int, int>;
 
 
-std::set<Point> Listed(const CBlemishPixel2& list)
-{
-    std::set<Point> points;
-    for (int i = 0; i < list.Punktdefekte; ++i)
-        points.insert({list.PDV->V[static_cast<std::size_t>(i)].znr, list.PDV->V[static_cast<std::size_t>(i)].snr});
-    EXPECT_EQ(static_cast<int>(points.size()), list.Punktdefekte);
-    return points;
-}
+const auto Listed = darkroom_test::ListedPoints;
 
 std::set<Point> Search(Plane& image, const std::vector<Point>& hot, CBereich* region = nullptr)
 {
@@ -67,13 +60,8 @@ TEST(BlinkerSearch, FindsInjectedBlinkersAndTheStandardCorrectionRestoresOnlyThe
     EXPECT_EQ(Listed(list), expected);
 
     ASSERT_TRUE(Correct509(image.view(), &list));
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            if (expected.count({r, c}))
-                EXPECT_NEAR(image.at(r, c), clean.at(r, c), 5 * noise) << r << "," << c;
-            else
-                ASSERT_EQ(image.at(r, c), clean.at(r, c)) << r << "," << c;
-        }
+    darkroom_test::ExpectRestoredOnly(
+        image, clean, [&](int r, int c) { return expected.count({r, c}) > 0; }, 5 * noise);
 }
 
 TEST(BlinkerSearch, NeighbouringMarksStructureAndTheRegionEdgesAreNotListed)

@@ -5,6 +5,8 @@
 #include "SchachbrettFilter000.h"
 #include "SchachbrettFilter001.h"
 #include "SchachbrettFilter002.h"
+#include "SchachbrettFilter003.h"
+#include "SchachbrettFilter004.h"
 #include "TestImages.h"
 
 #include <gtest/gtest.h>
@@ -322,6 +324,52 @@ TEST(CheckerboardFilter002, WiderAveragingAndColourMinusGreenAtAColourPixel)
     const int sum = p(2, 3) + p(2, 5) + p(3, 2) - 10 * p(3, 4) + p(3, 6) - 10 * p(4, 3) + 32 * p(4, 4) -
                     10 * p(4, 5) + p(5, 2) - 10 * p(5, 4) + p(5, 6) + p(6, 3) + p(6, 5);
     EXPECT_EQ(out.at(4, 4), static_cast<unsigned short>((sum >> 5) + 8192));
+}
+
+// The grouped sums give the looped kernels' results for the sets they are
+// used with, at the mirrored borders too; the refusals are the base's.
+TEST(CheckerboardFilter003, GroupedKernelsMatchTheLoopedOnes)
+{
+    std::uint32_t seed = 400;
+    for (const auto& size : kSizes) {
+        for (int phase : {0, 1}) {
+            Plane in(size.first, size.second);
+            in.randomise(seed++, 16383);
+            for (int set : {-1, 0, 1}) {
+                SchachbrettFilter003 grouped;
+                grouped.SetFilterKoeffizienten(set);  // -1 keeps the default set
+                Plane out(size.first, size.second);
+                ASSERT_EQ(grouped.Filterung(phase, in.view(), out.view()), 0);
+                EXPECT_EQ(out.pixels(), Model000(in, phase, set < 0 ? kDefault : kSets[set]).pixels())
+                    << size.first << "x" << size.second << " phase " << phase << " set " << set;
+            }
+        }
+    }
+    Plane small(3, 6, 5);
+    Plane out(3, 6, 9);
+    EXPECT_EQ(SchachbrettFilter003().Filterung(0, small.view(), out.view()), 1);
+    EXPECT_EQ(out.pixels(), std::vector<unsigned short>(18, 9));
+}
+
+TEST(CheckerboardFilter004, FixedKernelsMatchTheColourAveraging)
+{
+    std::uint32_t seed = 500;
+    for (const auto& size : {std::pair<int, int>{8, 8}, {9, 11}, {12, 9}, {16, 17}}) {
+        for (int phase = 0; phase < 4; ++phase) {
+            Plane in(size.first, size.second);
+            in.randomise(seed++, 16383);
+            Plane out(size.first, size.second);
+            SchachbrettFilter004 filter;
+            ASSERT_EQ(filter.Filterung(phase, in.view(), out.view()), 0);
+            EXPECT_EQ(out.pixels(), Model002Averaging(in, phase).pixels())
+                << size.first << "x" << size.second << " phase " << phase;
+        }
+    }
+    Plane square(8, 8, 1), squareOut(8, 8, 9), small(7, 8, 1), smallOut(7, 8, 9);
+    EXPECT_EQ(SchachbrettFilter004().Filterung(4, square.view(), squareOut.view()), 1);
+    EXPECT_EQ(SchachbrettFilter004().Filterung(0, small.view(), smallOut.view()), 1);
+    EXPECT_EQ(squareOut.pixels(), std::vector<unsigned short>(64, 9));
+    EXPECT_EQ(smallOut.pixels(), std::vector<unsigned short>(56, 9));
 }
 
 // The interface picks the filter by number; the objects' own tests cover

@@ -286,3 +286,21 @@ TEST(ColorInterpolationFacade, StopRequestFromTheCallbackReturnsThree)
 }
 
 }  // namespace
+
+// The last Mac entry point runs D019 (id 2120): a flat frame comes back flat
+// inside that variant's border.
+TEST(ColorInterpolationFacade, LastMacEntryRunsTheStagedHueVariant)
+{
+    CCAP_ColorInterpolation facade(nullptr);
+    Plane raw(64, 72, 5000);
+    CBereich_Offset frame = RegionOf(0, 0, 63, 71, 1);
+    Planes out(64, 72);
+    ASSERT_EQ(facade.InterpolatePurMacLast(72, 64, raw.pixels().data(), &frame, out.red.pixels().data(),
+                                           out.green.pixels().data(), out.blue.pixels().data()),
+              0);
+    const int border = facade.Interface->GetMaxBMIRand(2120);
+    EXPECT_EQ(border, 18);
+    for (int r = border; r < 64 - border; ++r)
+        for (int c = border; c < 72 - border; ++c)
+            ASSERT_EQ(out.green.at(r, c), 5000) << r << "," << c;
+}

@@ -1,4 +1,5 @@
 #include "AblaufUeberwachung.h"
+#include "BMFarbinterpolationD015.h"
 #include "BMFarbinterpolationD032.h"
 #include "CTimeTable.h"
 #include "HalmoInterpolationsInterface1.h"
@@ -131,7 +132,10 @@ const Variant kVariants[] = {
     {"D008", 2109, MakerOf<BMFarbinterpolationD008>(), 0},
     {"D012", 2113, MakerOf<BMFarbinterpolationD012>(), 0},
     {"D013", 2114, MakerOf<BMFarbinterpolationD013>(), 3},
+    {"D015", 2116, MakerOf<BMFarbinterpolationD015>(), 3},
     {"D016", 2117, MakerOf<BMFarbinterpolationD016>(), 3},
+    {"D017", 2118, MakerOf<BMFarbinterpolationD017>(), 3},
+    {"D019", 2120, MakerOf<BMFarbinterpolationD019>(), 6},
     {"D018", 2119, MakerOf<BMFarbinterpolationD018>(), 6},
     {"D030", 2131, MakerOf<BMFarbinterpolationD030>(), 0},
     {"D031", 2132, MakerOf<BMFarbinterpolationD031>(), 0},
@@ -329,6 +333,10 @@ TEST(DSeries, PassesBordersAndTimingFollowTheSmoothingCount)
         {"D013", MakerOf<BMFarbinterpolationD013>(), 2, 13, 18},
         {"D013", MakerOf<BMFarbinterpolationD013>(), 11, 29, 18},
         {"D016", MakerOf<BMFarbinterpolationD016>(), 2, 13, 18},
+        {"D015", MakerOf<BMFarbinterpolationD015>(), 2, 13, 18},
+        {"D017", MakerOf<BMFarbinterpolationD017>(), 2, 13, 18},
+        {"D019", MakerOf<BMFarbinterpolationD019>(), 2, 11, 18},
+        {"D019", MakerOf<BMFarbinterpolationD019>(), 0, 10, 18},
         {"D018", MakerOf<BMFarbinterpolationD018>(), 2, 11, 18},
         {"D018", MakerOf<BMFarbinterpolationD018>(), 0, 10, 18},
         {"D032", MakerOf<BMFarbinterpolationD032>(), 2, 14, 30},
@@ -717,4 +725,77 @@ TEST(DSeries, DevelopmentDemosaicWithItsBorderCoversTheFrame)
     // The border is demosaiced, not left dark or copied: well above bilinear.
     Rgb bilinear = Bilinear(mosaic, 0);
     EXPECT_GT(Psnr(whole, scene, 1), Psnr(bilinear, scene, 1));
+}
+
+namespace {
+
+// How many timing entries begin with the label.
+int EntriesLabelled(BMFarbinterpolationD000& variant, const std::string& label)
+{
+    CTimeTable* table = variant.GetZeitTabelle();
+    int n = 0;
+    for (int i = 0; i < table->Count; ++i)
+        n += std::string(table->Labels[i]).rfind(label + " :", 0) == 0;
+    return n;
+}
+
+}  // namespace
+
+// The side branch interpolates the hues at the green sites in integers up
+// to max grey 16383 and in single precision from 16384; there it equals the
+// variant it branches from.
+TEST(DSeries, SideBranchSwitchesItsHueInterpolationAtMaxGrey16384)
+{
+    Rgb scene = Scene(64, 72);
+    Plane mosaic = Mosaic(scene, 3);
+    const auto run = [&](BMFarbinterpolationD000& variant, int maxGrey) {
+        variant.MaxGrau = maxGrey;
+        Rgb out(64, 72);
+        EXPECT_EQ(Demosaic(variant, Region(0, 0, 63, 71, 3), mosaic, out), 0);
+        return out;
+    };
+    const struct
+    {
+        const char* name;
+        Maker branch;
+        Maker base;
+    } pairs[] = {{"D015", MakerOf<BMFarbinterpolationD015>(), MakerOf<BMFarbinterpolationD013>()},
+                 {"D017", MakerOf<BMFarbinterpolationD017>(), MakerOf<BMFarbinterpolationD016>()}};
+    for (const auto& p : pairs) {
+        auto branch = p.branch();
+        auto base = p.base();
+        Rgb a = run(*branch, 16384);
+        EXPECT_EQ(EntriesLabelled(*branch, "FarbtonInterpolationFloat..."), 1) << p.name;
+        Rgb b = run(*base, 16384);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(a.channel(k).pixels(), b.channel(k).pixels()) << p.name << " channel " << k;
+        auto integer = p.branch();
+        run(*integer, 16383);
+        EXPECT_EQ(EntriesLabelled(*integer, "FarbtonInterpolationInt..."), 1) << p.name;
+        EXPECT_EQ(EntriesLabelled(*integer, "FarbtonInterpolationFloat..."), 0) << p.name;
+    }
+}
+
+// D019 interpolates hues in two stages, three with a positive smoothing
+// count however large, and smooths none.
+TEST(DSeries, StagedHueInterpolationCountsItsStages)
+{
+    Rgb scene = Scene(48, 56);
+    Plane mosaic = Mosaic(scene, 0);
+    double doubles[1] = {0.8};
+    for (const auto& [smoothing, stages] : {std::pair{0, 2}, std::pair{1, 3}, std::pair{10, 3}}) {
+        for (int maxGrey : {16383, 16384}) {
+            BMFarbinterpolationD019 variant;
+            int ints[9] = {0, 0, 2000, 100, smoothing, 1, 100, 2, 0};
+            variant.SetParameter(ints, doubles);
+            variant.MaxGrau = maxGrey;
+            Rgb out(48, 56);
+            ASSERT_EQ(Demosaic(variant, Region(0, 0, 47, 55, 0), mosaic, out), 0);
+            const char* label = maxGrey > 16383 ? "FarbtonInterpolationFloat..." : "FarbtonInterpolationInt...";
+            EXPECT_EQ(EntriesLabelled(variant, label), stages) << smoothing << " " << maxGrey;
+            EXPECT_EQ(EntriesLabelled(variant, "FarbtonGlaettung..."), 0);
+            EXPECT_EQ(EntriesLabelled(variant, "GruenAufBlauInterpolation1..."), 2);
+            EXPECT_EQ(variant.GetMaxRand(), 18);
+        }
+    }
 }

@@ -60,14 +60,8 @@ TEST(DefectCorrection, StandardRoadRestoresListedDefectsAndNothingElse)
     SyncCounts(list);
 
     ASSERT_TRUE(Correct509(image.view(), &list));
-
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c) {
-            if (listed[static_cast<std::size_t>(r * columns + c)])
-                EXPECT_NEAR(image.at(r, c), clean.at(r, c), 5 * noise) << "pixel " << r << "," << c;
-            else
-                ASSERT_EQ(image.at(r, c), clean.at(r, c)) << "pixel " << r << "," << c;
-        }
+    darkroom_test::ExpectRestoredOnly(
+        image, clean, [&](int r, int c) { return listed[static_cast<std::size_t>(r * columns + c)]; }, 5 * noise);
 }
 
 // The interface runs the same road for 509; 503 stops after the point,

@@ -151,24 +151,12 @@ TEST(DefectList, ResetEmptiesKindsButKeepsSizeCorrelationAndMonitor)
     EXPECT_EQ(list.monitor, &list.ownMonitor);
 }
 
-TEST(DefectList, MergeProgressAndMergesThroughMarks)
+TEST(DefectList, BaseMergeProgressIsPixelsPerUnit)
 {
     CBlemishPixel basic;
     EXPECT_EQ(basic.GetMaxSendCount_Add(3000, 4000), 1200);
     basic.pixelsPerSendUnit = 0;
     EXPECT_EQ(basic.GetMaxSendCount_Add(3000, 4000), -1);
-
-    CBlemishPixel2 a, b;
-    a.Zeilenanzahl = b.Zeilenanzahl = 100;
-    a.Spaltenanzahl = 200;
-    b.Spaltenanzahl = 201;
-    EXPECT_EQ(a.AddCBlemishPixel2(&b), -1);
-    EXPECT_EQ(a.AddCBlemishPixel2mitSpaKrl(&b), -1);
-    // The merge through a mark image is not in the library yet.
-    b.Spaltenanzahl = 200;
-    EXPECT_THROW(a.AddCBlemishPixel2(&b), int);
-    EXPECT_THROW(a.AddCBlemishPixel2mitSpaKrl(&b), int);
-    EXPECT_THROW(a.GetMaxSendCount_Add(10, 10), int);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "BMFarbinterpolation017.h"
+#include "BMFarbinterpolation017_ZBS01.h"
 #include "BMFarbinterpolation041.h"
 #include "DarkroomPending.h"
 #include "HalmoInterpolationsInterface1.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -146,10 +148,9 @@ TEST(DemosaicDispatch, HeldVariantIsKeptForItsNumberAndReplacedForAnother)
     EXPECT_EQ(interface->Farbinterpolation000Nummer, 41);
     EXPECT_NE(dynamic_cast<BMFarbinterpolation041*>(interface->Farbinterpolation000), nullptr);
 
-    // A number the holder does not know, and one whose variant is not built
-    // yet, leave the held variant as it was.
+    // Numbers the holder does not know leave the held variant as it was.
     const BMFarbinterpolation000* held = interface->Farbinterpolation000;
-    for (const auto& [number, code] : {std::pair{15, 7}, std::pair{42, kOperationNotBuilt}}) {
+    for (const auto& [number, code] : {std::pair{15, 7}, std::pair{44, 7}}) {
         try {
             interface->UpdateFarbinterpolation000(number);
             ADD_FAILURE() << number << " was accepted";
@@ -176,10 +177,8 @@ TEST(DemosaicDispatch, SeriesHoldersKnowOnlyTheirOwnNumbers)
         {&HalmoInterpolationsInterface1::UpdateFarbinterpolationD000, 5, 7},
         {&HalmoInterpolationsInterface1::UpdateFarbinterpolationD000, 41, 7},
         {&HalmoInterpolationsInterface1::UpdateFarbinterpolationD000, 33, 7},
-        {&HalmoInterpolationsInterface1::UpdateFarbinterpolationD000, 15, kOperationNotBuilt},
         {&HalmoInterpolationsInterface1::UpdateFarbinterpolationG000, 0, 7},
         {&HalmoInterpolationsInterface1::UpdateFarbinterpolationG000, 4, 7},
-        {&HalmoInterpolationsInterface1::UpdateFarbinterpolationG000, 2, kOperationNotBuilt},
     };
     for (const auto& c : cases) {
         try {
@@ -211,10 +210,10 @@ TEST(DemosaicDispatch, BorderWidthOfEveryKindOfId)
         {3002, interface->HF001.GetMaxRand()},
         {3015, interface->HFB008.GetMaxRand()},
         {2133, 30},  // the demosaic block's N = 2, M = 1
-        {2116, kOperationNotBuilt},
+        {2116, 18},
+        {2120, 18},
         {2204, 6},
-        {2203, kOperationNotBuilt},
-        {2043, kOperationNotBuilt},
+        {2203, 6},
     };
     for (const auto& c : cases)
         EXPECT_EQ(interface->GetMaxBMIRand(c.id), c.border) << c.id;
@@ -222,7 +221,7 @@ TEST(DemosaicDispatch, BorderWidthOfEveryKindOfId)
     EXPECT_EQ(interface->Farbinterpolation000Nummer, 41);
 }
 
-TEST(DemosaicDispatch, IdsWithoutAVariantRunTheDefaultOrReportThatTheirsIsNotBuilt)
+TEST(DemosaicDispatch, IdsWithoutAVariantRunTheDefault)
 {
     auto interface = NewInterface();
     Plane mosaic(32, 32);
@@ -232,10 +231,31 @@ TEST(DemosaicDispatch, IdsWithoutAVariantRunTheDefaultOrReportThatTheirsIsNotBui
     EXPECT_EQ(Dispatch(*interface, 5, region, mosaic, byDefault), 0);
     EXPECT_EQ(Dispatch(*interface, 2018, region, mosaic, by2018), 0);
     EXPECT_EQ(byDefault.green.pixels(), by2018.green.pixels());
-    for (int id : {2019, 2116, 2202, 2043}) {
-        Planes out(32, 32);
-        EXPECT_EQ(Dispatch(*interface, id, region, mosaic, out), kOperationNotBuilt) << id;
+}
+
+// Ids 2019 to 2021 run a variant made for the call.
+TEST(DemosaicDispatch, PerCallIdsRunTheirVariant)
+{
+    auto interface = NewInterface();
+    Plane mosaic(32, 36);
+    mosaic.randomise(8, kMaxGrey);
+    CBereich_Offset region = Region(1, 2, 30, 33, 1);
+    const std::function<std::unique_ptr<BMFarbinterpolation017>()> makers[] = {
+        [] { return std::make_unique<BMFarbinterpolation017_ZBS01>(); },
+        [] { return std::make_unique<BMFarbinterpolation017_ZBS02>(); },
+        [] { return std::make_unique<BMFarbinterpolation017_ZBS03>(); },
+    };
+    for (int k = 0; k < 3; ++k) {
+        Planes dispatched(30, 32), direct(30, 32);
+        ASSERT_EQ(Dispatch(*interface, 2019 + k, region, mosaic, dispatched), 0);
+        ASSERT_EQ(makers[k]()->Interpolate(&region, mosaic.view(), direct.red.view(), direct.green.view(),
+                                           direct.blue.view()),
+                  0);
+        EXPECT_EQ(dispatched.red.pixels(), direct.red.pixels()) << 2019 + k;
+        EXPECT_EQ(dispatched.green.pixels(), direct.green.pixels()) << 2019 + k;
+        EXPECT_EQ(dispatched.blue.pixels(), direct.blue.pixels()) << 2019 + k;
     }
+    EXPECT_EQ(interface->Farbinterpolation000Nummer, -1);  // nothing held
 }
 
 TEST(DemosaicDispatch, RegionsOutsideTheImageOrPlanesTooSmallAreRefused)

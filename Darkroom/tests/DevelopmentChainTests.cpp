@@ -1,7 +1,10 @@
 #include "BMBildEntwicklungA001.h"
+#include "BMBildEntwicklungA002.h"
 #include "BMBildEntwicklungB002.h"
 #include "BayerMatrix.h"
+#include "BildAbtastung.h"
 #include "CTimeTable.h"
+#include "DevelopmentChainHelpers.h"
 #include "TestImages.h"
 
 #include <gtest/gtest.h>
@@ -10,97 +13,17 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 using darkroom_test::ColourImage;
 using darkroom_test::Plane;
+using namespace darkroom_test::chains;
 
 namespace {
-
-struct ChainSetup
-{
-    int black;
-    int maxGrey;
-    int redOffset;
-    std::array<double, 3> gains;
-    std::array<double, 9> matrix;
-    int shift;  // to 8 bits
-};
-
-const ChainSetup kNeutral = {0, 0x3fff, 0, {1, 1, 1}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 6};
-const ChainSetup kWarm = {64, 0xfff, 0, {2.0, 1.0, 1.6}, {1.6, -0.4, -0.2, -0.3, 1.5, -0.2, 0.05, -0.55, 1.5}, 4};
-const ChainSetup kSmall = {10, 255, 0, {0.0, 1.0, 0.5}, {0.9, 0.2, 0.0, 0.1, 0.8, 0.1, 0.0, 0.3, 0.7}, 0};
-
-template <typename Chain>
-void Configure(Chain& chain, const ChainSetup& s)
-{
-    int ints[3] = {s.black, s.maxGrey, s.redOffset};
-    double doubles[12] = {};
-    std::copy(s.gains.begin(), s.gains.end(), doubles);
-    std::copy(s.matrix.begin(), s.matrix.end(), doubles + 3);
-    ASSERT_EQ(chain.SetParameter(ints, doubles), 0);
-}
-
-// The colour matrix with column j scaled by (largest gain) / gain j, where
-// that gain is above 0.
-std::array<double, 9> Folded(const ChainSetup& s)
-{
-    const double largest = std::max({s.gains[0], s.gains[1], s.gains[2]});
-    std::array<double, 9> m = s.matrix;
-    for (int j = 0; j < 3; ++j)
-        if (s.gains[j] > 0)
-            for (int i = 0; i < 3; ++i)
-                m[3 * i + j] *= largest / s.gains[j];
-    return m;
-}
-
-std::vector<unsigned short> ToneLut(int maxGrey)
-{
-    std::vector<unsigned short> lut(static_cast<std::size_t>(maxGrey) + 1);
-    for (std::size_t i = 0; i < lut.size(); ++i)
-        lut[i] = static_cast<unsigned short>(std::sqrt(static_cast<double>(i) * maxGrey));
-    return lut;
-}
-
-// Red, green and blue of one pixel after the fixed-point matrix (x1024,
-// truncated), the clamp to [0, max grey] and the LUT when there is one.
-std::array<int, 3> ModelColour(const ChainSetup& s, const std::array<std::int64_t, 3>& rgb,
-                               const std::vector<unsigned short>* lut)
-{
-    const std::array<double, 9> m = Folded(s);
-    std::array<int, 3> out{};
-    for (int i = 0; i < 3; ++i) {
-        std::int64_t sum = 0;
-        for (int j = 0; j < 3; ++j)
-            sum += static_cast<std::int64_t>(std::trunc(m[3 * i + j] * 1024.0)) * rgb[j];
-        const std::int64_t level = sum < 0 ? 0 : std::min<std::int64_t>(sum / 1024, s.maxGrey);
-        out[i] = lut ? (*lut)[static_cast<std::size_t>(level)] : static_cast<int>(level);
-    }
-    return out;
-}
-
-// A mosaic whose red, green and blue sites hold one colour each.
-Plane UniformMosaic(int rows, int columns, int redOffset, const std::array<int, 3>& rgb)
-{
-    Plane mosaic(rows, columns);
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < columns; ++x) {
-            const int site = 2 * (y % 2) + x % 2;
-            const int channel = site == redOffset ? 0 : site == (redOffset ^ 3) ? 2 : 1;
-            mosaic.at(y, x) = static_cast<unsigned short>(rgb[static_cast<std::size_t>(channel)]);
-        }
-    return mosaic;
-}
-
-std::vector<std::string> Labels(CTimeTable* table)
-{
-    std::vector<std::string> labels;
-    for (int i = 0; i < table->Count; ++i)
-        labels.emplace_back(std::to_string(table->Steps[i]) + " " + table->Labels[i]);
-    return labels;
-}
 
 // The work buffers of an A chain for a mosaic of rows x columns.
 struct WorkPlanes
@@ -135,8 +58,11 @@ TEST(DevelopmentChains, GainsFoldIntoTheMatrixAndSetTheWhitePoints)
         const ChainSetup s = {0, 16383, 0, c.gains, matrix, 6};
         BMBildEntwicklungA001 a;
         BMBildEntwicklungB002 b;
+        BMBildEntwicklungA004 clipped;
         Configure(a, s);
         Configure(b, s);
+        Configure(clipped, s);
+        EXPECT_EQ(clipped.ClipLevel, c.caps);
         for (int i = 0; i < 9; ++i)
             EXPECT_EQ(a.Einstellungen.Combined[i], matrix[i] * c.columnFactors[i % 3]) << i;
         EXPECT_EQ(b.Einstellungen.Combined, a.Einstellungen.Combined);
@@ -352,4 +278,209 @@ TEST(DevelopmentChains, OnePassChainRefusesAnOtherSizeAndAMissingLut)
     EXPECT_EQ(back[0], nullptr);
     EXPECT_EQ(chain.Entwicklung(mosaic.view(), &out), BMBildEntwicklungB002::kRefused);
     EXPECT_EQ(bytes, std::vector<unsigned char>(bytes.size(), 9));
+}
+
+namespace {
+
+// The half-resolution members by name, each with what sets it apart in a
+// model: whether its matrix inputs are clipped per channel, whether it
+// white-balances the data itself (and so keeps the black offset in).
+struct HalfChain
+{
+    const char* name;
+    std::function<std::unique_ptr<BMBildEntwicklungA001>()> make;
+    bool clipped;
+    bool balancesData;
+};
+
+template <typename Chain>
+std::function<std::unique_ptr<BMBildEntwicklungA001>()> Maker()
+{
+    return [] { return std::make_unique<Chain>(); };
+}
+
+const HalfChain kHalfChains[] = {
+    {"A001", Maker<BMBildEntwicklungA001>(), false, false}, {"A002", Maker<BMBildEntwicklungA002>(), false, false},
+    {"A003", Maker<BMBildEntwicklungA003>(), false, false}, {"A004", Maker<BMBildEntwicklungA004>(), true, false},
+    {"A005", Maker<BMBildEntwicklungA005>(), false, false}, {"A006", Maker<BMBildEntwicklungA006>(), true, false},
+    {"A007", Maker<BMBildEntwicklungA007>(), false, true},
+};
+
+// One pixel of a clipped member: each input capped at its channel's clip
+// level, the result kept within 0 ... the largest clip level.
+std::array<int, 3> ClippedModelColour(const ChainSetup& s, std::array<std::int64_t, 3> rgb,
+                                      const std::vector<unsigned short>* lut)
+{
+    const double largest = std::max({s.gains[0], s.gains[1], s.gains[2], 0.0}) > 0
+                               ? std::max({s.gains[0], s.gains[1], s.gains[2]})
+                               : 1.0;
+    std::int64_t ceiling = 0;
+    for (int j = 0; j < 3; ++j) {
+        const std::int64_t clip = static_cast<std::int64_t>(std::trunc(s.gains[j] * s.maxGrey / largest));
+        rgb[j] = std::min(rgb[j], clip);
+        ceiling = std::max(ceiling, clip);
+    }
+    return ModelColour(s, rgb, lut, ceiling);
+}
+
+}  // namespace
+
+// A mosaic of one colour develops into the member's model colour in both
+// output forms; the member that balances its own data is checked with
+// equal levels, where the balance changes nothing.
+TEST(DevelopmentChains, HalfResolutionMembersDevelopOneColourToTheirModels)
+{
+    const std::array<int, 3> rgb = {3000, 2000, 1200};
+    for (const HalfChain& member : kHalfChains)
+        for (const ChainSetup& base : {kNeutral, kWarm, kSmall})
+            for (int redOffset : {0, 3})
+                for (bool withLut : {false, true}) {
+                    ChainSetup s = base;
+                    s.redOffset = redOffset;
+                    if (member.balancesData) {
+                        s.gains = {1, 1, 1};
+                        s.black = 0;
+                    }
+                    std::array<std::int64_t, 3> input{};
+                    for (int j = 0; j < 3; ++j)
+                        input[j] = std::min(rgb[j], s.maxGrey);
+                    const std::vector<unsigned short> lut = ToneLut(s.maxGrey);
+                    const std::vector<unsigned short>* table = withLut ? &lut : nullptr;
+                    const std::array<int, 3> expected =
+                        member.clipped ? ClippedModelColour(s, input, table) : ModelColour(s, input, table);
+                    Plane mosaic = UniformMosaic(16, 20, redOffset,
+                                                 {static_cast<int>(input[0]), static_cast<int>(input[1]),
+                                                  static_cast<int>(input[2])});
+                    const std::string what = std::string(member.name) + " offset " + std::to_string(redOffset) +
+                                             " max grey " + std::to_string(s.maxGrey) + (withLut ? " lut" : "");
+
+                    std::unique_ptr<BMBildEntwicklungA001> chain = member.make();
+                    Configure(*chain, s);
+                    WorkPlanes work(16, 20, 8, 10);
+                    work.Attach(*chain, withLut ? const_cast<unsigned short*>(lut.data()) : nullptr);
+                    ColourImage planes(16, 20, 1);
+                    ASSERT_EQ(chain->Entwicklung(mosaic.view(), planes.view()), 0) << what;
+                    EXPECT_EQ(planes.red().pixels(), std::vector<unsigned short>(320, expected[0])) << what;
+                    EXPECT_EQ(planes.green().pixels(), std::vector<unsigned short>(320, expected[1])) << what;
+                    EXPECT_EQ(planes.blue().pixels(), std::vector<unsigned short>(320, expected[2])) << what;
+
+                    std::vector<unsigned char> bytes(16 * 20 * 3, 1);
+                    C3I1Matrix out = Rgb8(bytes, 16, 20);
+                    ASSERT_EQ(chain->Entwicklung(mosaic.view(), &out), 0) << what;
+                    for (std::size_t k = 0; k < bytes.size(); ++k)
+                        ASSERT_EQ(bytes[k], (expected[k % 3] >> s.shift) & 0xff) << what << " byte " << k;
+                }
+}
+
+TEST(DevelopmentChains, HalfResolutionMembersRecordTheirSteps)
+{
+    struct Case
+    {
+        int member;  // index in kHalfChains
+        std::vector<std::string> withoutLut;
+        std::vector<std::string> withLut;
+    };
+    const std::vector<std::string> plain = {"0 Start", "1 ExtractRGBAusBayermatrix", "2 FarbTransformationInt_3x3",
+                                            "3 BildVerdopplung"};
+    const std::vector<std::string> filtered = {"0 Start", "1 SchachbrettFilter00", "2 ExtractRGBAusBayermatrix",
+                                               "3 FarbTransformationInt_3x3", "4 BildVerdopplung"};
+    const std::vector<std::string> balanced = {"0 Start", "1 BM2 Create", "2 WeissAbgleich01",
+                                               "3 SchachbrettFilter00", "4 ExtractRGBAusBayermatrix", "5 BM2 Clear",
+                                               "6 FarbTransformationInt_3x3", "7 BildVerdopplung"};
+    const std::vector<std::string> plainLut = {"0 Start", "1 ExtractRGBAusBayermatrix",
+                                               "2 FarbTransformationInt_3x3", "3 LookUpTransformation",
+                                               "4 BildVerdopplung"};
+    const std::vector<std::string> filteredLut = {"0 Start", "1 SchachbrettFilter00", "2 ExtractRGBAusBayermatrix",
+                                                  "3 FarbTransformationInt_3x3", "4 LookUpTransformation",
+                                                  "5 BildVerdopplung"};
+    const Case cases[] = {{1, plain, plainLut},   {2, plain, plain},       {3, plain, plain},
+                          {4, filtered, filteredLut}, {5, filtered, filtered}, {6, balanced, balanced}};
+    Plane mosaic(12, 12, 700);
+    std::vector<unsigned short> lut = ToneLut(0x3fff);
+    for (const Case& c : cases)
+        for (bool withLut : {false, true}) {
+            const HalfChain& member = kHalfChains[c.member];
+            std::unique_ptr<BMBildEntwicklungA001> chain = member.make();
+            Configure(*chain, kNeutral);
+            WorkPlanes work(12, 12, 6, 6);
+            work.Attach(*chain, withLut ? lut.data() : nullptr);
+            std::vector<unsigned char> bytes(12 * 12 * 3);
+            C3I1Matrix out = Rgb8(bytes, 12, 12);
+            ASSERT_EQ(chain->Entwicklung(mosaic.view(), &out), 0) << member.name;
+            EXPECT_EQ(Labels(chain->GetZeittabelle()), withLut ? c.withLut : c.withoutLut)
+                << member.name << (withLut ? " lut" : "");
+        }
+}
+
+// A004 doubles its three planes with the second doubling and its 8-bit
+// output with the first; the half-size planes it leaves in the work buffers
+// show which.
+TEST(DevelopmentChains, ClippedMemberDoublesItsTwoOutputsDifferently)
+{
+    Plane mosaic(16, 16);
+    mosaic.randomise(17, 4000);
+    BMBildEntwicklungA004 chain;
+    Configure(chain, kNeutral);
+    WorkPlanes work(16, 16, 8, 8);
+    work.Attach(chain, nullptr);
+    ColourImage planes(16, 16);
+    ASSERT_EQ(chain.Entwicklung(mosaic.view(), planes.view()), 0);
+    Plane second(16, 16);
+    Plane first(16, 16);
+    ASSERT_EQ(BildVerdopplung2(work.half.red().view(), second.view()), 0);
+    ASSERT_EQ(BildVerdopplung(work.half.red().view(), first.view()), 0);
+    EXPECT_EQ(planes.red().pixels(), second.pixels());
+    EXPECT_NE(planes.red().pixels(), first.pixels());
+
+    std::vector<unsigned char> bytes(16 * 16 * 3);
+    C3I1Matrix out = Rgb8(bytes, 16, 16);
+    ASSERT_EQ(chain.Entwicklung(mosaic.view(), &out), 0);
+    std::vector<unsigned char> expected(16 * 16 * 3);
+    C3I1Matrix doubled = Rgb8(expected, 16, 16);
+    ASSERT_EQ(BildVerdopplung(work.half.view(), &doubled, 6), 0);
+    EXPECT_EQ(bytes, expected);
+}
+
+// Only the member that balances its own data subtracts the black offset
+// before the balance; the others pass it by.
+TEST(DevelopmentChains, BlackOffsetChangesOnlyTheSelfBalancingMember)
+{
+    Plane mosaic(16, 16);
+    mosaic.randomise(23, 8000);
+    for (const HalfChain& member : kHalfChains) {
+        std::vector<unsigned short> results[2];
+        for (int black : {0, 300}) {
+            ChainSetup s = kWarm;
+            s.black = black;
+            s.maxGrey = 0x3fff;
+            std::unique_ptr<BMBildEntwicklungA001> chain = member.make();
+            Configure(*chain, s);
+            WorkPlanes work(16, 16, 8, 8);
+            work.Attach(*chain, nullptr);
+            ColourImage planes(16, 16);
+            ASSERT_EQ(chain->Entwicklung(mosaic.view(), planes.view()), 0) << member.name;
+            results[black == 0 ? 0 : 1] = planes.red().pixels();
+        }
+        EXPECT_EQ(results[0] != results[1], member.balancesData) << member.name;
+    }
+}
+
+TEST(DevelopmentChains, GreyWedgeDevelopsToGreyAtHalfResolution)
+{
+    Plane wedge = GreyWedge(24, 96);
+    std::vector<unsigned short> lut = ToneLut(0x3fff);
+    for (const HalfChain& member : kHalfChains)
+        for (int redOffset = 0; redOffset < 4; ++redOffset) {
+            ChainSetup s = kNeutral;
+            s.redOffset = redOffset;
+            std::unique_ptr<BMBildEntwicklungA001> chain = member.make();
+            Configure(*chain, s);
+            WorkPlanes work(24, 96, 12, 48);
+            work.Attach(*chain, lut.data());
+            std::vector<unsigned char> bytes(24 * 96 * 3);
+            C3I1Matrix out = Rgb8(bytes, 24, 96);
+            ASSERT_EQ(chain->Entwicklung(wedge.view(), &out), 0) << member.name;
+            ExpectGreyInsideSteps(bytes, wedge, lut, 0, 24, 6,
+                                  std::string(member.name) + " offset " + std::to_string(redOffset));
+        }
 }

@@ -1,4 +1,5 @@
 #include "AblaufUeberwachung.h"
+#include "BMFarbinterpolationG001.h"
 #include "BMFarbinterpolationG003.h"
 #include "CTimeTable.h"
 #include "HalmoInterpolationsInterface1.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,50 +108,66 @@ ColourImage Scene(int rows, int columns)
     return scene;
 }
 
-long Demosaic(BMFarbinterpolationG003& variant, int redOffset, Plane& mosaic, ColourImage& out)
+long Demosaic(BMFarbinterpolationG000& variant, int redOffset, Plane& mosaic, ColourImage& out)
 {
     return variant.Interpolate(redOffset, mosaic.view(), out.red().view(), out.green().view(), out.blue().view());
 }
 
-std::unique_ptr<BMFarbinterpolationG003> NewVariant()
+template <typename Variant = BMFarbinterpolationG003>
+std::unique_ptr<Variant> NewVariant()
 {
-    auto variant = std::make_unique<BMFarbinterpolationG003>();
+    auto variant = std::make_unique<Variant>();
     variant->MaxGrau = kMaxGrey;
     return variant;
 }
+
+// Every variant of the series by name.
+struct SeriesMember
+{
+    const char* name;
+    std::function<std::unique_ptr<BMFarbinterpolationG000>()> make;
+};
+
+const SeriesMember kMembers[] = {
+    {"G001", [] { return std::unique_ptr<BMFarbinterpolationG000>(NewVariant<BMFarbinterpolationG001>()); }},
+    {"G002", [] { return std::unique_ptr<BMFarbinterpolationG000>(NewVariant<BMFarbinterpolationG002>()); }},
+    {"G003", [] { return std::unique_ptr<BMFarbinterpolationG000>(NewVariant<BMFarbinterpolationG003>()); }},
+};
 
 }  // namespace
 
 TEST(GSeriesDemosaic, OneColourStaysThatColourEverywhere)
 {
-    for (int redOffset = 0; redOffset < 4; ++redOffset)
-        for (const auto& rgb : {std::vector<int>{5000, 5000, 5000}, std::vector<int>{3000, 7000, 1200}}) {
-            ColourImage scene(24, 30);
-            for (int channel = 0; channel < 3; ++channel)
-                ChannelOf(scene, channel).pixels().assign(24 * 30, static_cast<unsigned short>(rgb[channel]));
-            Plane mosaic = MosaicOf(scene, redOffset);
-            ColourImage out(24, 30);
-            auto variant = NewVariant();
-            ASSERT_EQ(Demosaic(*variant, redOffset, mosaic, out), 0);
-            for (int channel = 0; channel < 3; ++channel)
-                EXPECT_EQ(ChannelOf(out, channel).pixels(), ChannelOf(scene, channel).pixels())
-                    << "offset " << redOffset << " channel " << channel;
-        }
+    for (const SeriesMember& member : kMembers)
+        for (int redOffset = 0; redOffset < 4; ++redOffset)
+            for (const auto& rgb : {std::vector<int>{5000, 5000, 5000}, std::vector<int>{3000, 7000, 1200}}) {
+                ColourImage scene(24, 30);
+                for (int channel = 0; channel < 3; ++channel)
+                    ChannelOf(scene, channel).pixels().assign(24 * 30, static_cast<unsigned short>(rgb[channel]));
+                Plane mosaic = MosaicOf(scene, redOffset);
+                ColourImage out(24, 30);
+                auto variant = member.make();
+                ASSERT_EQ(Demosaic(*variant, redOffset, mosaic, out), 0);
+                for (int channel = 0; channel < 3; ++channel)
+                    EXPECT_EQ(ChannelOf(out, channel).pixels(), ChannelOf(scene, channel).pixels())
+                        << member.name << " offset " << redOffset << " channel " << channel;
+            }
 }
 
 TEST(GSeriesDemosaic, ScoresAboveBilinearOnADetailedScene)
 {
     ColourImage scene = Scene(128, 160);
-    for (int redOffset = 0; redOffset < 4; ++redOffset) {
-        Plane mosaic = MosaicOf(scene, redOffset);
-        ColourImage out(128, 160);
-        auto variant = NewVariant();
-        ASSERT_EQ(Demosaic(*variant, redOffset, mosaic, out), 0);
-        ColourImage bilinear = Bilinear(mosaic, redOffset);
-        const double ours = Psnr(out, scene, variant->GetMaxRand());
-        const double reference = Psnr(bilinear, scene, variant->GetMaxRand());
-        EXPECT_GT(ours, reference) << "offset " << redOffset;
-    }
+    for (const SeriesMember& member : kMembers)
+        for (int redOffset = 0; redOffset < 4; ++redOffset) {
+            Plane mosaic = MosaicOf(scene, redOffset);
+            ColourImage out(128, 160);
+            auto variant = member.make();
+            ASSERT_EQ(Demosaic(*variant, redOffset, mosaic, out), 0);
+            ColourImage bilinear = Bilinear(mosaic, redOffset);
+            const double ours = Psnr(out, scene, variant->GetMaxRand());
+            const double reference = Psnr(bilinear, scene, variant->GetMaxRand());
+            EXPECT_GT(ours, reference) << member.name << " offset " << redOffset;
+        }
 }
 
 TEST(GSeriesDemosaic, RedAndBlueDifferencesShrinkByTheNoiseLevel)
@@ -286,4 +304,100 @@ TEST(GSeriesDemosaic, InterfaceRunsItForItsIdOnRegionsAndWholeImages)
     EXPECT_EQ(wholeOut.red().pixels(), wholeDirect.red().pixels());
     EXPECT_EQ(interface->GetMaxBMIRand(2204), 6);
     EXPECT_EQ(interface->FarbinterpolationG000Nummer, 3);
+}
+
+TEST(GSeriesDemosaic, StagedMembersRecordTheirStagesAndAnswerTheirSizes)
+{
+    const std::vector<std::string> g001 = {"Start", "InterpolateGruen...", "FarbdifferenzInFarbzeile...",
+                                           "FarbdifferenzInGruenzeile...", "FarbRekonstruktion..."};
+    std::vector<std::string> g002 = g001;
+    g002.insert(g002.begin() + 2, "SchaerfungGruen...");
+    for (int k = 0; k < 2; ++k) {
+        auto variant = kMembers[k].make();
+        const std::vector<std::string>& labels = k == 0 ? g001 : g002;
+        EXPECT_EQ(variant->GetMaxRand(), k == 0 ? 4 : 6);
+        EXPECT_EQ(variant->GetMaxSendCount(nullptr, nullptr), static_cast<int>(labels.size()) - 1);
+        Plane mosaic(10, 12, 1000);
+        ColourImage out(10, 12);
+        ASSERT_EQ(Demosaic(*variant, 2, mosaic, out), 0);
+        CTimeTable* table = variant->GetZeitTabelle();
+        ASSERT_EQ(table->Count, static_cast<int>(labels.size())) << kMembers[k].name;
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            EXPECT_EQ(std::string(table->Labels[i]), labels[i] + " : 10 12 0 0 ") << kMembers[k].name;
+
+        // Refused, nothing written: a red offset outside 0 ... 3, planes of
+        // another size, shared planes.
+        ColourImage kept(10, 12, 3);
+        ColourImage shorter(9, 12, 3);
+        EXPECT_EQ(Demosaic(*variant, 4, mosaic, kept), BMFarbinterpolationG001::kRefused);
+        EXPECT_EQ(Demosaic(*variant, 0, mosaic, shorter), BMFarbinterpolationG001::kRefused);
+        EXPECT_EQ(variant->Interpolate(0, mosaic.view(), kept.red().view(), kept.red().view(), kept.blue().view()),
+                  BMFarbinterpolationG001::kRefused);
+        EXPECT_EQ(kept.red().pixels(), std::vector<unsigned short>(120, 3));
+        EXPECT_EQ(kept.green().pixels(), std::vector<unsigned short>(120, 3));
+    }
+}
+
+// The difference stages on small planes: samples minus green along the
+// colour rows with means between and copied ends, the rows between as means,
+// an outer row a copy of its neighbour; the rebuild keeps the grey range.
+TEST(GSeriesDemosaic, DifferenceStagesFillEveryRowAndKeepTheGreyRange)
+{
+    auto variant = NewVariant<BMFarbinterpolationG001>();
+    // Blue at phase 3 on a 5 x 6 mosaic: samples at odd rows and columns.
+    Plane raw(5, 6);
+    Plane green(5, 6, 100);
+    for (int c = 0; c < 6; ++c) {
+        raw.at(1, c) = static_cast<unsigned short>(100 + 10 * c);
+        raw.at(3, c) = static_cast<unsigned short>(100 - 10 * c);
+    }
+    Plane d(5, 6, 0x7777);
+    ASSERT_EQ(variant->FarbdifferenzInFarbzeile(3, raw.view(), green.view(), d.view()), 0);
+    const auto signedRow = [&](int r) {
+        std::vector<int> v;
+        for (int c = 0; c < 6; ++c)
+            v.push_back(static_cast<std::int16_t>(d.at(r, c)));
+        return v;
+    };
+    EXPECT_EQ(signedRow(1), (std::vector<int>{10, 10, 20, 30, 40, 50}));
+    EXPECT_EQ(signedRow(3), (std::vector<int>{-10, -10, -20, -30, -40, -50}));
+    EXPECT_EQ(d.at(0, 0), 0x7777);  // no colour row: not written yet
+    ASSERT_EQ(variant->FarbdifferenzInGruenzeile(3, d.view()), 0);
+    EXPECT_EQ(signedRow(0), signedRow(1));
+    EXPECT_EQ(signedRow(2), (std::vector<int>{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(signedRow(4), signedRow(3));
+
+    Plane g(1, 3);
+    g.at(0, 0) = 100;
+    g.at(0, 1) = 16000;
+    g.at(0, 2) = 5000;
+    Plane diff(1, 3);
+    diff.at(0, 0) = static_cast<unsigned short>(-500);
+    diff.at(0, 1) = 1000;
+    diff.at(0, 2) = static_cast<unsigned short>(-20);
+    ASSERT_EQ(variant->FarbRekonstruktion(g.view(), diff.view()), 0);
+    EXPECT_EQ(diff.row(0), (std::vector<int>{1, kMaxGrey, 4980}));
+}
+
+TEST(GSeriesDemosaic, InterfaceMakesTheStagedMembersForTheirIds)
+{
+    ColourImage scene = Scene(32, 40);
+    Plane raw = MosaicOf(scene, 1);
+    auto interface = std::unique_ptr<HalmoInterpolationsInterface1>(
+        static_cast<HalmoInterpolationsInterface1*>(CreateHalmoInterpolationsInterface(kMaxGrey)));
+    for (int k = 0; k < 2; ++k) {
+        const int id = 2202 + k;
+        CBereich_Offset whole;
+        whole.Init2(0, 0, 39, 31, 1);
+        ColourImage viaInterface(32, 40);
+        ASSERT_EQ(interface->BayermaskenInterpolationOhneRand(id, &whole, raw.view(), viaInterface.red().view(),
+                                                              viaInterface.green().view(), viaInterface.blue().view()),
+                  0);
+        ColourImage direct(32, 40);
+        auto variant = kMembers[k].make();
+        ASSERT_EQ(Demosaic(*variant, 1, raw, direct), 0);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_EQ(ChannelOf(viaInterface, channel).pixels(), ChannelOf(direct, channel).pixels()) << id;
+        EXPECT_EQ(interface->GetMaxBMIRand(id), variant->GetMaxRand());
+    }
 }

@@ -719,14 +719,7 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
     const std::vector<std::string> expected = {
         "BlemishSuchen(int, CI2Matrix*, CBlemishPixel*)",
         "BlemishSuchen(int, CI2Matrix*, CBlemishPixel1*)",
-        "BlemishSuchen(int, CI2Matrix*, CBlemishPixel2*)",
-        "BlinkerSuchen(int, CI2Matrix*, CBlemishPixel2*)",
-        "BlinkerSuchen(int, CBereich*, CI2Matrix*, CBlemishPixel2*)",
-        "BlinkerSuchenUndKorrigieren(int, CI2Matrix*)",
         "BlinkerSuchenUndKorrigieren(int, CI2Matrix*, CI2Matrix*)",
-        "BlinkerSuchen(int, CI2Matrix*, CI2Matrix*)",
-        "BlinkerSuchen(int, CBereich*, CI2Matrix*, CI2Matrix*)",
-        "BlinkerExtraktion(int, CI2Matrix*, CBlemishPixel2*, int, int)",
         "BlinkerSuchen4Shot(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
         "BlinkerSuchen4Shot(int, CBereich*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
         "BlinkerSuchen4Shot(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
@@ -736,7 +729,6 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
         "RauschBlinkerKorrigieren(int, CI2Matrix*, CI4Matrix*)",
         "BlemishNLPSuchen(int, int, CI2Matrix**, int*, CBlemishPixel2*)",
         "BlemishSpaltenSuchen(int, CI2Matrix*, CBlemishPixel2*)",
-        "BlemishKorrektur(int, CI2Matrix*, CBlemishPixel2*)",
         "BlemishKorrekturSpalte(int, int, int, CI2Matrix*, CBlemishPixel2*)",
         "BlemishKorrekturSpalte2(int, int, int, CI2Matrix*, CBlemishPixel2*)",
         "RGBBlemishKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
@@ -764,15 +756,11 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
         "HDRIFilter(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "RGBDynamikanpassung(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "RGBDynamikanpassung2(int, int&, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "BlemishClusterSuchen(int, CI2Matrix*, CBlemishPixel2*)",
-        "BlemishKorrekturMitRand(int, CI2Matrix*, CBlemishPixel2*)",
-        "BlemishKorrekturRand(int, int, CI2Matrix*, CBlemishPixel2*)",
         "HighframeInterpolation2OhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "HighframeInterpolation2MitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "HighframeInterpolation2xOhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "HighframeInterpolation2xMitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "HighframeInterpolation2xRand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "GetMaxSendCountBlemish(int, CI2Matrix*, CBlemishPixel2*)",
     };
     std::vector<std::string> placeholders;
     for (const auto& slot : slots) {

@@ -1,12 +1,17 @@
 // The development chains and the G-series demosaic G003 on a 14-bit mosaic:
 // A001 (half resolution, into three planes and into 8-bit RGB), B002 (one
 // pass into 8-bit RGB), the fixed-point colour matrix on three planes, and
-// G003 into three full-size planes.
+// G003 into three full-size planes; into 8-bit RGB also A005 (half
+// resolution from the filtered green), B009 (one pass with colour-noise
+// suppression) and C005 (full resolution in whole-image steps).
 //
 // The mosaic is 1 Mpixel by default; set DARKROOM_BENCH_FULL=1 for the
 // 48-Mpixel mosaic of a medium-format back (8000 x 6000).
 #include "BMBildEntwicklungA001.h"
+#include "BMBildEntwicklungA002.h"
 #include "BMBildEntwicklungB002.h"
+#include "BMBildEntwicklungB003.h"
+#include "BMBildEntwicklungC001.h"
 #include "BMFarbinterpolationG003.h"
 #include "FarbTransformationInt.h"
 
@@ -92,22 +97,11 @@ void BM_ChainA001Planes(benchmark::State& state)
     Pixels(state, b.mosaic);
 }
 
-void BM_ChainA001Rgb8(benchmark::State& state)
+template <typename Chain>
+void BM_ChainRgb8(benchmark::State& state)
 {
     Buffers& b = Shared();
-    BMBildEntwicklungA001 chain;
-    Configure(chain, b);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(chain.Entwicklung(&b.mosaic.view, &b.rgb));
-        benchmark::ClobberMemory();
-    }
-    Pixels(state, b.mosaic);
-}
-
-void BM_ChainB002Rgb8(benchmark::State& state)
-{
-    Buffers& b = Shared();
-    BMBildEntwicklungB002 chain;
+    Chain chain;
     Configure(chain, b);
     for (auto _ : state) {
         benchmark::DoNotOptimize(chain.Entwicklung(&b.mosaic.view, &b.rgb));
@@ -144,7 +138,10 @@ void BM_DemosaicG003(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_ChainA001Planes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChainA001Rgb8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChainB002Rgb8)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ChainRgb8, BMBildEntwicklungA001)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ChainRgb8, BMBildEntwicklungB002)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ChainRgb8, BMBildEntwicklungA005)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ChainRgb8, BMBildEntwicklungB009)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ChainRgb8, BMBildEntwicklungC005)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FixedPointMatrixLut)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemosaicG003)->Unit(benchmark::kMillisecond);
