@@ -5,6 +5,8 @@
 // Each returns 0, or the refusal of the object (nothing written) or 2 when
 // the working image cannot be had.
 #include "BVAlgorithmen0.h"
+#include "BlemishFunktionen3.h"
+#include "DarkroomPending.h"
 #include "HalmoInterpolationsInterface1.h"
 #include "KastenFilterBM000.h"
 #include "SchnelleMittelung.h"
@@ -79,6 +81,27 @@ int HalmoInterpolationsInterface1::BinningInterpolation(int id, int phase, CI2Ma
 int HalmoInterpolationsInterface1::BinningInterpolationOhneSubsampling(int, int phase, CI2Matrix* binned,
                                                                        CI2Matrix* p1, CI2Matrix* p2, CI2Matrix* p3)
 {
+    // The live view corrects the defect columns in the binned frame first;
+    // that correction is still to come, and a frame is never passed on
+    // uncorrected as if it had been.
+    if (BinningKorrekturAktiv)
+        return kOperationNotBuilt;
     return WithBinningImage(
         binned, [&](CI2Matrix* image) { return Binning.ReconstructionCI7(image, p3, p2, p1, phase); });
+}
+
+// With a list: its column defects, each double column as its two columns,
+// become the interface's binning defects and the windows' columns to avoid.
+// Without one the correction stops; the stored columns stay.
+int HalmoInterpolationsInterface1::BinningActivateBlemishKorrektur(CBlemishPixel2* list)
+{
+    if (!list) {
+        BinningKorrekturAktiv = false;
+        return 0;
+    }
+    SetSpaBlemish2(list, &BinningDefekte);
+    if (Binning.SetRowDefect(BinningDefekte.SDV.get()) != 0)
+        return -1;
+    BinningKorrekturAktiv = true;
+    return 0;
 }

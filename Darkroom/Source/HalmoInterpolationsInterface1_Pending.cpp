@@ -127,11 +127,6 @@ int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX629CQZ_4_20(int, C
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::BinningActivateBlemishKorrektur(CBlemishPixel2*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::SigmaMoireFilter(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
                                                     CI2Matrix*)
 {

@@ -197,3 +197,33 @@ TEST(Binning, LiveViewPathOfTheInterfaceRecoversTheMosaicInRedGreenBlueOrder)
     ASSERT_EQ(interface->BinningInterpolationOhneSubsampling(5004, 1, binned.view(), r.view(), g.view(), b.view()), 0);
     EXPECT_TRUE(AllEqual(g, 180));
 }
+
+TEST(Binning, ActivatedDefectColumnsAreSteppedAroundByTheInterface)
+{
+    auto interface = std::unique_ptr<HalmoInterpolationsInterface>(CreateHalmoInterpolationsInterface(16383));
+    // Factor 3; a bad column 6 in the binned frame, where window 2 starts.
+    Plane full = Mosaic(24, 40, 0, 60, 36, 12);
+    Plane binned(8, 40);
+    ASSERT_EQ(interface->BinningCreate(0, full.view(), binned.view()), 0);
+    for (int y = 0; y < 8; ++y)
+        binned.at(y, 6) = 9000;
+    CBlemishPixel2 list;
+    list.SDV->AddSpaltenDefekt(6, 0, 7);
+    list.Spaltendefekte = 1;
+    auto run = [&](Plane& r, Plane& g, Plane& b) {
+        return interface->BinningInterpolation(5004, 0, binned.view(), r.view(), g.view(), b.view());
+    };
+    Plane r(8, 10), g(8, 10), b(8, 10);
+    ASSERT_EQ(run(r, g, b), 0);
+    EXPECT_FALSE(AllEqual(r, 60));
+    ASSERT_EQ(interface->BinningActivateBlemishKorrektur(&list), 0);
+    ASSERT_EQ(run(r, g, b), 0);
+    EXPECT_TRUE(AllEqual(r, 60) && AllEqual(g, 36) && AllEqual(b, 12));
+    // The live view's column correction is still to come: it says so.
+    Plane lr(8, 40), lg(8, 40), lb(8, 40);
+    EXPECT_EQ(interface->BinningInterpolationOhneSubsampling(5004, 0, binned.view(), lr.view(), lg.view(), lb.view()),
+              999);
+    ASSERT_EQ(interface->BinningActivateBlemishKorrektur(nullptr), 0);
+    EXPECT_EQ(interface->BinningInterpolationOhneSubsampling(5004, 0, binned.view(), lr.view(), lg.view(), lb.view()),
+              0);
+}
