@@ -44,6 +44,19 @@ Area PrepareArea(CBereich* region, const CI2Matrix* source, int redOffset)
     return a;
 }
 
+// The area limited to what the target holds: rowsPerTargetRow source rows
+// and two source columns per target row and column.
+Area PrepareLimitedArea(CBereich* region, const CI2Matrix* source, const CI2Matrix* target, int redOffset,
+                        int rowsPerTargetRow)
+{
+    Area a = PrepareArea(region, source, redOffset);
+    if (a.rowCount / rowsPerTargetRow > target->Rows)
+        a.rowCount = rowsPerTargetRow * target->Rows;
+    if (a.columnCount / 2 > target->Columns)
+        a.columnCount = 2 * target->Columns;
+    return a;
+}
+
 bool Usable(const CBereich* region, const CI2Matrix* source, const CI2Matrix* target)
 {
     return region && darkroom::IsPlane(source) && darkroom::IsPlane(target) && !darkroom::Overlaps(source, target);
@@ -63,26 +76,7 @@ unsigned short Mean4(unsigned a, unsigned b, unsigned c, unsigned d)
 
 // --- HFCreate002 family ---
 
-HFCreate002::HFCreate002()
-    : region(nullptr),
-      source(nullptr),
-      target(nullptr),
-      sourceRows(0),
-      sourceColumns(0),
-      firstRow(0),
-      firstColumn(0),
-      rowCount(0),
-      columnCount(0),
-      rowBytes(0),
-      sourceGroupStep(0),
-      targetRows(0),
-      targetColumns(0),
-      targetPairStep(0),
-      sourceCursor(0),
-      sourceEnd(0),
-      targetCursor(0)
-{
-}
+HFCreate002::HFCreate002() = default;
 
 HFCreate002::~HFCreate002() = default;
 
@@ -272,30 +266,13 @@ int HFCreate008::Pixelzusammenfassung(CBereich* area, CI2Matrix* in, CI2Matrix* 
 
 // --- HFCreate006 ---
 
-HFCreate006::HFCreate006()
-    : region(nullptr),
-      source(nullptr),
-      target(nullptr),
-      sourceRows(0),
-      sourceColumns(0),
-      firstRow(0),
-      firstColumn(0),
-      rowCount(0),
-      columnCount(0),
-      sourceRowPairStep(0),
-      targetRows(0),
-      targetColumns(0),
-      sourceCursor(0),
-      sourceEnd(0),
-      targetCursor(0)
-{
-}
+HFCreate006::HFCreate006() = default;
 
 HFCreate006::~HFCreate006() = default;
 
 int HFCreate006::ParameterInitUndCheck(int redOffset)
 {
-    const Area a = PrepareArea(region, source, redOffset);
+    const Area a = PrepareLimitedArea(region, source, target, redOffset, 5);
     firstRow = a.firstRow;
     firstColumn = a.firstColumn;
     rowCount = a.rowCount;
@@ -305,10 +282,6 @@ int HFCreate006::ParameterInitUndCheck(int redOffset)
     sourceRowPairStep = 2;
     targetRows = target->Rows;
     targetColumns = target->Columns;
-    if (rowCount / 5 > targetRows)
-        rowCount = 5 * targetRows;
-    if (columnCount / 2 > targetColumns)
-        columnCount = 2 * targetColumns;
     return 0;
 }
 
@@ -353,27 +326,7 @@ int HFCreate006::Pixelzusammenfassung(CBereich* area, CI2Matrix* in, CI2Matrix* 
 HFCreate000::HFCreate000() : HFCreate000(12, 2, 7, 9, 6) {}
 
 HFCreate000::HFCreate000(int groupRows, int row1, int row2, int row3, int divisor)
-    : region(nullptr),
-      source(nullptr),
-      target(nullptr),
-      sourceRows(0),
-      sourceColumns(0),
-      offset1(row1),
-      offset2(row2),
-      offset3(row3),
-      groupStep(groupRows),
-      rowDivisor(divisor),
-      firstRow(0),
-      firstColumn(0),
-      loopHeight(0),
-      columnCount(0),
-      targetColumns(0),
-      targetRows(0),
-      sourceCursor(0),
-      sourceEnd(0),
-      cellColumn(0),
-      rowEnd(0),
-      targetCursor(0)
+    : offset1(row1), offset2(row2), offset3(row3), groupStep(groupRows), rowDivisor(divisor)
 {
 }
 
@@ -469,31 +422,13 @@ int HFCreate001::ParameterInitUndCheck(int redOffset)
 
 // --- HFCreate007 ---
 
-HFCreate007::HFCreate007()
-    : region(nullptr),
-      source(nullptr),
-      target(nullptr),
-      sourceRows(0),
-      sourceColumns(0),
-      offset4(4),
-      offset6(6),
-      firstRow(0),
-      firstColumn(0),
-      rowCount(0),
-      columnCount(0),
-      targetRows(0),
-      targetColumns(0),
-      sourceCursor(0),
-      sourceEnd(0),
-      targetCursor(0)
-{
-}
+HFCreate007::HFCreate007() = default;
 
 HFCreate007::~HFCreate007() = default;
 
 int HFCreate007::ParameterInitUndCheck(int redOffset)
 {
-    const Area a = PrepareArea(region, source, redOffset);
+    const Area a = PrepareLimitedArea(region, source, target, redOffset, 10);
     firstRow = a.firstRow;
     firstColumn = a.firstColumn;
     rowCount = a.rowCount;
@@ -502,10 +437,6 @@ int HFCreate007::ParameterInitUndCheck(int redOffset)
     sourceColumns = source->Columns;
     targetRows = target->Rows;
     targetColumns = target->Columns;
-    if (rowCount / 10 > targetRows)
-        rowCount = 10 * targetRows;
-    if (columnCount / 2 > targetColumns)
-        columnCount = 2 * targetColumns;
     return 0;
 }
 

@@ -49,25 +49,25 @@ protected:
     // used at all, then prepares the area and the cursors.
     bool Start(CBereich* area, CI2Matrix* in, CI2Matrix* out, int redOffset);
 
-    CBereich* region;
-    CI2Matrix* source;
-    CI2Matrix* target;
-    int sourceRows;
-    int sourceColumns;
-    int firstRow;
-    int firstColumn;
-    int rowCount;
-    int columnCount;
-    int rowBytes;
-    int sourceGroupStep;  // in source rows
-    int targetRows;
-    int targetColumns;
-    int targetPairStep;  // in target rows
+    CBereich* region = nullptr;
+    CI2Matrix* source = nullptr;
+    CI2Matrix* target = nullptr;
+    int sourceRows = 0;
+    int sourceColumns = 0;
+    int firstRow = 0;
+    int firstColumn = 0;
+    int rowCount = 0;
+    int columnCount = 0;
+    int rowBytes = 0;
+    int sourceGroupStep = 0;  // in source rows
+    int targetRows = 0;
+    int targetColumns = 0;
+    int targetPairStep = 0;  // in target rows
     // Cursors as row indexes: the current group's first source row, the end
     // of the area read and the current target row pair.
-    long long sourceCursor;
-    long long sourceEnd;
-    long long targetCursor;
+    long long sourceCursor = 0;
+    long long sourceEnd = 0;
+    long long targetCursor = 0;
 };
 
 // EOTR 4s1: rows as 002, columns 0 and 1 of every 4 kept.
@@ -126,21 +126,21 @@ public:
     virtual int Pixelzusammenfassung0();
 
 protected:
-    CBereich* region;
-    CI2Matrix* source;
-    CI2Matrix* target;
-    int sourceRows;
-    int sourceColumns;
-    int firstRow;
-    int firstColumn;
-    int rowCount;
-    int columnCount;
-    int sourceRowPairStep;
-    int targetRows;
-    int targetColumns;
-    long long sourceCursor;
-    long long sourceEnd;
-    long long targetCursor;
+    CBereich* region = nullptr;
+    CI2Matrix* source = nullptr;
+    CI2Matrix* target = nullptr;
+    int sourceRows = 0;
+    int sourceColumns = 0;
+    int firstRow = 0;
+    int firstColumn = 0;
+    int rowCount = 0;
+    int columnCount = 0;
+    int sourceRowPairStep = 0;
+    int targetRows = 0;
+    int targetColumns = 0;
+    long long sourceCursor = 0;
+    long long sourceEnd = 0;
+    long long targetCursor = 0;
 };
 
 // The averaging summarisers: 000 groups of 12 rows (means of rows 0, 2 and
@@ -170,27 +170,27 @@ protected:
     // the two target rows, the divisor of the row check.
     HFCreate000(int groupRows, int row1, int row2, int row3, int rowDivisor);
 
-    CBereich* region;
-    CI2Matrix* source;
-    CI2Matrix* target;
-    int sourceRows;
-    int sourceColumns;
-    int offset1;  // rows below the group's first row that are read
-    int offset2;
-    int offset3;
-    int groupStep;  // rows
-    int rowDivisor;
-    int firstRow;
-    int firstColumn;
-    int loopHeight;
-    int columnCount;
-    int targetColumns;
-    int targetRows;
-    long long sourceCursor;  // row index of the current group
-    long long sourceEnd;
-    int cellColumn;  // column of the current cell, relative to firstColumn
-    int rowEnd;      // columns of the current row that are written
-    long long targetCursor;  // target row of the current pair
+    CBereich* region = nullptr;
+    CI2Matrix* source = nullptr;
+    CI2Matrix* target = nullptr;
+    int sourceRows = 0;
+    int sourceColumns = 0;
+    int offset1 = 0;  // rows below the group's first row that are read
+    int offset2 = 0;
+    int offset3 = 0;
+    int groupStep = 0;  // rows
+    int rowDivisor = 0;
+    int firstRow = 0;
+    int firstColumn = 0;
+    int loopHeight = 0;
+    int columnCount = 0;
+    int targetColumns = 0;
+    int targetRows = 0;
+    long long sourceCursor = 0;  // row index of the current group
+    long long sourceEnd = 0;
+    int cellColumn = 0;  // column of the current cell, relative to firstColumn
+    int rowEnd = 0;      // columns of the current row that are written
+    long long targetCursor = 0;  // target row of the current pair
 };
 
 class DARKROOM_EXPORT HFCreate001 : public HFCreate000
@@ -219,20 +219,20 @@ public:
     virtual int Pixelzusammenfassung1();
 
 protected:
-    CBereich* region;
-    CI2Matrix* source;
-    CI2Matrix* target;
-    int sourceRows;
-    int sourceColumns;
-    int offset4;
-    int offset6;
-    int firstRow;
-    int firstColumn;
-    int rowCount;
-    int columnCount;
-    int targetRows;
-    int targetColumns;
-    long long sourceCursor;
-    long long sourceEnd;
-    long long targetCursor;
+    CBereich* region = nullptr;
+    CI2Matrix* source = nullptr;
+    CI2Matrix* target = nullptr;
+    int sourceRows = 0;
+    int sourceColumns = 0;
+    int offset4 = 4;
+    int offset6 = 6;
+    int firstRow = 0;
+    int firstColumn = 0;
+    int rowCount = 0;
+    int columnCount = 0;
+    int targetRows = 0;
+    int targetColumns = 0;
+    long long sourceCursor = 0;
+    long long sourceEnd = 0;
+    long long targetCursor = 0;
 };
