@@ -30,16 +30,6 @@ private:
     std::uint32_t mOld;
 };
 
-ImgRect Rect(std::int32_t top, std::int32_t left, std::int32_t bottom, std::int32_t right)
-{
-    ImgRect r;
-    r.top = top;
-    r.left = left;
-    r.bottom = bottom;
-    r.right = right;
-    return r;
-}
-
 // Every sample of the pixmap as a flat list, channel by channel.
 std::vector<std::uint32_t> Samples(const ImgPixmap& p)
 {

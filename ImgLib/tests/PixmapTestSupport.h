@@ -26,3 +26,14 @@ inline void SetSample(ImgPixmap& p, std::uint32_t x, std::uint32_t y, std::uint3
         std::memcpy(at, &s, 2);
     }
 }
+
+// A rectangle in the order top, left, bottom, right.
+inline ImgRect Rect(std::int32_t top, std::int32_t left, std::int32_t bottom, std::int32_t right)
+{
+    ImgRect r;
+    r.top = top;
+    r.left = left;
+    r.bottom = bottom;
+    r.right = right;
+    return r;
+}
