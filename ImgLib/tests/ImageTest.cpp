@@ -61,28 +61,6 @@ private:
     std::mutex mLock;
 };
 
-// Answers true (cancel) at the given report.
-class CancelAt : public TKProgressIF {
-public:
-    explicit CancelAt(long at) : mAt(at) {}
-    void ShowProgressIndicator(unsigned int, bool, unsigned long) override {}
-    bool UpdateProgressIndicator(long done, long total) override
-    {
-        reports.push_back({done, total});
-        return done == mAt;
-    }
-    void SetAction(unsigned long) override {}
-    void CloseProgressIndicator() override {}
-    void Push() override {}
-    void Pop() override {}
-    void Reset() override {}
-    void Error(TKError) override {}
-    std::vector<std::pair<long, long>> reports;
-
-private:
-    long mAt;
-};
-
 // Throws from the page-to-pixmap copy of one page column.
 class FailingCopy : public ImgPixelCopy {
 public:
