@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
 
 template <typename T>
 class ImgStrideArray {
@@ -84,6 +85,18 @@ public:
         while (n < kMaxChannels && mChannelPtrs[n] != nullptr)
             ++n;
         return n;
+    }
+
+    // True when the first n channels are the consecutive samples of
+    // interleaved pixels with nothing between them.
+    bool IsPacked(std::uint32_t n) const
+    {
+        if (mColStep != n)
+            return false;
+        for (std::uint32_t k = 1; k < n; ++k)
+            if (mChannelPtrs[k] != mChannelPtrs[0] + k)
+                return false;
+        return true;
     }
 
     // Refuses a copy of more channels than the view holds.
@@ -161,6 +174,18 @@ void ImgCopyStride(ImgStrideArray<S> source, ImgStrideArray<D> destination, std:
 {
     source.CheckChannels(channels);
     destination.CheckChannels(channels);
+    if constexpr (std::is_same_v<S, D>) {
+        // Whole interleaved pixels of equal depth on both sides: rows of bytes.
+        if (source.mDepth == destination.mDepth && channels > 0 && source.IsPacked(channels) &&
+            destination.IsPacked(channels)) {
+            const std::size_t rowBytes = std::size_t(width) * channels * sizeof(S);
+            const S* from = source.mChannelPtrs[0];
+            S* to = destination.mChannelPtrs[0];
+            for (std::uint32_t row = 0; row < height; ++row, from += source.mRowStep, to += destination.mRowStep)
+                std::memcpy(to, from, rowBytes);
+            return;
+        }
+    }
     ImgStride::WithDepthConversion<S, D>(source.mDepth, destination.mDepth, [&](auto convert) {
         for (std::uint32_t c = 0; c < channels; ++c) {
             source.SetChannel(c);

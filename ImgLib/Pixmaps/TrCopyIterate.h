@@ -76,18 +76,14 @@ void ImgTrCopyStride(ImgStrideArray<S> source, ImgStrideArray<D> destination, st
 {
     if (width == 0 || height == 0)
         return;
+    if (rotation % 4 == 0 && !flip) {
+        ImgCopyStride(source, destination, width, height, channels);
+        return;
+    }
     source.CheckChannels(channels);
     destination.CheckChannels(channels);
     ImgStride::WithDepthConversion<S, D>(source.mDepth, destination.mDepth, [&](auto convert) {
-        for (std::uint32_t c = 0; c < channels; ++c) {
-            if (rotation % 4 == 0 && !flip) {
-                // The plain copy keeps the unit-step loop.
-                source.SetChannel(c);
-                destination.SetChannel(c);
-                ImgStride::CopyRegion(source, destination, width, height, convert);
-            } else {
-                TrCopyIterate<S, D>(source, destination, width, height, c, rotation, flip).Run(convert);
-            }
-        }
+        for (std::uint32_t c = 0; c < channels; ++c)
+            TrCopyIterate<S, D>(source, destination, width, height, c, rotation, flip).Run(convert);
     });
 }

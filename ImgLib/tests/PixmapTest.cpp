@@ -7,6 +7,7 @@
 #include "ImgMem.h"
 #include "ImgPage.h"
 #include "ImgPixel.h"
+#include "ImgPixelCopy.h"
 #include "ImgPixmap.h"
 #include "ImgStrideArray.h"
 #include "XErr.h"
@@ -389,6 +390,27 @@ TEST(ImgCopyStride, ConvertsTheDepthByShifting)
             run(wideIn, narrowOut);
         else
             run(wideIn, wideOut);
+    }
+}
+
+TEST(ImgCopyStride, WholeInterleavedPixelsCopyRowsAndTouchNothingAround)
+{
+    for (const std::uint32_t depth : {8u, 16u}) {
+        ImgPixmap from(6, 5, 3, depth, kPixOrderInterleaved, nullptr);
+        ImgPixmap to(9, 4, 3, depth, kPixOrderInterleaved, nullptr);
+        for (std::uint32_t c = 0; c < 3; ++c)
+            for (std::uint32_t y = 0; y < 5; ++y)
+                for (std::uint32_t x = 0; x < 6; ++x)
+                    SetSample(from, x, y, c, y * 30 + x * 3 + c);
+        to.Clear();
+        ImgPixelCopy::sDefaultPixelCopy(from, ImgIndex(1, 2, 0, 0), to, ImgIndex(4, 1, 0, 0), ImgDim(4, 3, 3, 1), 1);
+        for (std::uint32_t c = 0; c < 3; ++c)
+            for (std::uint32_t y = 0; y < 4; ++y)
+                for (std::uint32_t x = 0; x < 9; ++x) {
+                    const bool copied = x >= 4 && x < 8 && y >= 1;
+                    ASSERT_EQ(GetSample(to, x, y, c), copied ? (y + 1) * 30 + (x - 3) * 3 + c : 0u)
+                        << depth << ": " << x << "," << y << "," << c;
+                }
     }
 }
 
