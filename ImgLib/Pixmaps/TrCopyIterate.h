@@ -6,7 +6,9 @@
 
 #include "ImgStrideArray.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 template <typename S, typename D>
 struct TrCopyIterate {
@@ -53,6 +55,18 @@ struct TrCopyIterate {
         }
     }
 
+    // Copies whole pixels of n consecutive samples (channel 0 selected)
+    // in one walk, rather than one walk per channel.
+    void RunPixels(std::uint32_t n)
+    {
+        switch (n) {
+        case 1: WalkPixels<1>(n); break;
+        case 3: WalkPixels<3>(n); break;
+        case 4: WalkPixels<4>(n); break;
+        default: WalkPixels<0>(n); break;
+        }
+    }
+
     const S* sourceAt = nullptr;
     D* destinationAt = nullptr;
     std::uint32_t width;
@@ -66,6 +80,25 @@ struct TrCopyIterate {
     std::int64_t destinationNext = 0;
     std::uint32_t col = 0;
     std::uint32_t row = 0;
+
+private:
+    // N is the pixel size when known at compile time, else 0 (then n).
+    template <std::uint32_t N>
+    void WalkPixels(std::uint32_t n)
+    {
+        const std::uint32_t size = N != 0 ? N : n;
+        const std::int64_t a = along;
+        const std::int64_t dc = destinationCol;
+        const S* sr = sourceRow;
+        D* dr = destinationRow;
+        for (std::uint32_t y = 0; y < height; ++y, sr += next, dr += destinationNext) {
+            const S* from = sr;
+            D* to = dr;
+            for (std::uint32_t x = 0; x < width; ++x, from += a, to += dc)
+                for (std::uint32_t k = 0; k < size; ++k)
+                    to[k] = static_cast<D>(from[k]);
+        }
+    }
 };
 
 // Copies a width x height destination region of each channel from the
@@ -82,6 +115,12 @@ void ImgTrCopyStride(ImgStrideArray<S> source, ImgStrideArray<D> destination, st
     }
     source.CheckChannels(channels);
     destination.CheckChannels(channels);
+    if constexpr (std::is_same_v<S, D>) {
+        if (source.mDepth == destination.mDepth && source.IsPacked(channels) && destination.IsPacked(channels)) {
+            TrCopyIterate<S, D>(source, destination, width, height, 0, rotation, flip).RunPixels(channels);
+            return;
+        }
+    }
     ImgStride::WithDepthConversion<S, D>(source.mDepth, destination.mDepth, [&](auto convert) {
         for (std::uint32_t c = 0; c < channels; ++c)
             TrCopyIterate<S, D>(source, destination, width, height, c, rotation, flip).Run(convert);

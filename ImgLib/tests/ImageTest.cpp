@@ -295,7 +295,9 @@ TEST(ImgMemImage, TilesPagesAndPixelsShowThePixmapInEveryOrientation)
                 ImgTile tile(r.x, r.y, 0, std::min(r.w, (dim.nx - r.x) / r.s), std::min(r.h, (dim.ny - r.y) / r.s),
                              3, 0);
                 tile.SetSubsampling(r.s);
-                ImgPixmap direct(tile.width, tile.height, 3, 16, kPixOrderPlanar, nullptr);
+                // Whole interleaved pixels take the pixel walk, planar ones the channel walk.
+                ImgPixmap direct(tile.width, tile.height, 3, 16, r.s == 1 ? kPixOrderInterleaved : kPixOrderPlanar,
+                                 nullptr);
                 image.GetSubTile(tile, direct, ImgIndex::zero, nullptr);
                 for (std::uint32_t c = 0; c < 3; ++c)
                     for (std::uint32_t y = 0; y < tile.height; ++y)
