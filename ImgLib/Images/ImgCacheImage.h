@@ -38,6 +38,9 @@ public:
     void AddPage(ImgPage* page);
     ImgCachePage* CreatePage(const ImgIndex& index, std::uint32_t subsampling);
     void SetPriority(std::uint32_t level) { mTable.SetPriority(level); }
+    // No file cache on this platform.
+    void OpenFileCache(int) {}
+    void CloseFileCache() {}
     ImgPageTable& GetPageTable() { return mTable; }
 
 private:

@@ -177,6 +177,16 @@ void ImgImage::SetFillValue(const ImgPixel& pixel)
     SetAltered();
 }
 
+std::uint32_t ImgImage::Autodestroy(bool on)
+{
+    TKCriticalSectionAutoBlock guard(ObjectLock());
+    if (on)
+        mFlags |= kAutoDestroy;
+    else
+        mFlags &= ~kAutoDestroy;
+    return mFlags;
+}
+
 std::uint32_t ImgImage::GetTileRefCount() const
 {
     std::lock_guard<std::recursive_mutex> guard(mImageLock);

@@ -87,6 +87,8 @@ public:
     std::uint32_t GetChannels() const;
     ImgPixelCopy* GetCopyEngine() const { return mCopyEngine; }
     void SetFillValue(const ImgPixel& pixel);
+    // Sets or clears the auto-destroy flag; answers the new flag word.
+    std::uint32_t Autodestroy(bool on);
     std::uint32_t GetTileRefCount() const;
     void EnsureParamsLocked() const;
     void EnsureAllParamsLocked() const;

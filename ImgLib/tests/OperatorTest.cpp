@@ -10,10 +10,12 @@
 #include "ImgTileJobList.h"
 #include "PixmapTestSupport.h"
 #include "TKProgressIF.h"
+#include "XErr.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -375,4 +377,72 @@ TEST(ImgThreadData, AtMostNObjectsAreOutAndIdleOnesAreReused)
         delete out;
     }
     pool.ReleaseThreadData(*two);
+}
+
+namespace {
+
+// Records the index and subsampling of each input page it is given.
+class RecordingMultiOp : public ImgMultiOp {
+public:
+    RecordingMultiOp() : ImgMultiOp(2, 0) {}
+    void SetInputScale(std::uint32_t scale) { mInputScale = scale; }
+    void ProcessPage(ImgPage** inputs, ImgPage& output) override
+    {
+        for (int i = 0; i < 2; ++i)
+            if (inputs[i] != nullptr)
+                seen.emplace_back(inputs[i]->GetIndex().x, inputs[i]->GetIndex().y, 0, inputs[i]->GetSubsampling());
+        std::memset(output.GetData(), 0, output.GetSize());
+    }
+    std::vector<PageKey> seen;
+};
+
+} // namespace
+
+TEST(ImgMultiOp, InputsAfterTheFirstAreReadAtTheScaledPosition)
+{
+    std::unique_ptr<ImgMemImage> first(MakeSource(600, 400));
+    std::unique_ptr<ImgMemImage> second(MakeSource(1200, 800));
+    RecordingMultiOp op;
+    EXPECT_EQ(op.AddInput(first.get(), -1), 0);
+    EXPECT_EQ(op.AddInput(second.get(), -1), 1);
+    EXPECT_EQ(op.AddInput(second.get(), -1), -1);
+    EXPECT_EQ(op.GetCount(), 2u);
+    EXPECT_EQ(op.FindInput(second.get()), 1);
+    ImgDim dim;
+    op.GetDim(dim);
+    EXPECT_EQ(dim.nx, 600u); // input 0 alone sets the dimensions
+    op.SetInputScale(2);
+    ImgPage* page = op.GetPage(ImgIndex(256, 128, 0, 0), 1);
+    ASSERT_NE(page, nullptr);
+    page->Unlock();
+    ASSERT_EQ(op.seen.size(), 2u);
+    EXPECT_EQ(op.seen[0], PageKey(256, 128, 0, 1));
+    EXPECT_EQ(op.seen[1], PageKey(512, 256, 0, 2));
+    EXPECT_TRUE(op.RemoveInput(second.get()));
+    EXPECT_FALSE(op.RemoveInput(second.get()));
+    EXPECT_EQ(op.GetCount(), 1u);
+    op.RemoveInput(first.get());
+}
+
+TEST(ImgImage, AReplacedInputLeavesTheRunningTileComputationsAndTheNewOneEntersThem)
+{
+    Chain chain(100, 100);
+    std::unique_ptr<ImgMemImage> other(MakeSource(100, 100));
+    chain.b.PrepareProcessing();
+    chain.b.PrepareProcessing();
+    EXPECT_NO_THROW(chain.b.EnsureAllParamsLocked());
+    EXPECT_THROW(chain.c.EnsureAllParamsLocked(), XAssertion);
+    EXPECT_EQ(chain.source->GetTileRefCount(), 2u);
+    chain.a.SetInput(other.get(), 0);
+    EXPECT_EQ(chain.source->GetTileRefCount(), 0u);
+    EXPECT_EQ(other->GetTileRefCount(), 2u);
+    chain.a.SetInput(nullptr, 0);
+    EXPECT_EQ(other->GetTileRefCount(), 0u);
+    chain.b.FinishProcessing();
+    chain.b.FinishProcessing();
+    chain.a.SetInput(chain.source, 0);
+    // A page position at the image's width holds nothing.
+    bool created = false;
+    EXPECT_EQ(chain.a.GetOrAddPage(ImgIndex(100, 0, 0, 0), 1, created), nullptr);
+    EXPECT_TRUE(created);
 }
