@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <typeinfo>
 #include <stdexcept>
 
 namespace {
@@ -452,17 +454,28 @@ void ImgImage::AssembleTile(const ImgTile& tile, ImgPixmap& pixmap, const ImgInd
                             TKProgressIF* progress)
 {
     const ImgPixelCopy* engine = mCopyEngine;
-    TileWindow window(pixmap, destination, tile.width, tile.height);
+    // Copies go into a window of the tile's size, so that none passes the
+    // tile's edges; a derived pixmap, which may address its samples its own
+    // way, is written as it is.
+    std::optional<TileWindow> window;
+    ImgPixmap* target = &pixmap;
+    ImgIndex origin = destination;
+    if (typeid(pixmap) == typeid(ImgPixmap) && pixmap.GetBaseAddress() != nullptr) {
+        window.emplace(pixmap, destination, tile.width, tile.height);
+        target = &*window;
+        origin.x = 0;
+        origin.y = 0;
+    }
     Async::BlockingConcurrentDispatch dispatch("ImgImage::AssembleTile copy pages");
     WalkPages(tile, progress,
               [&](ImgPage* page, std::uint32_t ox, std::uint32_t oy, std::uint32_t inPage, std::uint32_t dx,
                   std::uint32_t dy, std::uint32_t dch) {
-                  const ImgIndex to(std::int32_t(dx), std::int32_t(dy), destination.channel + dch,
-                                    destination.image);
+                  const ImgIndex to(origin.x + std::int32_t(dx), origin.y + std::int32_t(dy),
+                                    origin.channel + dch, origin.image);
                   try {
-                      dispatch.Schedule([engine, page, ox, oy, inPage, &window, to] {
+                      dispatch.Schedule([engine, page, ox, oy, inPage, target, to] {
                           PageUnlock unlock(page);
-                          (*engine)(*page, ox, oy, inPage, window, to);
+                          (*engine)(*page, ox, oy, inPage, *target, to);
                       });
                   } catch (...) {
                       page->Unlock();

@@ -184,6 +184,21 @@ TEST(ImgOperator, ChainedOperatorsFetchedByEightThreadsComputeEveryPageOnce)
     }
 }
 
+TEST(ImgOperator, SubsampledTilesReadEverySecondPixelAcrossPages)
+{
+    Chain chain;
+    ImgTile tile(100, 60, 0, 150, 80, 3, 0);
+    tile.SetSubsampling(2);
+    ImgPixmap pixmap(150, 80, 3, 16, kPixOrderInterleaved, nullptr);
+    chain.c.GetSubTile(tile, pixmap, ImgIndex::zero, nullptr);
+    for (std::uint32_t ch = 0; ch < 3; ++ch)
+        for (std::uint32_t y = 0; y < 80; ++y)
+            for (std::uint32_t x = 0; x < 150; ++x)
+                ASSERT_EQ(GetSample(pixmap, x, y, ch), Source(100 + 2 * x, 60 + 2 * y, ch) + 3)
+                    << x << "," << y << "," << ch;
+    EXPECT_EQ(chain.a.counts.count(PageKey(256, 0, 0, 2)), 1u);
+}
+
 TEST(ImgOperator, TwoThreadsAskingOneMissingPageComputeItOnce)
 {
     Chain chain(200, 200);
