@@ -3,6 +3,7 @@
 #include "CAutoMutex.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
@@ -31,6 +32,14 @@ bool AcceptablePacket(const QByteArray& bytes)
 {
     return bytes.size() <= kMaxRdfPacketBytes && !ContainsKeyword(bytes, "<!DOCTYPE") &&
            !ContainsKeyword(bytes, "<!ENTITY");
+}
+
+// Bytes in UTF-16 under a declaration that names UTF-8 parse nowhere, ours
+// included; the UTF-16 form therefore names its own encoding.
+QString DeclareUtf16(QString text)
+{
+    static const QRegularExpression declaration(QStringLiteral("^(<\\?xml[^?]*encoding=)([\"'])[^\"']*\\2"));
+    return text.replace(declaration, QStringLiteral("\\1\"UTF-16\""));
 }
 
 } // namespace
@@ -161,9 +170,9 @@ QByteArray RDFDocument::serializeToBuffer(bool utf8) { return serializeToBuffer(
 QByteArray RDFDocument::serializeToBuffer(bool utf8, bool lock)
 {
     CAutoMutex guard(&m_DocumentLock, lock);
-    const QString text = toString(1);
     if (utf8)
-        return text.toUtf8();
+        return toString(1).toUtf8();
+    const QString text = DeclareUtf16(toString(1));
     return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 

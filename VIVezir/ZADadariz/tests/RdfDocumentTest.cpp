@@ -130,14 +130,19 @@ TEST(RdfDocument, ParseReplacesTheTreeAndRefusesUnsafeOrBrokenBytes)
     }
 }
 
-TEST(RdfDocument, SerialisesAsUtf16WithTwoBytesPerCodeUnit)
+TEST(RdfDocument, SerialisesAsUtf16ThatParsesBack)
 {
     RDFDocument doc;
     doc.appendChild(doc.createElement("b")).appendChild(doc.createTextNode(QString::fromUtf8("\xC3\xA9")));
-    const QString text = QString::fromUtf8(doc.serializeToBuffer(true));
+    QString text = QString::fromUtf8(doc.serializeToBuffer(true));
     const QByteArray utf16 = doc.serializeToBuffer(false);
-    ASSERT_EQ(utf16.size(), text.size() * 2);
+    text.replace("encoding=\"utf-8\"", "encoding=\"UTF-16\"");
+    ASSERT_EQ(utf16.size(), text.size() * 2); // no byte-order mark
     EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(utf16.constData()), text.size()), text);
+
+    RDFDocument read;
+    ASSERT_TRUE(read.parseFromBuffer(utf16));
+    EXPECT_EQ(read.documentElement().text(), QString::fromUtf8("\xC3\xA9"));
 }
 
 TEST(RdfDocument, FilesRoundTripAndFailuresLeaveThingsAlone)

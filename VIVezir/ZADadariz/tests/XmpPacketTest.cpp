@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using XmpTest::ChildNames;
 using XmpTest::Texts;
 using XmpTest::Tree;
@@ -229,4 +232,37 @@ TEST(XmpPacket, DeclarationOutsideDescriptionsAndMissingWrapperGetNewOnes)
     ASSERT_EQ(top.count(), 2);
     EXPECT_EQ(top.item(0).nodeName(), "other");
     EXPECT_EQ(top.item(1).nodeName(), "x:xmpmeta");
+}
+
+// Accessors of one packet from two threads: the packet lock keeps the tree
+// whole, and every value written last is there.
+TEST(XmpPacket, AccessorsFromTwoThreadsKeepTheTreeWhole)
+{
+    CXmpAddon packet;
+    std::atomic<int> ready{0};
+    const auto writer = [&](int which) {
+        ready.fetch_add(1);
+        while (ready.load() < 2) {
+        }
+        for (int i = 0; i < 200; ++i) {
+            int value = i;
+            if (which == 0) {
+                packet.xmpRating(true, value);
+            } else {
+                QList<int> iso{i, i + 1};
+                packet.exifISOSpeedRatings(true, iso);
+                packet.crsContrast(false, value);
+            }
+        }
+    };
+    std::thread first(writer, 0), second(writer, 1);
+    first.join();
+    second.join();
+    int rating = 0;
+    EXPECT_TRUE(packet.xmpRating(false, rating));
+    EXPECT_EQ(rating, 199);
+    QList<int> iso;
+    EXPECT_TRUE(packet.exifISOSpeedRatings(false, iso));
+    EXPECT_EQ(iso, (QList<int>{199, 200}));
+    EXPECT_EQ(ChildNames(RdfOf(Tree(packet.serializeToBuffer(true)))).size(), 3);
 }
