@@ -76,6 +76,15 @@ TEST(XmpToolCheck, WrittenPacketIsReadByIndependentTools)
     packet.xmpRightsMarked(true, marked);
     QList<SJobRef> jobs{{"job", "7", "http://example.com/job"}};
     packet.xmpBJJobRef(true, jobs);
+    // One property of each remaining shape, so that the readers see them all.
+    bool fired = true;
+    packet.exifFlashFired(true, fired);
+    QList<int> iso{100, 200};
+    packet.exifISOSpeedRatings(true, iso);
+    QString comment = "Comment";
+    packet.exifUserComment(true, comment, "x-default");
+    xmpDateTime taken{2010, 5, 4, 10, 20, 30};
+    packet.exifDateTimeOriginal(true, taken);
     packet.checkAndSetDefaults();
     const QString path = dir.filePath("f.xmp");
     ASSERT_TRUE(packet.saveFile(path, true));
@@ -90,6 +99,10 @@ TEST(XmpToolCheck, WrittenPacketIsReadByIndependentTools)
     EXPECT_EQ(Lines(exiv2.out, "Xmp.dc.subject"), QStringList{"Xmp.dc.subject XmpBag 2 b, a"});
     EXPECT_EQ(Lines(exiv2.out, "Xmp.crs.Exposure"), QStringList{"Xmp.crs.Exposure XmpText 3 0.5"});
     EXPECT_EQ(Lines(exiv2.out, "Xmp.exif.ExposureTime"), QStringList{"Xmp.exif.ExposureTime XmpText 5 1/125"});
+    EXPECT_EQ(Lines(exiv2.out, "Xmp.exif.Flash/exif:Fired"), QStringList{"Xmp.exif.Flash/exif:Fired XmpText 4 True"});
+    EXPECT_EQ(Lines(exiv2.out, "Xmp.exif.ISOSpeedRatings"), QStringList{"Xmp.exif.ISOSpeedRatings XmpSeq 2 100, 200"});
+    EXPECT_EQ(Lines(exiv2.out, "Xmp.xmpBJ.JobRef[1]/stJob:name"),
+              QStringList{"Xmp.xmpBJ.JobRef[1]/stJob:name XmpText 3 job"});
 
     const ToolRun exiftool = RunTool("exiftool", {"-XMP:all", "-G1", path});
     EXPECT_EQ(exiftool.exitCode, 0);
