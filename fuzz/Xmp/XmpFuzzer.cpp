@@ -1,6 +1,6 @@
 // A packet from a file is outside data. After parsing, every accessor shape
-// reads what the bytes hold and writes it back; a packet that parsed with
-// the packet root as its document element must still parse once serialised.
+// reads what the bytes hold and writes it back; a packet that parsed must
+// still parse once serialised.
 #include "addon_xmp.h"
 
 #include <cstdint>
@@ -30,7 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CXmpAddon packet;
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
     const bool parsed = packet.parseFromBuffer(bytes);
-    const bool wellRooted = parsed && packet.documentElement().tagName() == QLatin1String("x:xmpmeta");
 
     ReadAndWrite(packet, &CXmpAddon::crsVersion);
     ReadAndWrite(packet, &CXmpAddon::crsExposure);
@@ -66,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const QByteArray utf8 = packet.serializeToBuffer(true);
     packet.serializeToBuffer(false);
-    if (wellRooted) {
+    if (parsed) {
         RDFDocument again;
         if (!again.parseFromBuffer(utf8))
             std::abort();

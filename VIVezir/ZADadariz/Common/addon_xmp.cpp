@@ -48,7 +48,16 @@ QDomElement CXmpAddon::xmpMetaRoot()
     attributeResource(true, root, XmpFrame::metaPrefix, XmpFrame::toolName, value, false, false);
     value = XmpFrame::toolkitText;
     attributeResource(true, root, XmpFrame::metaPrefix, XmpFrame::toolkitName, value, false, false);
-    appendChild(root);
+    // A document holds one element. Content without the wrapper (a bare
+    // rdf:RDF, an older wrapper) moves into the new one, so the packet stays
+    // well-formed XML and its rdf:RDF stays in use.
+    const QDomElement unwrapped = documentElement();
+    if (unwrapped.isNull()) {
+        appendChild(root);
+    } else {
+        replaceChild(root, unwrapped);
+        root.appendChild(unwrapped);
+    }
     return root;
 }
 

@@ -214,7 +214,7 @@ TEST(XmpPacket, ForeignPrefixesAndAttributeValuesAreReadAndRewrittenInPlace)
     EXPECT_EQ(Texts(description, "xmp:Rating"), QStringList{"4"});
 }
 
-TEST(XmpPacket, DeclarationOutsideDescriptionsAndMissingWrapperGetNewOnes)
+TEST(XmpPacket, DeclarationOutsideDescriptionsIsNotASchema)
 {
     CXmpAddon packet;
     ASSERT_TRUE(packet.parseFromBuffer(
@@ -224,14 +224,29 @@ TEST(XmpPacket, DeclarationOutsideDescriptionsAndMissingWrapperGetNewOnes)
     EXPECT_FALSE(packet.crsExposure(false, exposure));
     EXPECT_EQ(ChildNames(RdfOf(Tree(packet.serializeToBuffer(true)))),
               (QStringList{"rdf:Description", "rdf:Description"}));
+}
+
+// Content without the wrapper moves into a new one: the packet stays one
+// well-formed document, and a bare rdf:RDF stays the one in use.
+TEST(XmpPacket, UnwrappedContentMovesIntoANewWrapper)
+{
+    CXmpAddon packet;
+    ASSERT_TRUE(packet.parseFromBuffer("<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                                       "<rdf:Description xmlns:xap=\"" + xmpBasicUri.toUtf8() +
+                                       "\"><xap:Rating>2</xap:Rating></rdf:Description></rdf:RDF>"));
+    int rating = 0;
+    EXPECT_TRUE(packet.xmpRating(false, rating));
+    EXPECT_EQ(rating, 2);
+    QDomDocument tree = Tree(packet.serializeToBuffer(true));
+    EXPECT_EQ(tree.documentElement().tagName(), "x:xmpmeta");
+    EXPECT_EQ(ChildNames(tree.documentElement()), QStringList{"rdf:RDF"});
 
     ASSERT_TRUE(packet.parseFromBuffer("<other><x:xmpmeta/></other>"));
-    int rating = 1;
+    rating = 1;
     EXPECT_TRUE(packet.xmpRating(true, rating));
-    const QDomNodeList top = packet.childNodes();
-    ASSERT_EQ(top.count(), 2);
-    EXPECT_EQ(top.item(0).nodeName(), "other");
-    EXPECT_EQ(top.item(1).nodeName(), "x:xmpmeta");
+    tree = Tree(packet.serializeToBuffer(true));
+    ASSERT_EQ(tree.childNodes().count(), 1);
+    EXPECT_EQ(ChildNames(tree.documentElement()), (QStringList{"other", "rdf:RDF"}));
 }
 
 // Accessors of one packet from two threads: the packet lock keeps the tree

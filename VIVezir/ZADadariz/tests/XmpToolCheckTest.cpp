@@ -129,7 +129,11 @@ TEST(XmpToolCheck, ForeignPacketsStayValidAfterOurWrites)
     {
         const char* what;
         QByteArray bytes;
-    } packets[] = {{"prefix xmp", madeFile.readAll()}, {"attribute value", attributeForm}};
+    } packets[] = {{"prefix xmp", madeFile.readAll()},
+                   {"attribute value", attributeForm},
+                   {"no wrapper", "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
+                                  "xmlns:xap=\"http://ns.adobe.com/xap/1.0/\"><xap:Rating>2</xap:Rating>"
+                                  "</rdf:Description></rdf:RDF>"}};
     for (const auto& p : packets) {
         SCOPED_TRACE(p.what);
         CXmpAddon packet;
