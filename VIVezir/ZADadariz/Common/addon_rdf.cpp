@@ -139,7 +139,9 @@ QDomAttr RDFDocument::attributeResource(bool create, QDomElement element, const 
     }
     QDomAttr attribute = element.attributeNode(qualified);
     if (!attribute.isNull()) {
-        if (overwrite)
+        // An equal value is left alone: a change of the tree makes every live
+        // node list walk the tree again.
+        if (overwrite && attribute.value() != value)
             attribute.setValue(value);
         return attribute;
     }
