@@ -53,8 +53,26 @@ HC_EXPORT void HCTraceCount(const char* file, int line, const char* operation, c
 // Logs a broken rule where nothing may be thrown (destructors).
 HC_EXPORT void HCLogAssertion(const char* condition, const char* file, int line) noexcept;
 
+// The channel names, in channel order ("Allways" is spelt so).
+HC_EXPORT extern const char* const kHCDebugChannelNames[eHCDebugChannelCount];
+
 class HC_EXPORT HCDebug {
 public:
+    // One global console command.
+    struct Global {
+        TKString mCommand;
+        TKString mHelp;
+        void (*mFunction)(const TKList<TKString>& params);
+    };
+
+    // One entry of a class's command table.
+    template <class T>
+    struct Command {
+        TKString mCommand;
+        TKString mHelp;
+        void (T::*mMethod)(const TKList<TKString>& params, int level);
+    };
+
     HCDebug(const TKString& className, const TKString& objectName);
     virtual ~HCDebug() noexcept(false);
 
@@ -67,18 +85,60 @@ public:
 
     virtual void Help(const TKList<TKString>& params, int level);
     virtual void Print(const TKList<TKString>& params, int level);
+    // Runs one object command (command word first); non-zero when it ran.
     virtual int DoHandleTSM(const TKList<TKString>& params);
 
+    // Runs the first entry of the table whose word matches the command word
+    // (case ignored) on this object with the arguments and level 0.
+    template <class T>
+    int FindCommand(const TKList<TKString>& params, const TKList<Command<T>>& table)
+    {
+        TKString command;
+        TKList<TKString> arguments;
+        List2CmdParams(params, command, arguments);
+        if (command.IsEmpty())
+            return 0;
+        for (std::uint64_t i = 0; i < table.Count(); ++i) {
+            const Command<T>* theCommand = table.Get(i);
+            if (theCommand == nullptr)
+                HCRaiseAssertion("theCommand", __FILE__, __LINE__);
+            if (theCommand->mCommand.Compare(command, true) == 0) {
+                T& object = dynamic_cast<T&>(*this);
+                (object.*(theCommand->mMethod))(arguments, 0);
+                return 1;
+            }
+        }
+        return 0;
+    }
+
+    // The console's text-message handler "HC".
+    static void HandleTSM(const char* message);
     static void Register(HCDebug& object);
     static void Unregister(HCDebug& object);
 
-    // Number of registered objects (for the layer's own checks and tests).
+    static int GlobalFindCommand(const TKString& command, const TKList<TKString>& params);
+    static void GlobalHelp(const TKList<TKString>& params);
+    static void GlobalPrint(const TKList<TKString>& params);
+    static void GlobalDebug(const TKList<TKString>& params);
+
+    // Splits a text into tokens: blanks and tabs separate, quotes group,
+    // a backslash escapes outside quotes.
+    static void String2List(const char* text, TKList<TKString>& tokens);
+    static void List2CmdParams(const TKList<TKString>& tokens, TKString& command, TKList<TKString>& params);
+    // Reads "name=number" up to the first comma; answers the rest after it.
+    static TKString String2NamedInteger(const TKString& text, TKString& name, unsigned& value);
+    static void String2NamedIntegerParams(const TKString& text, TKString names[], unsigned values[], unsigned& count);
+
+    // Number of registered objects.
     static unsigned long RegisteredCount();
 
     // Writes level tabs and the text as one line when "Info" is on.
     static void PrintLine(int level, const TKString& text);
 
 private:
+    static const TKList<Global>& sGlobals();
+    static const TKList<Command<HCDebug>>& sCommands();
+
     TKString mClass;
     TKString mName;
     bool mRegistered = false;
