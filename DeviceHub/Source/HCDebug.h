@@ -9,6 +9,7 @@
 #pragma once
 
 #include "HCExport.h"
+#include "HCRecords.h"
 #include "TKList.h"
 #include "TKString.h"
 
@@ -52,6 +53,12 @@ HC_EXPORT void HCTraceCount(const char* file, int line, const char* operation, c
 [[noreturn]] HC_EXPORT void HCRaiseAssertion(const char* condition, const char* file, int line);
 // Logs a broken rule where nothing may be thrown (destructors).
 HC_EXPORT void HCLogAssertion(const char* condition, const char* file, int line) noexcept;
+
+class PunktDefektVektor;
+class SpaltenDefektVektor;
+class ZeilenDefektVektor;
+class DoppelSpaltenDefektVektor;
+class CBlemishPixel2;
 
 // The channel names, in channel order ("Allways" is spelt so).
 HC_EXPORT extern const char* const kHCDebugChannelNames[eHCDebugChannelCount];
@@ -128,6 +135,31 @@ public:
     // Reads "name=number" up to the first comma; answers the rest after it.
     static TKString String2NamedInteger(const TKString& text, TKString& name, unsigned& value);
     static void String2NamedIntegerParams(const TKString& text, TKString names[], unsigned values[], unsigned& count);
+
+    // The record printers: the record under the given name at the given
+    // level, in the console's layout, on the "Info" channel.
+    static void PrintStruct(const char* name, const PunktDefektVektor* vector, int level);
+    static void PrintStruct(const char* name, const SpaltenDefektVektor* vector, int level);
+    static void PrintStruct(const char* name, const ZeilenDefektVektor* vector, int level);
+    static void PrintStruct(const char* name, const DoppelSpaltenDefektVektor* vector, int level);
+    static void PrintStruct(const char* name, const CBlemishPixel2& defects, int level);
+    static void PrintStruct(const char* name, const HCPos& pos, int level);
+    static void PrintStruct(const char* name, const HCRect& rect, int level);
+    static void PrintStruct(const char* name, const HCVersionInfo& info, int level);
+    static void PrintStruct(const char* name, const HCVersion& version, int level);
+    static void PrintStruct(const char* name, const HCBodyMetaData_v1& body, int level);
+    static void PrintStruct(const char* name, const TKURat32_t& fraction, int level);
+    static void PrintStruct(const char* name, const HCImageMetaData_v1& meta, int level);
+    static void PrintStruct(const char* name, const HCDim& dim, int level);
+    static void PrintStruct(const char* name, const HCImageDim& dim, int level);
+    static void PrintStruct(const char* name, const HCImageInfo_v1& info, int level);
+    static void PrintStruct(const char* name, const HCBuffer& buffer, int level);
+    static void PrintStruct(const char* name, const HCRawImage_v1& image, int level);
+    static void PrintStruct(const char* name, const HCShaderImageInfo& info, int level);
+    static void PrintStruct(const char* name, const HCBlackShadingValue& value, int type, int level);
+    static void PrintStruct(const char* name, const HCBlackShadingEntry& entry, int level);
+    static void PrintStruct(const char* name, const HCShaderInfo_v1& info, int level);
+    static void PrintStruct(const char* name, const HCImageContext_v1& context, int level);
 
     // Number of registered objects.
     static unsigned long RegisteredCount();

@@ -25,6 +25,7 @@ protected:
         CreateDebugContext(kContextId);
         gHCDebugContext = GetDebugContext(kContextId);
         SetInfo(true);
+        Take(); // the log's banner and the context's creation
     }
     void TearDown() override
     {
