@@ -1,5 +1,7 @@
 #include "HCDebug.h"
 
+#include "HCLayer.h"
+
 #include "TKCriticalSection.h"
 #include "TKLogFile.h"
 #include "XDebug.h"
@@ -10,11 +12,9 @@
 #include <cstdlib>
 #include <string>
 
-std::atomic<unsigned int> gHCDebugContext{0};
-
 bool HCDebugOn(unsigned int channel)
 {
-    return tk_debug_on(gHCDebugContext.load(std::memory_order_relaxed), channel);
+    return tk_debug_on(HCLayer::sDebugContext.load(std::memory_order_relaxed), channel);
 }
 
 void HCTraceCount(const char* file, int line, const char* operation, const void* object, const char* label,
@@ -370,7 +370,7 @@ void HCDebug::GlobalDebug(const TKList<TKString>& params)
             return;
         channel = 0;
     }
-    const unsigned context = gHCDebugContext.load(std::memory_order_relaxed);
+    const unsigned context = HCLayer::sDebugContext.load(std::memory_order_relaxed);
     const unsigned first = channel == kNone ? 0u : unsigned(channel);
     const unsigned last = channel == kNone ? eHCDebugChannelCount - 1 : unsigned(channel);
     for (unsigned c = first; c <= last; ++c) {

@@ -14,6 +14,7 @@
 #include "TKString.h"
 
 #include <atomic>
+#include <cstdint>
 
 // The channels of the layer's debug context, in channel order.
 enum HCDebugChannel : unsigned int {
@@ -32,10 +33,6 @@ enum HCDebugChannel : unsigned int {
     eHCDebugPerfTimes,
     eHCDebugChannelCount
 };
-
-// The slot of the layer's debug context; 0 (the default context) while the
-// layer is down.
-HC_EXPORT extern std::atomic<unsigned int> gHCDebugContext;
 
 // True when a line on this channel of the layer's context is to be written.
 HC_EXPORT bool HCDebugOn(unsigned int channel);

@@ -28,12 +28,13 @@ constexpr unsigned kTemporaryFolderType = tk_fourcc("temp");
 void closeDebugContext()
 {
     CloseDebugContext(kDebugContextId);
-    gHCDebugContext = 0;
+    HCLayer::sDebugContext = 0;
 }
 
 } // namespace
 
 bool HCLayer::sInitialized = false;
+std::atomic<unsigned int> HCLayer::sDebugContext{0};
 
 HCLayer::HCSettings::HCSettings()
     : mNumCorrectionThreads(static_cast<std::uint64_t>(TKGetNumAvailableCPUs()))
@@ -79,7 +80,7 @@ void HCLayer::Init(HCLayerCallbackIF& callback, const HCSettings& settings)
     bool coreStarted = false;
     try {
         CreateDebugContext(kDebugContextId);
-        gHCDebugContext = GetDebugContext(kDebugContextId);
+        sDebugContext = GetDebugContext(kDebugContextId);
         HCCCLayerCallback::GetInstance().SetCallback(&callback);
         CCLayer::Init(HCCCLayerCallback::GetInstance());
         coreStarted = true;

@@ -6,6 +6,7 @@
 #include "HCExport.h"
 #include "TKString.h"
 
+#include <atomic>
 #include <cstdint>
 
 class HCCameraMgrIF;
@@ -43,6 +44,10 @@ public:
     static HCSettings GetDefaultSettings();
     static HCSettings& GetSettings();
     static void DisconnectAndReconnectCurrentBack();
+
+    // The slot of the layer's debug context 'HCOR'; 0 (the default context)
+    // while the layer is down. Every log line of the layer is gated by it.
+    static std::atomic<unsigned int> sDebugContext;
 
 private:
     static bool sInitialized;

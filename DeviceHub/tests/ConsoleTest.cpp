@@ -88,8 +88,8 @@ TEST_F(ConsoleLog, DebugSwitchesAndReportsChannels)
     for (int c = 0; c <= 10; ++c)
         expected += "Debug-Channel[" + std::to_string(c) + "]=" + (c == 0 ? "1" : "0") + " - " + names[c] + "\n";
     EXPECT_EQ(Take(), expected);
-    EXPECT_EQ(GetDebugChannel(gHCDebugContext, eHCDebugInfo), 0);
-    EXPECT_NE(gDBGLEVELFLAGS[gHCDebugContext.load() << 5].load(), 0);
+    EXPECT_EQ(GetDebugChannel(HCLayer::sDebugContext, eHCDebugInfo), 0);
+    EXPECT_NE(gDBGLEVELFLAGS[HCLayer::sDebugContext.load() << 5].load(), 0);
 
     SetInfo(true);
     struct Row {
@@ -110,7 +110,7 @@ TEST_F(ConsoleLog, DebugSwitchesAndReportsChannels)
     for (const Row& row : rows) {
         ASSERT_TRUE(TKTsmSendMessage("HC", row.message));
         EXPECT_EQ(Take(), row.log) << row.message;
-        EXPECT_EQ(GetDebugChannel(gHCDebugContext, eHCDebugCamera), row.cameraState) << row.message;
+        EXPECT_EQ(GetDebugChannel(HCLayer::sDebugContext, eHCDebugCamera), row.cameraState) << row.message;
     }
     keeper->Release();
 }

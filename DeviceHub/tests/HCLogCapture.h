@@ -4,6 +4,7 @@
 #pragma once
 
 #include "HCDebug.h"
+#include "HCLayer.h"
 #include "TKPath.h"
 #include "XDebug.h"
 
@@ -23,19 +24,19 @@ protected:
         std::remove(mPath.c_str());
         SetDebugLogFile(TKPath(TKString(mPath.c_str())));
         CreateDebugContext(kContextId);
-        gHCDebugContext = GetDebugContext(kContextId);
+        HCLayer::sDebugContext = GetDebugContext(kContextId);
         SetInfo(true);
         Take(); // the log's banner and the context's creation
     }
     void TearDown() override
     {
         CloseDebugContext(kContextId);
-        gHCDebugContext = 0;
+        HCLayer::sDebugContext = 0;
         CloseDebugLogFile();
         std::remove(mPath.c_str());
     }
 
-    static void SetInfo(bool on) { SetDebugChannel(gHCDebugContext.load(), eHCDebugInfo, on ? 1 : 0); }
+    static void SetInfo(bool on) { SetDebugChannel(HCLayer::sDebugContext.load(), eHCDebugInfo, on ? 1 : 0); }
 
     // The log written since the last call.
     std::string Take()
