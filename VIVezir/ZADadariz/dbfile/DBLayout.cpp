@@ -1,0 +1,69 @@
+#include "DBLayout.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace DBLayout {
+
+std::uint64_t LoadU64(const char* p, bool swap)
+{
+    return swap ? qFromBigEndian<quint64>(p) : qFromLittleEndian<quint64>(p);
+}
+
+std::uint32_t LoadU32(const char* p, bool swap)
+{
+    return swap ? qFromBigEndian<quint32>(p) : qFromLittleEndian<quint32>(p);
+}
+
+void StoreU64(char* p, std::uint64_t value, bool swap)
+{
+    if (swap)
+        qToBigEndian(static_cast<quint64>(value), p);
+    else
+        qToLittleEndian(static_cast<quint64>(value), p);
+}
+
+void StoreU32(char* p, std::uint32_t value, bool swap)
+{
+    if (swap)
+        qToBigEndian(static_cast<quint32>(value), p);
+    else
+        qToLittleEndian(static_cast<quint32>(value), p);
+}
+
+bool SetName(char* field, const QString& name)
+{
+    if (name.size() > kNameSize)
+        return false;
+    const QByteArray bytes = name.toLatin1();
+    std::memset(field, 0, kNameSize);
+    std::memcpy(field, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return true;
+}
+
+QByteArray FieldKey(const char* field)
+{
+    const void* end = std::memchr(field, 0, kNameSize);
+    const int length = end ? static_cast<int>(static_cast<const char*>(end) - field) : kNameSize;
+    return QByteArray(field, length);
+}
+
+QString GetName(const char* field)
+{
+    return QString::fromLatin1(FieldKey(field));
+}
+
+bool NameKey(const QString& name, QByteArray& key)
+{
+    if (name.size() > kNameSize)
+        return false;
+    for (const QChar c : name) {
+        if (c.unicode() == 0 || c.unicode() > 0xFF)
+            return false;
+    }
+    key = name.toLatin1();
+    return true;
+}
+
+} // namespace DBLayout
