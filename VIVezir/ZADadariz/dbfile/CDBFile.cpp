@@ -1251,16 +1251,26 @@ unsigned int CDBFile::GetValue(QFile* file, QBuffer* buffer, const QString& tabl
     return result;
 }
 
+unsigned int CDBFile::GetBytes(QFile* file, QBuffer* buffer, const QString& table, const QString& entity,
+                              unsigned long long code, QByteArray& value)
+{
+    const char* bytes = nullptr;
+    unsigned long long count = 0;
+    const unsigned int result = FindTyped(file, buffer, table, entity, code, 0, &bytes, &count);
+    if (result == DBCode::kOk)
+        value = QByteArray(bytes, static_cast<int>(count));
+    return result;
+}
+
 unsigned int CDBFile::GetValue(QFile* file, QBuffer* buffer, const QString& table, const QString& entity,
                               QString& value)
 {
     QMutexLocker locker(&m_TableSyncLock);
     value.clear();
-    const char* bytes = nullptr;
-    unsigned long long count = 0;
-    const unsigned int result = FindTyped(file, buffer, table, entity, DBType::kChar, 0, &bytes, &count);
+    QByteArray utf8;
+    const unsigned int result = GetBytes(file, buffer, table, entity, DBType::kChar, utf8);
     if (result == DBCode::kOk)
-        value = QString::fromUtf8(bytes, static_cast<int>(count));
+        value = QString::fromUtf8(utf8);
     return result;
 }
 
@@ -1269,12 +1279,7 @@ unsigned int CDBFile::GetValue(QFile* file, QBuffer* buffer, const QString& tabl
 {
     QMutexLocker locker(&m_TableSyncLock);
     value.clear();
-    const char* bytes = nullptr;
-    unsigned long long count = 0;
-    const unsigned int result = FindTyped(file, buffer, table, entity, DBType::kBytes, 0, &bytes, &count);
-    if (result == DBCode::kOk)
-        value = QByteArray(bytes, static_cast<int>(count));
-    return result;
+    return GetBytes(file, buffer, table, entity, DBType::kBytes, value);
 }
 
 template <typename T>

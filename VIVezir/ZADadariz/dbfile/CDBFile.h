@@ -158,6 +158,9 @@ private:
     unsigned int FindTyped(QFile* file, QBuffer* buffer, const QString& table, const QString& entity,
                            unsigned long long code, unsigned long long count, const char** bytes,
                           unsigned long long* gotCount = nullptr, unsigned long long* gotCode = nullptr);
+    // A value of the code with any count above 0, as bytes.
+    unsigned int GetBytes(QFile* file, QBuffer* buffer, const QString& table, const QString& entity,
+                          unsigned long long code, QByteArray& value);
     template <typename T>
     unsigned int SetNumber(const QString& table, const QString& entity, T value, bool create);
     // Bool, double, text and bytes, and the integers by their type code.
