@@ -60,8 +60,6 @@ private:
     friend class CDBTable;
 
     void SetDataOffset(unsigned long long offset);
-    // The name's bytes in its field, up to its first NUL.
-    QByteArray NameKey() const { return DBLayout::FieldKey(m_Name); }
 
     char m_Name[DBLayout::kNameSize];
     unsigned long long m_nDataTypeCode = 0;

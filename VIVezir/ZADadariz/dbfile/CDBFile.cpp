@@ -267,11 +267,22 @@ unsigned int CDBFile::ReadTable(QFile* file, QBuffer* buffer, CDBTable* table, u
     if (bytes > size || m_nRecordBytesRead > size - bytes)
         return DBCode::kOutsideImage;
     m_nRecordBytesRead += bytes;
+    // The records follow the count back to back: one request for all of
+    // them (their size is checked against the device above).
+    QByteArray records(static_cast<int>(count * DBLayout::kEntityRecordSize), Qt::Uninitialized);
+    switch (DBDevice::ReadRecord(device, records.data(), records.size())) {
+    case DBDevice::ReadResult::End:
+        return endOfData();
+    case DBDevice::ReadResult::Error:
+        qDebug() << "-=<(ERROR)>=- CDBTable: ReadEntity() - Can't read the entity header.";
+        return DBCode::kEntityReadError;
+    case DBDevice::ReadResult::Complete:
+        break;
+    }
     table->m_Entities.reserve(static_cast<int>(count));
     for (unsigned long long i = 0; i < count; ++i) {
         auto entity = std::make_unique<CDBEntity>();
-        if (const unsigned int result = table->ReadEntity(file, buffer, device->pos(), entity.get(), swap))
-            return result;
+        entity->DecodeRecord(records.constData() + i * DBLayout::kEntityRecordSize, swap);
         table->Append(entity.release());
     }
     return DBCode::kOk;
@@ -789,13 +800,8 @@ CDBTable* CDBFile::GetTable(const QString& name) const
 
 int CDBFile::GetTableIndex(const QString& name) const
 {
-    QByteArray key;
-    if (!DBLayout::NameKey(name, key))
-        return -1;
     for (int i = 0; i < m_Tables.size(); ++i) {
-        const char* field = m_Tables[i]->m_Name;
-        if (std::memcmp(field, key.constData(), static_cast<std::size_t>(key.size())) == 0 &&
-            (key.size() == DBLayout::kNameSize || field[key.size()] == 0))
+        if (DBLayout::FieldEquals(m_Tables[i]->m_Name, name))
             return i;
     }
     return -1;
@@ -940,16 +946,26 @@ unsigned int CDBFile::LoadEntity(QFile* file, QBuffer* buffer, const QString& ta
     CDBTable* found = GetTable(table);
     if (!found)
         return DBCode::kNoSuchTable;
+    CDBEntity* target = found->GetEntity(entity);
+    if (!target) // ReadData reports the missing entity with its message.
+        return ReadData(file, buffer, m_nBaseOffset, found, entity, m_bSwap);
+    if (const unsigned int result = LoadValue(file, buffer, found, target))
+        return result;
+    *out = target;
+    return DBCode::kOk;
+}
+
+unsigned int CDBFile::LoadValue(QFile* file, QBuffer* buffer, CDBTable* table, CDBEntity* entity)
+{
     // A value that is already in memory needs no device (a database made in
     // memory has none).
-    const CDBEntity* target = found->GetEntity(entity);
-    const bool inMemory = target && (target->IsInline() || target->IsLoaded() || target->IsChanged());
-    if (!(inMemory && !file && !buffer)) {
-        if (const unsigned int result = ReadData(file, buffer, m_nBaseOffset, found, entity, m_bSwap))
-            return result;
-    }
-    *out = found->GetEntity(entity);
-    return *out ? DBCode::kOk : DBCode::kNoSuchEntity;
+    const bool inMemory = entity->IsInline() || entity->IsLoaded() || entity->IsChanged();
+    if (inMemory && !file && !buffer)
+        return DBCode::kOk;
+    QIODevice* device = nullptr;
+    if (const unsigned int picked = DBDevice::Pick(file, buffer, device))
+        return picked;
+    return ReadEntityData(device, m_nBaseOffset, table, entity, m_bSwap);
 }
 
 unsigned int CDBFile::GetEntity(QFile* file, const QString& table, const QString& entity, CDBEntity** out, bool lock)
@@ -972,10 +988,11 @@ unsigned int CDBFile::GetRaw(QFile* file, QBuffer* buffer, const QString& table,
         return DBCode::kNoSuchTable;
     code = 0;
     count = 0;
-    if (!found->HasEntity(entity))
+    CDBEntity* loaded = found->GetEntity(entity);
+    if (!loaded)
         return DBCode::kNoSuchEntity;
-    CDBEntity* loaded = nullptr;
-    if (const unsigned int result = LoadEntity(file, buffer, table, entity, &loaded))
+    // A failed load may have destroyed the entity: it is not touched then.
+    if (const unsigned int result = LoadValue(file, buffer, found, loaded))
         return result;
     code = loaded->m_nDataTypeCode;
     count = loaded->m_nElementCount;
@@ -1189,12 +1206,13 @@ unsigned int CDBFile::FindTyped(QFile* file, QBuffer* buffer, const QString& tab
                                 unsigned long long code, unsigned long long count, const char** bytes,
                                unsigned long long* gotCount, unsigned long long* gotCode)
 {
-    if (GetTableIndex(table) < 0)
-        return DBCode::kNoSuchTable;
     unsigned long long storedCode = 0;
     unsigned long long storedCount = 0;
     void* data = nullptr;
-    if (GetRaw(file, buffer, table, entity, storedCode, &data, storedCount) != DBCode::kOk || !data)
+    const unsigned int read = GetRaw(file, buffer, table, entity, storedCode, &data, storedCount);
+    if (read == DBCode::kNoSuchTable)
+        return read;
+    if (read != DBCode::kOk || !data)
         return DBCode::kNoValueOfType;
     // count 0 asks for any count above 0; code 13 also takes its signed twin.
     const bool codeFits = storedCode == code || (code == DBType::kDouble && storedCode == DBType::kSignedDouble);

@@ -146,6 +146,9 @@ private:
     // Entity access through one device (file or buffer, either may be null).
     unsigned int LoadEntity(QFile* file, QBuffer* buffer, const QString& table, const QString& entity,
                             CDBEntity** out);
+    // Brings the entity's data area into memory through the device when it
+    // is not there; a value in memory needs no device.
+    unsigned int LoadValue(QFile* file, QBuffer* buffer, CDBTable* table, CDBEntity* entity);
     unsigned int GetRaw(QFile* file, QBuffer* buffer, const QString& table, const QString& entity,
                         unsigned long long& code, void** data, unsigned long long& count);
     unsigned int BestMatch(QFile* file, QBuffer* buffer, const QString& table, const QString& entity, void* target,

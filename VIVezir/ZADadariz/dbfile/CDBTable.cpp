@@ -30,26 +30,18 @@ unsigned int CDBTable::SetTableName(const QString& name)
     return DBLayout::SetName(m_Name, name) ? DBCode::kOk : DBCode::kNameTooLong;
 }
 
-int CDBTable::IndexOfKey(const QByteArray& key) const
+int CDBTable::GetEntityIndex(const QString& name) const
 {
     if (!m_bIndexValid) {
         m_Index.clear();
         m_Index.reserve(m_Entities.size());
-        for (int i = 0; i < m_Entities.size(); ++i) {
-            // The first of equal names is the one every lookup finds.
-            const QByteArray name = m_Entities[i]->NameKey();
-            if (!m_Index.contains(name))
-                m_Index.insert(name, i);
-        }
+        // From the last to the first, so that of equal names the first,
+        // which every lookup must find, is the one that stays.
+        for (int i = m_Entities.size() - 1; i >= 0; --i)
+            m_Index.insert(m_Entities[i]->GetEntityName(), i);
         m_bIndexValid = true;
     }
-    return m_Index.value(key, -1);
-}
-
-int CDBTable::GetEntityIndex(const QString& name) const
-{
-    QByteArray key;
-    return DBLayout::NameKey(name, key) ? IndexOfKey(key) : -1;
+    return m_Index.value(name, -1);
 }
 
 CDBEntity* CDBTable::GetEntity(const QString& name) const
@@ -62,7 +54,7 @@ void CDBTable::Append(CDBEntity* entity)
 {
     m_Entities.append(entity);
     if (m_bIndexValid) {
-        const QByteArray name = entity->NameKey();
+        const QString name = entity->GetEntityName();
         if (!m_Index.contains(name))
             m_Index.insert(name, m_Entities.size() - 1);
     }

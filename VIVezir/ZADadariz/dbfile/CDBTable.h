@@ -3,7 +3,6 @@
 #include "CDBEntity.h"
 #include "DBLayout.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -55,7 +54,6 @@ private:
     // Takes the entity out of the list and destroys it.
     void Remove(CDBEntity* entity);
     void Clear();
-    int IndexOfKey(const QByteArray& key) const;
 
     char m_Name[DBLayout::kNameSize];
     unsigned long long m_nStoredEntityCount = 0;
@@ -64,6 +62,6 @@ private:
     unsigned long long m_nWrittenOffset = 0;
     // Name to position of the first entity of that name; rebuilt on the
     // first lookup after the list changed.
-    mutable QHash<QByteArray, int> m_Index;
+    mutable QHash<QString, int> m_Index;
     mutable bool m_bIndexValid = false;
 };

@@ -42,28 +42,26 @@ bool SetName(char* field, const QString& name)
     return true;
 }
 
-QByteArray FieldKey(const char* field)
+QString GetName(const char* field)
 {
     const void* end = std::memchr(field, 0, kNameSize);
     const int length = end ? static_cast<int>(static_cast<const char*>(end) - field) : kNameSize;
-    return QByteArray(field, length);
+    return QString::fromLatin1(field, length);
 }
 
-QString GetName(const char* field)
+bool FieldEquals(const char* field, const QString& name)
 {
-    return QString::fromLatin1(FieldKey(field));
-}
-
-bool NameKey(const QString& name, QByteArray& key)
-{
-    if (name.size() > kNameSize)
+    const int length = name.size();
+    if (length > kNameSize)
         return false;
-    for (const QChar c : name) {
-        if (c.unicode() == 0 || c.unicode() > 0xFF)
+    const QChar* chars = name.constData();
+    for (int i = 0; i < length; ++i) {
+        // A stored name ends at its first NUL and holds only Latin-1.
+        const ushort c = chars[i].unicode();
+        if (c == 0 || c > 0xFF || static_cast<unsigned char>(field[i]) != c)
             return false;
     }
-    key = name.toLatin1();
-    return true;
+    return length == kNameSize || field[length] == 0;
 }
 
 } // namespace DBLayout

@@ -34,11 +34,9 @@ void StoreU32(char* p, std::uint32_t value, bool swap);
 // Returns false (field untouched) for more than 256 characters.
 bool SetName(char* field, const QString& name);
 QString GetName(const char* field);
-// The bytes a name has in its field, or false when no field can hold it
-// (more than 256 characters, a character outside Latin-1 or a NUL).
-bool NameKey(const QString& name, QByteArray& key);
-// The stored bytes of a field up to its first NUL.
-QByteArray FieldKey(const char* field);
+// Whether the field's text equals the name, compared without building a
+// text from the field.
+bool FieldEquals(const char* field, const QString& name);
 
 // The smallest even position not below the given one.
 inline std::int64_t EvenPosition(std::int64_t position) { return position + (position & 1); }
