@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -341,4 +342,65 @@ TEST(DBFile, TableAndEntityNamesFollowTheirRules)
     EXPECT_TRUE(reopened.HasEntity(cafe, "f"));
     EXPECT_EQ(reopened.DeleteTable(cafe), 0u);
     EXPECT_EQ(reopened.GetTableList(names), DBCode::kNoTables);
+}
+
+namespace {
+
+QStringList g_Messages;
+
+void Capture(QtMsgType, const QMessageLogContext&, const QString& text) { g_Messages.append(text); }
+
+} // namespace
+
+TEST(DBFile, MessagesNameTheOperationAndQuoteTheName)
+{
+    CDBFile db;
+    ASSERT_EQ(db.New("Messages"), 0u);
+    ASSERT_EQ(db.AddTable("T"), 0u);
+    g_Messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(Capture);
+    db.AddTable("T");
+    db.DeleteTable("T");
+    db.DeleteTable("T");
+    db.SetEntity("U", QString(257, 'n'), 1, true);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(g_Messages,
+              (QStringList{
+                  "-=<(ERROR)>=- CDBFile: AddTable() - Unable to add the table to the internal table list bcoz the "
+                  "table name allready exists ( \"T\" ).",
+                  "-=<(ERROR)>=- CDBFile: DeleteTable() - Table successfully deleted from the table list ( \"T\" ).",
+                  "-=<(ERROR)>=- CDBFile: DeleteTable() - Unable to delete the table bcoz table wasen't found in the "
+                  "table list ( \"T\" ).",
+                  "-=<(ERROR)>=- CDBTable: SetEntity() - Invalid entity name ( \"" + QString(257, 'n') + "\" ).",
+              }));
+}
+
+TEST(DBFile, CopiesIntoACallersBufferOnlyAtTheValuesExactSize)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("copy.db");
+    {
+        CDBFile db;
+        ASSERT_EQ(db.New(path, "Copy"), 0u);
+        ASSERT_EQ(db.SetEntity("T", "blob", QByteArray("0123456789"), true), 0u);
+        ASSERT_EQ(db.SetEntity("T", "int", 5, true), 0u);
+        ASSERT_EQ(db.Flush(), 0u);
+    }
+    CDBFile db;
+    ASSERT_EQ(db.Open(nullptr, 0, path), 0u);
+    char target[10];
+    std::memset(target, '#', sizeof target);
+    EXPECT_EQ(db.GetEntityBestMatchUnbuffered("T", "blob", target, 9), DBCode::kSizeMismatch);
+    EXPECT_EQ(QByteArray(target, 10), QByteArray(10, '#'));
+    EXPECT_EQ(db.GetEntityBestMatchUnbuffered("T", "blob", target, 10), 0u);
+    EXPECT_EQ(QByteArray(target, 10), QByteArray("0123456789"));
+    EXPECT_FALSE(db.GetTable("T")->GetEntity("blob")->IsLoaded()) << "the copy is not kept";
+    int value = 0;
+    EXPECT_EQ(db.GetEntityBestMatchUnbuffered("T", "int", &value, sizeof value), 0u);
+    EXPECT_EQ(value, 5);
+    EXPECT_EQ(db.ReadExternalDataFromFile(nullptr, 0, "T", "int", &value, 4), DBCode::kNoFile);
+    unsigned long long size = 0;
+    EXPECT_EQ(db.GetEntitySize("T", "blob", size), 0u);
+    EXPECT_EQ(size, 10u);
+    EXPECT_EQ(db.GetEntitySize("T", "none", size), DBCode::kNoSuchEntity);
 }
