@@ -3,6 +3,7 @@
 #include "CAutoMutex.h"
 #include "DBCodes.h"
 #include "DBDevice.h"
+#include "DBLimits.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -185,7 +186,8 @@ unsigned int CDBFile::ReadTableDirectory(QFile* file, QBuffer* buffer, unsigned 
     if (count == 0)
         return fail(DBDevice::ReadResult::End);
     // The offsets must lie inside the device before their list is made.
-    if (count > (static_cast<unsigned long long>(device->size()) - (position + 8)) / 8)
+    if (count > (static_cast<unsigned long long>(device->size()) - (position + 8)) / 8 ||
+        count > DBLimits::kMaxRecordBlock / 8)
         return DBCode::kOutsideImage;
     QByteArray bytes(static_cast<int>(count * 8), Qt::Uninitialized);
     const DBDevice::ReadResult listRead = DBDevice::ReadRecord(device, bytes.data(), bytes.size());
@@ -261,7 +263,7 @@ unsigned int CDBFile::ReadTable(QFile* file, QBuffer* buffer, CDBTable* table, u
     const unsigned long long size = static_cast<unsigned long long>(device->size());
     const unsigned long long after = static_cast<unsigned long long>(device->pos());
     const unsigned long long room = size >= after ? (size - after) / DBLayout::kEntityRecordSize : 0;
-    if (count > room)
+    if (count > room || count > DBLimits::kMaxRecordBlock / DBLayout::kEntityRecordSize)
         return DBCode::kOutsideImage;
     const unsigned long long bytes = DBLayout::kTableHeadSize + count * DBLayout::kEntityRecordSize;
     if (bytes > size || m_nRecordBytesRead > size - bytes)
@@ -409,7 +411,7 @@ unsigned int CDBFile::ReadEntityData(QIODevice* device, unsigned long long baseO
     const unsigned long long offset = entity->GetDataOffset();
     unsigned long long position = 0;
     // The area must lie inside the device before its bytes are allocated.
-    if (!Reach(device, baseOffset, offset, size, position) || size > static_cast<unsigned long long>(INT_MAX))
+    if (!Reach(device, baseOffset, offset, size, position) || size > DBLimits::kMaxDataArea)
         return DBCode::kOutsideImage;
     if (!device->seek(static_cast<qint64>(position))) {
         qDebug() << "-=<(ERROR)>=- CDBFile: ReadData() - Can't point to the offset of the entity (" << entity->GetEntityName()
