@@ -198,6 +198,10 @@ TEST(DBFile, LifecycleRefusals)
     EXPECT_EQ(db.Open(&closed, 16, QString()), DBCode::kNotOpen);
     db.Close();
 
+    QBuffer buffer;
+    EXPECT_EQ(db.ReadDBHeader(&closed, &buffer, 0), DBCode::kBothDevices);
+    EXPECT_EQ(db.ReadDBHeader(nullptr, nullptr, 0), DBCode::kNoDevice);
+
     EXPECT_EQ(db.New("Empty"), 0u);
     QByteArray bytes("stale");
     EXPECT_EQ(db.Save(bytes), DBCode::kNothingToWrite);
