@@ -666,13 +666,13 @@ void CDBFile::ForceWritingAll()
     }
 }
 
-unsigned int CDBFile::WriteImage(QFile* file, QBuffer* buffer, const char* label)
+unsigned int CDBFile::WriteImage(QFile* file, QBuffer* buffer, const char* label, bool reportEmptyTable)
 {
     QIODevice* device = file ? static_cast<QIODevice*>(file) : static_cast<QIODevice*>(buffer);
     for (CDBTable* table : qAsConst(m_Tables))
         WriteAllData(file, buffer, device->pos(), table, m_bSwap);
     const unsigned int tables = WriteALLTables(file, buffer, device->pos());
-    if (tables != DBCode::kOk && tables != DBCode::kEmptyTable)
+    if (tables != DBCode::kOk && (reportEmptyTable || tables != DBCode::kEmptyTable))
         qDebug() << "-=<(ERROR)>=- CDBFile:" << label << "- An error occured while saving a the tables.";
     // A database whose tables were all empty keeps none and gets no
     // directory; offset 0 makes it open as a database without tables.
@@ -727,7 +727,7 @@ unsigned int CDBFile::Flush()
     if (m_bPositionsElsewhere)
         ForceWritingAll();
     m_pFile->seek(DBLayout::kHeaderSize);
-    const unsigned int result = WriteImage(m_pFile, nullptr, "Flush()");
+    const unsigned int result = WriteImage(m_pFile, nullptr, "Flush()", true);
     m_bPositionsElsewhere = false;
     return result;
 }
@@ -769,7 +769,7 @@ unsigned int CDBFile::Save(QFile* sourceFile, QBuffer* sourceBuffer, unsigned lo
     }
     ForceWritingAll();
     const unsigned int result =
-        WriteImage(destinationFile, destinationFile ? nullptr : destinationBuffer, "Save()");
+        WriteImage(destinationFile, destinationFile ? nullptr : destinationBuffer, "Save()", false);
     destination->close();
     if (destination != m_pFile)
         m_bPositionsElsewhere = true;

@@ -178,8 +178,9 @@ private:
     unsigned int GetValue(QFile* file, QBuffer* buffer, const QString& table, const QString& entity,
                           QByteArray& value);
     // Writes data areas, tables, directory and header into the device from
-    // position 272 on; returns the header write's code.
-    unsigned int WriteImage(QFile* file, QBuffer* buffer, const char* label);
+    // position 272 on; returns the header write's code. A flush also
+    // reports that the last table was empty, a save does not.
+    unsigned int WriteImage(QFile* file, QBuffer* buffer, const char* label, bool reportEmptyTable);
     void DestroyTables();
     unsigned int ReadEntityData(QIODevice* device, unsigned long long baseOffset, CDBTable* table,
                                 CDBEntity* entity, bool swap);
