@@ -23,6 +23,17 @@
 //
 // Results are codes (DBCodes.h), 0 for success. A trailing bool lock says
 // whether the call takes the table sync lock; forms without it take it.
+// The integer types a typed value is stored as (codes 1, 2 and 4 to 9).
+template <typename T>
+struct IsStoredInteger
+    : std::integral_constant<bool, std::is_same<T, char>::value || std::is_same<T, unsigned char>::value ||
+                                       std::is_same<T, short>::value || std::is_same<T, unsigned short>::value ||
+                                       std::is_same<T, int>::value || std::is_same<T, unsigned int>::value ||
+                                       std::is_same<T, long long>::value ||
+                                       std::is_same<T, unsigned long long>::value>
+{
+};
+
 class CDBFile : public CIDHandler
 {
 public:
@@ -126,6 +137,8 @@ public:
     template <typename T, typename = std::enable_if_t<std::is_integral<T>::value && !std::is_same<T, bool>::value>>
     unsigned int SetEntity(const QString& table, const QString& entity, T value, bool create)
     {
+        static_assert(IsStoredInteger<T>::value, "stored integers are char, short, int and long long, "
+                                                 "signed or unsigned");
         return SetNumber(table, entity, value, create);
     }
 
