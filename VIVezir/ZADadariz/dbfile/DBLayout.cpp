@@ -52,7 +52,9 @@ QString GetName(const char* field)
 bool FieldEquals(const char* field, const QString& name)
 {
     const int length = name.size();
-    if (length > kNameSize)
+    // The stored name must end where the asked one does: most names differ
+    // there already.
+    if (length > kNameSize || (length < kNameSize && field[length] != 0))
         return false;
     const QChar* chars = name.constData();
     for (int i = 0; i < length; ++i) {
@@ -61,7 +63,7 @@ bool FieldEquals(const char* field, const QString& name)
         if (c == 0 || c > 0xFF || static_cast<unsigned char>(field[i]) != c)
             return false;
     }
-    return length == kNameSize || field[length] == 0;
+    return true;
 }
 
 } // namespace DBLayout
