@@ -271,3 +271,54 @@ TEST(DBImage, DataAreaPastTheEndIsRefusedBeforeItIsRead)
     EXPECT_EQ(db.GetEntity("Values", "int", other), 0u);
     EXPECT_EQ(other, -2);
 }
+
+TEST(DBImage, EntitiesSharingANameEachKeepTheirValueThroughASave)
+{
+    // Images written elsewhere may repeat a name; lookups find the first,
+    // and a save must carry both values.
+    ImageBuilder b(false);
+    b.Word("IIII");
+    b.U32(777);
+    b.U64(0);
+    b.Name("Twins");
+    const int firstArea = b.Size();
+    b.Elements({'f', 'i', 'r', 's', 't', '-', 'a', 'r', 'e', 'a'}, 1);
+    const int secondArea = b.Size();
+    b.Elements({'s', 'e', 'c', 'o', 'n', 'd', '-', 'a', 'r', 'e'}, 1);
+    const int table = b.Size();
+    b.Name("T");
+    b.U64(2);
+    for (const int area : {firstArea, secondArea}) {
+        b.Name("same");
+        b.U64(3);
+        b.U64(10);
+        b.U64(static_cast<std::uint64_t>(area));
+    }
+    const int directory = b.Size();
+    b.U64(1);
+    b.U64(static_cast<std::uint64_t>(table));
+    b.PatchU64(8, static_cast<std::uint64_t>(directory));
+    QByteArray bytes = b.Bytes();
+
+    QBuffer buffer(&bytes);
+    CDBFile db;
+    ASSERT_EQ(db.Open(&buffer), 0u);
+    QByteArray value;
+    ASSERT_EQ(db.GetEntity("T", "same", value), 0u);
+    EXPECT_EQ(value, QByteArray("first-area"));
+    QByteArray saved;
+    ASSERT_EQ(db.Save(saved), 0u);
+
+    QBuffer again(&saved);
+    CDBFile reopened;
+    ASSERT_EQ(reopened.Open(&again), 0u);
+    const QList<CDBEntity*>& twins = reopened.GetTable("T")->Entities();
+    ASSERT_EQ(twins.size(), 2);
+    char area[10];
+    for (int i = 0; i < 2; ++i) {
+        const qint64 at = static_cast<qint64>(twins[i]->GetDataOffset());
+        ASSERT_LE(at + 10, saved.size());
+        std::memcpy(area, saved.constData() + at, sizeof area);
+        EXPECT_EQ(QByteArray(area, 10), QByteArray(i == 0 ? "first-area" : "second-are")) << i;
+    }
+}
