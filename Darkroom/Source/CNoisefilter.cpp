@@ -107,12 +107,15 @@ void CNoisefilterHALMO::SetEdgeFactor(double edgeFactor)
 void CNoisefilterHALMO::GenerateLUT(bool lutType, double lutValue)
 {
     const int max = std::max(MaxGrau, 0);
-    weights_.assign(static_cast<std::size_t>(max) + 1, 0.0);
+    // Pixels are 16-bit: entries past 65535 could never be looked up, so a
+    // larger maximum grey still gets a table of at most 65536 entries.
+    const int last = std::min(max, 65535);
+    weights_.assign(static_cast<std::size_t>(last) + 1, 0.0);
     const double knee = max * lutValue;
     const int ramp = lutType ? darkroom::TruncateToInt(knee) : 0;
     // Entry 0 is 0 in every case: a black pixel has no relative contrast
     // (the ramp would otherwise divide by 0 there when max grey x p < 1).
-    for (int v = 1; v <= max; ++v)
+    for (int v = 1; v <= last; ++v)
         weights_[v] = v < ramp ? weightScale_ * v / (knee * knee) : weightScale_ / v;
 }
 
@@ -498,14 +501,15 @@ int CNoisefilterSUSAN::GenerateGrayValueLUT(int)
     greyTable_.clear();
     if (MaxGrau <= 0)
         return 1;
+    const int span = TableSpan();
     try {
-        greyTable_.resize(2 * static_cast<std::size_t>(MaxGrau) + 1);
+        greyTable_.resize(2 * static_cast<std::size_t>(span) + 1);
     } catch (const std::bad_alloc&) {
         return 1;
     }
-    for (int d = -MaxGrau; d <= MaxGrau; ++d) {
+    for (int d = -span; d <= span; ++d) {
         const double q = d / Schwelle;
-        greyTable_[static_cast<std::size_t>(d + MaxGrau)] = static_cast<float>(std::exp(-(q * q)));
+        greyTable_[static_cast<std::size_t>(d + span)] = static_cast<float>(std::exp(-(q * q)));
     }
     return 0;
 }
@@ -529,11 +533,19 @@ int CNoisefilterSUSAN::GenerateMaskLUT()
     return 0;
 }
 
+int CNoisefilterSUSAN::TableSpan() const
+{
+    // Two 16-bit pixels differ by at most 65535, so a larger max grey needs
+    // no larger table.
+    return std::min(MaxGrau, 65535);
+}
+
 int CNoisefilterSUSAN::Difference(int c, int v) const
 {
     // Values above max grey have no entry of their own: the difference is
     // limited to the table.
-    return std::clamp(c - v, -MaxGrau, MaxGrau) + MaxGrau;
+    const int span = TableSpan();
+    return std::clamp(c - v, -span, span) + span;
 }
 
 bool CNoisefilterSUSAN::Usable(const CBereich_Offset* area, const CI2Matrix* in, const CI2Matrix* out,
@@ -671,10 +683,11 @@ int CNoisefilterSUSAN1::GenerateGrayValueLUTArray()
         for (int j = 0; j < kGreyTables; ++j) {
             const double sigma = 5.0 * (j + 1);
             std::vector<float>& table = greyTables_[static_cast<std::size_t>(j)];
-            table.resize(2 * static_cast<std::size_t>(MaxGrau) + 1);
-            for (int d = -MaxGrau; d <= MaxGrau; ++d) {
+            const int span = TableSpan();
+            table.resize(2 * static_cast<std::size_t>(span) + 1);
+            for (int d = -span; d <= span; ++d) {
                 const double q = d / sigma;
-                table[static_cast<std::size_t>(d + MaxGrau)] = static_cast<float>(std::exp(-(q * q) / 2));
+                table[static_cast<std::size_t>(d + span)] = static_cast<float>(std::exp(-(q * q) / 2));
             }
         }
     } catch (const std::bad_alloc&) {
@@ -692,7 +705,7 @@ int CNoisefilterSUSAN1::GenerateSigmaLUT()
         return 1;
     const double constants[3][2] = {{0.00009, 56.77}, {0.0001, 51.572}, {0.0002, 45.42}};
     for (int colour = 0; colour < 3; ++colour)
-        for (int g = 0; g <= MaxGrau; ++g)
+        for (int g = 0; g <= TableSpan(); ++g)
             noiseTables_[colour].push_back(
                 darkroom::TruncateToInt(constants[colour][1] * std::exp(constants[colour][0] * g) + 2.5) / 5);
     return 0;
@@ -716,7 +729,7 @@ int CNoisefilterSUSAN1::WorkBM(CBereich_Offset* area, CI2Matrix* in, CI2Matrix* 
     if (greyTables_.empty() || noiseTables_[0].empty() || !area || area->RotOffset < 0 || area->RotOffset > 3)
         return 1;
     const int offset = area->RotOffset;
-    const int last = tableMaxGrey_;
+    const int last = TableSpan();
     return Phases(area, in, out, [&](int phase, CI2Matrix& phaseOut) {
         const int colour = phase == offset ? 0 : phase == 3 - offset ? 2 : 1;
         Pass<double>(bayerMask_, phaseOut, [&](int c, int v) {

@@ -137,6 +137,8 @@ protected:
     int Phases(CBereich_Offset* area, CI2Matrix* in, CI2Matrix* out, const std::function<void(int, CI2Matrix&)>& run);
     // The grey difference c - v limited to the table.
     int Difference(int c, int v) const;
+    // Half the grey table's length: max grey, at most 65535.
+    int TableSpan() const;
 
     double sigma_;
     std::vector<float> greyTable_;  // index d + max grey
