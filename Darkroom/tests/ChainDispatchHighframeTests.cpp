@@ -1,0 +1,82 @@
+// The highframe flows as the interpolation interface runs them alone: no
+// flow with border before a public operation has set the mode's geometry,
+// and a failed border stripe not hidden by the stripes after it.
+#include "BayerMatrix.h"
+#include "BayerRegions.h"
+#include "CTimeTable.h"
+#include "DevelopmentChainHelpers.h"
+#include "HalmoInterpolationsInterface1.h"
+#include "TestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+using darkroom_test::Plane;
+using darkroom_test::RegionOf;
+using darkroom_test::chains::Labels;
+
+namespace {
+
+constexpr int kBorderModeBlock = 3001;
+
+struct Highframe
+{
+    Highframe() : interface(CreateHalmoInterpolationsInterface(16383)) {}
+    HalmoInterpolationsInterface1& hi() { return static_cast<HalmoInterpolationsInterface1&>(*interface); }
+    void SetBorderMode(int mode)
+    {
+        int ints[1] = {mode};
+        ASSERT_EQ(interface->SetParameter(kBorderModeBlock, ints, nullptr), 0);
+    }
+    std::unique_ptr<HalmoInterpolationsInterface> interface;
+};
+
+bool Untouched(const Plane& p, unsigned short fill)
+{
+    return std::all_of(p.pixels().begin(), p.pixels().end(), [&](unsigned short v) { return v == fill; });
+}
+
+}  // namespace
+
+TEST(HighframeFlows, FlowsWithBorderWaitForAModeGeometry)
+{
+    Highframe h;
+    auto& hi = h.hi();
+    Plane raw(64, 256, 1000);
+    CBereich_Offset region = RegionOf(8, 32, 55, 223, 0);
+    Plane r(48, 48, 3), g(48, 48, 3), b(48, 48, 3);
+    EXPECT_EQ(hi.HighframeInterpolation1MitRand(3004, &region, raw.view(), r.view(), g.view(), b.view()), -1);
+    EXPECT_EQ(hi.HighframeInterpolation1Rand(0, 3004, &region, raw.view(), r.view(), g.view(), b.view()), -1);
+    EXPECT_EQ(hi.HighframeInterpolation2MitRand(3009, &region, raw.view(), r.view(), g.view(), b.view()), -1);
+    EXPECT_EQ(hi.HighframeInterpolation2Rand(1, 3009, &region, raw.view(), r.view(), g.view(), b.view()), -1);
+    EXPECT_EQ(hi.HighframeInterpolationGrau2MitRand(3009, &region, raw.view(), g.view()), -1);
+    EXPECT_EQ(hi.HighframeInterpolationGrau2Rand(2, 3009, &region, raw.view(), g.view()), -1);
+    EXPECT_TRUE(Untouched(r, 3) && Untouched(g, 3) && Untouched(b, 3));
+
+    // Once a mode operation has run, its geometry serves the flow alone.
+    ASSERT_EQ(hi.HighframeInterpolation1_ICX285AQ_4s(3004, &region, raw.view(), r.view(), g.view(), b.view()), 0);
+    std::fill(g.pixels().begin(), g.pixels().end(), 3);
+    EXPECT_EQ(hi.HighframeInterpolation1MitRand(3004, &region, raw.view(), r.view(), g.view(), b.view()), 0);
+    EXPECT_TRUE(Untouched(g, 1000));
+}
+
+TEST(HighframeFlows, AFailedStripeIsNotHiddenByTheStripesAfterIt)
+{
+    // Planes four rows short of the region: the left and right stripes
+    // reach below them and are clipped, the top stripe, computed last,
+    // fits.
+    Highframe h;
+    h.SetBorderMode(2 | 4 | 8);
+    auto& hi = h.hi();
+    Plane raw(64, 256, 1000);
+    CBereich_Offset region = RegionOf(8, 32, 55, 223, 0);
+    Plane r(44, 48), g(44, 48), b(44, 48);
+    EXPECT_EQ(hi.HighframeInterpolation1_ICX285AQ_4s(3004, &region, raw.view(), r.view(), g.view(), b.view()), 8);
+    const std::vector<std::string> steps = Labels(hi.GetZeittabelleS(3004));
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "2 Randcopy - Fehler"), 2);
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "4 Oberer Rand"), steps.end());
+}
