@@ -80,3 +80,43 @@ TEST(HighframeFlows, AFailedStripeIsNotHiddenByTheStripesAfterIt)
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "2 Randcopy - Fehler"), 2);
     EXPECT_NE(std::find(steps.begin(), steps.end(), "4 Oberer Rand"), steps.end());
 }
+
+TEST(HighframeFlows, BorderModeChoosesZerosStripesOrMirroring)
+{
+    struct Case
+    {
+        int mode;
+        bool grey;
+        int corner;  // pixel (0, 0) of the plane afterwards, prefilled with 5
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {0, false, 0, {"0 Start", "1 Kernbereich"}},
+        {6, false, 1000, {"0 Start", "1 Kernbereich", "2 Linker Rand", "3 Rechter Rand", "4 Randspiegelung"}},
+        {8, false, 1000, {"0 Start", "1 Kernbereich", "2 Oberer Rand", "3 Randspiegelung"}},
+        // The grey flow fills nothing with mode 0 (the core keeps what it
+        // wrote) and computes all four stripes for any other mode.
+        {0, true, 1000, {"0 Start", "1 Kernbereich"}},
+        {6, true, 1000,
+         {"0 Start", "1 Kernbereich", "2 Linker Rand", "3 Rechter Rand", "4 Oberer Rand", "5 Unterer Rand"}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = (c.grey ? "grey, mode " : "1, mode ") + std::to_string(c.mode);
+        Highframe h;
+        h.SetBorderMode(c.mode);
+        auto& hi = h.hi();
+        Plane raw(64, 256, 1000);
+        CBereich_Offset region = RegionOf(8, 32, 55, 223, 0);
+        const int rows = c.grey ? 96 : 48;
+        const int columns = c.grey ? 96 : 48;
+        Plane r(rows, columns, 5), g(rows, columns, 5), b(rows, columns, 5);
+        const int result =
+            c.grey ? hi.HighframeInterpolationGrau2_ICX285AQ_4s(3009, &region, raw.view(), g.view())
+                   : hi.HighframeInterpolation1_ICX285AQ_4s(3004, &region, raw.view(), r.view(), g.view(), b.view());
+        ASSERT_EQ(result, 0) << what;
+        EXPECT_EQ(g.at(0, 0), c.corner) << what;
+        EXPECT_EQ(g.at(rows - 1, columns - 1), c.corner) << what;
+        EXPECT_EQ(g.at(rows / 2, columns / 2), 1000) << what;
+        EXPECT_EQ(Labels(hi.GetZeittabelleS(3004)), c.steps) << what;
+    }
+}
