@@ -105,6 +105,7 @@ TEST(ChainDispatch, IdChoosesTheChainOfEachOutputForm)
         EXPECT_STREQ(chainSteps->Labels[0], "Start") << what;
         EXPECT_TRUE(HasLabel(chainSteps, c.rgb8Step)) << what;
         EXPECT_FALSE(ci.hi().DemosaicLaeuft) << what;
+        EXPECT_FALSE(ci.hi().Blocks[HalmoInterpolationsInterface1::kBMInterpolationPlus].IsSet) << what;
     }
 }
 
