@@ -342,6 +342,9 @@ public:
     int HFSpaltenDivisor = 6;
     int HFZeilenMultiplikator = 2;
     int HFSpaltenMultiplikator = 1;
+    // No public highframe operation has set a geometry yet: the flows with
+    // border and the border operations refuse until one has.
+    bool HFGeometrieGesetzt = false;
     BMBinning Binning;
     bool BinningKorrekturAktiv;
     bool BinningGlaettungAn;

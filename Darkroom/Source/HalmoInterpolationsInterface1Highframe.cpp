@@ -178,6 +178,13 @@ struct Side
     int modeBit;
     const char* name;
 };
+// A stripe that failed is not made good by the stripes after it: the flow
+// keeps the first failure it met.
+int FirstFailure(int sofar, int stripe)
+{
+    return sofar != 0 ? sofar : stripe;
+}
+
 constexpr Side kSides[] = {
     {0, 0x2, "Linker Rand"},
     {1, 0x4, "Rechter Rand"},
@@ -212,7 +219,7 @@ int HalmoInterpolationsInterface1::HighframeCore(int family, int id, CBereich_Of
 int HalmoInterpolationsInterface1::HighframeStripe(int family, int side, int id, CBereich_Offset* region,
                                                    CI2Matrix* raw, CI2Matrix* const* planes, int planeCount)
 {
-    if (!region || !raw || !planes[0])
+    if (!region || !raw || !planes[0] || !HFGeometrieGesetzt)
         return -1;
     auto stripes = HighframeStripes(family, raw, region);
     stripes->SetRand(GetMaxBMIRand(id));
@@ -276,7 +283,7 @@ int HalmoInterpolationsInterface1::HighframeStripe(int family, int side, int id,
 int HalmoInterpolationsInterface1::HighframeWithBorder(int family, int id, CBereich_Offset* region, CI2Matrix* raw,
                                                        CI2Matrix* const* planes, int planeCount)
 {
-    if (!region || !raw)
+    if (!region || !raw || !HFGeometrieGesetzt)
         return -1;
     auto stripes = HighframeStripes(family, raw, region);
     CBereich_Offset adjusted = stripes->Bereich;
@@ -290,9 +297,10 @@ int HalmoInterpolationsInterface1::HighframeWithBorder(int family, int id, CBere
             return result;
         int step = 2;
         for (const Side& side : kSides) {
-            result = HighframeStripe(family, side.code, id, &adjusted, raw, planes, planeCount);
-            if (result != 0 && result != kStripeFailed)
-                return result;
+            const int stripe = HighframeStripe(family, side.code, id, &adjusted, raw, planes, planeCount);
+            if (stripe != 0 && stripe != kStripeFailed)
+                return stripe;
+            result = FirstFailure(result, stripe);
             SchrittTabelle->AddEintrag(step++, side.name);
         }
         return result;
@@ -319,9 +327,10 @@ int HalmoInterpolationsInterface1::HighframeWithBorder(int family, int id, CBere
             leftOut = true;
             continue;
         }
-        result = HighframeStripe(family, side.code, id, &adjusted, raw, planes, planeCount);
-        if (result != 0 && result != kStripeFailed)
-            return result;
+        const int stripe = HighframeStripe(family, side.code, id, &adjusted, raw, planes, planeCount);
+        if (stripe != 0 && stripe != kStripeFailed)
+            return stripe;
+        result = FirstFailure(result, stripe);
         SchrittTabelle->AddEintrag(step++, side.name);
     }
     if (leftOut) {
@@ -383,6 +392,7 @@ int HalmoInterpolationsInterface1::HighframeMode(int family, int period, int row
                                                  CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* r,
                                                  CI2Matrix* g, CI2Matrix* b)
 {
+    HFGeometrieGesetzt = true;
     HFPeriode = period;
     HFZeilenFaktor = rowFactor;
     HFSpaltenDivisor = columnDivisor;

@@ -81,22 +81,6 @@ int HalmoInterpolationsInterface1::RGBBlemishKorrektur(int, int, CI2Matrix*, CI2
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::BayermaskenInterpolationPlus(int, CI2Matrix*, C3I2Matrizen*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BayermaskenInterpolationPlus(int, CI2Matrix*, C3I1Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-
-int HalmoInterpolationsInterface1::GetMaxBMIPlusRand(int)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX629CQZ_4_10(int, CBereich_Offset*, CI2Matrix*,
                                                                           CI2Matrix*, CI2Matrix*, CI2Matrix*)
 {
