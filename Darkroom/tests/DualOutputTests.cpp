@@ -336,7 +336,30 @@ TEST(DualOutputCalibration, MeasuredImagesGiveTheDifferenceAcrossTheSeam)
             image[static_cast<std::size_t>(r * columns + col)] =
                 static_cast<unsigned short>(1000 + 100 * (r / 2) - (col >= columns / 2 ? 20 : 0));
     c->AddMessbild(0, columns, rows, image.data());
-    // A stripe that leaves a narrow image adds nothing.
+    // A stripe that leaves a narrow image adds nothing; profiles longer than
+    // the estimator's rows are cut (4 rows, 2 row pairs).
+    DualOutputSplineSchaetzung001 few(nullptr, kMaxGrey, 4);
+    few.SetMessbereichTyp(1);
+    few.SetKalibrierTyp(3);
+    CBereich stripe;
+    stripe.Init(100, 0, 110, 63);
+    few.SetParameterMessung(&stripe, 16, 1);
+    few.Init();
+    CI2Matrix whole;
+    whole.Init(rows, columns, image.data());
+    EXPECT_EQ(few.AddBild(0, &whole), 0);
+    int header[4] = {};
+    double values[64] = {};
+    few.SchaetzeSplinePrm(0, header, values);
+    int fewLength = 0;
+    std::vector<int> fewCounts[4];
+    for (std::vector<int>& v : fewCounts)
+        v.assign(kBins, 0);
+    few.GetAnzVektoren(fewLength, fewCounts[0].data(), fewCounts[1].data(), fewCounts[2].data(), fewCounts[3].data());
+    int fewSamples = 0;
+    for (int v : fewCounts[0])
+        fewSamples += v;
+    EXPECT_EQ(fewSamples, 2);
     c->AddMessbild(0, 50, rows, image.data());
     // The estimation takes the vectors from the statistics.
     std::vector<int> fw(64);
