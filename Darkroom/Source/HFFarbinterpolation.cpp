@@ -3,6 +3,7 @@
 #include "ImageChecks.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -820,6 +821,50 @@ HFFarbinterpolation007::HFFarbinterpolation007()
 }
 
 HFFarbinterpolationB008::HFFarbinterpolationB008(int period) : HFFarbinterpolationB004(period) {}
+
+namespace {
+
+// Sums of the two measures stay below 2 * 3 * 65535 / 16; the table covers
+// them and ends with the last run of 14.
+constexpr int kWeightShiftEntries = 24576;
+
+std::array<unsigned char, kWeightShiftEntries> MakeWeightShifts()
+{
+    std::array<unsigned char, kWeightShiftEntries> table{};
+    std::size_t i = 0;
+    for (; i < 3; ++i)
+        table[i] = 1;
+    for (; i < 6; ++i)
+        table[i] = 2;
+    for (int j = 3; j <= 14; ++j)
+        for (int n = 0; n < 6 << (j - 3); ++n)
+            table[i++] = static_cast<unsigned char>(j);
+    return table;
+}
+
+}  // namespace
+
+int HFFarbinterpolationB008::WeightShift(int sum)
+{
+    static const std::array<unsigned char, kWeightShiftEntries> table = MakeWeightShifts();
+    return table[static_cast<std::size_t>(std::clamp(sum, 0, kWeightShiftEntries - 1))];
+}
+
+int HFFarbinterpolationB008::GreenAt(const Cross& x) const
+{
+    const int vertical = (std::abs(x.uu + x.dd - 2 * x.h) +
+                          std::max({std::abs(x.uu - x.h), std::abs(x.dd - x.h), std::abs(x.u - x.d)})) >> 4;
+    const int horizontal = (std::abs(x.ll + x.rr - 2 * x.h) +
+                            std::max({std::abs(x.rr - x.h), std::abs(x.ll - x.h), std::abs(x.l - x.r)})) >> 4;
+    const int vert = (x.u + x.d) >> 1;
+    const int horiz = (x.l + x.r) >> 1;
+    const int shift = WeightShift(vertical + horizontal);
+    if (vertical < horizontal)
+        return vert + static_cast<int>((static_cast<long long>(vertical) * (horiz - vert)) >> shift);
+    if (horizontal < vertical)
+        return horiz + static_cast<int>((static_cast<long long>(horizontal) * (vert - horiz)) >> shift);
+    return (x.u + x.d + x.l + x.r) >> 2;
+}
 
 HFFarbinterpolationD002::HFFarbinterpolationD002(int period)
     : HFFarbinterpolationA000(period, kBorderB, 0, kFirstColumnFloor, 1)

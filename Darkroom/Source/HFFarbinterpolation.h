@@ -292,16 +292,24 @@ protected:
     CI2Matrix* SizePlane() const override { return red; }
 };
 
-// Greens of their own; their algorithms are still to come.
+// The passes of B004 with green at the red and blue sites moved from the
+// mean along the smoother direction towards the other mean, by the share of
+// the smoother direction's measure in the sum of both. A power of two from a
+// table of the sum stands in for the division.
 class DARKROOM_EXPORT HFFarbinterpolationB008 : public HFFarbinterpolationB004
 {
 public:
     explicit HFFarbinterpolationB008(int period);
 
-    int Interpolate(CBereich_Offset* region, CI2Matrix* source, CI2Matrix* red, CI2Matrix* green,
-                    CI2Matrix* blue) override;
+    // The shift for a sum of measures: 1 below 3, 2 below 6, then j for sums
+    // from 6 * 2^(j - 3) to twice that, up to 14; larger sums take 14.
+    static int WeightShift(int sum);
+
+protected:
+    int GreenAt(const Cross& x) const override;
 };
 
+// Still without its algorithm.
 class DARKROOM_EXPORT HFFarbinterpolationD002 : public HFFarbinterpolationA000
 {
 public:

@@ -43,11 +43,11 @@ constexpr Rule kRules[] = {
 
 }  // namespace
 
-// --- 002: the correcting filter ---
+// --- 001: the classifier and its detection maps ---
 
-RGBMoireFilter002::RGBMoireFilter002(int maxGrey) : RGBMoireFilter002(maxGrey, 0, {}) {}
+RGBMoireFilter001::RGBMoireFilter001(int maxGrey) : RGBMoireFilter001(maxGrey, 0, {}) {}
 
-RGBMoireFilter002::RGBMoireFilter002(int maxGrey, int firstInt, std::vector<int> passWeights)
+RGBMoireFilter001::RGBMoireFilter001(int maxGrey, int firstInt, std::vector<int> passWeights)
     : MemberAlgorithm({FreeInt(firstInt, 200), FreeInt(firstInt + 1, 400), FreeInt(firstInt + 2, 4000),
                        FreeInt(firstInt + 3, 5000)},
                       {}, true),
@@ -66,7 +66,6 @@ RGBMoireFilter002::RGBMoireFilter002(int maxGrey, int firstInt, std::vector<int>
       areaRows_(0),
       areaColumns_(0),
       ruleOne_(0),
-      minValue_(1),
       straightSet_(kFuzzyHalfSize),
       diagonalSet_(kFuzzyHalfSize),
       rules_{},
@@ -79,19 +78,19 @@ RGBMoireFilter002::RGBMoireFilter002(int maxGrey, int firstInt, std::vector<int>
         rules_[4 * r.h + r.v][4 * r.d1 + r.d2] = r.value;
 }
 
-RGBMoireFilter002::~RGBMoireFilter002() = default;
+RGBMoireFilter001::~RGBMoireFilter001() = default;
 
-int RGBMoireFilter002::SetCountMsg(void* callback)
+int RGBMoireFilter001::SetCountMsg(void* callback)
 {
     return Zaehler.SetCountMsg(callback);
 }
 
-int RGBMoireFilter002::SetCountMsgmC(void* callback)
+int RGBMoireFilter001::SetCountMsgmC(void* callback)
 {
     return Zaehler.SetCountMsgmC(callback);
 }
 
-void RGBMoireFilter002::Label(int step, const char* text)
+void RGBMoireFilter001::Label(int step, const char* text)
 {
     CTimeTable* table = GetZeitTabelle();
     if (!table)
@@ -106,7 +105,7 @@ void RGBMoireFilter002::Label(int step, const char* text)
     table->AddEintrag(step, label);
 }
 
-int RGBMoireFilter002::Begin(CBereich_Offset* region, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue,
+int RGBMoireFilter001::Begin(CBereich_Offset* region, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue,
                              CI2Matrix* outRed, CI2Matrix* outGreen, CI2Matrix* outBlue)
 {
     if (CTimeTable* table = GetZeitTabelle())
@@ -122,7 +121,7 @@ int RGBMoireFilter002::Begin(CBereich_Offset* region, CI2Matrix* red, CI2Matrix*
     return ParameterInitUndCheck();
 }
 
-int RGBMoireFilter002::ParameterInitUndCheck()
+int RGBMoireFilter001::ParameterInitUndCheck()
 {
     if (!region_)
         return kRefused;
@@ -170,20 +169,12 @@ int RGBMoireFilter002::ParameterInitUndCheck()
     const int* w = widths + firstInt_;
     straightSet_.Init(w[0], w[1], 0, 128, 256);
     diagonalSet_.Init(w[2], w[3], 0, 128, 256);
-    try {
-        classMap_.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), 0);
-    } catch (const std::bad_alloc&) {
-        return kAllocationFailed;
-    }
     return 0;
 }
 
-void RGBMoireFilter002::ParameterExit()
-{
-    std::vector<unsigned short>().swap(classMap_);
-}
+void RGBMoireFilter001::ParameterExit() {}
 
-void RGBMoireFilter002::CopyInputs()
+void RGBMoireFilter001::CopyInputs()
 {
     BVA_CopyMatrix(region_, green_, outGreen_);
     BVA_CopyMatrix(region_, red_, outRed_);
@@ -191,7 +182,7 @@ void RGBMoireFilter002::CopyInputs()
 }
 
 template <typename Cell>
-void RGBMoireFilter002::Pass(int shrink, int pass, Cell&& cell)
+void RGBMoireFilter001::Pass(int shrink, int pass, Cell&& cell)
 {
     const int firstRow = areaRow_ + shrink;
     const int firstColumn = areaColumn_ + shrink;
@@ -209,12 +200,78 @@ void RGBMoireFilter002::Pass(int shrink, int pass, Cell&& cell)
     }
 }
 
-int RGBMoireFilter002::GruenKruemmung(long long site, long long step) const
+namespace {
+
+// Adds 4 x v at a site and v at its four diagonal neighbours.
+void AddCross(CI2Matrix* plane, long long site, long long row, int v)
+{
+    const auto add = [&](long long i, int amount) { plane->Pixels[i] = Clamp16(plane->Pixels[i] + amount); };
+    add(site, 4 * v);
+    for (long long d : {-row - 1, -row + 1, row - 1, row + 1})
+        add(site + d, v);
+}
+
+}  // namespace
+
+int RGBMoireFilter001::Korrektur(CBereich_Offset* region, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue,
+                                 CI2Matrix* outRed, CI2Matrix* outGreen, CI2Matrix* outBlue)
+{
+    const int code = Begin(region, red, green, blue, outRed, outGreen, outBlue);
+    if (code != 0) {
+        ParameterExit();
+        return code;
+    }
+    BVA_CopyMatrix(region_, green_, outGreen_);
+    for (CI2Matrix* plane : {outRed_, outBlue_})
+        std::fill(plane->Pixels, plane->Pixels + static_cast<std::size_t>(plane->Rows) * plane->Columns, 0);
+    Pass(kPassBorder, 0, [&](const Site& s) {
+        PixelKorrektur(s);
+        PixelKorrektur(BlueOf(s));
+    });
+    ParameterExit();
+    return 0;
+}
+
+void RGBMoireFilter001::PixelKorrektur(const Site& s)
+{
+    const int a = Classify(s.in);
+    AddCross(outBlue_, s.out, outRow_, ruleOne_);
+    AddCross(outRed_, s.out, outRow_, a);
+}
+
+// --- 002: the correcting filter ---
+
+RGBMoireFilter002::RGBMoireFilter002(int maxGrey) : RGBMoireFilter002(maxGrey, 0, {}) {}
+
+RGBMoireFilter002::RGBMoireFilter002(int maxGrey, int firstInt, std::vector<int> passWeights)
+    : RGBMoireFilter001(maxGrey, firstInt, std::move(passWeights)), minValue_(1)
+{
+}
+
+int RGBMoireFilter002::ParameterInitUndCheck()
+{
+    const int code = RGBMoireFilter001::ParameterInitUndCheck();
+    if (code != 0)
+        return code;
+    try {
+        classMap_.assign(static_cast<std::size_t>(outRed_->Rows) * static_cast<std::size_t>(outRed_->Columns), 0);
+    } catch (const std::bad_alloc&) {
+        return kAllocationFailed;
+    }
+    return 0;
+}
+
+void RGBMoireFilter002::ParameterExit()
+{
+    std::vector<unsigned short>().swap(classMap_);
+}
+
+int RGBMoireFilter001::GruenKruemmung(long long site, long long step) const
 {
     return (GreenIn(site - step) + GreenIn(site + step)) / 2 - GreenIn(site);
 }
 
-int RGBMoireFilter002::Classify(long long s)
+int RGBMoireFilter001::Classify(long long s)
 {
     straightClasses_.Clear();
     straightClasses_.InitKlassifizierung(straightSet_(GruenKruemmung(s, 1)));
@@ -384,7 +441,7 @@ int RGBMoireFilter002::Korrektur(CBereich_Offset* region, CI2Matrix* red, CI2Mat
                        }}});
 }
 
-int RGBMoireFilter002::GetMaxSendCount(CBereich_Offset* region, CI2Matrix* image)
+int RGBMoireFilter001::GetMaxSendCount(CBereich_Offset* region, CI2Matrix* image)
 {
     if (!region || !darkroom::IsPlane(image))
         return kRefused;

@@ -29,13 +29,17 @@
 #include <initializer_list>
 #include <vector>
 
-class DARKROOM_EXPORT RGBMoireFilter002 : public MemberAlgorithm
+// The classifier: Korrektur copies green, and writes detection maps into
+// red and blue instead of correcting: at every red and blue site the sieve
+// (rule-2) strength goes into red and the rule-1 strength into blue, each as
+// 4 x strength at the site and 1 x at its four diagonal neighbours.
+class DARKROOM_EXPORT RGBMoireFilter001 : public MemberAlgorithm
 {
 public:
     static constexpr int kAbortCode = 3;
 
-    explicit RGBMoireFilter002(int maxGrey);
-    ~RGBMoireFilter002() override;
+    explicit RGBMoireFilter001(int maxGrey);
+    ~RGBMoireFilter001() override;
 
     // Callbacks of the filter's own counter (modes 1 and 2).
     int SetCountMsg(void* callback);
@@ -52,7 +56,7 @@ public:
     AblaufUeberwachung Zaehler;
 
 protected:
-    RGBMoireFilter002(int maxGrey, int firstInt, std::vector<int> passWeights);
+    RGBMoireFilter001(int maxGrey, int firstInt, std::vector<int> passWeights);
 
     // A cell: its red site in input and output pixel indexes.
     struct Site
@@ -60,27 +64,15 @@ protected:
         long long in;
         long long out;
     };
-    // Checks the planes, computes the working area, rebuilds the fuzzy sets
-    // and zeroes the work plane. 0, -1 or 2.
-    int ParameterInitUndCheck();
-    void ParameterExit();
+    // Checks the planes, computes the working area and rebuilds the fuzzy
+    // sets. 0 or -1 (2 where a form's work plane cannot be had).
+    virtual int ParameterInitUndCheck();
+    virtual void ParameterExit();
     // Stores the run's planes and writes "Start Antimoire" (formatted when
     // the form labels its steps with the area).
     int Begin(CBereich_Offset* region, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, CI2Matrix* outRed,
               CI2Matrix* outGreen, CI2Matrix* outBlue);
     void CopyInputs();
-    // One pass of a run: its shrink, the index of its progress weight, its
-    // label and the work at every cell.
-    struct PassStep
-    {
-        int shrink;
-        int weight;
-        const char* label;
-        void (*cell)(RGBMoireFilter002&, const Site&);
-    };
-    // A whole run: check, copy, the passes with their labels, exit.
-    int RunPasses(CBereich_Offset* region, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, CI2Matrix* outRed,
-                  CI2Matrix* outGreen, CI2Matrix* outBlue, std::initializer_list<PassStep> passes);
     // The blue site of a cell and its two green sites.
     Site BlueOf(const Site& s) const { return {s.in + inRow_ + 1, s.out + outRow_ + 1}; }
     Site RightOf(const Site& s) const { return {s.in + 1, s.out + 1}; }
@@ -95,21 +87,9 @@ protected:
     // The rule-2 (sieve) strength a of the green input at a site; the rule-1
     // strength is kept in ruleOne.
     int Classify(long long inSite);
-    // Steps of the passes, overridden by the variants.
-    virtual void PixelKorrektur0(const Site& s, int a);
-    virtual void PixelKorrektur2(const Site& green);
-    virtual void PixelKorrektur1(const Site& colour);
-    virtual void FarbKorrelation1(long long neighbour, long long step);
-    virtual void FarbKorrelation2(long long neighbour, long long step1, long long step2);
-    // The colour at an output pixel estimated along a step from the greens
-    // and colours of the output planes.
-    int FarbKorrelation3(long long pixel, const unsigned short* colour, long long step) const;
-    // Re-estimated colours of a neighbour: red and blue along one step or as
-    // the mean of the estimates along two.
-    void Reestimate(long long neighbour, long long step1, long long step2);
+    // The detection maps at one red or blue site.
+    virtual void PixelKorrektur(const Site& s);
     bool Counting() const { return !passWeights_.empty(); }
-
-    unsigned short& Map(long long i) { return classMap_[static_cast<std::size_t>(i)]; }
     int GreenIn(long long i) const { return green_->Pixels[i]; }
 
     CBereich_Offset* region_;
@@ -127,8 +107,6 @@ protected:
     int areaRows_;
     int areaColumns_;
     int ruleOne_;
-    int minValue_;
-    std::vector<unsigned short> classMap_;
     CFuzzySet2 straightSet_;
     CFuzzySet2 diagonalSet_;
     CIPPxlKls straightClasses_;
@@ -139,6 +117,56 @@ protected:
 private:
     int firstInt_;
     std::vector<int> passWeights_;
+};
+
+// The correcting filter: where the sieve signature shows, colours are
+// pulled toward green, green is smoothed around the site and the colours of
+// the neighbours are re-estimated; a work plane of the output size marks
+// the sites.
+class DARKROOM_EXPORT RGBMoireFilter002 : public RGBMoireFilter001
+{
+public:
+    explicit RGBMoireFilter002(int maxGrey);
+
+    int Korrektur(CBereich_Offset* region, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, CI2Matrix* outRed,
+                  CI2Matrix* outGreen, CI2Matrix* outBlue) override;
+
+protected:
+    RGBMoireFilter002(int maxGrey, int firstInt, std::vector<int> passWeights);
+
+    // The check of the classifier, then a zeroed work plane: 2 when it
+    // cannot be had.
+    int ParameterInitUndCheck() override;
+    void ParameterExit() override;
+    // One pass of a run: its shrink, the index of its progress weight, its
+    // label and the work at every cell.
+    struct PassStep
+    {
+        int shrink;
+        int weight;
+        const char* label;
+        void (*cell)(RGBMoireFilter002&, const Site&);
+    };
+    // A whole run: check, copy, the passes with their labels, exit.
+    int RunPasses(CBereich_Offset* region, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, CI2Matrix* outRed,
+                  CI2Matrix* outGreen, CI2Matrix* outBlue, std::initializer_list<PassStep> passes);
+    // Steps of the passes, overridden by the variants.
+    virtual void PixelKorrektur0(const Site& s, int a);
+    virtual void PixelKorrektur2(const Site& green);
+    virtual void PixelKorrektur1(const Site& colour);
+    virtual void FarbKorrelation1(long long neighbour, long long step);
+    virtual void FarbKorrelation2(long long neighbour, long long step1, long long step2);
+    // The colour at an output pixel estimated along a step from the greens
+    // and colours of the output planes.
+    int FarbKorrelation3(long long pixel, const unsigned short* colour, long long step) const;
+    // Re-estimated colours of a neighbour: red and blue along one step or as
+    // the mean of the estimates along two.
+    void Reestimate(long long neighbour, long long step1, long long step2);
+
+    unsigned short& Map(long long i) { return classMap_[static_cast<std::size_t>(i)]; }
+
+    int minValue_;
+    std::vector<unsigned short> classMap_;
 };
 
 // Curvature only where a site lies outside the range of its two

@@ -1,14 +1,21 @@
 // The dual-output difference statistics and the spline fit of their curves:
 // binning and means, the extension of a sequence at its ends, a smooth curve
-// reproduced by the fit, and a fit that cannot be inverted.
+// reproduced by the fit, and a fit that cannot be inverted; then the
+// calibration that measures images, fits and writes the firmware curves.
+#include "BayerMatrix.h"
 #include "CTimeTable.h"
 #include "DualOutputCalibrationInterface.h"
+#include "DualOutputCalibrationInterface1.h"
+#include "DualOutputSplineSchaetzung001.h"
 #include "DualOutputStatistik001.h"
 #include "SplineSchaetzung.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -123,4 +130,286 @@ TEST(SplineEstimation, MatrixThatCannotBeInvertedGivesNoCoefficientsAndIsRecorde
     EXPECT_EQ(spline.UpdateSplineVektoren(ints, out), 0);
     ASSERT_EQ(spline.Protokoll()->Count, 1);
     EXPECT_STREQ(spline.Protokoll()->Labels[0], "MInvers -4: spline of 20 intervals not estimated");
+}
+
+namespace {
+
+constexpr int kMaxGrey = 0x3fff;
+constexpr int kBins = 1024;
+
+std::unique_ptr<DualOutputCalibrationInterface> NewCalibration()
+{
+    return std::unique_ptr<DualOutputCalibrationInterface>(CreateDualOutputCalibrationInterface(nullptr, kMaxGrey, 4000));
+}
+
+// The same curve in all four channels; the counts follow from the bins.
+void SetCurve(DualOutputCalibrationInterface& c, const std::function<double(int)>& f)
+{
+    std::vector<int> bins(kBins), d(kBins);
+    for (int i = 0; i < kBins; ++i) {
+        bins[static_cast<std::size_t>(i)] = i;
+        d[static_cast<std::size_t>(i)] = static_cast<int>(std::lround(f(i)));
+    }
+    c.SetDiffVektoren(kBins, bins.data(), d.data(), d.data(), d.data(), d.data());
+}
+
+std::vector<int> Estimation(std::vector<int> changes)
+{
+    std::vector<int> block(52);
+    for (std::size_t i = 0; i < changes.size(); ++i)
+        block[i] = changes[i];
+    return block;
+}
+
+}  // namespace
+
+TEST(DualOutputCalibration, BlocksStartWithTheEstimatorsSettings)
+{
+    auto c = NewCalibration();
+    std::vector<int> measurement(7, -9), estimation(52, -9);
+    c->GetParameter(1000, measurement.data(), nullptr);
+    c->GetParameter(2000, estimation.data(), nullptr);
+    EXPECT_EQ(measurement, (std::vector<int>{16, 4, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(estimation, Estimation({2, -1, 64, 0}));
+    int ints = -1, doubles = -1;
+    c->GetParameterLen(2000, ints, doubles);
+    EXPECT_EQ(ints, 52);
+    EXPECT_EQ(doubles, 0);
+    c->GetParameterLen(1234, ints, doubles);
+    EXPECT_EQ(ints, 52);
+    int v[4] = {};
+    c->GetVersion(v[0], v[1], v[2], v[3]);
+    EXPECT_EQ((std::vector<int>{v[0], v[1], v[2], v[3]}), (std::vector<int>{1, 1, 4, 1}));
+}
+
+TEST(DualOutputCalibration, FirmwareCurvesFollowTheCalibrationType)
+{
+    struct Case
+    {
+        std::string name;
+        bool init;
+        std::vector<int> estimation;  // block 2000 set before the start
+        int length;
+        std::vector<int> head;
+    };
+    const std::vector<Case> cases = {
+        {"constructor settings", false, {}, 22, {1, 64, 16}},
+        {"point images", true, {}, 46, {5, 256, 4}},
+        {"ramp images", true, Estimation({0, 2, 16, 0}), 49, {4, 64, 16}},
+        // Type 3 keeps the block: main spacing 128, one extension 32 over 256 bins.
+        {"own settings", true, Estimation({3, 1, 128, 1, 32}), 8 + 6 + 8 + 5, {2, 128, 8}},
+    };
+    for (Case cs : cases) {
+        auto c = NewCalibration();
+        if (!cs.estimation.empty()) {
+            cs.estimation[20] = cs.estimation[4] == 32 ? 256 : 0;
+            c->SetParameter(2000, cs.estimation.data(), nullptr);
+        }
+        if (cs.init)
+            c->InitCalibration();
+        SetCurve(*c, [](int i) { return 300.0 * std::sin(i / 200.0); });
+        EXPECT_EQ(c->GetAktSplineDefLen(), cs.length) << cs.name;
+        std::vector<int> fw(64, 7777);
+        ASSERT_EQ(c->SchaetzeLUTPrm(0, fw.data()), 0) << cs.name;
+        EXPECT_EQ(std::vector<int>(fw.begin(), fw.begin() + 3), cs.head) << cs.name;
+        EXPECT_NE(fw[static_cast<std::size_t>(cs.length - 1)], 7777) << cs.name;
+        EXPECT_EQ(fw[static_cast<std::size_t>(cs.length)], 7777) << cs.name;
+        EXPECT_EQ(c->GetAktSplineDefLen(fw.data()), cs.length) << cs.name;
+        EXPECT_EQ(DualOutputSplineSchaetzung001::CheckFirmwareFormat(fw.data()), 0) << cs.name;
+    }
+}
+
+TEST(DualOutputCalibration, SmoothCurveComesBackFromTheFirmwareCoefficients)
+{
+    auto c = NewCalibration();
+    c->InitCalibration();
+    const auto curve = [](int i) { return 400.0 * std::sin(i / 300.0); };
+    SetCurve(*c, curve);
+    std::vector<int> fw(64);
+    ASSERT_EQ(c->SchaetzeLUTPrm(0, fw.data()), 0);
+    int header[4] = {};
+    double values[64] = {};
+    ASSERT_EQ(DualOutputSplineSchaetzung001::ConvertFirmwareFormatInSchaetzWerte(fw.data(), header, values), 0);
+    EXPECT_EQ((std::vector<int>{header[1], header[2], header[3]}), (std::vector<int>{3 + 256 * 36, 256, 1024}));
+    // The cubic spline at knot j of the main segment sits on bin (j - 1) 256.
+    for (int j = 1; j <= 4; ++j) {
+        const double atKnot = (values[j - 1] + 4 * values[j] + values[j + 1]) / 6;
+        EXPECT_NEAR(atKnot, curve((j - 1) * 256), 8.0) << j;
+    }
+    // Back into the firmware format, unchanged.
+    std::vector<int> again(64);
+    ASSERT_EQ(DualOutputSplineSchaetzung001::ConvertSchaetzWerteInFirmwareFormat(header, values, again.data()), 0);
+    EXPECT_EQ(again, fw);
+}
+
+TEST(DualOutputCalibration, CurveThatCannotBeFittedIsNotWritten)
+{
+    // The fit's code comes back (an inversion that fails answers -4 the same
+    // way) and the caller's curves stay as they were.
+    auto c = NewCalibration();
+    std::vector<int> block = Estimation({3, -1, 0, 0});
+    c->SetParameter(2000, block.data(), nullptr);
+    c->InitCalibration();
+    SetCurve(*c, [](int i) { return i / 10.0; });
+    std::vector<int> fw(64, 7777);
+    EXPECT_EQ(c->SchaetzeLUTPrm(0, fw.data()), -1);
+    EXPECT_EQ(fw, std::vector<int>(64, 7777));
+    auto& estimator = static_cast<DualOutputCalibrationInterface1&>(*c).Schaetzung();
+    ASSERT_EQ(estimator.Protokoll()->Count, 1);
+    EXPECT_STREQ(estimator.Protokoll()->Labels[0], "main curve not estimated");
+}
+
+TEST(DualOutputCalibration, SegmentsBeyondTheSplineValuesAreRefused)
+{
+    auto c = NewCalibration();
+    // Main spacing 16 needs 64 + 3 values.
+    std::vector<int> block = Estimation({3, -1, 16, 0});
+    c->SetParameter(2000, block.data(), nullptr);
+    c->InitCalibration();
+    SetCurve(*c, [](int i) { return i / 10.0; });
+    std::vector<int> fw(80, 7777);
+    EXPECT_EQ(c->SchaetzeLUTPrm(0, fw.data()), -1);
+    EXPECT_EQ(fw, std::vector<int>(80, 7777));
+    // A header that announces more extension values than there are.
+    int header[4] = {0, 3 + 256 * 100, 256, 1024};
+    double values[64] = {};
+    values[7] = 8;
+    values[8] = 800;
+    EXPECT_EQ(DualOutputSplineSchaetzung001::ConvertSchaetzWerteInFirmwareFormat(header, values, fw.data()), -1);
+    EXPECT_EQ(fw[0], 7777);
+}
+
+TEST(DualOutputCalibration, FirmwareCheckNamesTheFirstBadField)
+{
+    const std::vector<std::pair<std::vector<int>, int>> cases = {
+        {{0, 64, 4}, 1},
+        {{1, 0, 4}, 2},
+        {{1, 64, 0}, 3},
+        {{1, 16, 62}, 3},
+        // Main of 4 intervals (7 values), then an extension at position 10.
+        {{2, 256, 4, 0, 0, 0, 0, 0, 0, 0, 0, 4}, 11},
+        {{2, 256, 4, 0, 0, 0, 0, 0, 0, 0, 8, 0}, 12},
+        {{2, 256, 4, 0, 0, 0, 0, 0, 0, 0, 8, 53}, 12},
+    };
+    for (const auto& [fw, code] : cases) {
+        std::vector<int> padded = fw;
+        padded.resize(80);
+        EXPECT_EQ(DualOutputSplineSchaetzung001::CheckFirmwareFormat(padded.data()), code) << fw.size();
+    }
+}
+
+TEST(DualOutputCalibration, DefectiveColumnsPushBothStripesOutward)
+{
+    // Left stripe 100 ... 110, right stripe 290 ... 300 of 400 columns.
+    const std::vector<std::pair<std::vector<int>, int>> cases = {
+        {{105}, 6},
+        {{295}, 6},
+        {{105, 300}, 11},
+        {{105, 305}, 16},  // the first move brings 305 into the right stripe
+        {{50, -3, 999, 200}, 0},
+    };
+    for (const auto& [columns, offset] : cases) {
+        DualOutputSplineSchaetzung001 estimator(nullptr, kMaxGrey, 100);
+        estimator.SetMessbereichTyp(1);
+        CBereich region;
+        region.Init(100, 0, 110, 63);
+        ASSERT_EQ(estimator.SetParameterMessung(&region, 16, 4), 0);
+        std::vector<int> list = columns;
+        estimator.Init(400, static_cast<int>(list.size()), list.data());
+        EXPECT_EQ(estimator.Offset(), offset) << columns.front();
+    }
+}
+
+TEST(DualOutputCalibration, MeasuredImagesGiveTheDifferenceAcrossTheSeam)
+{
+    auto c = NewCalibration();
+    std::vector<int> measurement{16, 1, 1, 100, 0, 110, 63};
+    c->SetParameter(1000, measurement.data(), nullptr);
+    std::vector<int> estimation = Estimation({3, -1, 64, 0});
+    c->SetParameter(2000, estimation.data(), nullptr);
+    c->InitCalibration();
+    // Row pairs at levels 100 apart; the right output reads 20 lower.
+    constexpr int rows = 64, columns = 400;
+    std::vector<unsigned short> image(rows * columns);
+    for (int r = 0; r < rows; ++r)
+        for (int col = 0; col < columns; ++col)
+            image[static_cast<std::size_t>(r * columns + col)] =
+                static_cast<unsigned short>(1000 + 100 * (r / 2) - (col >= columns / 2 ? 20 : 0));
+    c->AddMessbild(0, columns, rows, image.data());
+    // A stripe that leaves a narrow image adds nothing; profiles longer than
+    // the estimator's rows are cut (4 rows, 2 row pairs).
+    DualOutputSplineSchaetzung001 few(nullptr, kMaxGrey, 4);
+    few.SetMessbereichTyp(1);
+    few.SetKalibrierTyp(3);
+    CBereich stripe;
+    stripe.Init(100, 0, 110, 63);
+    few.SetParameterMessung(&stripe, 16, 1);
+    few.Init();
+    CI2Matrix whole;
+    whole.Init(rows, columns, image.data());
+    EXPECT_EQ(few.AddBild(0, &whole), 0);
+    int header[4] = {};
+    double values[64] = {};
+    few.SchaetzeSplinePrm(0, header, values);
+    int fewLength = 0;
+    std::vector<int> fewCounts[4];
+    for (std::vector<int>& v : fewCounts)
+        v.assign(kBins, 0);
+    few.GetAnzVektoren(fewLength, fewCounts[0].data(), fewCounts[1].data(), fewCounts[2].data(), fewCounts[3].data());
+    int fewSamples = 0;
+    for (int v : fewCounts[0])
+        fewSamples += v;
+    EXPECT_EQ(fewSamples, 2);
+    c->AddMessbild(0, 50, rows, image.data());
+    // The estimation takes the vectors from the statistics.
+    std::vector<int> fw(64);
+    c->SchaetzeLUTPrm(0, fw.data());
+    int length = 0;
+    std::vector<int> bins(kBins), d[4], n[4];
+    for (int k = 0; k < 4; ++k) {
+        d[k].assign(kBins, 0);
+        n[k].assign(kBins, 0);
+    }
+    c->GetAnzVektoren(length, n[0].data(), n[1].data(), n[2].data(), n[3].data());
+    c->GetDiffVektoren(length, bins.data(), d[0].data(), d[1].data(), d[2].data(), d[3].data());
+    ASSERT_EQ(length, kBins);
+    for (int k = 0; k < 4; ++k) {
+        int samples = 0, measured = 0, wrong = 0;
+        for (int i = 0; i < kBins; ++i) {
+            samples += n[k][static_cast<std::size_t>(i)];
+            measured += n[k][static_cast<std::size_t>(i)] > 0;
+            wrong += n[k][static_cast<std::size_t>(i)] > 0 && d[k][static_cast<std::size_t>(i)] != 20;
+        }
+        EXPECT_EQ(samples, rows / 2) << k;
+        EXPECT_EQ(measured, rows / 2) << k;
+        EXPECT_EQ(wrong, 0) << k;
+    }
+}
+
+TEST(DualOutputCalibration, DifferenceImageCarriesTheVectors)
+{
+    DualOutputSplineSchaetzung001 estimator(nullptr, kMaxGrey, 100);
+    std::vector<int> bins{0, 1, 2}, d0{-5, 0, 5}, d1{1, 2, 3}, d2{-1, -2, -3}, d3{7, 8, 9};
+    ASSERT_EQ(estimator.SetDiffVektoren(3, bins.data(), d0.data(), d1.data(), d2.data(), d3.data()), 0);
+    std::vector<unsigned short> pixels(6 * 6, 1);
+    CI2Matrix image;
+    image.Init(6, 6, pixels.data());
+    EXPECT_EQ(estimator.GetDiffBild(-1, &image), 1);
+    EXPECT_EQ(estimator.GetDiffBild(2, &image), 2);
+    CI2Matrix narrow;
+    narrow.Init(6, 5, pixels.data());
+    EXPECT_EQ(estimator.GetDiffBild(1, &narrow), 3);
+    ASSERT_EQ(estimator.GetDiffBild(1, &image), 0);
+    EXPECT_EQ(pixels[1 * 6 + 5], 2);       // bin 2 in columns 4 and 5 of rows 0 and 1
+    EXPECT_EQ(pixels[4 * 6 + 0], 8192 - 5);  // slot 1: R and G0 in row 4
+    EXPECT_EQ(pixels[5 * 6 + 5], 8192 + 9);  // G1 and B in row 5
+    DualOutputSplineSchaetzung001 other(nullptr, kMaxGrey, 100);
+    ASSERT_EQ(other.SetDiffBild(1, &image), 0);
+    int length = 0;
+    std::vector<int> b(3), e[4] = {std::vector<int>(3), std::vector<int>(3), std::vector<int>(3), std::vector<int>(3)};
+    other.GetDiffVektoren(length, b.data(), e[0].data(), e[1].data(), e[2].data(), e[3].data());
+    EXPECT_EQ(length, 3);
+    EXPECT_EQ(b, bins);
+    EXPECT_EQ(e[0], d0);
+    EXPECT_EQ(e[3], d3);
 }

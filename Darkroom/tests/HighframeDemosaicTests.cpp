@@ -45,7 +45,8 @@ const std::vector<Kind>& Kinds()
         Periodic<HFFarbinterpolationA003>("A003", false), Fixed<HFFarbinterpolation001>("001", false),
         Periodic<HFFarbinterpolationB001>("B001", true),  Periodic<HFFarbinterpolationB002>("B002", true),
         Periodic<HFFarbinterpolationB004>("B004", true),  Periodic<HFFarbinterpolationB006>("B006", true),
-        Periodic<HFFarbinterpolationB007>("B007", true),  Fixed<HFFarbinterpolation007>("007", true),
+        Periodic<HFFarbinterpolationB007>("B007", true),  Periodic<HFFarbinterpolationB008>("B008", true),
+        Fixed<HFFarbinterpolation007>("007", true),
     };
     return kinds;
 }
@@ -291,6 +292,14 @@ TEST(HighframeDemosaic, ModeOperationsFillTheWholeOutputThroughTheirBorderStripe
          [](HalmoInterpolationsInterface1& hi, CBereich_Offset* region, CI2Matrix* raw, Plane& r, Plane& g, Plane& b) {
              return hi.HighframeInterpolation2_ICX282AQ_8s(3011, region, raw, r.view(), g.view(), b.view());
          }},
+        {"2, period 12, own greens", 3015, 96, 64,
+         [](HalmoInterpolationsInterface1& hi, CBereich_Offset* region, CI2Matrix* raw, Plane& r, Plane& g, Plane& b) {
+             return hi.HighframeInterpolation2(3015, region, raw, r.view(), g.view(), b.view());
+         }},
+        {"2, period 8, unlisted id", 3002, 96, 96,
+         [](HalmoInterpolationsInterface1& hi, CBereich_Offset* region, CI2Matrix* raw, Plane& r, Plane& g, Plane& b) {
+             return hi.HighframeInterpolation2_ICX285AQ_4s(3002, region, raw, r.view(), g.view(), b.view());
+         }},
         {"grey, period 8", 3009, 96, 96,
          [](HalmoInterpolationsInterface1& hi, CBereich_Offset* region, CI2Matrix* raw, Plane&, Plane& g, Plane&) {
              return hi.HighframeInterpolationGrau2_ICX285AQ_4s(3009, region, raw, g.view());
@@ -308,4 +317,43 @@ TEST(HighframeDemosaic, ModeOperationsFillTheWholeOutputThroughTheirBorderStripe
             wrong += v != 1000;
         EXPECT_EQ(wrong, 0) << c.name;
     }
+}
+
+namespace {
+
+struct WeightedGreen : HFFarbinterpolationB008
+{
+    WeightedGreen() : HFFarbinterpolationB008(12) {}
+    int At(int h, int u, int d, int l, int r, int uu, int dd, int ll, int rr) const
+    {
+        return GreenAt(Cross{h, u, d, l, r, uu, dd, ll, rr});
+    }
+};
+
+}  // namespace
+
+TEST(HighframeDemosaic, OwnGreensLeanFromTheSmootherMeanByTheMeasuresShare)
+{
+    const WeightedGreen b008;
+    // Flat: both measures 0, the mean of all four.
+    EXPECT_EQ(b008.At(1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000), 1000);
+    EXPECT_EQ(b008.At(1000, 1000, 1001, 1002, 1003, 1000, 1000, 1000, 1000), 1001);
+    // Vertical measure 0 below a horizontal one: the vertical mean as it is.
+    EXPECT_EQ(b008.At(1000, 1000, 1010, 900, 1100, 1000, 1000, 1000, 1000), 1005);
+    // Measures 3 and 12 (sum 15, shift 4): 1028 + floor(3 * -28 / 16), both ways.
+    EXPECT_EQ(b008.At(1000, 1000, 1056, 900, 1100, 1000, 1000, 1000, 1000), 1022);
+    EXPECT_EQ(b008.At(1000, 900, 1100, 1000, 1056, 1000, 1000, 1000, 1000), 1022);
+    // Extremes of a 16-bit mosaic stay between the two means.
+    const int g = b008.At(0, 65535, 0, 65535, 65535, 65535, 65535, 0, 65535);
+    EXPECT_GE(g, 32767);
+    EXPECT_LE(g, 65535);
+}
+
+TEST(HighframeDemosaic, OwnGreensShiftGrowsWithTheLogOfTheMeasureSum)
+{
+    const std::vector<std::pair<int, int>> cases = {{0, 1},     {2, 1},     {3, 2},     {5, 2},      {6, 3},
+                                                    {11, 3},    {12, 4},    {23, 4},    {24, 5},     {12287, 13},
+                                                    {12288, 14}, {24574, 14}, {24575, 14}, {1 << 20, 14}, {-5, 1}};
+    for (const auto& [sum, shift] : cases)
+        EXPECT_EQ(HFFarbinterpolationB008::WeightShift(sum), shift) << sum;
 }

@@ -1,7 +1,7 @@
 // The fuzzy classification and the sieve moire filters: memberships and
 // class codes, the sieve pattern taken out of green (and the colours pulled
-// after it) while a flat part of the same image stays as it was, and aborts
-// and refusals.
+// after it) while a flat part of the same image stays as it was, the
+// classifier's detection maps, and aborts and refusals.
 #include "BayerRegions.h"
 #include "CFuzzySet2.h"
 #include "HalmoInterpolationsInterface1.h"
@@ -236,4 +236,50 @@ TEST(SieveMoire, SmallPlanesOfEveryShapeRunWithoutTouchingMemoryOutside)
                     EXPECT_EQ(outG.pixels(), g.pixels()) << id << " " << rows << "x" << columns;
                 }
             }
+}
+
+TEST(SieveMoire, DetectionMapsMarkTheSieveInRedAndTheOtherRuleInBlue)
+{
+    RGBMoireFilter001 detector(16383);
+    CBereich_Offset region = RegionOf(0, 0, kSize - 1, kSize - 1, 0);
+    {
+        // Full sieve strength 128 at every colour site of the left half:
+        // 4 x 128 from the site and 128 from each diagonal colour site.
+        Scene in = SieveScene();
+        Scene out;
+        ASSERT_EQ(detector.Korrektur(&region, in.r.view(), in.g.view(), in.b.view(), out.r.view(), out.g.view(),
+                                     out.b.view()),
+                  0);
+        EXPECT_EQ(out.g.pixels(), in.g.pixels());
+        for (int y = 8; y < kSize - 8; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const bool colourSite = (y % 2) == (x % 2);
+                const int red = x < kSize / 2 && colourSite ? 1024 : 0;
+                if ((x >= 4 && x < kSize / 2 - 4) || x >= kSize / 2 + 4) {
+                    ASSERT_EQ(out.r.at(y, x), red) << y << "," << x;
+                }
+                ASSERT_EQ(out.b.at(y, x), 0) << y << "," << x;
+            }
+    }
+    {
+        // One red site brighter than its diagonals, with brighter greens
+        // left and right and darker ones above and below: rule 1 there only.
+        Scene in;
+        std::fill(in.g.pixels().begin(), in.g.pixels().end(), kBase);
+        in.g.at(20, 20) = 8000;
+        in.g.at(20, 19) = in.g.at(20, 21) = 9000;
+        in.g.at(19, 20) = in.g.at(21, 20) = 7000;
+        Scene out;
+        out.r.randomise(4, 16383);
+        ASSERT_EQ(detector.Korrektur(&region, in.r.view(), in.g.view(), in.b.view(), out.r.view(), out.g.view(),
+                                     out.b.view()),
+                  0);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const bool diagonal = std::abs(y - 20) == 1 && std::abs(x - 20) == 1;
+                const int blue = y == 20 && x == 20 ? 4 * 128 : diagonal ? 128 : 0;
+                ASSERT_EQ(out.b.at(y, x), blue) << y << "," << x;
+                ASSERT_EQ(out.r.at(y, x), 0) << y << "," << x;
+            }
+    }
 }
