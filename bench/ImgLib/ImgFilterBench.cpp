@@ -1,8 +1,8 @@
 // Filter operators over a 4000 x 3000, 16-bit, three-channel image beside
 // the plain loops they stand for, in one run: the Gaussian blur (sigma 2)
 // against a plain double-precision separable convolution with the same
-// integer taps, and the 16-bit function operator against a plain table
-// loop. Each thread owns an operator over the shared source, drops its
+// integer taps, the unsharp mask (sigma 1), and the 16-bit function
+// operator against a plain table loop. Each thread owns an operator over the shared source, drops its
 // pages and asks for the next 1000 x 1000 tile of the image in turn.
 #include "BenchLibrary.h"
 #include "ImgColorFunc.h"
@@ -12,6 +12,7 @@
 #include "ImgLib.h"
 #include "ImgMemImage.h"
 #include "ImgPixmap.h"
+#include "ImgUnsharpMaskOp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -85,6 +86,12 @@ void GaussBlurOp(benchmark::State& state)
 {
     ImgGaussBlurOp blur(2.0, &Image());
     OperatorTiles(state, blur);
+}
+
+void UnsharpMaskOp(benchmark::State& state)
+{
+    ImgUnsharpMaskOp usm(&Image()); // sigma 1, amount 1
+    OperatorTiles(state, usm);
 }
 
 std::int64_t Mirror(std::int64_t i, std::int64_t n)
@@ -171,6 +178,7 @@ void PlainTableLoop(benchmark::State& state)
 } // namespace
 
 BENCHMARK(GaussBlurOp)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(UnsharpMaskOp)->Threads(1)->Threads(8)->UseRealTime();
 BENCHMARK(PlainDoubleConvolution)->Threads(1)->UseRealTime();
 BENCHMARK(FuncOp16)->Threads(1)->Threads(8)->UseRealTime();
 BENCHMARK(PlainTableLoop)->Threads(1)->UseRealTime();
