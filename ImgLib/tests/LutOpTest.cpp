@@ -20,9 +20,9 @@ namespace {
 
 // Entry j of channel c: a scrambled value that fits the output depth, so a
 // wrong channel, index or entry width shows.
-std::uint32_t Entry(std::uint32_t c, std::uint32_t j, std::uint32_t outDepth)
+std::uint32_t Entry(std::uint32_t c, std::uint32_t j, std::uint32_t outDepth, std::uint32_t seed = 17)
 {
-    return (j * 40503u + c * 9973u + 17u) & ((1u << outDepth) - 1u);
+    return (j * 40503u + c * 9973u + seed) & ((1u << outDepth) - 1u);
 }
 
 class ScrambleTable : public ImgLutArray {
@@ -35,13 +35,15 @@ public:
     {
         for (std::uint32_t c = 0; c < GetChannels(); ++c)
             for (std::uint32_t j = 0; j < GetDim(); ++j) {
-                const std::uint32_t v = Entry(c, j, mOut);
+                const std::uint32_t v = Entry(c, j, mOut, seed);
                 if (GetElemSize() == 1)
                     reinterpret_cast<std::uint8_t*>(buffer)[c * GetDim() + j] = std::uint8_t(v);
                 else
                     reinterpret_cast<std::uint16_t*>(buffer)[c * GetDim() + j] = std::uint16_t(v);
             }
     }
+
+    std::uint32_t seed = 17;
 
 private:
     std::uint32_t mOut;
@@ -134,6 +136,30 @@ TEST(ImgLutOp, WithoutATablePagesPassAndMismatchedTablesAreRefused)
         own = op.GetPage(at, 1);
         EXPECT_EQ(own->GetDepth(), 16u); // the input's page again
         own->Unlock();
+        op.SetInput(nullptr, 0);
+    }
+    delete source;
+}
+
+TEST(ImgLutOp, ATableChangedDuringATileServesItsPagesAndIsTakenAfterTheEnd)
+{
+    const std::uint32_t nx = 200, ny = 130;
+    ImgMemImage* source = RandomImage(nx, ny, 8);
+    ScrambleTable table(8, 8, 3);
+    {
+        ImgLutOp op(&table, source);
+        const ImgPixmap in = Fetch(*source, nx, ny);
+        const auto expect = [&](const ImgPixmap& out, std::uint32_t seed) {
+            for (std::uint32_t y = 0; y < ny; ++y)
+                for (std::uint32_t x = 0; x < nx; ++x)
+                    ASSERT_EQ(GetSample(out, x, y, 1), Entry(1, GetSample(in, x, y, 1), 8, seed)) << x << "," << y;
+        };
+        op.PrepareProcessing();
+        table.seed = 99;
+        table.SetAltered();
+        expect(Fetch(op, nx, ny), 17); // the table held for the tile
+        op.FinishProcessing();
+        expect(Fetch(op, nx, ny), 99);
         op.SetInput(nullptr, 0);
     }
     delete source;
