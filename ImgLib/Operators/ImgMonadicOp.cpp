@@ -6,26 +6,12 @@
 
 ImgMonadicOp::ImgMonadicOp(std::uint32_t resourceInputs) : ImgOperator(1, resourceInputs) {}
 
-void ImgMonadicOp::ImageChanged(ImgImage* image, std::uint32_t)
-{
-    if (image == nullptr)
-        return;
-    image->GetDim(mDimension);
-    mBitDepth = image->GetDepth();
-    mColorChannels = image->GetColorChannels();
-}
+void ImgMonadicOp::ImageChanged(ImgImage* image, std::uint32_t) { TakeOverFormat(image); }
 
 ImgPage* ImgMonadicOp::GetPage(const ImgIndex& index, std::uint32_t subsampling)
 {
-    auto* input = static_cast<ImgImage*>(CheckInput(0));
-    if (!IsActive() || (!mAllChannels && index.channel >= mColorChannels))
-        return input->GetPage(index, subsampling);
-    bool created = false;
-    ImgCachePage* page = GetOrAddPage(index, subsampling, created);
-    if (page == nullptr || !created)
-        return page;
-    return FillNewPage(page, [&] {
-        ImgPage* inputPage = input->GetPage(index, subsampling);
+    return ServePage(index, subsampling, false, [&](ImgImage& input, ImgCachePage* page) {
+        ImgPage* inputPage = input.GetPage(index, subsampling);
         // A connected input that yields no page fails the request, as tile
         // assembly does.
         if (inputPage == nullptr)

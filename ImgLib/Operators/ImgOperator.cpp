@@ -22,6 +22,15 @@ void ImgOperator::InputChanged(TKLink* input)
     ImgCacheImage::SetAltered();
 }
 
+void ImgOperator::TakeOverFormat(ImgImage* image)
+{
+    if (image == nullptr)
+        return;
+    image->GetDim(mDimension);
+    mBitDepth = image->GetDepth();
+    mColorChannels = image->GetColorChannels();
+}
+
 void ImgOperator::Enable(bool enable)
 {
     if (mEnabled == enable)

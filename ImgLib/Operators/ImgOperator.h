@@ -42,6 +42,15 @@ protected:
     // released; on failure the page is dropped and the exception goes on.
     template <typename Compute>
     ImgPage* FillNewPage(ImgCachePage* page, Compute compute);
+    // Serves a page request from input 0: the input's own page when the
+    // operator is inactive, the channel is an extra one it leaves alone or
+    // the caller bypasses it; else the cached page, or a new one that
+    // compute(input, page) fills.
+    template <typename Compute>
+    ImgPage* ServePage(const ImgIndex& index, std::uint32_t subsampling, bool bypass, Compute compute);
+    // Takes over an input's dimensions, depth and colour channels; a null
+    // input changes nothing.
+    void TakeOverFormat(ImgImage* image);
 
     ImgDim mDimension;
     std::uint32_t mBitDepth = 0;
@@ -62,4 +71,17 @@ ImgPage* ImgOperator::FillNewPage(ImgCachePage* page, Compute compute)
     }
     page->FillMutex().Unlock();
     return page;
+}
+
+template <typename Compute>
+ImgPage* ImgOperator::ServePage(const ImgIndex& index, std::uint32_t subsampling, bool bypass, Compute compute)
+{
+    auto* input = static_cast<ImgImage*>(CheckInput(0));
+    if (bypass || !IsActive() || (!mAllChannels && index.channel >= mColorChannels))
+        return input->GetPage(index, subsampling);
+    bool created = false;
+    ImgCachePage* page = GetOrAddPage(index, subsampling, created);
+    if (page == nullptr || !created)
+        return page;
+    return FillNewPage(page, [&] { compute(*input, page); });
 }

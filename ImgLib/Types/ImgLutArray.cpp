@@ -110,6 +110,7 @@ ImgLutArray::ImgLutArray(const ImgLutArray& other, bool autoDestroy) : ImgLutArr
 
 void ImgLutArray::SetAltered()
 {
+    mStale.store(true);
     MarkStale();
     TKLink::SetAltered();
 }
@@ -117,6 +118,7 @@ void ImgLutArray::SetAltered()
 void ImgLutArray::LockSelf() const
 {
     mLut = LockBuffer();
+    mStale.store(false);
     TKObject::LockSelf();
 }
 

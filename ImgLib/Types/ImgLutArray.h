@@ -8,6 +8,7 @@
 #include "TKLink.h"
 #include "TKTransient.h"
 
+#include <atomic>
 #include <cstdint>
 
 class ImgLutArrayBase : public TKTransient {
@@ -62,4 +63,9 @@ public:
     void SetAltered() override;
     void LockSelf() const override;
     void UnlockSelf() const override;
+    // True from a change until the next first lock refills the table.
+    bool IsStale() const { return mStale.load(); }
+
+private:
+    mutable std::atomic<bool> mStale{true};
 };

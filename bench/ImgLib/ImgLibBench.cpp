@@ -6,6 +6,7 @@
 //
 // Each thread computes the pages of its own image of 64 x 64 pages in
 // raster order, as tile assembly does; the cache keeps the newest rows.
+#include "BenchLibrary.h"
 #include "ImgCache.h"
 #include "ImgColorFunc.h"
 #include "ImgLib.h"
@@ -113,8 +114,7 @@ private:
 
 void PagesImgCache(benchmark::State& state)
 {
-    static const bool started = ImgLib::Init();
-    benchmark::DoNotOptimize(started);
+    StartImgLib();
     ImgPageTable table(ImgCache::sCache, "bench");
     Raster raster;
     for (auto _ : state) {

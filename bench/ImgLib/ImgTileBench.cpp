@@ -3,6 +3,7 @@
 // 8000 x 6000, 16-bit, three-channel image unturned against memcpy of the
 // same bytes, and turned a quarter against a plain rotate loop. Each thread
 // takes the next tile of the image in turn into a pixmap of its own.
+#include "BenchLibrary.h"
 #include "ImgLib.h"
 #include "ImgMemImage.h"
 #include "ImgPixmap.h"
@@ -26,7 +27,7 @@ constexpr std::uint32_t kTile = 1024;
 // The source pixmap, made once and shared by every benchmark.
 ImgPixmap& Source()
 {
-    static const bool started = ImgLib::Init();
+    StartImgLib();
     static ImgPixmap* source = [] {
         auto* p = new ImgPixmap(kWidth, kHeight, kChannels, 16, kPixOrderInterleaved, nullptr);
         auto* samples = reinterpret_cast<std::uint16_t*>(p->GetBaseAddress());
@@ -35,7 +36,6 @@ ImgPixmap& Source()
             samples[i] = std::uint16_t(i * 2654435761u >> 16);
         return p;
     }();
-    (void)started;
     return *source;
 }
 
