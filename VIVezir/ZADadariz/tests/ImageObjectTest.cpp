@@ -209,7 +209,7 @@ TEST(ImageObject, FlushAndSaveReloadTheDatabaseFromTheWrittenFile)
     const QString path = dir.filePath("new.tif");
     CTIFFImageExpansion image;
     ASSERT_EQ(image.New(path), 0u);
-    const unsigned int width = 16;
+    unsigned int width = 16;
     ASSERT_EQ(image.SetTag(0u, 256, TiffType::kLong, &width, 1), 0u);
     EXPECT_EQ(image.SetDNGPrivateDataParameter("Rating1", "Stars", 5), 0u);
     EXPECT_EQ(image.SetDNGPrivateDataParameter("Rating1", "Label", QString("Red")), 0u);

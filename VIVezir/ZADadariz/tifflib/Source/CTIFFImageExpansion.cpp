@@ -158,7 +158,7 @@ unsigned int CTIFFImageExpansion::GetDNGPrivateData()
 
 unsigned int CTIFFImageExpansion::LoadPrivateData()
 {
-    const unsigned int has = HasTag(0u, kPrivateDataTag);
+    const unsigned int has = CTIFFImage::HasTag(0u, kPrivateDataTag);
     if (has != TiffCode::kOk) {
         if (!CTIFFImage::IsOpen())
             return has;
@@ -239,14 +239,14 @@ unsigned int CTIFFImageExpansion::DNGPrivateData(EOperation op, QByteArray* owne
     CAutoMutex hold(&m_Lock, lock);
     switch (op) {
     case HAS:
-        return HasTag(0u, kPrivateDataTag);
+        return CTIFFImage::HasTag(0u, kPrivateDataTag);
     case SET: {
         if (data == nullptr || owner == nullptr)
             return ImageCode::kNullValue;
         const QByteArray bytes = *owner + QByteArray(1, '\0') + *data;
         if (bytes.size() < 2)
             return 0;
-        return SetTag(0u, kPrivateDataTag, TiffType::kByte, bytes.constData(), static_cast<unsigned int>(bytes.size()));
+        return CTIFFImage::SetTag(0u, kPrivateDataTag, TiffType::kByte, bytes.constData(), static_cast<unsigned int>(bytes.size()));
     }
     case GET: {
         if (data == nullptr || owner == nullptr)
@@ -254,7 +254,7 @@ unsigned int CTIFFImageExpansion::DNGPrivateData(EOperation op, QByteArray* owne
         owner->clear();
         data->clear();
         QByteArray all;
-        const unsigned int code = GetByteTag(0u, kPrivateDataTag, all);
+        const unsigned int code = GetBlock(0u, kPrivateDataTag, TiffType::kByte, all);
         if (code != 0)
             return code;
         const int nul = all.indexOf('\0');
@@ -288,18 +288,18 @@ unsigned int CTIFFImageExpansion::XMPData(EOperation op, unsigned int index, QBy
     CAutoMutex hold(&m_Lock, lock);
     switch (op) {
     case HAS:
-        return HasTag(index, kXmpTag);
+        return CTIFFImage::HasTag(index, kXmpTag);
     case SET:
         if (packet == nullptr)
             return ImageCode::kNullValue;
         if (packet->size() < 2)
             return 0;
-        return SetTag(index, kXmpTag, TiffType::kByte, packet->constData(), static_cast<unsigned int>(packet->size()));
+        return CTIFFImage::SetTag(index, kXmpTag, TiffType::kByte, packet->constData(), static_cast<unsigned int>(packet->size()));
     case GET: {
         if (packet == nullptr)
             return ImageCode::kNullValue;
         packet->clear();
-        return GetByteTag(index, kXmpTag, *packet);
+        return GetBlock(index, kXmpTag, TiffType::kByte, *packet);
     }
     case SIZE:
         if (size == nullptr)
@@ -311,15 +311,16 @@ unsigned int CTIFFImageExpansion::XMPData(EOperation op, unsigned int index, QBy
     return 0;
 }
 
-unsigned int CTIFFImageExpansion::GetByteTag(unsigned int index, unsigned short tag, QByteArray& bytes)
+unsigned int CTIFFImageExpansion::GetBlock(unsigned int index, unsigned short tag, unsigned short wanted,
+                                           QByteArray& bytes)
 {
     unsigned short type = 0;
     void* value = nullptr;
     unsigned int count = 0;
-    const unsigned int code = GetTag(index, tag, type, &value, count);
+    const unsigned int code = CTIFFImage::GetTag(index, tag, type, &value, count);
     if (code != 0)
         return code;
-    if (value == nullptr || type != TiffType::kByte)
+    if (value == nullptr || type != wanted)
         return TiffCode::kTagNotFound;
     bytes = QByteArray(static_cast<const char*>(value), static_cast<int>(count));
     return 0;
@@ -363,7 +364,7 @@ bool CTIFFImageExpansion::XMP_exifPixelXDimension(bool set, int& value)
 unsigned int CTIFFImageExpansion::SetASCII(unsigned int index, unsigned short tag, QByteArray text)
 {
     text.append('\0');
-    return SetTag(index, tag, TiffType::kAscii, text.constData(), static_cast<unsigned int>(text.size()));
+    return CTIFFImage::SetTag(index, tag, TiffType::kAscii, text.constData(), static_cast<unsigned int>(text.size()));
 }
 
 QByteArray CTIFFImageExpansion::GetASCII(unsigned int index, unsigned short tag)
@@ -371,7 +372,7 @@ QByteArray CTIFFImageExpansion::GetASCII(unsigned int index, unsigned short tag)
     unsigned short type = 0;
     void* value = nullptr;
     unsigned int count = 0;
-    if (GetTag(index, tag, type, &value, count) != 0 || value == nullptr || type != TiffType::kAscii)
+    if (CTIFFImage::GetTag(index, tag, type, &value, count) != 0 || value == nullptr || type != TiffType::kAscii)
         return QByteArray();
     return QByteArray(static_cast<const char*>(value), static_cast<int>(count));
 }

@@ -3,7 +3,9 @@
 #include "CAutoMutex.h"
 #include "CDBFile.h"
 #include "CMutexAddon.h"
+#include "CAddonTimer.h"
 #include "CTIFFImage.h"
+#include "TiffTagValues.h"
 #include "addon_xmp.h"
 
 #include <QByteArray>
@@ -92,6 +94,39 @@ public:
         return code != 0 ? code : m_pPrivateData->GetEntity(table, entity, value);
     }
 
+    // The container's primitives under the image lock.
+    unsigned int AddIFD(unsigned int index, bool asNext);
+    unsigned int IFDCount();
+    unsigned int HasTag(unsigned int index, unsigned short tag);
+    unsigned int SetTag(unsigned int index, CTag* tag);
+    unsigned int SetTag(unsigned int index, unsigned short tag, unsigned short type, void* data, unsigned int count);
+    unsigned int GetTagInfoOnly(unsigned int index, unsigned short tag, CTag** entry);
+    unsigned int GetTag(unsigned int index, unsigned short tag, CTag** entry);
+    unsigned int GetTag(unsigned int index, unsigned short tag, unsigned short& type, void** data,
+                        unsigned int& count);
+    unsigned int GetTagList(unsigned int index, QList<unsigned short>& tags);
+    CIFD* GetIFD(unsigned int index);
+
+    // Baseline tags. Each answers 0 or a code; see the value types above.
+    unsigned int SamplesPerPixel(EOperation op, unsigned int ifd, unsigned short* value, unsigned int* size);
+    unsigned int SamplesPerPixel(EOperation op, unsigned int ifd, unsigned short* value, unsigned int* size,
+                                 bool lock);
+    unsigned int MaxSampleValue(EOperation op, unsigned int ifd, QList<unsigned short>* value, unsigned int* size);
+    unsigned int MinSampleValue(EOperation op, unsigned int ifd, QList<unsigned short>* value, unsigned int* size);
+    unsigned int CellSize(EOperation op, unsigned int ifd, SSize* value, unsigned int* size);
+    unsigned int ColorMap(EOperation op, unsigned int ifd, QList<unsigned short>* value, unsigned int* size);
+    unsigned int Threshholding(EOperation op, unsigned int ifd, EThreshholding* value, unsigned int* size);
+    unsigned int ExtraSamples(EOperation op, unsigned int ifd, QList<unsigned short>* value, unsigned int* size);
+    unsigned int FillOrder(EOperation op, unsigned int ifd, unsigned short* value, unsigned int* size);
+    unsigned int UnusedBytes(EOperation op, unsigned int ifd, SUnusedBytes* value, unsigned int* size);
+    unsigned int GrayResponseCurve(EOperation op, unsigned int ifd, QList<unsigned short>* value,
+                                   unsigned int* size);
+    unsigned int GrayResponseUnit(EOperation op, unsigned int ifd, EGrayResponseUnit* value, unsigned int* size);
+    unsigned int Copyright(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
+    unsigned int PageNumber(EOperation op, unsigned int ifd, SPageNumber* value, unsigned int* size);
+    unsigned int TiffICCProfile(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
+    unsigned int TiffPSImageResources(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
+
     // One packet property; a write marks the packet changed.
     bool XMP_exifPixelXDimension(bool set, int& value);
 
@@ -101,8 +136,29 @@ public:
     QByteArray GetASCII(unsigned int index, unsigned short tag);
 
 private:
-    // All bytes of a BYTE tag: the container's code, or 300 for another type.
-    unsigned int GetByteTag(unsigned int index, unsigned short tag, QByteArray& bytes);
+    // The lock-free bodies shared by accessors of one shape. `name` names
+    // the accessor for its marker.
+    class Call;
+    unsigned int ShortTag(EOperation op, unsigned int ifd, unsigned short tag, unsigned short* value,
+                          unsigned short preset);
+    template <typename E>
+    unsigned int EnumShortTag(EOperation op, unsigned int ifd, unsigned short tag, E* value);
+    unsigned int ShortListTag(EOperation op, unsigned int ifd, unsigned short tag, QList<unsigned short>* value);
+    unsigned int BlockTag(EOperation op, unsigned int ifd, unsigned short tag, unsigned short type, QByteArray* value,
+                          unsigned int* size);
+    // A record of two single-valued tags: HAS and GET ask the first tag
+    // first; SET writes the second first when asked.
+    unsigned int PairTag(EOperation op, unsigned int ifd, unsigned short type, unsigned short firstTag,
+                         unsigned int* first, unsigned short secondTag, unsigned int* second, bool writeSecondFirst);
+    unsigned int TextTag(EOperation op, unsigned int ifd, unsigned short tag, QByteArray* value);
+    // One value of a single-valued SHORT or LONG tag: 300 for another type
+    // or count.
+    unsigned int ReadSingle(unsigned int ifd, unsigned short tag, unsigned short type, unsigned int& value);
+    unsigned int WriteSingle(unsigned int ifd, unsigned short tag, unsigned short type, unsigned int value);
+
+    // All bytes of a tag of the wanted type: the container's code, or 300
+    // for another type or no data.
+    unsigned int GetBlock(unsigned int index, unsigned short tag, unsigned short wanted, QByteArray& bytes);
     unsigned int UsablePrivateData();
     unsigned int LoadPrivateData();
     unsigned int StoreChanged();

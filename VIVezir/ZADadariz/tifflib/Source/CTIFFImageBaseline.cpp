@@ -1,0 +1,454 @@
+// The image object's locked container primitives and its baseline tag
+// accessors.
+#include "CTIFFImageExpansion.h"
+
+#include "CArrayAddon.h"
+#include "CTag.h"
+#include "TiffCodes.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr unsigned int kNotSupported = 780;
+constexpr unsigned short kUndefinedType = 7;
+
+QString OperationWord(CTIFFImageExpansion::EOperation op)
+{
+    switch (op) {
+    case CTIFFImageExpansion::HAS:
+        return QStringLiteral("HAS");
+    case CTIFFImageExpansion::SET:
+        return QStringLiteral("SET");
+    case CTIFFImageExpansion::GET:
+        return QStringLiteral("GET");
+    case CTIFFImageExpansion::SIZE:
+        return QStringLiteral("SIZE");
+    case CTIFFImageExpansion::DELETE:
+        return QStringLiteral("DELETE");
+    }
+    return QString();
+}
+
+} // namespace
+
+// One accessor call: the image lock (when asked) and the marker named after
+// the accessor and its operation; the marker ends before the lock is freed.
+class CTIFFImageExpansion::Call
+{
+public:
+    Call(CMutexAddon* mutex, bool lock, const char* name, EOperation op)
+        : m_Hold(mutex, lock), m_Marker(QStringLiteral("CTIFFImageExpansion::") + QLatin1String(name))
+    {
+        m_Marker.SetFunctionParameterName(OperationWord(op));
+    }
+
+private:
+    CAutoMutex m_Hold;
+    CAddonTimer m_Marker;
+};
+
+unsigned int CTIFFImageExpansion::AddIFD(unsigned int index, bool asNext)
+{
+    CAutoMutex hold(&m_Lock);
+    return CTIFFImage::AddIFD(index, asNext);
+}
+
+unsigned int CTIFFImageExpansion::IFDCount()
+{
+    CAutoMutex hold(&m_Lock);
+    return CTIFFImage::IFDCount();
+}
+
+unsigned int CTIFFImageExpansion::HasTag(unsigned int index, unsigned short tag)
+{
+    CAutoMutex hold(&m_Lock);
+    return CTIFFImage::HasTag(index, tag);
+}
+
+unsigned int CTIFFImageExpansion::SetTag(unsigned int index, CTag* tag)
+{
+    CAutoMutex hold(&m_Lock);
+    return CTIFFImage::SetTag(index, tag);
+}
+
+unsigned int CTIFFImageExpansion::SetTag(unsigned int index, unsigned short tag, unsigned short type, void* data,
+                                         unsigned int count)
+{
+    CAutoMutex hold(&m_Lock);
+    return CTIFFImage::SetTag(index, tag, type, data, count);
+}
+
+unsigned int CTIFFImageExpansion::GetTagInfoOnly(unsigned int index, unsigned short tag, CTag** entry)
+{
+    CAutoMutex hold(&m_Lock);
+    return CTIFFImage::GetTagInfoOnly(index, tag, entry);
+}
+
+unsigned int CTIFFImageExpansion::GetTag(unsigned int index, unsigned short tag, CTag** entry)
+{
+    CAutoMutex hold(&m_Lock);
+    return CTIFFImage::GetTag(index, tag, entry);
+}
+
+unsigned int CTIFFImageExpansion::GetTag(unsigned int index, unsigned short tag, unsigned short& type, void** data,
+                                         unsigned int& count)
+{
+    CAutoMutex hold(&m_Lock);
+    return CTIFFImage::GetTag(index, tag, type, data, count);
+}
+
+unsigned int CTIFFImageExpansion::GetTagList(unsigned int index, QList<unsigned short>& tags)
+{
+    CAutoMutex hold(&m_Lock);
+    return CTIFFImage::GetTagList(index, tags);
+}
+
+CIFD* CTIFFImageExpansion::GetIFD(unsigned int index)
+{
+    CAutoMutex hold(&m_Lock);
+    return CTIFFImage::GetIFD(index);
+}
+
+unsigned int CTIFFImageExpansion::ReadSingle(unsigned int ifd, unsigned short tag, unsigned short type,
+                                             unsigned int& value)
+{
+    unsigned short stored = 0;
+    void* data = nullptr;
+    unsigned int count = 0;
+    const unsigned int code = CTIFFImage::GetTag(ifd, tag, stored, &data, count);
+    if (code != 0)
+        return code;
+    if (data == nullptr || stored != type || count != 1)
+        return TiffCode::kTagNotFound;
+    if (type == TiffType::kShort) {
+        unsigned short v = 0;
+        std::memcpy(&v, data, sizeof v);
+        value = v;
+    } else {
+        std::memcpy(&value, data, sizeof value);
+    }
+    return 0;
+}
+
+unsigned int CTIFFImageExpansion::WriteSingle(unsigned int ifd, unsigned short tag, unsigned short type,
+                                              unsigned int value)
+{
+    if (type == TiffType::kShort) {
+        const auto v = static_cast<unsigned short>(value & 0xFFFF);
+        return CTIFFImage::SetTag(ifd, tag, type, &v, 1);
+    }
+    return CTIFFImage::SetTag(ifd, tag, type, &value, 1);
+}
+
+unsigned int CTIFFImageExpansion::ShortTag(EOperation op, unsigned int ifd, unsigned short tag,
+                                           unsigned short* value, unsigned short preset)
+{
+    switch (op) {
+    case HAS:
+        return CTIFFImage::HasTag(ifd, tag);
+    case SET:
+        return value == nullptr ? ImageCode::kNullValue : WriteSingle(ifd, tag, TiffType::kShort, *value);
+    case GET: {
+        if (value == nullptr)
+            return ImageCode::kNullValue;
+        *value = preset;
+        unsigned int read = 0;
+        const unsigned int code = ReadSingle(ifd, tag, TiffType::kShort, read);
+        if (code == 0)
+            *value = static_cast<unsigned short>(read);
+        return code;
+    }
+    case SIZE:
+        return kNotSupported;
+    case DELETE:
+        return CTIFFImage::DeleteTag(ifd, tag);
+    }
+    return 0;
+}
+
+unsigned int CTIFFImageExpansion::ShortListTag(EOperation op, unsigned int ifd, unsigned short tag,
+                                               QList<unsigned short>* value)
+{
+    switch (op) {
+    case HAS:
+        return CTIFFImage::HasTag(ifd, tag);
+    case SET: {
+        if (value == nullptr)
+            return ImageCode::kNullValue;
+        const QByteArray bytes = CArrayAddon().GetByteArray(*value);
+        return CTIFFImage::SetTag(ifd, tag, TiffType::kShort, bytes.constData(), static_cast<unsigned int>(value->size()));
+    }
+    case GET: {
+        if (value == nullptr)
+            return ImageCode::kNullValue;
+        value->clear();
+        unsigned short type = 0;
+        void* data = nullptr;
+        unsigned int count = 0;
+        const unsigned int code = CTIFFImage::GetTag(ifd, tag, type, &data, count);
+        if (code != 0)
+            return code;
+        if (type != TiffType::kShort || (data == nullptr && count != 0))
+            return TiffCode::kTagNotFound;
+        if (count != 0)
+            *value = CArrayAddon().GetUShortArray(static_cast<int>(count), data);
+        return 0;
+    }
+    case SIZE:
+        return kNotSupported;
+    case DELETE:
+        return CTIFFImage::DeleteTag(ifd, tag);
+    }
+    return 0;
+}
+
+unsigned int CTIFFImageExpansion::BlockTag(EOperation op, unsigned int ifd, unsigned short tag, unsigned short type,
+                                           QByteArray* value, unsigned int* size)
+{
+    switch (op) {
+    case HAS:
+        return CTIFFImage::HasTag(ifd, tag);
+    case SET:
+        if (value == nullptr)
+            return ImageCode::kNullValue;
+        return CTIFFImage::SetTag(ifd, tag, type, value->constData(), static_cast<unsigned int>(value->size()));
+    case GET: {
+        if (value == nullptr)
+            return ImageCode::kNullValue;
+        value->clear();
+        return GetBlock(ifd, tag, type, *value);
+    }
+    case SIZE:
+        if (size == nullptr)
+            return ImageCode::kNullSize;
+        return GetTagDataByteCounts(ifd, tag, *size);
+    case DELETE:
+        return CTIFFImage::DeleteTag(ifd, tag);
+    }
+    return 0;
+}
+
+unsigned int CTIFFImageExpansion::PairTag(EOperation op, unsigned int ifd, unsigned short type,
+                                          unsigned short firstTag, unsigned int* first, unsigned short secondTag,
+                                          unsigned int* second, bool writeSecondFirst)
+{
+    switch (op) {
+    case HAS:
+        return CTIFFImage::HasTag(ifd, firstTag) == 0 && CTIFFImage::HasTag(ifd, secondTag) == 0
+                   ? 0
+                   : TiffCode::kTagNotFound;
+    case SET: {
+        if (first == nullptr || second == nullptr)
+            return ImageCode::kNullValue;
+        const unsigned short tags[2] = {writeSecondFirst ? secondTag : firstTag,
+                                        writeSecondFirst ? firstTag : secondTag};
+        const unsigned int values[2] = {writeSecondFirst ? *second : *first, writeSecondFirst ? *first : *second};
+        const unsigned int code = WriteSingle(ifd, tags[0], type, values[0]);
+        return code != 0 ? code : WriteSingle(ifd, tags[1], type, values[1]);
+    }
+    case GET: {
+        if (first == nullptr || second == nullptr)
+            return ImageCode::kNullValue;
+        *first = 0;
+        *second = 0;
+        const unsigned int code = ReadSingle(ifd, firstTag, type, *first);
+        return code != 0 ? code : ReadSingle(ifd, secondTag, type, *second);
+    }
+    case SIZE:
+    case DELETE:
+        return kNotSupported;
+    }
+    return 0;
+}
+
+unsigned int CTIFFImageExpansion::TextTag(EOperation op, unsigned int ifd, unsigned short tag, QByteArray* value)
+{
+    switch (op) {
+    case HAS:
+        return CTIFFImage::HasTag(ifd, tag);
+    case SET:
+        return value == nullptr ? ImageCode::kNullValue : SetASCII(ifd, tag, *value);
+    case GET:
+        if (value == nullptr)
+            return ImageCode::kNullValue;
+        *value = GetASCII(ifd, tag);
+        return 0;
+    case SIZE:
+        return kNotSupported;
+    case DELETE:
+        return CTIFFImage::DeleteTag(ifd, tag);
+    }
+    return 0;
+}
+
+// An enumeration of TIFF codes travels as its low 16 bits; its preset is 1.
+template <typename E>
+unsigned int CTIFFImageExpansion::EnumShortTag(EOperation op, unsigned int ifd, unsigned short tag, E* value)
+{
+    unsigned short v = value ? static_cast<unsigned short>(*value & 0xFFFF) : 0;
+    const unsigned int code = ShortTag(op, ifd, tag, value ? &v : nullptr, 1);
+    if (op == GET && value != nullptr)
+        *value = static_cast<E>(v);
+    return code;
+}
+
+unsigned int CTIFFImageExpansion::SamplesPerPixel(EOperation op, unsigned int ifd, unsigned short* value,
+                                                  unsigned int* size)
+{
+    return SamplesPerPixel(op, ifd, value, size, true);
+}
+
+unsigned int CTIFFImageExpansion::SamplesPerPixel(EOperation op, unsigned int ifd, unsigned short* value,
+                                                  unsigned int*, bool lock)
+{
+    const Call call(&m_Lock, lock, "SamplesPerPixel", op);
+    return ShortTag(op, ifd, 277, value, 0);
+}
+
+unsigned int CTIFFImageExpansion::FillOrder(EOperation op, unsigned int ifd, unsigned short* value, unsigned int*)
+{
+    const Call call(&m_Lock, true, "FillOrder", op);
+    return ShortTag(op, ifd, 266, value, 1);
+}
+
+unsigned int CTIFFImageExpansion::Threshholding(EOperation op, unsigned int ifd, EThreshholding* value, unsigned int*)
+{
+    const Call call(&m_Lock, true, "Threshholding", op);
+    return EnumShortTag(op, ifd, 263, value);
+}
+
+unsigned int CTIFFImageExpansion::GrayResponseUnit(EOperation op, unsigned int ifd, EGrayResponseUnit* value, unsigned int*)
+{
+    const Call call(&m_Lock, true, "GrayResponseUnit", op);
+    return EnumShortTag(op, ifd, 290, value);
+}
+
+unsigned int CTIFFImageExpansion::MaxSampleValue(EOperation op, unsigned int ifd, QList<unsigned short>* value,
+                                                 unsigned int*)
+{
+    const Call call(&m_Lock, true, "MaxSampleValue", op);
+    return ShortListTag(op, ifd, 281, value);
+}
+
+unsigned int CTIFFImageExpansion::MinSampleValue(EOperation op, unsigned int ifd, QList<unsigned short>* value,
+                                                 unsigned int*)
+{
+    const Call call(&m_Lock, true, "MinSampleValue", op);
+    return ShortListTag(op, ifd, 280, value);
+}
+
+unsigned int CTIFFImageExpansion::ColorMap(EOperation op, unsigned int ifd, QList<unsigned short>* value,
+                                           unsigned int*)
+{
+    const Call call(&m_Lock, true, "ColorMap", op);
+    return ShortListTag(op, ifd, 320, value);
+}
+
+unsigned int CTIFFImageExpansion::ExtraSamples(EOperation op, unsigned int ifd, QList<unsigned short>* value,
+                                               unsigned int*)
+{
+    const Call call(&m_Lock, true, "ExtraSamples", op);
+    return ShortListTag(op, ifd, 338, value);
+}
+
+unsigned int CTIFFImageExpansion::GrayResponseCurve(EOperation op, unsigned int ifd, QList<unsigned short>* value,
+                                                    unsigned int*)
+{
+    const Call call(&m_Lock, true, "GrayResponseCurve", op);
+    return ShortListTag(op, ifd, 291, value);
+}
+
+unsigned int CTIFFImageExpansion::Copyright(EOperation op, unsigned int ifd, QByteArray* value, unsigned int*)
+{
+    const Call call(&m_Lock, true, "Copyright", op);
+    return TextTag(op, ifd, 33432, value);
+}
+
+unsigned int CTIFFImageExpansion::TiffICCProfile(EOperation op, unsigned int ifd, QByteArray* value,
+                                                 unsigned int* size)
+{
+    const Call call(&m_Lock, true, "TiffICCProfile", op);
+    return BlockTag(op, ifd, 34675, kUndefinedType, value, size);
+}
+
+unsigned int CTIFFImageExpansion::TiffPSImageResources(EOperation op, unsigned int ifd, QByteArray* value,
+                                                       unsigned int* size)
+{
+    const Call call(&m_Lock, true, "TiffPSImageResources", op);
+    return BlockTag(op, ifd, 34377, kUndefinedType, value, size);
+}
+
+unsigned int CTIFFImageExpansion::CellSize(EOperation op, unsigned int ifd, SSize* value, unsigned int*)
+{
+    const Call call(&m_Lock, true, "CellSize", op);
+    // Length (265) is asked and read first, width (264) written first.
+    return PairTag(op, ifd, TiffType::kShort, 265, value ? &value->length : nullptr, 264,
+                   value ? &value->width : nullptr, true);
+}
+
+unsigned int CTIFFImageExpansion::UnusedBytes(EOperation op, unsigned int ifd, SUnusedBytes* value, unsigned int*)
+{
+    const Call call(&m_Lock, true, "UnusedBytes", op);
+    return PairTag(op, ifd, TiffType::kLong, 289, value ? &value->byteCount : nullptr, 288,
+                   value ? &value->offset : nullptr, false);
+}
+
+unsigned int CTIFFImageExpansion::PageNumber(EOperation op, unsigned int ifd, SPageNumber* value, unsigned int*)
+{
+    const Call call(&m_Lock, true, "PageNumber", op);
+    switch (op) {
+    case HAS:
+        return CTIFFImage::HasTag(ifd, 297) == 0 &&
+                       (CTIFFImage::HasTag(ifd, 254) == 0 || CTIFFImage::HasTag(ifd, 255) == 0)
+                   ? 0
+                   : TiffCode::kTagNotFound;
+    case SET: {
+        if (value == nullptr)
+            return ImageCode::kNullValue;
+        const unsigned short pair[2] = {value->page, value->pages};
+        return CTIFFImage::SetTag(ifd, 297, TiffType::kShort, pair, 2);
+    }
+    case GET: {
+        if (value == nullptr)
+            return ImageCode::kNullValue;
+        *value = SPageNumber();
+        // Only a page of a multi-page document carries a page number: bit 1
+        // of NewSubfileType, or the old SubfileType 1.
+        unsigned int kind = 0;
+        const unsigned int newType = ReadSingle(ifd, 254, TiffType::kLong, kind);
+        if (newType != TiffCode::kTagNotFound || CTIFFImage::HasTag(ifd, 254) == 0) {
+            // An entry of another kind means no page; no entry at all, 300.
+            if (newType != 0)
+                return newType == TiffCode::kTagNotFound ? 0 : TiffCode::kTagNotFound;
+            if ((kind & 2) == 0)
+                return 0;
+        } else {
+            const unsigned int oldType = ReadSingle(ifd, 255, TiffType::kShort, kind);
+            if (oldType != 0)
+                return oldType == TiffCode::kTagNotFound ? 0 : TiffCode::kTagNotFound;
+            if (kind != 1)
+                return 0;
+        }
+        unsigned short type = 0;
+        void* data = nullptr;
+        unsigned int count = 0;
+        const unsigned int code = CTIFFImage::GetTag(ifd, 297, type, &data, count);
+        if (code == TiffCode::kTagNotFound)
+            return 0;
+        if (code != 0)
+            return TiffCode::kTagNotFound;
+        if (data != nullptr && type == TiffType::kShort && count == 2) {
+            unsigned short pair[2] = {0, 0};
+            std::memcpy(pair, data, sizeof pair);
+            value->page = pair[0];
+            value->pages = pair[1];
+        }
+        return 0;
+    }
+    case SIZE:
+    case DELETE:
+        return kNotSupported;
+    }
+    return 0;
+}
