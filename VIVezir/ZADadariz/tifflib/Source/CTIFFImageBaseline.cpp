@@ -8,46 +8,6 @@
 
 #include <cstring>
 
-namespace {
-
-constexpr unsigned int kNotSupported = 780;
-constexpr unsigned short kUndefinedType = 7;
-
-QString OperationWord(CTIFFImageExpansion::EOperation op)
-{
-    switch (op) {
-    case CTIFFImageExpansion::HAS:
-        return QStringLiteral("HAS");
-    case CTIFFImageExpansion::SET:
-        return QStringLiteral("SET");
-    case CTIFFImageExpansion::GET:
-        return QStringLiteral("GET");
-    case CTIFFImageExpansion::SIZE:
-        return QStringLiteral("SIZE");
-    case CTIFFImageExpansion::DELETE:
-        return QStringLiteral("DELETE");
-    }
-    return QString();
-}
-
-} // namespace
-
-// One accessor call: the image lock (when asked) and the marker named after
-// the accessor and its operation; the marker ends before the lock is freed.
-class CTIFFImageExpansion::Call
-{
-public:
-    Call(CMutexAddon* mutex, bool lock, const char* name, EOperation op)
-        : m_Hold(mutex, lock), m_Marker(QStringLiteral("CTIFFImageExpansion::") + QLatin1String(name))
-    {
-        m_Marker.SetFunctionParameterName(OperationWord(op));
-    }
-
-private:
-    CAutoMutex m_Hold;
-    CAddonTimer m_Marker;
-};
-
 unsigned int CTIFFImageExpansion::AddIFD(unsigned int index, bool asNext)
 {
     CAutoMutex hold(&m_Lock);
@@ -110,8 +70,8 @@ CIFD* CTIFFImageExpansion::GetIFD(unsigned int index)
     return CTIFFImage::GetIFD(index);
 }
 
-unsigned int CTIFFImageExpansion::ReadSingle(unsigned int ifd, unsigned short tag, unsigned short type,
-                                             unsigned int& value)
+unsigned int CTIFFImageExpansion::ReadFixed(unsigned int ifd, unsigned short tag, unsigned short type, void* out,
+                                            std::size_t bytes)
 {
     unsigned short stored = 0;
     void* data = nullptr;
@@ -121,14 +81,20 @@ unsigned int CTIFFImageExpansion::ReadSingle(unsigned int ifd, unsigned short ta
         return code;
     if (data == nullptr || stored != type || count != 1)
         return TiffCode::kTagNotFound;
-    if (type == TiffType::kShort) {
-        unsigned short v = 0;
-        std::memcpy(&v, data, sizeof v);
-        value = v;
-    } else {
-        std::memcpy(&value, data, sizeof value);
-    }
+    std::memcpy(out, data, bytes);
     return 0;
+}
+
+unsigned int CTIFFImageExpansion::ReadSingle(unsigned int ifd, unsigned short tag, unsigned short type,
+                                             unsigned int& value)
+{
+    if (type != TiffType::kShort)
+        return ReadFixed(ifd, tag, type, &value, sizeof value);
+    unsigned short v = 0;
+    const unsigned int code = ReadFixed(ifd, tag, type, &v, sizeof v);
+    if (code == 0)
+        value = v;
+    return code;
 }
 
 unsigned int CTIFFImageExpansion::WriteSingle(unsigned int ifd, unsigned short tag, unsigned short type,
@@ -160,7 +126,7 @@ unsigned int CTIFFImageExpansion::ShortTag(EOperation op, unsigned int ifd, unsi
         return code;
     }
     case SIZE:
-        return kNotSupported;
+        return ImageCode::kNotSupported;
     case DELETE:
         return CTIFFImage::DeleteTag(ifd, tag);
     }
@@ -196,7 +162,7 @@ unsigned int CTIFFImageExpansion::ShortListTag(EOperation op, unsigned int ifd, 
         return 0;
     }
     case SIZE:
-        return kNotSupported;
+        return ImageCode::kNotSupported;
     case DELETE:
         return CTIFFImage::DeleteTag(ifd, tag);
     }
@@ -257,7 +223,7 @@ unsigned int CTIFFImageExpansion::PairTag(EOperation op, unsigned int ifd, unsig
     }
     case SIZE:
     case DELETE:
-        return kNotSupported;
+        return ImageCode::kNotSupported;
     }
     return 0;
 }
@@ -275,19 +241,20 @@ unsigned int CTIFFImageExpansion::TextTag(EOperation op, unsigned int ifd, unsig
         *value = GetASCII(ifd, tag);
         return 0;
     case SIZE:
-        return kNotSupported;
+        return ImageCode::kNotSupported;
     case DELETE:
         return CTIFFImage::DeleteTag(ifd, tag);
     }
     return 0;
 }
 
-// An enumeration of TIFF codes travels as its low 16 bits; its preset is 1.
+// An enumeration of TIFF codes travels as its low 16 bits.
 template <typename E>
-unsigned int CTIFFImageExpansion::EnumShortTag(EOperation op, unsigned int ifd, unsigned short tag, E* value)
+unsigned int CTIFFImageExpansion::EnumShortTag(EOperation op, unsigned int ifd, unsigned short tag, E* value,
+                                               unsigned short preset)
 {
     unsigned short v = value ? static_cast<unsigned short>(*value & 0xFFFF) : 0;
-    const unsigned int code = ShortTag(op, ifd, tag, value ? &v : nullptr, 1);
+    const unsigned int code = ShortTag(op, ifd, tag, value ? &v : nullptr, preset);
     if (op == GET && value != nullptr)
         *value = static_cast<E>(v);
     return code;
@@ -315,13 +282,13 @@ unsigned int CTIFFImageExpansion::FillOrder(EOperation op, unsigned int ifd, uns
 unsigned int CTIFFImageExpansion::Threshholding(EOperation op, unsigned int ifd, EThreshholding* value, unsigned int*)
 {
     const Call call(&m_Lock, true, "Threshholding", op);
-    return EnumShortTag(op, ifd, 263, value);
+    return EnumShortTag(op, ifd, 263, value, 1);
 }
 
 unsigned int CTIFFImageExpansion::GrayResponseUnit(EOperation op, unsigned int ifd, EGrayResponseUnit* value, unsigned int*)
 {
     const Call call(&m_Lock, true, "GrayResponseUnit", op);
-    return EnumShortTag(op, ifd, 290, value);
+    return EnumShortTag(op, ifd, 290, value, 1);
 }
 
 unsigned int CTIFFImageExpansion::MaxSampleValue(EOperation op, unsigned int ifd, QList<unsigned short>* value,
@@ -369,14 +336,14 @@ unsigned int CTIFFImageExpansion::TiffICCProfile(EOperation op, unsigned int ifd
                                                  unsigned int* size)
 {
     const Call call(&m_Lock, true, "TiffICCProfile", op);
-    return BlockTag(op, ifd, 34675, kUndefinedType, value, size);
+    return BlockTag(op, ifd, 34675, ImageType::kUndefined, value, size);
 }
 
 unsigned int CTIFFImageExpansion::TiffPSImageResources(EOperation op, unsigned int ifd, QByteArray* value,
                                                        unsigned int* size)
 {
     const Call call(&m_Lock, true, "TiffPSImageResources", op);
-    return BlockTag(op, ifd, 34377, kUndefinedType, value, size);
+    return BlockTag(op, ifd, 34377, ImageType::kUndefined, value, size);
 }
 
 unsigned int CTIFFImageExpansion::CellSize(EOperation op, unsigned int ifd, SSize* value, unsigned int*)
@@ -448,7 +415,154 @@ unsigned int CTIFFImageExpansion::PageNumber(EOperation op, unsigned int ifd, SP
     }
     case SIZE:
     case DELETE:
-        return kNotSupported;
+        return ImageCode::kNotSupported;
     }
     return 0;
 }
+
+unsigned int CTIFFImageExpansion::PhotometricInterpretation(EOperation op, unsigned int ifd,
+                                                            EPhotometricInterpretation* value, unsigned int*)
+{
+    const Call call(&m_Lock, true, "PhotometricInterpretation", op);
+    return EnumShortTag(op, ifd, 262, value, 2);
+}
+
+unsigned int CTIFFImageExpansion::Orientation(EOperation op, unsigned int ifd, EOrientation* value, unsigned int*)
+{
+    const Call call(&m_Lock, true, "Orientation", op);
+    return EnumShortTag(op, ifd, 274, value, 1);
+}
+
+unsigned int CTIFFImageExpansion::PlanarConfiguration(EOperation op, unsigned int ifd, EPlanarConfiguration* value,
+                                                      unsigned int*)
+{
+    const Call call(&m_Lock, true, "PlanarConfiguration", op);
+    return EnumShortTag(op, ifd, 284, value, 1);
+}
+
+unsigned int CTIFFImageExpansion::ImageDescription(EOperation op, unsigned int ifd, QByteArray* value, unsigned int*)
+{
+    const Call call(&m_Lock, true, "ImageDescription", op);
+    return TextTag(op, ifd, 270, value);
+}
+
+unsigned int CTIFFImageExpansion::Make(EOperation op, unsigned int ifd, QByteArray* value, unsigned int*)
+{
+    const Call call(&m_Lock, true, "Make", op);
+    return TextTag(op, ifd, 271, value);
+}
+
+unsigned int CTIFFImageExpansion::Model(EOperation op, unsigned int ifd, QByteArray* value, unsigned int*)
+{
+    const Call call(&m_Lock, true, "Model", op);
+    return TextTag(op, ifd, 272, value);
+}
+
+unsigned int CTIFFImageExpansion::Software(EOperation op, unsigned int ifd, QByteArray* value, unsigned int*)
+{
+    const Call call(&m_Lock, true, "Software", op);
+    return TextTag(op, ifd, 305, value);
+}
+
+unsigned int CTIFFImageExpansion::DateTime(EOperation op, unsigned int ifd, QByteArray* value, unsigned int*)
+{
+    const Call call(&m_Lock, true, "DateTime", op);
+    return TextTag(op, ifd, 306, value);
+}
+
+unsigned int CTIFFImageExpansion::Artist(EOperation op, unsigned int ifd, QByteArray* value, unsigned int*)
+{
+    const Call call(&m_Lock, true, "Artist", op);
+    return TextTag(op, ifd, 315, value);
+}
+
+unsigned int CTIFFImageExpansion::HostComputer(EOperation op, unsigned int ifd, QByteArray* value, unsigned int*)
+{
+    const Call call(&m_Lock, true, "HostComputer", op);
+    return TextTag(op, ifd, 316, value);
+}
+
+unsigned int CTIFFImageExpansion::SubfileType(EOperation op, unsigned int ifd, SSubfileType* value, unsigned int*)
+{
+    const Call call(&m_Lock, true, "SubfileType", op);
+    switch (op) {
+    case HAS:
+        return CTIFFImage::HasTag(ifd, 254) == 0 || CTIFFImage::HasTag(ifd, 255) == 0 ? 0 : TiffCode::kTagNotFound;
+    case SET: {
+        if (value == nullptr)
+            return ImageCode::kNullValue;
+        CTIFFImage::DeleteTag(ifd, 255);
+        const unsigned int kind = (value->bReducedResolution ? 1u : 0u) | (value->bPage ? 2u : 0u) |
+                                  (value->bTransparencyMask ? 4u : 0u);
+        return WriteSingle(ifd, 254, TiffType::kLong, kind);
+    }
+    case GET: {
+        if (value == nullptr)
+            return ImageCode::kNullValue;
+        *value = SSubfileType();
+        unsigned int kind = 0;
+        const unsigned int current = ReadSingle(ifd, 254, TiffType::kLong, kind);
+        if (current == 0) {
+            // Only the lowest of the three bits is reported.
+            value->bReducedResolution = (kind & 1) != 0;
+            value->bPage = !value->bReducedResolution && (kind & 2) != 0;
+            value->bTransparencyMask = (kind & 3) == 0 && (kind & 4) != 0;
+            return 0;
+        }
+        if (CTIFFImage::HasTag(ifd, 254) == 0)
+            return current == TiffCode::kTagNotFound ? 0 : TiffCode::kTagNotFound;
+        if (current != TiffCode::kTagNotFound)
+            return TiffCode::kTagNotFound;
+        const unsigned int old = ReadSingle(ifd, 255, TiffType::kShort, kind);
+        if (old != 0)
+            return TiffCode::kTagNotFound;
+        value->bReducedResolution = kind == 2;
+        value->bPage = kind == 3;
+        return 0;
+    }
+    case SIZE:
+        return ImageCode::kNotSupported;
+    case DELETE:
+        CTIFFImage::DeleteTag(ifd, 255);
+        return CTIFFImage::DeleteTag(ifd, 254);
+    }
+    return 0;
+}
+
+unsigned int CTIFFImageExpansion::Resolution(EOperation op, unsigned int ifd, SResolution* value, unsigned int*)
+{
+    const Call call(&m_Lock, true, "Resolution", op);
+    switch (op) {
+    case HAS:
+        return CTIFFImage::HasTag(ifd, 296) == 0 && CTIFFImage::HasTag(ifd, 282) == 0 &&
+                       CTIFFImage::HasTag(ifd, 283) == 0
+                   ? 0
+                   : TiffCode::kTagNotFound;
+    case SET: {
+        if (value == nullptr)
+            return ImageCode::kNullValue;
+        unsigned int code = WriteSingle(ifd, 296, TiffType::kShort, value->nUnit);
+        if (code == 0)
+            code = CTIFFImage::SetTag(ifd, 282, TiffType::kRational, &value->rXResolution, 1);
+        if (code == 0)
+            code = CTIFFImage::SetTag(ifd, 283, TiffType::kRational, &value->rYResolution, 1);
+        return code;
+    }
+    case GET: {
+        if (value == nullptr)
+            return ImageCode::kNullValue;
+        *value = SResolution();
+        unsigned int code = ReadSingle(ifd, 296, TiffType::kShort, value->nUnit);
+        if (code == 0)
+            code = ReadFixed(ifd, 282, TiffType::kRational, &value->rXResolution, sizeof(URATIONAL64));
+        if (code == 0)
+            code = ReadFixed(ifd, 283, TiffType::kRational, &value->rYResolution, sizeof(URATIONAL64));
+        return code;
+    }
+    case SIZE:
+    case DELETE:
+        return ImageCode::kNotSupported;
+    }
+    return 0;
+}
+

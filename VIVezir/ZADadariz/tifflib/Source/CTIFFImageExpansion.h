@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 
 // Codes of the image object beside the container's.
@@ -23,8 +24,15 @@ constexpr unsigned int kBadPrivateDataTag = 760;
 constexpr unsigned int kPrivateDataNotInFile = 770;
 constexpr unsigned int kNullValue = 850;
 constexpr unsigned int kNullSize = 860;
+constexpr unsigned int kNotSupported = 780;
 
 } // namespace ImageCode
+
+namespace ImageType {
+
+constexpr unsigned short kUndefined = 7;
+
+} // namespace ImageType
 
 // The TIFF image object the file plug-ins work with: the container plus one
 // non-recursive lock that serialises every call, and the XMP packet (tag 700)
@@ -127,6 +135,53 @@ public:
     unsigned int TiffICCProfile(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
     unsigned int TiffPSImageResources(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
 
+    unsigned int SubfileType(EOperation op, unsigned int ifd, SSubfileType* value, unsigned int* size);
+    unsigned int Resolution(EOperation op, unsigned int ifd, SResolution* value, unsigned int* size);
+    unsigned int ImageDescription(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
+    unsigned int Make(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
+    unsigned int Model(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
+    unsigned int Software(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
+    unsigned int DateTime(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
+    unsigned int Artist(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
+    unsigned int HostComputer(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
+    unsigned int PhotometricInterpretation(EOperation op, unsigned int ifd, EPhotometricInterpretation* value,
+                                           unsigned int* size);
+    unsigned int Orientation(EOperation op, unsigned int ifd, EOrientation* value, unsigned int* size);
+    unsigned int PlanarConfiguration(EOperation op, unsigned int ifd, EPlanarConfiguration* value,
+                                     unsigned int* size);
+    unsigned int ExifVersion(EOperation op, QByteArray* value);
+    static unsigned int GetTypeReducedResolutionImage() { return 1; }
+    static unsigned int GetTypeFullResolutionImage() { return 0; }
+
+    // Exif tags, in the image's Exif directory.
+    unsigned int ExifExposureTime(EOperation op, URATIONAL64* value, unsigned int* size);
+    unsigned int ExifFNumber(EOperation op, URATIONAL64* value, unsigned int* size);
+    unsigned int ExifApertureValue(EOperation op, URATIONAL64* value, unsigned int* size);
+    unsigned int ExifSubjectDistance(EOperation op, URATIONAL64* value, unsigned int* size);
+    unsigned int ExifFocalLength(EOperation op, URATIONAL64* value, unsigned int* size);
+    unsigned int ExifShutterSpeedValue(EOperation op, RATIONAL64* value, unsigned int* size);
+    unsigned int ExifExposureProgram(EOperation op, unsigned short* value, unsigned int* size);
+    unsigned int ExifISOSpeedRatings(EOperation op, unsigned short* value, unsigned int* size);
+    unsigned int ExifMeteringMode(EOperation op, unsigned short* value, unsigned int* size);
+    unsigned int ExifLightSource(EOperation op, unsigned short* value, unsigned int* size);
+    unsigned int ExifFlash(EOperation op, unsigned short* value, unsigned int* size);
+    unsigned int ExifExposureMode(EOperation op, unsigned short* value, unsigned int* size);
+    unsigned int ExifWhiteBalance(EOperation op, unsigned short* value, unsigned int* size);
+    unsigned int ExifDateTimeOriginal(EOperation op, QByteArray* value);
+    unsigned int ExifDateTimeDigitized(EOperation op, QByteArray* value);
+
+    // The generic Exif operations and the Exif text and byte functions; the
+    // caller holds the lock.
+    unsigned int DoExifASCII(EOperation op, unsigned short tag, QByteArray* value);
+    unsigned int DoExifUNDEFINED(EOperation op, unsigned short tag, QByteArray* value);
+    unsigned int DoExifSHORT(EOperation op, unsigned short tag, unsigned short* value, unsigned int* size);
+    unsigned int DoExifRATIONAL(EOperation op, unsigned short tag, URATIONAL64* value, unsigned int* size);
+    unsigned int DoExifSRATIONAL(EOperation op, unsigned short tag, RATIONAL64* value, unsigned int* size);
+    unsigned int SetExifASCII(unsigned short tag, QByteArray text);
+    QByteArray GetExifASCII(unsigned short tag);
+    unsigned int SetExifUNDEFINED(unsigned short tag, QByteArray bytes);
+    QByteArray GetExifUNDEFINED(unsigned short tag);
+
     // One packet property; a write marks the packet changed.
     bool XMP_exifPixelXDimension(bool set, int& value);
 
@@ -136,13 +191,28 @@ public:
     QByteArray GetASCII(unsigned int index, unsigned short tag);
 
 private:
-    // The lock-free bodies shared by accessors of one shape. `name` names
-    // the accessor for its marker.
-    class Call;
+    // One accessor call: the image lock (when asked) and the marker named
+    // after the accessor and its operation; the marker ends before the lock
+    // is freed. Then the lock-free bodies shared by accessors of one shape.
+    class Call
+    {
+    public:
+        Call(CMutexAddon* mutex, bool lock, const char* name, EOperation op)
+            : m_Hold(mutex, lock), m_Marker(QStringLiteral("CTIFFImageExpansion::") + QLatin1String(name))
+        {
+            static const char* const words[] = {"HAS", "SET", "GET", "", "", "SIZE", "DELETE"};
+            if (static_cast<unsigned int>(op) <= DELETE)
+                m_Marker.SetFunctionParameterName(QLatin1String(words[op]));
+        }
+
+    private:
+        CAutoMutex m_Hold;
+        CAddonTimer m_Marker;
+    };
     unsigned int ShortTag(EOperation op, unsigned int ifd, unsigned short tag, unsigned short* value,
                           unsigned short preset);
     template <typename E>
-    unsigned int EnumShortTag(EOperation op, unsigned int ifd, unsigned short tag, E* value);
+    unsigned int EnumShortTag(EOperation op, unsigned int ifd, unsigned short tag, E* value, unsigned short preset);
     unsigned int ShortListTag(EOperation op, unsigned int ifd, unsigned short tag, QList<unsigned short>* value);
     unsigned int BlockTag(EOperation op, unsigned int ifd, unsigned short tag, unsigned short type, QByteArray* value,
                           unsigned int* size);
@@ -150,10 +220,16 @@ private:
     // first; SET writes the second first when asked.
     unsigned int PairTag(EOperation op, unsigned int ifd, unsigned short type, unsigned short firstTag,
                          unsigned int* first, unsigned short secondTag, unsigned int* second, bool writeSecondFirst);
+    // One value of the Exif tag, of the given type and `bytes` long.
+    unsigned int DoExifScalar(EOperation op, unsigned short tag, unsigned short type, void* value, std::size_t bytes,
+                              const void* preset, unsigned int* size);
+    QByteArray GetExifBlock(unsigned short tag, unsigned short type);
+    unsigned int DoExifBlock(EOperation op, unsigned short tag, QByteArray* value, bool text);
     unsigned int TextTag(EOperation op, unsigned int ifd, unsigned short tag, QByteArray* value);
     // One value of a single-valued SHORT or LONG tag: 300 for another type
     // or count.
     unsigned int ReadSingle(unsigned int ifd, unsigned short tag, unsigned short type, unsigned int& value);
+    unsigned int ReadFixed(unsigned int ifd, unsigned short tag, unsigned short type, void* out, std::size_t bytes);
     unsigned int WriteSingle(unsigned int ifd, unsigned short tag, unsigned short type, unsigned int value);
 
     // All bytes of a tag of the wanted type: the container's code, or 300

@@ -2,6 +2,8 @@
 
 // Value records and enumerations of the image object's tag accessors.
 
+#include "RationalTypes.h"
+
 struct SSize
 {
     unsigned int width = 0;
@@ -32,3 +34,39 @@ enum EGrayResponseUnit : unsigned int {
     GrayResponseTenThousandths = 4,
     GrayResponseHundredThousandths = 5
 };
+
+// The kind of subfile: bits 0, 1 and 2 of NewSubfileType.
+struct SSubfileType
+{
+    bool bReducedResolution = false;
+    bool bPage = false;
+    bool bTransparencyMask = false;
+};
+
+// ResolutionUnit (296), XResolution (282) and YResolution (283).
+struct SResolution
+{
+    unsigned int nUnit = 2;
+    URATIONAL64 rXResolution{0, 1};
+    URATIONAL64 rYResolution{0, 1};
+};
+
+// Codes of tags 262, 274 and 284, passed through unchanged.
+enum EPhotometricInterpretation : unsigned int {
+    PhotometricMinIsWhite = 0,
+    PhotometricMinIsBlack = 1,
+    PhotometricRGB = 2,
+    PhotometricCFA = 32803,
+    PhotometricLinearRaw = 34892
+};
+enum EOrientation : unsigned int {
+    OrientationTopLeft = 1,
+    OrientationTopRight = 2,
+    OrientationBottomRight = 3,
+    OrientationBottomLeft = 4,
+    OrientationLeftTop = 5,
+    OrientationRightTop = 6,
+    OrientationRightBottom = 7,
+    OrientationLeftBottom = 8
+};
+enum EPlanarConfiguration : unsigned int { PlanarChunky = 1, PlanarSeparate = 2 };
