@@ -186,8 +186,8 @@ TEST_F(Baseline, TwoTagRecordsWriteBothTags)
     EXPECT_EQ(image.CellSize(SET, 0, &cell, nullptr), 0u);
     SSize cellBack{1, 1};
     EXPECT_EQ(image.CellSize(GET, 0, &cellBack, nullptr), 0u);
-    EXPECT_EQ(cellBack.width, 4464u);
-    EXPECT_EQ(cellBack.length, 12u);
+    EXPECT_EQ(cellBack.nWidth, 4464u);
+    EXPECT_EQ(cellBack.nHeight, 12u);
     EXPECT_EQ(image.CellSize(HAS, 0, nullptr, nullptr), 0u);
     EXPECT_EQ(image.CellSize(DELETE, 0, nullptr, nullptr), 780u);
     EXPECT_EQ(image.HasTag(0, 264), 0u);
@@ -204,8 +204,8 @@ TEST_F(Baseline, TwoTagRecordsWriteBothTags)
     EXPECT_EQ(image.CellSize(HAS, 0, nullptr, nullptr), TiffCode::kTagNotFound);
     cellBack = {1, 1};
     EXPECT_EQ(image.CellSize(GET, 0, &cellBack, nullptr), TiffCode::kTagNotFound);
-    EXPECT_EQ(cellBack.length, 12u); // read before the missing width
-    EXPECT_EQ(cellBack.width, 0u);
+    EXPECT_EQ(cellBack.nHeight, 12u); // read before the missing width
+    EXPECT_EQ(cellBack.nWidth, 0u);
 }
 
 TEST_F(Baseline, PageNumberIsReadOnlyForPagesOfADocument)

@@ -248,18 +248,6 @@ unsigned int CTIFFImageExpansion::TextTag(EOperation op, unsigned int ifd, unsig
     return 0;
 }
 
-// An enumeration of TIFF codes travels as its low 16 bits.
-template <typename E>
-unsigned int CTIFFImageExpansion::EnumShortTag(EOperation op, unsigned int ifd, unsigned short tag, E* value,
-                                               unsigned short preset)
-{
-    unsigned short v = value ? static_cast<unsigned short>(*value & 0xFFFF) : 0;
-    const unsigned int code = ShortTag(op, ifd, tag, value ? &v : nullptr, preset);
-    if (op == GET && value != nullptr)
-        *value = static_cast<E>(v);
-    return code;
-}
-
 unsigned int CTIFFImageExpansion::SamplesPerPixel(EOperation op, unsigned int ifd, unsigned short* value,
                                                   unsigned int* size)
 {
@@ -350,8 +338,8 @@ unsigned int CTIFFImageExpansion::CellSize(EOperation op, unsigned int ifd, SSiz
 {
     const Call call(&m_Lock, true, "CellSize", op);
     // Length (265) is asked and read first, width (264) written first.
-    return PairTag(op, ifd, TiffType::kShort, 265, value ? &value->length : nullptr, 264,
-                   value ? &value->width : nullptr, true);
+    return PairTag(op, ifd, TiffType::kShort, 265, value ? &value->nHeight : nullptr, 264,
+                   value ? &value->nWidth : nullptr, true);
 }
 
 unsigned int CTIFFImageExpansion::UnusedBytes(EOperation op, unsigned int ifd, SUnusedBytes* value, unsigned int*)

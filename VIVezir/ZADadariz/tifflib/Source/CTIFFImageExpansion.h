@@ -182,6 +182,29 @@ public:
     unsigned int SetExifUNDEFINED(unsigned short tag, QByteArray bytes);
     QByteArray GetExifUNDEFINED(unsigned short tag);
 
+    // The tags that describe an IFD's pixel data.
+    unsigned int ImageSize(EOperation op, unsigned int ifd, SSize* value, unsigned int* size);
+    unsigned int StripData(EOperation op, unsigned int ifd, SStripData* value, unsigned int* size);
+    unsigned int TileField(EOperation op, unsigned int ifd, STileField* value, unsigned int* size);
+    unsigned int Compression(EOperation op, unsigned int ifd, ECompression* value, unsigned int* size);
+    unsigned int BitsPerSample(EOperation op, unsigned int ifd, QList<unsigned short>* value, unsigned int* size);
+    unsigned int BitsPerSample(EOperation op, unsigned int ifd, QList<unsigned short>* value, unsigned int* size,
+                               bool lock);
+
+    // The pixel data: uncompressed data lives in strips, compressed in
+    // tiles. With `refer` the caller gets a pointer to data the image holds;
+    // otherwise the data is copied into the caller's buffer of `size` bytes.
+    unsigned int GetImageData(unsigned int ifd, unsigned int& width, unsigned int& height, void** data,
+                              unsigned int& size, bool swap, bool& uncompressed, ECompression& compression,
+                              bool refer);
+    unsigned int GetOneImageTileData(unsigned int ifd, unsigned int tile, unsigned int& tileWidth,
+                                     unsigned int& tileLength, void** data, unsigned int& size, bool swap,
+                                     bool& uncompressed, ECompression& compression, bool refer);
+    unsigned int SetImageData(unsigned int ifd, unsigned int width, unsigned int height, void* data,
+                              unsigned int size, ECompression compression, bool& swapped);
+    unsigned int SetSingleStripData(unsigned int ifd, unsigned int width, unsigned int height, void* data,
+                                    unsigned int size);
+
     // One packet property; a write marks the packet changed.
     bool XMP_exifPixelXDimension(bool set, int& value);
 
@@ -225,6 +248,18 @@ private:
                               const void* preset, unsigned int* size);
     QByteArray GetExifBlock(unsigned short tag, unsigned short type);
     unsigned int DoExifBlock(EOperation op, unsigned short tag, QByteArray* value, bool text);
+    // A list of SHORT or LONG offsets or counts: the lookup's code; `typed`
+    // tells whether the type was one of the two.
+    unsigned int ReadIndexList(unsigned int ifd, unsigned short tag, QList<unsigned int>& list, bool& typed);
+    unsigned int ReadShortOrLong(unsigned int ifd, unsigned short tag, unsigned int& value);
+    unsigned int WriteLongList(unsigned int ifd, unsigned short tag, const QList<unsigned int>& list);
+    // Copies the held blocks, or reads the file areas, of an offsets tag
+    // into a buffer, each after the previous (only block `only` when it is
+    // not negative); 830 when one does not fit.
+    unsigned int CopyBlocks(unsigned int ifd, CTag* offsets, char* buffer, unsigned int capacity, int only);
+    unsigned int StartRead(unsigned int ifd, void** data, unsigned int& size, bool swap, bool& uncompressed,
+                           ECompression& compression, bool refer, const char* reader);
+    void SwapSixteenBit(unsigned int ifd, void* buffer, unsigned int capacity);
     unsigned int TextTag(EOperation op, unsigned int ifd, unsigned short tag, QByteArray* value);
     // One value of a single-valued SHORT or LONG tag: 300 for another type
     // or count.
@@ -250,3 +285,15 @@ private:
     // The code of the last load of the database; non-zero keeps it failed.
     unsigned int m_nPrivateDataLoadCode = 0;
 };
+
+// An enumeration of TIFF codes travels as its low 16 bits.
+template <typename E>
+inline unsigned int CTIFFImageExpansion::EnumShortTag(EOperation op, unsigned int ifd, unsigned short tag, E* value,
+                                               unsigned short preset)
+{
+    unsigned short v = value ? static_cast<unsigned short>(*value & 0xFFFF) : 0;
+    const unsigned int code = ShortTag(op, ifd, tag, value ? &v : nullptr, preset);
+    if (op == GET && value != nullptr)
+        *value = static_cast<E>(v);
+    return code;
+}

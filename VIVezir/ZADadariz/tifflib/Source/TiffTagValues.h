@@ -4,11 +4,32 @@
 
 #include "RationalTypes.h"
 
+#include <QList>
+
+// Width and height (or length) of an image, a tile or a cell.
 struct SSize
 {
-    unsigned int width = 0;
-    unsigned int length = 0;
+    unsigned int nWidth = 0;
+    unsigned int nHeight = 0;
 };
+
+struct SStripData
+{
+    unsigned int nRowsPerStrip = 0;
+    QList<unsigned int> listStripOffsets;
+    QList<unsigned int> listStripByteCounts;
+};
+
+struct STileField
+{
+    unsigned int nTileWidth = 0;
+    unsigned int nTileLength = 0;
+    QList<unsigned int> listTileOffsets;
+    QList<unsigned int> listTileByteCounts;
+};
+
+// Tag 259; 1 is uncompressed, every other code counts as compressed.
+enum ECompression : unsigned int { CompressionNone = 1, CompressionJPEG = 7 };
 
 // FreeOffsets (288) and FreeByteCounts (289).
 struct SUnusedBytes
