@@ -22,7 +22,7 @@ constexpr auto DELETE = CTIFFImageExpansion::DELETE;
 class Baseline : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_EQ(image.New(dir.filePath("b.tif")), 0u); }
+    void SetUp() override { ASSERT_EQ(image.New(dir.filePath("b.tif"), CTIFFImageExpansion::PLAIN_TIFF), 0u); }
 
     unsigned short Type(unsigned short tag)
     {

@@ -208,7 +208,7 @@ TEST(ImageObject, FlushAndSaveReloadTheDatabaseFromTheWrittenFile)
     QTemporaryDir dir;
     const QString path = dir.filePath("new.tif");
     CTIFFImageExpansion image;
-    ASSERT_EQ(image.New(path), 0u);
+    ASSERT_EQ(image.New(path, CTIFFImageExpansion::PLAIN_TIFF), 0u);
     unsigned int width = 16;
     ASSERT_EQ(image.SetTag(0u, 256, TiffType::kLong, &width, 1), 0u);
     EXPECT_EQ(image.SetDNGPrivateDataParameter("Rating1", "Stars", 5), 0u);

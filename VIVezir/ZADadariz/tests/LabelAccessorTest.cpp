@@ -19,7 +19,7 @@ constexpr auto DELETE = CTIFFImageExpansion::DELETE;
 class Labels : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_EQ(image.New(dir.filePath("l.tif")), 0u); }
+    void SetUp() override { ASSERT_EQ(image.New(dir.filePath("l.tif"), CTIFFImageExpansion::PLAIN_TIFF), 0u); }
 
     void Put(unsigned short tag, unsigned short type, unsigned int value)
     {

@@ -47,11 +47,17 @@ class CTIFFImageExpansion : public CTIFFImage
 {
 public:
     enum EOperation : unsigned int { HAS = 0, SET = 1, GET = 2, SIZE = 5, DELETE = 6 };
+    // Kinds of new image: one empty IFD; IFD 0 labelled, with an Exif IFD;
+    // a DNG with preview and raw IFD; one the object cannot make.
+    enum EImage : unsigned int { PLAIN_TIFF = 0, TIFF_WITH_EXIF = 1, DNG = 2, NOT_SUPPORTED = 3 };
 
     CTIFFImageExpansion();
     ~CTIFFImageExpansion() override;
 
     unsigned int Open(const QString& path);
+    // Creates the file and fills the new image with the default tags of its
+    // kind; nothing is written until Save, Flush or Close.
+    unsigned int New(const QString& path, EImage kind);
     unsigned int Flush();
     unsigned int Save(const QString& path);
     unsigned int Close();
