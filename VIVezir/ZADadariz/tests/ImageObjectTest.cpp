@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using TiffTest::Bytes;
@@ -287,6 +289,102 @@ TEST(ImageObject, BlobAccessorsRefuseNullArgumentsAndTinyValues)
     EXPECT_EQ(image.XMPData(CTIFFImageExpansion::HAS, 0, nullptr, nullptr), TiffCode::kTagNotFound);
     EXPECT_EQ(image.XMPData(CTIFFImageExpansion::GET, 3, &one, nullptr), TiffCode::kNoDirectory);
     EXPECT_TRUE(one.isEmpty());
+}
+
+TEST(ImageObject, ProfilesRefuseAShortBufferAndWriteNothing)
+{
+    QTemporaryDir dir;
+    CTIFFImageExpansion image;
+    ASSERT_EQ(image.Open(PrivateDataFile(dir, "plain.tif", 0, {})), 0u);
+    QByteArray profile(3144, '\0');
+    for (int i = 0; i < profile.size(); ++i)
+        profile[i] = static_cast<char>(i * 13);
+    using Profile = unsigned int (CTIFFImageExpansion::*)(CTIFFImageExpansion::EOperation, void*, unsigned int*);
+    for (const Profile member : {&CTIFFImageExpansion::VTIInputProfile,
+                                 &CTIFFImageExpansion::VTIOriginalWorkingSpaceProfile}) {
+        unsigned int size = static_cast<unsigned int>(profile.size());
+        EXPECT_EQ((image.*member)(CTIFFImageExpansion::SET, nullptr, &size), ImageCode::kNullValue);
+        EXPECT_EQ((image.*member)(CTIFFImageExpansion::SET, profile.data(), nullptr), ImageCode::kNullValue);
+        EXPECT_EQ((image.*member)(CTIFFImageExpansion::SET, profile.data(), &size), 0u);
+        unsigned int stored = 0;
+        EXPECT_EQ((image.*member)(CTIFFImageExpansion::SIZE, nullptr, &stored), 0u);
+        EXPECT_EQ(stored, 3144u);
+
+        QByteArray buffer(3144, '.');
+        unsigned int capacity = 3143;
+        EXPECT_EQ((image.*member)(CTIFFImageExpansion::GET, buffer.data(), &capacity), ImageCode::kBufferTooSmall);
+        EXPECT_EQ(buffer, QByteArray(3144, '.'));
+        EXPECT_EQ((image.*member)(CTIFFImageExpansion::GET, buffer.data(), nullptr), ImageCode::kNullValue);
+        capacity = 3144;
+        EXPECT_EQ((image.*member)(CTIFFImageExpansion::GET, buffer.data(), &capacity), 0u);
+        EXPECT_EQ(buffer, profile);
+        EXPECT_EQ((image.*member)(CTIFFImageExpansion::DELETE, nullptr, nullptr), 0u);
+        EXPECT_EQ((image.*member)(CTIFFImageExpansion::HAS, nullptr, nullptr), TiffCode::kTagNotFound);
+    }
+    // An empty profile tag is refused and leaves the buffer as it was.
+    ASSERT_EQ(image.SetTag(0u, 50588, TiffType::kByte, profile.data(), 0), 0u);
+    QByteArray buffer(4, '.');
+    unsigned int capacity = 4;
+    EXPECT_EQ(image.VTIInputProfile(CTIFFImageExpansion::GET, buffer.data(), &capacity), TiffCode::kTagNotFound);
+    EXPECT_EQ(buffer, QByteArray(4, '.'));
+
+    QByteArray blemish("\x01\x02\x03", 3);
+    QByteArray one("x");
+    EXPECT_EQ(image.VTIBlemishData(CTIFFImageExpansion::SET, &one, nullptr), 0u);
+    EXPECT_EQ(image.VTIBlemishData(CTIFFImageExpansion::HAS, nullptr, nullptr), TiffCode::kTagNotFound);
+    EXPECT_EQ(image.VTIBlemishData(CTIFFImageExpansion::SET, &blemish, nullptr), 0u);
+    QByteArray back;
+    EXPECT_EQ(image.VTIBlemishData(CTIFFImageExpansion::GET, &back, nullptr), 0u);
+    EXPECT_EQ(back, blemish);
+}
+
+TEST(ImageObject, StoredPacketPassesExiftoolAndXmllint)
+{
+    const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (exiftool.isEmpty() || xmllint.isEmpty())
+        GTEST_SKIP() << "exiftool or xmllint is missing (scripts/packages.txt installs them)";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("gray.tif");
+    {
+        // A complete 4 x 4 grey image, so that only the packet is judged.
+        CTIFFImageExpansion image;
+        ASSERT_EQ(image.New(path, CTIFFImageExpansion::PLAIN_TIFF), 0u);
+        QList<unsigned short> bits = {8};
+        image.BitsPerSample(CTIFFImageExpansion::SET, 0, &bits, nullptr);
+        EPhotometricInterpretation gray = PhotometricMinIsBlack;
+        image.PhotometricInterpretation(CTIFFImageExpansion::SET, 0, &gray, nullptr);
+        SResolution resolution{2, {72, 1}, {72, 1}};
+        image.Resolution(CTIFFImageExpansion::SET, 0, &resolution, nullptr);
+        QByteArray pixels(16, '\x80');
+        bool swapped = false;
+        ASSERT_EQ(image.SetImageData(0, 4, 4, pixels.data(), 16, CompressionNone, swapped), 0u);
+        int width = 16;
+        EXPECT_TRUE(image.XMP_exifPixelXDimension(true, width));
+    }
+    QProcess extract;
+    extract.start(exiftool, {QStringLiteral("-b"), QStringLiteral("-XMP"), path});
+    extract.waitForFinished(-1);
+    const QByteArray packet = extract.readAllStandardOutput();
+    ASSERT_FALSE(packet.isEmpty());
+    QProcess lint;
+    lint.start(xmllint, {QStringLiteral("--noout"), QStringLiteral("-")});
+    lint.waitForStarted(-1);
+    lint.write(packet);
+    lint.closeWriteChannel();
+    lint.waitForFinished(-1);
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().constData();
+
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start(exiftool, {QStringLiteral("-validate"), QStringLiteral("-warning"), QStringLiteral("-a"), path});
+    validate.waitForFinished(-1);
+    // The packet's leading XML declaration stands in for the xpacket wrapper.
+    for (const QByteArray& line : validate.readAll().split('\n')) {
+        if (line.startsWith("Warning")) {
+            EXPECT_TRUE(line.contains("XMP is missing xpacket wrapper")) << line.constData();
+        }
+    }
 }
 
 TEST(ImageObject, TextTagsCarryTheirTerminator)

@@ -12,7 +12,6 @@ namespace {
 
 constexpr unsigned int kCountsDiffer = 810;
 constexpr unsigned int kAreasUnreadable = 820;
-constexpr unsigned int kBufferTooSmall = 830;
 
 } // namespace
 
@@ -211,7 +210,7 @@ unsigned int CTIFFImageExpansion::CopyBlocks(unsigned int ifd, CTag* offsets, ch
                 continue;
             const QByteArray& block = offsets->m_listFarData.at(i);
             if (at + static_cast<unsigned long long>(block.size()) > capacity)
-                return kBufferTooSmall;
+                return ImageCode::kBufferTooSmall;
             std::memcpy(buffer + at, block.constData(), static_cast<std::size_t>(block.size()));
             at += static_cast<unsigned long long>(block.size());
         }
@@ -231,7 +230,7 @@ unsigned int CTIFFImageExpansion::CopyBlocks(unsigned int ifd, CTag* offsets, ch
         if (only >= 0 && i != only)
             continue;
         if (at + sizes.at(i) > capacity)
-            return kBufferTooSmall;
+            return ImageCode::kBufferTooSmall;
         void* target = buffer + at;
         const unsigned int code = CTIFFImage::ReadFromFileAddress(&target, starts.at(i), sizes.at(i));
         if (code != 0)

@@ -4,6 +4,8 @@
 #include "TiffCodes.h"
 #include "TiffLog.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr unsigned short kXmpTag = 700;
@@ -286,29 +288,81 @@ unsigned int CTIFFImageExpansion::XMPData(EOperation op, unsigned int index, QBy
                                           bool lock)
 {
     CAutoMutex hold(&m_Lock, lock);
+    return ByteBlob(op, index, kXmpTag, packet, size);
+}
+
+unsigned int CTIFFImageExpansion::ByteBlob(EOperation op, unsigned int index, unsigned short tag, QByteArray* bytes,
+                                           unsigned int* size)
+{
     switch (op) {
     case HAS:
-        return CTIFFImage::HasTag(index, kXmpTag);
+        return CTIFFImage::HasTag(index, tag);
     case SET:
-        if (packet == nullptr)
+        if (bytes == nullptr)
             return ImageCode::kNullValue;
-        if (packet->size() < 2)
+        if (bytes->size() < 2)
             return 0;
-        return CTIFFImage::SetTag(index, kXmpTag, TiffType::kByte, packet->constData(), static_cast<unsigned int>(packet->size()));
-    case GET: {
-        if (packet == nullptr)
+        return CTIFFImage::SetTag(index, tag, TiffType::kByte, bytes->constData(),
+                                  static_cast<unsigned int>(bytes->size()));
+    case GET:
+        if (bytes == nullptr)
             return ImageCode::kNullValue;
-        packet->clear();
-        return GetBlock(index, kXmpTag, TiffType::kByte, *packet);
-    }
+        bytes->clear();
+        return GetBlock(index, tag, TiffType::kByte, *bytes);
     case SIZE:
         if (size == nullptr)
             return ImageCode::kNullSize;
-        return GetTagDataByteCounts(index, kXmpTag, *size);
+        return GetTagDataByteCounts(index, tag, *size);
     case DELETE:
-        return CTIFFImage::DeleteTag(index, kXmpTag);
+        return CTIFFImage::DeleteTag(index, tag);
     }
     return 0;
+}
+
+unsigned int CTIFFImageExpansion::VTIBlemishData(EOperation op, QByteArray* data, unsigned int* size)
+{
+    const Call call(&m_Lock, true, "VTIBlemishData", op);
+    return ByteBlob(op, 0, 50587, data, size);
+}
+
+unsigned int CTIFFImageExpansion::VTIInputProfile(EOperation op, void* buffer, unsigned int* size)
+{
+    const Call call(&m_Lock, true, "VTIInputProfile", op);
+    return ProfileBlob(op, 50588, buffer, size);
+}
+
+unsigned int CTIFFImageExpansion::VTIOriginalWorkingSpaceProfile(EOperation op, void* buffer, unsigned int* size)
+{
+    const Call call(&m_Lock, true, "VTIOriginalWorkingSpaceProfile", op);
+    return ProfileBlob(op, 50589, buffer, size);
+}
+
+unsigned int CTIFFImageExpansion::ProfileBlob(EOperation op, unsigned short tag, void* buffer, unsigned int* size)
+{
+    switch (op) {
+    case SET:
+        if (buffer == nullptr || size == nullptr)
+            return ImageCode::kNullValue;
+        return CTIFFImage::SetTag(0u, tag, TiffType::kByte, buffer, *size);
+    case GET: {
+        // The size argument is the buffer's capacity; a profile that does
+        // not fit is refused and nothing is written.
+        if (buffer == nullptr || size == nullptr)
+            return ImageCode::kNullValue;
+        QByteArray profile;
+        const unsigned int code = GetBlock(0u, tag, TiffType::kByte, profile);
+        if (code != 0)
+            return code;
+        if (profile.isEmpty())
+            return TiffCode::kTagNotFound;
+        if (static_cast<unsigned int>(profile.size()) > *size)
+            return ImageCode::kBufferTooSmall;
+        std::memcpy(buffer, profile.constData(), static_cast<std::size_t>(profile.size()));
+        return 0;
+    }
+    default:
+        return ByteBlob(op, 0u, tag, nullptr, size);
+    }
 }
 
 unsigned int CTIFFImageExpansion::GetBlock(unsigned int index, unsigned short tag, unsigned short wanted,

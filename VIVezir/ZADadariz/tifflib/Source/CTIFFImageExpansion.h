@@ -25,6 +25,7 @@ constexpr unsigned int kPrivateDataNotInFile = 770;
 constexpr unsigned int kNullValue = 850;
 constexpr unsigned int kNullSize = 860;
 constexpr unsigned int kNotSupported = 780;
+constexpr unsigned int kBufferTooSmall = 830;
 
 } // namespace ImageCode
 
@@ -84,6 +85,12 @@ public:
     unsigned int DNGPrivateData(EOperation op, QByteArray* owner, QByteArray* data, unsigned int* size, bool lock);
     unsigned int XMPData(EOperation op, unsigned int index, QByteArray* packet, unsigned int* size);
     unsigned int XMPData(EOperation op, unsigned int index, QByteArray* packet, unsigned int* size, bool lock);
+
+    // Blobs of IFD 0: the back's blemish data and two ICC profiles. The
+    // profiles' GET takes the buffer's capacity from `size`.
+    unsigned int VTIBlemishData(EOperation op, QByteArray* data, unsigned int* size);
+    unsigned int VTIInputProfile(EOperation op, void* buffer, unsigned int* size);
+    unsigned int VTIOriginalWorkingSpaceProfile(EOperation op, void* buffer, unsigned int* size);
 
     // One table entity of the private database: 0 when present, 300 when not.
     unsigned int HasDNGPrivateData(const QString& table, const QString& entity);
@@ -276,6 +283,10 @@ private:
     // All bytes of a tag of the wanted type: the container's code, or 300
     // for another type or no data.
     unsigned int GetBlock(unsigned int index, unsigned short tag, unsigned short wanted, QByteArray& bytes);
+    // A BYTE tag as a whole: SET of fewer than 2 bytes stores nothing.
+    unsigned int ByteBlob(EOperation op, unsigned int index, unsigned short tag, QByteArray* bytes,
+                          unsigned int* size);
+    unsigned int ProfileBlob(EOperation op, unsigned short tag, void* buffer, unsigned int* size);
     unsigned int UsablePrivateData();
     unsigned int LoadPrivateData();
     unsigned int StoreChanged();
