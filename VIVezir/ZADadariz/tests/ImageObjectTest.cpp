@@ -9,6 +9,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <thread>
+#include <vector>
+
 using TiffTest::Bytes;
 using TiffTest::ReadFile;
 using TiffTest::WriteFile;
@@ -109,6 +112,32 @@ TEST(ImageObject, DestroyingTheObjectStoresTheChange)
     int stars = 0;
     EXPECT_EQ(image.GetDNGPrivateDataParameter("Rating1", "Stars", stars), 0u);
     EXPECT_EQ(stars, 2);
+}
+
+TEST(ImageObject, ParametersSetFromSeveralThreadsAreAllStored)
+{
+    QTemporaryDir dir;
+    const QString path = PrivateDataFile(dir, "plain.tif", 0, {});
+    {
+        CTIFFImageExpansion image;
+        ASSERT_EQ(image.Open(path), 0u);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&image, t] {
+                for (int i = 0; i < 50; ++i)
+                    EXPECT_EQ(image.SetDNGPrivateDataParameter("Rating1", QString("T%1_%2").arg(t).arg(i), i), 0u);
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    CTIFFImageExpansion image;
+    ASSERT_EQ(image.Open(path), 0u);
+    for (int t = 0; t < 4; ++t) {
+        int value = -1;
+        EXPECT_EQ(image.GetDNGPrivateDataParameter("Rating1", QString("T%1_49").arg(t), value), 0u);
+        EXPECT_EQ(value, 49);
+    }
 }
 
 TEST(ImageObject, ReadOnlySessionChangesNoByte)
