@@ -1,0 +1,432 @@
+#include "CTIFFImageExpansion.h"
+
+#include "CTag.h"
+#include "TiffCodes.h"
+#include "TiffLog.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr unsigned short kXmpTag = 700;
+constexpr unsigned short kPrivateDataTag = 50740;
+// Qt allocates the length a compressed block declares before inflating it;
+// a database image never comes near this, so larger claims are not inflated.
+constexpr quint32 kMaxDeclaredUncompressed = 64u * 1024u * 1024u;
+
+// A database image starts with its byte-order word written twice; such data
+// is stored plain and must not be mistaken for a compressed block.
+bool MayBeCompressed(const QByteArray& data)
+{
+    if (data.size() < 4 || data.startsWith("IIII") || data.startsWith("MMMM"))
+        return false;
+    const auto* b = reinterpret_cast<const unsigned char*>(data.constData());
+    const quint32 declared = (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+    return declared <= kMaxDeclaredUncompressed;
+}
+
+} // namespace
+
+CTIFFImageExpansion::CTIFFImageExpansion() : m_MakerName("VELMORA") {}
+
+CTIFFImageExpansion::~CTIFFImageExpansion()
+{
+    const unsigned int code = Close();
+    if (code != 0)
+        TiffLog::Error(QStringLiteral("~CTIFFImageExpansion() - closing the image failed with code %1.").arg(code));
+}
+
+unsigned int CTIFFImageExpansion::Open(const QString& path)
+{
+    CAutoMutex hold(&m_Lock);
+    return CTIFFImage::Open(path);
+}
+
+// Stores what changed; answers the first failed store's code, 0 otherwise.
+unsigned int CTIFFImageExpansion::StoreChanged()
+{
+    unsigned int first = 0;
+    if (m_bXmpChanged)
+        first = SetDNGXMPData();
+    if (m_bPrivateDataChanged) {
+        const unsigned int code = SetDNGPrivateData();
+        if (first == 0)
+            first = code;
+    }
+    return first;
+}
+
+void CTIFFImageExpansion::ReleaseLoaded()
+{
+    m_pXmp.reset();
+    m_pPrivateData.reset();
+    m_bXmpChanged = false;
+    m_bPrivateDataChanged = false;
+    m_nPrivateDataLoadCode = 0;
+}
+
+unsigned int CTIFFImageExpansion::Close()
+{
+    CAutoMutex hold(&m_Lock);
+    const unsigned int stored = CTIFFImage::IsOpen() ? StoreChanged() : 0;
+    ReleaseLoaded();
+    const unsigned int closed = CTIFFImage::Close();
+    return stored != 0 ? stored : closed;
+}
+
+unsigned int CTIFFImageExpansion::Flush()
+{
+    CAutoMutex hold(&m_Lock);
+    const unsigned int stored = StoreChanged();
+    ReleaseLoaded();
+    const unsigned int flushed = CTIFFImage::Flush();
+    if (flushed != 0)
+        return flushed;
+    GetDNGXMPData();
+    const unsigned int loaded = GetDNGPrivateData();
+    return stored != 0 ? stored : loaded;
+}
+
+unsigned int CTIFFImageExpansion::Save(const QString& path)
+{
+    CAutoMutex hold(&m_Lock);
+    const unsigned int stored = StoreChanged();
+    ReleaseLoaded();
+    const unsigned int saved = CTIFFImage::Save(path);
+    if (saved != 0)
+        return saved;
+    GetDNGXMPData();
+    const unsigned int loaded = GetDNGPrivateData();
+    return stored != 0 ? stored : loaded;
+}
+
+bool CTIFFImageExpansion::IsOpen()
+{
+    CAutoMutex hold(&m_Lock);
+    return CTIFFImage::IsOpen();
+}
+
+unsigned int CTIFFImageExpansion::DataMustBeSwaped(bool& swap)
+{
+    CAutoMutex hold(&m_Lock);
+    return CTIFFImage::DataMustBeSwaped(swap);
+}
+
+unsigned int CTIFFImageExpansion::DeleteTag(unsigned int index, unsigned short tag)
+{
+    CAutoMutex hold(&m_Lock);
+    return CTIFFImage::DeleteTag(index, tag);
+}
+
+unsigned int CTIFFImageExpansion::SetFarData(unsigned int index, unsigned short tag, void* data, unsigned int size,
+                                             bool append, bool unused)
+{
+    CAutoMutex hold(&m_Lock);
+    return CTIFFImage::SetFarData(index, tag, data, size, append, unused);
+}
+
+unsigned int CTIFFImageExpansion::ReadFromFileAddress(QByteArray& bytes, unsigned int offset, unsigned int size)
+{
+    CAutoMutex hold(&m_Lock);
+    return CTIFFImage::ReadFromFileAddress(bytes, offset, size);
+}
+
+unsigned int CTIFFImageExpansion::ReadFromFileAddress(void** buffer, unsigned int offset, unsigned int size)
+{
+    CAutoMutex hold(&m_Lock);
+    return CTIFFImage::ReadFromFileAddress(buffer, offset, size);
+}
+
+QString CTIFFImageExpansion::GetFileName()
+{
+    CAutoMutex hold(&m_Lock);
+    return CTIFFImage::GetFileName();
+}
+
+QString CTIFFImageExpansion::GetFullFileName()
+{
+    CAutoMutex hold(&m_Lock);
+    return CTIFFImage::GetFullFileName();
+}
+
+unsigned int CTIFFImageExpansion::GetDNGPrivateData()
+{
+    if (m_pPrivateData)
+        return m_nPrivateDataLoadCode;
+    m_pPrivateData = std::make_unique<CDBFile>();
+    m_nPrivateDataLoadCode = LoadPrivateData();
+    return m_nPrivateDataLoadCode;
+}
+
+unsigned int CTIFFImageExpansion::LoadPrivateData()
+{
+    const unsigned int has = CTIFFImage::HasTag(0u, kPrivateDataTag);
+    if (has != TiffCode::kOk) {
+        if (!CTIFFImage::IsOpen())
+            return has;
+        return m_pPrivateData->New(QStringLiteral("DNGPrivateData")) == 0 ? 0 : ImageCode::kNewDatabaseFailed;
+    }
+    unsigned short type = 0;
+    unsigned int offset = 0;
+    unsigned int count = 0;
+    if (GetTagDataOffset(0u, kPrivateDataTag, type, offset, count) != TiffCode::kOk)
+        return ImageCode::kPrivateDataNotInFile;
+    const auto n = static_cast<unsigned int>(m_MakerName.size());
+    if (type != TiffType::kByte || count < n)
+        return ImageCode::kBadPrivateDataTag;
+    QByteArray owner;
+    const unsigned int read = CTIFFImage::ReadFromFileAddress(owner, offset, n);
+    if (read != 0)
+        return read;
+    if (owner != m_MakerName)
+        return ImageCode::kForeignOwner;
+    return m_pPrivateData->Open(&GetInternalQFileObject(), static_cast<unsigned long long>(offset) + n + 1,
+                                QString()) == 0
+               ? 0
+               : ImageCode::kDatabaseOpenFailed;
+}
+
+unsigned int CTIFFImageExpansion::SetDNGPrivateData()
+{
+    // A database that failed to load never replaces the file's tag.
+    if (!m_pPrivateData || m_nPrivateDataLoadCode != 0)
+        return 0;
+    QByteArray image;
+    const unsigned int saved = m_pPrivateData->Save(image);
+    if (saved != 0) {
+        TiffLog::Error(QStringLiteral("SetDNGPrivateData() - writing the database failed with code %1.").arg(saved));
+        return saved;
+    }
+    QByteArray owner = m_MakerName;
+    const unsigned int stored = DNGPrivateData(SET, &owner, &image, nullptr, false);
+    if (stored != 0)
+        return stored;
+    m_bPrivateDataChanged = false;
+    return 0;
+}
+
+CXmpAddon* CTIFFImageExpansion::GetDNGXMPData()
+{
+    if (m_pXmp)
+        return m_pXmp.get();
+    m_pXmp = std::make_unique<CXmpAddon>();
+    QByteArray packet;
+    if (XMPData(GET, 0, &packet, nullptr, false) == 0 && !packet.isEmpty())
+        m_pXmp->parseFromBuffer(packet);
+    return m_pXmp.get();
+}
+
+unsigned int CTIFFImageExpansion::SetDNGXMPData()
+{
+    if (!m_pXmp)
+        return 0;
+    m_pXmp->checkAndSetDefaults();
+    QByteArray packet = m_pXmp->serializeToBuffer(true);
+    const unsigned int stored = XMPData(SET, 0, &packet, nullptr, false);
+    if (stored != 0)
+        return stored;
+    m_bXmpChanged = false;
+    return 0;
+}
+
+unsigned int CTIFFImageExpansion::DNGPrivateData(EOperation op, QByteArray* owner, QByteArray* data,
+                                                 unsigned int* size)
+{
+    return DNGPrivateData(op, owner, data, size, true);
+}
+
+unsigned int CTIFFImageExpansion::DNGPrivateData(EOperation op, QByteArray* owner, QByteArray* data,
+                                                 unsigned int* size, bool lock)
+{
+    CAutoMutex hold(&m_Lock, lock);
+    switch (op) {
+    case HAS:
+        return CTIFFImage::HasTag(0u, kPrivateDataTag);
+    case SET: {
+        if (data == nullptr || owner == nullptr)
+            return ImageCode::kNullValue;
+        const QByteArray bytes = *owner + QByteArray(1, '\0') + *data;
+        if (bytes.size() < 2)
+            return 0;
+        return CTIFFImage::SetTag(0u, kPrivateDataTag, TiffType::kByte, bytes.constData(), static_cast<unsigned int>(bytes.size()));
+    }
+    case GET: {
+        if (data == nullptr || owner == nullptr)
+            return ImageCode::kNullValue;
+        owner->clear();
+        data->clear();
+        QByteArray all;
+        const unsigned int code = GetBlock(0u, kPrivateDataTag, TiffType::kByte, all);
+        if (code != 0)
+            return code;
+        const int nul = all.indexOf('\0');
+        *owner = nul < 0 ? all : all.left(nul);
+        *data = nul < 0 ? all : all.mid(nul + 1);
+        if (MayBeCompressed(*data)) {
+            const QByteArray inflated = qUncompress(*data);
+            if (inflated.size() >= 2)
+                *data = inflated;
+        }
+        return 0;
+    }
+    case SIZE:
+        if (size == nullptr)
+            return ImageCode::kNullSize;
+        return GetTagDataByteCounts(0u, kPrivateDataTag, *size);
+    case DELETE:
+        return CTIFFImage::DeleteTag(0u, kPrivateDataTag);
+    }
+    return 0;
+}
+
+unsigned int CTIFFImageExpansion::XMPData(EOperation op, unsigned int index, QByteArray* packet, unsigned int* size)
+{
+    return XMPData(op, index, packet, size, true);
+}
+
+unsigned int CTIFFImageExpansion::XMPData(EOperation op, unsigned int index, QByteArray* packet, unsigned int* size,
+                                          bool lock)
+{
+    CAutoMutex hold(&m_Lock, lock);
+    return ByteBlob(op, index, kXmpTag, packet, size);
+}
+
+unsigned int CTIFFImageExpansion::ByteBlob(EOperation op, unsigned int index, unsigned short tag, QByteArray* bytes,
+                                           unsigned int* size)
+{
+    switch (op) {
+    case HAS:
+        return CTIFFImage::HasTag(index, tag);
+    case SET:
+        if (bytes == nullptr)
+            return ImageCode::kNullValue;
+        if (bytes->size() < 2)
+            return 0;
+        return CTIFFImage::SetTag(index, tag, TiffType::kByte, bytes->constData(),
+                                  static_cast<unsigned int>(bytes->size()));
+    case GET:
+        if (bytes == nullptr)
+            return ImageCode::kNullValue;
+        bytes->clear();
+        return GetBlock(index, tag, TiffType::kByte, *bytes);
+    case SIZE:
+        if (size == nullptr)
+            return ImageCode::kNullSize;
+        return GetTagDataByteCounts(index, tag, *size);
+    case DELETE:
+        return CTIFFImage::DeleteTag(index, tag);
+    }
+    return 0;
+}
+
+unsigned int CTIFFImageExpansion::VTIBlemishData(EOperation op, QByteArray* data, unsigned int* size)
+{
+    const Call call(&m_Lock, true, "VTIBlemishData", op);
+    return ByteBlob(op, 0, 50587, data, size);
+}
+
+unsigned int CTIFFImageExpansion::VTIInputProfile(EOperation op, void* buffer, unsigned int* size)
+{
+    const Call call(&m_Lock, true, "VTIInputProfile", op);
+    return ProfileBlob(op, 50588, buffer, size);
+}
+
+unsigned int CTIFFImageExpansion::VTIOriginalWorkingSpaceProfile(EOperation op, void* buffer, unsigned int* size)
+{
+    const Call call(&m_Lock, true, "VTIOriginalWorkingSpaceProfile", op);
+    return ProfileBlob(op, 50589, buffer, size);
+}
+
+unsigned int CTIFFImageExpansion::ProfileBlob(EOperation op, unsigned short tag, void* buffer, unsigned int* size)
+{
+    switch (op) {
+    case SET:
+        if (buffer == nullptr || size == nullptr)
+            return ImageCode::kNullValue;
+        return CTIFFImage::SetTag(0u, tag, TiffType::kByte, buffer, *size);
+    case GET: {
+        // The size argument is the buffer's capacity; a profile that does
+        // not fit is refused and nothing is written.
+        if (buffer == nullptr || size == nullptr)
+            return ImageCode::kNullValue;
+        QByteArray profile;
+        const unsigned int code = GetBlock(0u, tag, TiffType::kByte, profile);
+        if (code != 0)
+            return code;
+        if (profile.isEmpty())
+            return TiffCode::kTagNotFound;
+        if (static_cast<unsigned int>(profile.size()) > *size)
+            return ImageCode::kBufferTooSmall;
+        std::memcpy(buffer, profile.constData(), static_cast<std::size_t>(profile.size()));
+        return 0;
+    }
+    default:
+        return ByteBlob(op, 0u, tag, nullptr, size);
+    }
+}
+
+unsigned int CTIFFImageExpansion::GetBlock(unsigned int index, unsigned short tag, unsigned short wanted,
+                                           QByteArray& bytes)
+{
+    unsigned short type = 0;
+    void* value = nullptr;
+    unsigned int count = 0;
+    const unsigned int code = CTIFFImage::GetTag(index, tag, type, &value, count);
+    if (code != 0)
+        return code;
+    if (value == nullptr || type != wanted)
+        return TiffCode::kTagNotFound;
+    bytes = QByteArray(static_cast<const char*>(value), static_cast<int>(count));
+    return 0;
+}
+
+unsigned int CTIFFImageExpansion::UsablePrivateData()
+{
+    return GetDNGPrivateData();
+}
+
+unsigned int CTIFFImageExpansion::HasDNGPrivateData(const QString& table, const QString& entity)
+{
+    CAutoMutex hold(&m_Lock);
+    const unsigned int code = UsablePrivateData();
+    if (code != 0)
+        return code;
+    return m_pPrivateData->HasEntity(table, entity) ? 0 : TiffCode::kTagNotFound;
+}
+
+unsigned int CTIFFImageExpansion::DeleteDNGPrivateData(const QString& table, const QString& entity)
+{
+    CAutoMutex hold(&m_Lock);
+    const unsigned int code = UsablePrivateData();
+    if (code != 0)
+        return code;
+    const unsigned int result = m_pPrivateData->DeleteEntity(table, entity);
+    if (result == 0)
+        m_bPrivateDataChanged = true;
+    return result;
+}
+
+bool CTIFFImageExpansion::XMP_exifPixelXDimension(bool set, int& value)
+{
+    CAutoMutex hold(&m_Lock);
+    const bool done = GetDNGXMPData()->exifPixelXDimension(set, value);
+    if (set)
+        m_bXmpChanged = true;
+    return done;
+}
+
+unsigned int CTIFFImageExpansion::SetASCII(unsigned int index, unsigned short tag, QByteArray text)
+{
+    text.append('\0');
+    return CTIFFImage::SetTag(index, tag, TiffType::kAscii, text.constData(), static_cast<unsigned int>(text.size()));
+}
+
+QByteArray CTIFFImageExpansion::GetASCII(unsigned int index, unsigned short tag)
+{
+    unsigned short type = 0;
+    void* value = nullptr;
+    unsigned int count = 0;
+    if (CTIFFImage::GetTag(index, tag, type, &value, count) != 0 || value == nullptr || type != TiffType::kAscii)
+        return QByteArray();
+    return QByteArray(static_cast<const char*>(value), static_cast<int>(count));
+}

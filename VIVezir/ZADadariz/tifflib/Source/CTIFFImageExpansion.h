@@ -1,0 +1,316 @@
+#pragma once
+
+#include "CAutoMutex.h"
+#include "CDBFile.h"
+#include "CMutexAddon.h"
+#include "CAddonTimer.h"
+#include "CTIFFImage.h"
+#include "TiffTagValues.h"
+#include "addon_xmp.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <memory>
+
+// Codes of the image object beside the container's.
+namespace ImageCode {
+
+constexpr unsigned int kNewDatabaseFailed = 730;
+constexpr unsigned int kForeignOwner = 740;
+constexpr unsigned int kDatabaseOpenFailed = 750;
+constexpr unsigned int kBadPrivateDataTag = 760;
+constexpr unsigned int kPrivateDataNotInFile = 770;
+constexpr unsigned int kNullValue = 850;
+constexpr unsigned int kNullSize = 860;
+constexpr unsigned int kNotSupported = 780;
+constexpr unsigned int kBufferTooSmall = 830;
+
+} // namespace ImageCode
+
+namespace ImageType {
+
+constexpr unsigned short kUndefined = 7;
+
+} // namespace ImageType
+
+// The TIFF image object the file plug-ins work with: the container plus one
+// non-recursive lock that serialises every call, and the XMP packet (tag 700)
+// and the private database (tag 50740) loaded on first use and stored back
+// into their tags before the file is written.
+//
+// A database whose load failed (another owner's data, a wrong tag type, an
+// unreadable image) stays failed until Close, Flush or Save: its setters and
+// deleters answer the load's code and the tag is never replaced, so another
+// maker's data survives.
+class CTIFFImageExpansion : public CTIFFImage
+{
+public:
+    enum EOperation : unsigned int { HAS = 0, SET = 1, GET = 2, SIZE = 5, DELETE = 6 };
+    // Kinds of new image: one empty IFD; IFD 0 labelled, with an Exif IFD;
+    // a DNG with preview and raw IFD; one the object cannot make.
+    enum EImage : unsigned int { PLAIN_TIFF = 0, TIFF_WITH_EXIF = 1, DNG = 2, NOT_SUPPORTED = 3 };
+
+    CTIFFImageExpansion();
+    ~CTIFFImageExpansion() override;
+
+    unsigned int Open(const QString& path);
+    // Creates the file and fills the new image with the default tags of its
+    // kind; nothing is written until Save, Flush or Close.
+    unsigned int New(const QString& path, EImage kind);
+    unsigned int Flush();
+    unsigned int Save(const QString& path);
+    unsigned int Close();
+    bool IsOpen();
+    unsigned int DataMustBeSwaped(bool& swap);
+    unsigned int DeleteTag(unsigned int index, unsigned short tag);
+    unsigned int SetFarData(unsigned int index, unsigned short tag, void* data, unsigned int size, bool append,
+                            bool unused);
+    unsigned int ReadFromFileAddress(QByteArray& bytes, unsigned int offset, unsigned int size);
+    unsigned int ReadFromFileAddress(void** buffer, unsigned int offset, unsigned int size);
+    QString GetFileName();
+    QString GetFullFileName();
+    int GetBitDepth() const { return m_nBitDepth; }
+    void SetBitDepth(int depth) { m_nBitDepth = depth; }
+
+    // Loading and storing of the database and the packet; the caller holds
+    // the lock.
+    unsigned int GetDNGPrivateData();
+    unsigned int SetDNGPrivateData();
+    CXmpAddon* GetDNGXMPData();
+    unsigned int SetDNGXMPData();
+
+    unsigned int DNGPrivateData(EOperation op, QByteArray* owner, QByteArray* data, unsigned int* size);
+    unsigned int DNGPrivateData(EOperation op, QByteArray* owner, QByteArray* data, unsigned int* size, bool lock);
+    unsigned int XMPData(EOperation op, unsigned int index, QByteArray* packet, unsigned int* size);
+    unsigned int XMPData(EOperation op, unsigned int index, QByteArray* packet, unsigned int* size, bool lock);
+
+    // Blobs of IFD 0: the back's blemish data and two ICC profiles. The
+    // profiles' GET takes the buffer's capacity from `size`.
+    unsigned int VTIBlemishData(EOperation op, QByteArray* data, unsigned int* size);
+    unsigned int VTIInputProfile(EOperation op, void* buffer, unsigned int* size);
+    unsigned int VTIOriginalWorkingSpaceProfile(EOperation op, void* buffer, unsigned int* size);
+
+    // One table entity of the private database: 0 when present, 300 when not.
+    unsigned int HasDNGPrivateData(const QString& table, const QString& entity);
+    unsigned int DeleteDNGPrivateData(const QString& table, const QString& entity);
+    template <typename T>
+    unsigned int SetDNGPrivateDataParameter(const QString& table, const QString& entity, const T& value)
+    {
+        CAutoMutex hold(&m_Lock);
+        const unsigned int code = UsablePrivateData();
+        if (code != 0)
+            return code;
+        const unsigned int result = m_pPrivateData->SetEntity(table, entity, value, true);
+        if (result == 0)
+            m_bPrivateDataChanged = true;
+        return result;
+    }
+    template <typename T>
+    unsigned int GetDNGPrivateDataParameter(const QString& table, const QString& entity, T& value)
+    {
+        CAutoMutex hold(&m_Lock);
+        const unsigned int code = UsablePrivateData();
+        return code != 0 ? code : m_pPrivateData->GetEntity(table, entity, value);
+    }
+
+    // The container's primitives under the image lock.
+    unsigned int AddIFD(unsigned int index, bool asNext);
+    unsigned int IFDCount();
+    unsigned int HasTag(unsigned int index, unsigned short tag);
+    unsigned int SetTag(unsigned int index, CTag* tag);
+    unsigned int SetTag(unsigned int index, unsigned short tag, unsigned short type, void* data, unsigned int count);
+    unsigned int GetTagInfoOnly(unsigned int index, unsigned short tag, CTag** entry);
+    unsigned int GetTag(unsigned int index, unsigned short tag, CTag** entry);
+    unsigned int GetTag(unsigned int index, unsigned short tag, unsigned short& type, void** data,
+                        unsigned int& count);
+    unsigned int GetTagList(unsigned int index, QList<unsigned short>& tags);
+    CIFD* GetIFD(unsigned int index);
+
+    // Baseline tags. Each answers 0 or a code; see the value types above.
+    unsigned int SamplesPerPixel(EOperation op, unsigned int ifd, unsigned short* value, unsigned int* size);
+    unsigned int SamplesPerPixel(EOperation op, unsigned int ifd, unsigned short* value, unsigned int* size,
+                                 bool lock);
+    unsigned int MaxSampleValue(EOperation op, unsigned int ifd, QList<unsigned short>* value, unsigned int* size);
+    unsigned int MinSampleValue(EOperation op, unsigned int ifd, QList<unsigned short>* value, unsigned int* size);
+    unsigned int CellSize(EOperation op, unsigned int ifd, SSize* value, unsigned int* size);
+    unsigned int ColorMap(EOperation op, unsigned int ifd, QList<unsigned short>* value, unsigned int* size);
+    unsigned int Threshholding(EOperation op, unsigned int ifd, EThreshholding* value, unsigned int* size);
+    unsigned int ExtraSamples(EOperation op, unsigned int ifd, QList<unsigned short>* value, unsigned int* size);
+    unsigned int FillOrder(EOperation op, unsigned int ifd, unsigned short* value, unsigned int* size);
+    unsigned int UnusedBytes(EOperation op, unsigned int ifd, SUnusedBytes* value, unsigned int* size);
+    unsigned int GrayResponseCurve(EOperation op, unsigned int ifd, QList<unsigned short>* value,
+                                   unsigned int* size);
+    unsigned int GrayResponseUnit(EOperation op, unsigned int ifd, EGrayResponseUnit* value, unsigned int* size);
+    unsigned int Copyright(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
+    unsigned int PageNumber(EOperation op, unsigned int ifd, SPageNumber* value, unsigned int* size);
+    unsigned int TiffICCProfile(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
+    unsigned int TiffPSImageResources(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
+
+    unsigned int SubfileType(EOperation op, unsigned int ifd, SSubfileType* value, unsigned int* size);
+    unsigned int Resolution(EOperation op, unsigned int ifd, SResolution* value, unsigned int* size);
+    unsigned int ImageDescription(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
+    unsigned int Make(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
+    unsigned int Model(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
+    unsigned int Software(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
+    unsigned int DateTime(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
+    unsigned int Artist(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
+    unsigned int HostComputer(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
+    unsigned int PhotometricInterpretation(EOperation op, unsigned int ifd, EPhotometricInterpretation* value,
+                                           unsigned int* size);
+    unsigned int Orientation(EOperation op, unsigned int ifd, EOrientation* value, unsigned int* size);
+    unsigned int PlanarConfiguration(EOperation op, unsigned int ifd, EPlanarConfiguration* value,
+                                     unsigned int* size);
+    unsigned int ExifVersion(EOperation op, QByteArray* value);
+    static unsigned int GetTypeReducedResolutionImage() { return 1; }
+    static unsigned int GetTypeFullResolutionImage() { return 0; }
+
+    // Exif tags, in the image's Exif directory.
+    unsigned int ExifExposureTime(EOperation op, URATIONAL64* value, unsigned int* size);
+    unsigned int ExifFNumber(EOperation op, URATIONAL64* value, unsigned int* size);
+    unsigned int ExifApertureValue(EOperation op, URATIONAL64* value, unsigned int* size);
+    unsigned int ExifSubjectDistance(EOperation op, URATIONAL64* value, unsigned int* size);
+    unsigned int ExifFocalLength(EOperation op, URATIONAL64* value, unsigned int* size);
+    unsigned int ExifShutterSpeedValue(EOperation op, RATIONAL64* value, unsigned int* size);
+    unsigned int ExifExposureProgram(EOperation op, unsigned short* value, unsigned int* size);
+    unsigned int ExifISOSpeedRatings(EOperation op, unsigned short* value, unsigned int* size);
+    unsigned int ExifMeteringMode(EOperation op, unsigned short* value, unsigned int* size);
+    unsigned int ExifLightSource(EOperation op, unsigned short* value, unsigned int* size);
+    unsigned int ExifFlash(EOperation op, unsigned short* value, unsigned int* size);
+    unsigned int ExifExposureMode(EOperation op, unsigned short* value, unsigned int* size);
+    unsigned int ExifWhiteBalance(EOperation op, unsigned short* value, unsigned int* size);
+    unsigned int ExifDateTimeOriginal(EOperation op, QByteArray* value);
+    unsigned int ExifDateTimeDigitized(EOperation op, QByteArray* value);
+
+    // The generic Exif operations and the Exif text and byte functions; the
+    // caller holds the lock.
+    unsigned int DoExifASCII(EOperation op, unsigned short tag, QByteArray* value);
+    unsigned int DoExifUNDEFINED(EOperation op, unsigned short tag, QByteArray* value);
+    unsigned int DoExifSHORT(EOperation op, unsigned short tag, unsigned short* value, unsigned int* size);
+    unsigned int DoExifRATIONAL(EOperation op, unsigned short tag, URATIONAL64* value, unsigned int* size);
+    unsigned int DoExifSRATIONAL(EOperation op, unsigned short tag, RATIONAL64* value, unsigned int* size);
+    unsigned int SetExifASCII(unsigned short tag, QByteArray text);
+    QByteArray GetExifASCII(unsigned short tag);
+    unsigned int SetExifUNDEFINED(unsigned short tag, QByteArray bytes);
+    QByteArray GetExifUNDEFINED(unsigned short tag);
+
+    // The tags that describe an IFD's pixel data.
+    unsigned int ImageSize(EOperation op, unsigned int ifd, SSize* value, unsigned int* size);
+    unsigned int StripData(EOperation op, unsigned int ifd, SStripData* value, unsigned int* size);
+    unsigned int TileField(EOperation op, unsigned int ifd, STileField* value, unsigned int* size);
+    unsigned int Compression(EOperation op, unsigned int ifd, ECompression* value, unsigned int* size);
+    unsigned int BitsPerSample(EOperation op, unsigned int ifd, QList<unsigned short>* value, unsigned int* size);
+    unsigned int BitsPerSample(EOperation op, unsigned int ifd, QList<unsigned short>* value, unsigned int* size,
+                               bool lock);
+
+    // The pixel data: uncompressed data lives in strips, compressed in
+    // tiles. With `refer` the caller gets a pointer to data the image holds;
+    // otherwise the data is copied into the caller's buffer of `size` bytes.
+    unsigned int GetImageData(unsigned int ifd, unsigned int& width, unsigned int& height, void** data,
+                              unsigned int& size, bool swap, bool& uncompressed, ECompression& compression,
+                              bool refer);
+    unsigned int GetOneImageTileData(unsigned int ifd, unsigned int tile, unsigned int& tileWidth,
+                                     unsigned int& tileLength, void** data, unsigned int& size, bool swap,
+                                     bool& uncompressed, ECompression& compression, bool refer);
+    unsigned int SetImageData(unsigned int ifd, unsigned int width, unsigned int height, void* data,
+                              unsigned int size, ECompression compression, bool& swapped);
+    unsigned int SetSingleStripData(unsigned int ifd, unsigned int width, unsigned int height, void* data,
+                                    unsigned int size);
+
+    // One packet property; a write marks the packet changed.
+    bool XMP_exifPixelXDimension(bool set, int& value);
+
+    // Text tags without the lock: SetASCII stores the text and a NUL;
+    // GetASCII gives all stored bytes of an ASCII tag, or nothing.
+    unsigned int SetASCII(unsigned int index, unsigned short tag, QByteArray text);
+    QByteArray GetASCII(unsigned int index, unsigned short tag);
+
+private:
+    // One accessor call: the image lock (when asked) and the marker named
+    // after the accessor and its operation; the marker ends before the lock
+    // is freed. Then the lock-free bodies shared by accessors of one shape.
+    class Call
+    {
+    public:
+        Call(CMutexAddon* mutex, bool lock, const char* name, EOperation op)
+            : m_Hold(mutex, lock), m_Marker(QStringLiteral("CTIFFImageExpansion::") + QLatin1String(name))
+        {
+            static const char* const words[] = {"HAS", "SET", "GET", "", "", "SIZE", "DELETE"};
+            if (static_cast<unsigned int>(op) <= DELETE)
+                m_Marker.SetFunctionParameterName(QLatin1String(words[op]));
+        }
+
+    private:
+        CAutoMutex m_Hold;
+        CAddonTimer m_Marker;
+    };
+    unsigned int ShortTag(EOperation op, unsigned int ifd, unsigned short tag, unsigned short* value,
+                          unsigned short preset);
+    template <typename E>
+    unsigned int EnumShortTag(EOperation op, unsigned int ifd, unsigned short tag, E* value, unsigned short preset);
+    unsigned int ShortListTag(EOperation op, unsigned int ifd, unsigned short tag, QList<unsigned short>* value);
+    unsigned int BlockTag(EOperation op, unsigned int ifd, unsigned short tag, unsigned short type, QByteArray* value,
+                          unsigned int* size);
+    // A record of two single-valued tags: HAS and GET ask the first tag
+    // first; SET writes the second first when asked.
+    unsigned int PairTag(EOperation op, unsigned int ifd, unsigned short type, unsigned short firstTag,
+                         unsigned int* first, unsigned short secondTag, unsigned int* second, bool writeSecondFirst);
+    // One value of the Exif tag, of the given type and `bytes` long.
+    unsigned int DoExifScalar(EOperation op, unsigned short tag, unsigned short type, void* value, std::size_t bytes,
+                              const void* preset, unsigned int* size);
+    QByteArray GetExifBlock(unsigned short tag, unsigned short type);
+    unsigned int DoExifBlock(EOperation op, unsigned short tag, QByteArray* value, bool text);
+    // A list of SHORT or LONG offsets or counts: the lookup's code; `typed`
+    // tells whether the type was one of the two.
+    unsigned int ReadIndexList(unsigned int ifd, unsigned short tag, QList<unsigned int>& list, bool& typed);
+    unsigned int ReadShortOrLong(unsigned int ifd, unsigned short tag, unsigned int& value);
+    unsigned int WriteLongList(unsigned int ifd, unsigned short tag, const QList<unsigned int>& list);
+    // Copies the held blocks, or reads the file areas, of an offsets tag
+    // into a buffer, each after the previous (only block `only` when it is
+    // not negative); 830 when one does not fit.
+    unsigned int CopyBlocks(unsigned int ifd, CTag* offsets, char* buffer, unsigned int capacity, int only);
+    unsigned int StartRead(unsigned int ifd, void** data, unsigned int& size, bool swap, bool& uncompressed,
+                           ECompression& compression, bool refer, const char* reader);
+    void SwapSixteenBit(unsigned int ifd, void* buffer, unsigned int capacity);
+    unsigned int TextTag(EOperation op, unsigned int ifd, unsigned short tag, QByteArray* value);
+    // One value of a single-valued SHORT or LONG tag: 300 for another type
+    // or count.
+    unsigned int ReadSingle(unsigned int ifd, unsigned short tag, unsigned short type, unsigned int& value);
+    unsigned int ReadFixed(unsigned int ifd, unsigned short tag, unsigned short type, void* out, std::size_t bytes);
+    unsigned int WriteSingle(unsigned int ifd, unsigned short tag, unsigned short type, unsigned int value);
+
+    // All bytes of a tag of the wanted type: the container's code, or 300
+    // for another type or no data.
+    unsigned int GetBlock(unsigned int index, unsigned short tag, unsigned short wanted, QByteArray& bytes);
+    // A BYTE tag as a whole: SET of fewer than 2 bytes stores nothing.
+    unsigned int ByteBlob(EOperation op, unsigned int index, unsigned short tag, QByteArray* bytes,
+                          unsigned int* size);
+    unsigned int ProfileBlob(EOperation op, unsigned short tag, void* buffer, unsigned int* size);
+    unsigned int UsablePrivateData();
+    unsigned int LoadPrivateData();
+    unsigned int StoreChanged();
+    void ReleaseLoaded();
+
+    CMutexAddon m_Lock;
+    int m_nBitDepth = 16;
+    QByteArray m_MakerName;
+    std::unique_ptr<CXmpAddon> m_pXmp;
+    std::unique_ptr<CDBFile> m_pPrivateData;
+    bool m_bPrivateDataChanged = false;
+    bool m_bXmpChanged = false;
+    // The code of the last load of the database; non-zero keeps it failed.
+    unsigned int m_nPrivateDataLoadCode = 0;
+};
+
+// An enumeration of TIFF codes travels as its low 16 bits.
+template <typename E>
+inline unsigned int CTIFFImageExpansion::EnumShortTag(EOperation op, unsigned int ifd, unsigned short tag, E* value,
+                                               unsigned short preset)
+{
+    unsigned short v = value ? static_cast<unsigned short>(*value & 0xFFFF) : 0;
+    const unsigned int code = ShortTag(op, ifd, tag, value ? &v : nullptr, preset);
+    if (op == GET && value != nullptr)
+        *value = static_cast<E>(v);
+    return code;
+}
