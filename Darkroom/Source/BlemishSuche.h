@@ -7,26 +7,68 @@
 #include "BlemishClusterSuche.h"
 #include "MemberAlgorithm.h"
 
-// Point searches: int 0 is the size limit of the found-defect buffer.
+class CBlemishPixel;
+class CI2Matrix;
+
+// Point searches: every inner pixel (3 from each edge) is compared along its
+// row and along its column with a prediction from its six neighbours in that
+// direction. A direction is textured when its neighbours vary too much, and
+// deviating when the pixel departs from the prediction by more than a limit
+// learned from the image; the two verdicts make the pixel a point, part of a
+// column or row run, or fine. When the result would not fit a camera buffer
+// of maxBufferWords words, the strongest defects are kept.
+//
+// Int 0 is maxBufferWords.
 class DARKROOM_EXPORT BlemishSuche1 : public MemberAlgorithm
 {
 public:
     explicit BlemishSuche1(int limit);
 
+    // Replaces the list's points, columns and rows with what it finds (other
+    // kinds stay) and gives the list the image's size. Returns 1; -1 for a
+    // missing image or list.
+    virtual int Suchen(CI2Matrix* image, CBlemishPixel* list);
+    int SetParameter(int* ints, double* doubles) override;
+
+    // The limits of the last search (200 until learned) and the quarter
+    // standard deviations they came from.
+    int activityLimit = 200;
+    int deviationLimit = 200;
+    double activityScale = 0.0;
+    double deviationScale = 0.0;
+    int maxBufferWords;
+
 protected:
-    BlemishSuche1(std::initializer_list<IntSlot> ints, std::initializer_list<DoubleSlot> doubles);
+    BlemishSuche1(int limit, std::initializer_list<IntSlot> ints, std::initializer_list<DoubleSlot> doubles);
+
+    struct Statistics;
+    // The two limits from the statistics of the inner pixels.
+    virtual void SchwellenBerechnung(const CI2Matrix& image, const Statistics& statistics) = 0;
 };
 
+// Limits at the upper edge of the histogram bin that reaches 99.5 % of the
+// samples.
 class DARKROOM_EXPORT BlemishSuche2 : public BlemishSuche1
 {
 public:
     explicit BlemishSuche2(int limit);
+
+protected:
+    void SchwellenBerechnung(const CI2Matrix& image, const Statistics& statistics) override;
 };
 
+// Limits at a multiple of the quarter standard deviations: doubles 0 and 1.
 class DARKROOM_EXPORT BlemishSuche4 : public BlemishSuche1
 {
 public:
     explicit BlemishSuche4(int limit);
+    int SetParameter(int* ints, double* doubles) override;
+
+    double activityFactor = 20.0;
+    double deviationFactor = 20.0;
+
+protected:
+    void SchwellenBerechnung(const CI2Matrix& image, const Statistics& statistics) override;
 };
 
 // Search over a series of images: double 6 in percent.

@@ -125,11 +125,21 @@ int HalmoInterpolationsInterface1::BlemishKorrekturOhneRand(int id, CI2Matrix* i
     return 0;
 }
 
+int HalmoInterpolationsInterface1::PointSearch(int id, CI2Matrix* image, CBlemishPixel* list)
+{
+    BlemishSuche1& search = id == 5 ? static_cast<BlemishSuche1&>(PunktSuche4) : PunktSuche2;
+    return Caught([&] { return search.Suchen(image, list) < 0 ? -1 : 0; });
+}
+
+int HalmoInterpolationsInterface1::BlemishSuchen(int id, CI2Matrix* image, CBlemishPixel* list)
+{
+    return PointSearch(id, image, list);
+}
+
 int HalmoInterpolationsInterface1::BlemishSuchen(int id, CI2Matrix* image, CBlemishPixel1* list)
 {
-    // The point searches are not in the library yet.
     if (id != 7)
-        return kOperationNotBuilt;
+        return PointSearch(id, image, list);
     return Caught([&] { return ClusterSuche1.Suchen(image, list) < 0 ? -1 : 0; });
 }
 
@@ -176,7 +186,7 @@ int HalmoInterpolationsInterface1::BlemishClusterSuchen(int id, CI2Matrix* image
     switch (id) {
     case 3:
     case 5:
-        return kOperationNotBuilt;
+        return PointSearch(id, image, list);
     case 7:
         return Caught([&] { return ClusterSuche1.Suchen(image, list) < 0 ? -1 : 0; });
     case 9:
