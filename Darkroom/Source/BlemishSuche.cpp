@@ -38,11 +38,3 @@ int BlemishSuche4::SetParameter(int* ints, double* doubles)
 
 BlemishNLPSuche1::BlemishNLPSuche1() : MemberAlgorithm({}, {{6, 20.0}}, false, 1, kPercent) {}
 
-BlemishSpaltenSuche1::BlemishSpaltenSuche1(AblaufUeberwachung* monitor)
-    : MemberAlgorithm({FreeInt(1, 10), FreeInt(4, 10)}, {{7, 2.0}, {8, 10.0}, {9, 2.0}, {10, 10.0}}, true, 1,
-                      kPercent)
-{
-    SetAblaufUeberwachung(monitor);
-}
-
-BlemishSpaltenSuche2::BlemishSpaltenSuche2(AblaufUeberwachung* monitor) : BlemishSpaltenSuche1(monitor) {}

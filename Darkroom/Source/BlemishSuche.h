@@ -5,10 +5,9 @@
 #pragma once
 
 #include "BlemishClusterSuche.h"
+#include "CBlemishPixel.h"
+#include "SchnelleFilterBMmitAbbruch.h"
 #include "MemberAlgorithm.h"
-
-class CBlemishPixel;
-class CI2Matrix;
 
 // Point searches: every inner pixel (3 from each edge) is compared along its
 // row and along its column with a prediction from its six neighbours in that
@@ -78,15 +77,57 @@ public:
     BlemishNLPSuche1();
 };
 
-// Column searches: ints 1 and 4, doubles 7 to 10 in percent.
+// Column searches: each column is averaged along its same-colour samples
+// (radius samples either side), which keeps a defective column's offset and
+// weakens noise and single defects; a cluster search runs on the averaged
+// image, and of what it finds only the columns and double columns longer
+// than radius / 3 stay, widened by radius rows at both ends (the averaging
+// spread their ends). They are merged into the caller's emptied list.
+//
+// Int 1 is the radius, int 4 the cluster search (10: search 4, otherwise
+// search 5), doubles 7 to 10 the cluster search's four thresholds in
+// percent. Search 1 averages with a plain box mean, search 2 leaves out
+// each window's smallest and largest sample.
 class DARKROOM_EXPORT BlemishSpaltenSuche1 : public MemberAlgorithm
 {
 public:
     explicit BlemishSpaltenSuche1(AblaufUeberwachung* monitor);
+    ~BlemishSpaltenSuche1() override;
+
+    // Returns 0; -1 for a missing image or list. The monitor's abort code
+    // and the cluster search's codes are thrown; the list was emptied first.
+    virtual int Suchen(CI2Matrix* image, CBlemishPixel2* list);
+    int SetParameter(int* ints, double* doubles) override;
+    int GetParameter(int* ints, double* doubles) override;
+    // Progress units of one search of an image of this size.
+    virtual int GetMaxSendCount(int rows, int columns);
+
+    // Lowered for good to rows / 4 - 4 (at least 1) by a search.
+    int radius = 10;
+    int clusterVariant = 10;
+    ClusterFractions clusterThresholds{0.02, 0.1, 0.02, 0.1};
+
+protected:
+    // Fills the work image with the column mean of the image.
+    virtual void SpaltenMittelung(CI2Matrix* image, CI2Matrix* work);
+    // Keeps the long columns and double columns of the found list, widened.
+    void SpaltenExtraktion(int rows);
+    BlemishClusterSuche3& ClusterSearch();
+
+    std::unique_ptr<CBlemishPixel2> foundList;
+    std::unique_ptr<BlemishClusterSuche4> clusterSearch4;
+    std::unique_ptr<BlemishClusterSuche5> clusterSearch5;
+    std::unique_ptr<SchnelleFilterBMmitAbbruch> columnFilter;
+
+private:
+    void Label(int step, const char* name, int rows, int columns);
 };
 
 class DARKROOM_EXPORT BlemishSpaltenSuche2 : public BlemishSpaltenSuche1
 {
 public:
     explicit BlemishSpaltenSuche2(AblaufUeberwachung* monitor);
+
+protected:
+    void SpaltenMittelung(CI2Matrix* image, CI2Matrix* work) override;
 };

@@ -51,11 +51,6 @@ int HalmoInterpolationsInterface1::BlemishNLPSuchen(int, int, CI2Matrix**, int*,
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::BlemishSpaltenSuchen(int, CI2Matrix*, CBlemishPixel2*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::BlemishKorrekturSpalte(int, int, int, CI2Matrix*, CBlemishPixel2*)
 {
     return kOperationNotBuilt;

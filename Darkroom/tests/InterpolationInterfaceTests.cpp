@@ -726,7 +726,6 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
         "RauschBlinkerMarkieren(int, CI2Matrix*, CI2Matrix*, CI4Matrix*)",
         "RauschBlinkerKorrigieren(int, CI2Matrix*, CI4Matrix*)",
         "BlemishNLPSuchen(int, int, CI2Matrix**, int*, CBlemishPixel2*)",
-        "BlemishSpaltenSuchen(int, CI2Matrix*, CBlemishPixel2*)",
         "BlemishKorrekturSpalte(int, int, int, CI2Matrix*, CBlemishPixel2*)",
         "BlemishKorrekturSpalte2(int, int, int, CI2Matrix*, CBlemishPixel2*)",
         "RGBBlemishKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",

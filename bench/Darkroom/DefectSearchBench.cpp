@@ -1,5 +1,7 @@
 // The point searches on a dark frame with one hot pixel in ten thousand:
-// histogram limits (three passes) and deviation limits (two passes).
+// histogram limits (three passes) and deviation limits (two passes); the
+// column searches (box and trimmed column mean, then the cluster search) on
+// the same frame with an offset column every 200 columns.
 //
 // The plane is 1 Mpixel by default; set DARKROOM_BENCH_FULL=1 for the
 // 48-Mpixel plane of a medium-format back.
@@ -40,5 +42,23 @@ void BM_PointSearch(benchmark::State& state)
 }
 BENCHMARK_TEMPLATE(BM_PointSearch, BlemishSuche2)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_PointSearch, BlemishSuche4)->Unit(benchmark::kMillisecond);
+
+template <typename Search>
+void BM_ColumnSearch(benchmark::State& state)
+{
+    Image image = DarkFrame();
+    const int columns = image.view.Columns;
+    for (int c = 100; c < columns; c += 200)
+        for (int r = 0; r < image.view.Rows; ++r)
+            image.pixels[static_cast<std::size_t>(r) * columns + c] += 200;
+    Search search(nullptr);
+    CBlemishPixel2 list;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(search.Suchen(&image.view, &list));
+    state.counters["columns"] = list.Spaltendefekte;
+    darkroom_bench::Pixels(state, image);
+}
+BENCHMARK_TEMPLATE(BM_ColumnSearch, BlemishSpaltenSuche1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ColumnSearch, BlemishSpaltenSuche2)->Unit(benchmark::kMillisecond);
 
 } // namespace
