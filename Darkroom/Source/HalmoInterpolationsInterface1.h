@@ -28,6 +28,7 @@
 
 class BMFarbinterpolation000;
 class CTimeTable;
+class RandBereiche000;
 class CToneMapping;
 class RGBDynamikanpassung000;
 
@@ -337,6 +338,13 @@ public:
     HFFarbinterpolationB008 HFB008;
     HFFarbinterpolationD002 HFD002;
     int HFRandModus;
+    // The geometry of the highframe mode last set by a public operation:
+    // pattern period, row factor, column divisor, row and column multiplier.
+    int HFPeriode = 12;
+    int HFZeilenFaktor = 1;
+    int HFSpaltenDivisor = 6;
+    int HFZeilenMultiplikator = 2;
+    int HFSpaltenMultiplikator = 1;
     BMBinning Binning;
     bool BinningKorrekturAktiv;
     bool BinningGlaettungAn;
@@ -428,6 +436,21 @@ private:
                         CI2Matrix* b);
     void ReleaseRGBDynamik();
     void ReleaseToneMapping();
+    // The highframe flows with border of a family (0 single, 1 double, 2
+    // grey): the border-region object of the current mode, the core, one
+    // stripe, the whole flow, and a public operation's frame.
+    std::unique_ptr<RandBereiche000> HighframeStripes(int family, CI2Matrix* raw, CBereich_Offset* region);
+    int HighframeCore(int family, int id, CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* const* planes);
+    int HighframeStripe(int family, int side, int id, CBereich_Offset* region, CI2Matrix* raw,
+                        CI2Matrix* const* planes, int planeCount);
+    int HighframeWithBorder(int family, int id, CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* const* planes,
+                            int planeCount);
+    int HighframeMode(int family, int period, int rowFactor, int columnDivisor, int rowMultiplier,
+                      int columnMultiplier, int id, CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* r,
+                      CI2Matrix* g, CI2Matrix* b);
+    // Runs a binning reconstruction on the binned image or its smoothed copy.
+    template <typename Reconstruct>
+    int WithBinningImage(CI2Matrix* binned, Reconstruct&& reconstruct);
     // The highframe demosaic object of an id, or null.
     HFFarbinterpolationA000* Highframe(int id);
     // The progress counter of the sieve moire filter of an id, or null.

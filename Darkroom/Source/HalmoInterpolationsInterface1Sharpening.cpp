@@ -1,13 +1,12 @@
 // The sharpening operations of the interpolation interface: the core that
 // runs one sharpening filter by id on six planes, and the region and
 // in-place operations around it. Ids 11006 to 11011 select the edge
-// smoothers, which are not in the library yet: they return
-// kOperationNotBuilt without touching anything.
+// smoothers, which read the same blocks.
 #include "BVAlgorithmen0.h"
 #include "CTimeTable.h"
-#include "DarkroomPending.h"
 #include "HalmoInterpolationsInterface1.h"
 #include "ImageChecks.h"
+#include "KantenGlaettung000.h"
 #include "SchaerfeFilter000.h"
 
 #include <cstdio>
@@ -18,9 +17,17 @@ namespace {
 constexpr int kDefaultSharpeningIndex = 2;  // int of the processing block
 constexpr int kRefused = -1;
 
-bool IsEdgeSmoother(int id)
+std::unique_ptr<KantenGlaettung000> EdgeSmootherFor(int id)
 {
-    return id >= 11006 && id <= 11011;
+    switch (id) {
+    case 11006: return std::make_unique<KantenGlaettung000>();
+    case 11007: return std::make_unique<KantenGlaettung001>();
+    case 11008: return std::make_unique<KantenGlaettung002>();
+    case 11009: return std::make_unique<KantenGlaettung003>();
+    case 11010: return std::make_unique<KantenGlaettung004>();
+    case 11011: return std::make_unique<KantenGlaettung005>();
+    default: return nullptr;
+    }
 }
 
 std::unique_ptr<SchaerfeFilter000> SharpeningFilterFor(int id)
@@ -47,11 +54,16 @@ void AddStep(CTimeTable& table, int step, const char* name, int rows, int column
 int HalmoInterpolationsInterface1::SchaerfeFilter(int id, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b,
                                                   CI2Matrix* outR, CI2Matrix* outG, CI2Matrix* outB)
 {
-    if (IsEdgeSmoother(id))
-        return kOperationNotBuilt;
     Ueberwachung.ResetCounter();
     int result = 0;
-    {
+    if (const std::unique_ptr<KantenGlaettung000> smoother = EdgeSmootherFor(id)) {
+        smoother->SetParameter(Blocks[kSchaerfe].Ints, Blocks[kSchaerfe].Doubles);
+        smoother->SetParameterHKIA(Blocks[kAllgemein].Ints, Blocks[kAllgemein].Doubles);
+        smoother->SetAblaufUeberwachung(&Ueberwachung);
+        smoother->SetZeitTabelle(SammelTabelle.get());
+        Ueberwachung.UnitsTotal = smoother->GetMaxSendCount(&Hilfsbereich, r);
+        result = smoother->Glaettung(r, g, b, outR, outG, outB);
+    } else {
         const std::unique_ptr<SchaerfeFilter000> filter = SharpeningFilterFor(id);
         filter->SetParameter(Blocks[kSchaerfe].Ints, Blocks[kSchaerfe].Doubles);
         filter->SetParameterHKIA(Blocks[kAllgemein].Ints, Blocks[kAllgemein].Doubles);
@@ -74,8 +86,6 @@ int HalmoInterpolationsInterface1::SchaerfeFilter(int id, CBereich_Offset* regio
 {
     if (id < 0)
         id = Blocks[kProcessing].Ints[kDefaultSharpeningIndex];
-    if (IsEdgeSmoother(id))
-        return kOperationNotBuilt;
     if (!region)
         return kRefused;
     const int rows = region->LastRow - region->FirstRow + 1;
@@ -111,8 +121,6 @@ int HalmoInterpolationsInterface1::SchaerfeFilter(int id, CI2Matrix* r, CI2Matri
 {
     if (id < 0)
         id = Blocks[kProcessing].Ints[kDefaultSharpeningIndex];
-    if (IsEdgeSmoother(id))
-        return kOperationNotBuilt;
     CI2Matrix* const planes[3] = {r, g, b};
     for (CI2Matrix* plane : planes)
         if (!darkroom::IsPlane(plane) || plane->Rows < 1 || plane->Columns < 1 || !darkroom::SameSize(plane, r))

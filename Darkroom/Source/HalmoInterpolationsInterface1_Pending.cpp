@@ -87,86 +87,6 @@ int HalmoInterpolationsInterface1::GetMaxBMIPlusRand(int)
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::HighframeInterpolationC(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX282AQ_8s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX282AQ_2s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX285AQ_4s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX629CQZ_2_10(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX629CQZ_4_10(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX629CQZ_4_20(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationC_EOTR_4s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationC_EOTR_4s1(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX629CQZ_pur(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation1(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                           CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX282AQ_8s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                       CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX282AQ_2s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                       CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX285AQ_4s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                       CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX629CQZ_2_10(int, CBereich_Offset*, CI2Matrix*,
-                                                                          CI2Matrix*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX629CQZ_4_10(int, CBereich_Offset*, CI2Matrix*,
                                                                           CI2Matrix*, CI2Matrix*, CI2Matrix*)
 {
@@ -175,30 +95,6 @@ int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX629CQZ_4_10(int, C
 
 int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX629CQZ_4_20(int, CBereich_Offset*, CI2Matrix*,
                                                                           CI2Matrix*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation2(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                           CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX282AQ_8s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                       CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX282AQ_2s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                       CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX285AQ_4s(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                       CI2Matrix*, CI2Matrix*)
 {
     return kOperationNotBuilt;
 }
@@ -221,62 +117,7 @@ int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX629CQZ_4_20(int, C
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::HighframeInterpolationGrau2_ICX285AQ_4s(int, CBereich_Offset*, CI2Matrix*,
-                                                                           CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BinningInterpolation(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BinningInterpolationOhneSubsampling(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                                       CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BinningReconstruction(int, int, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BinningCreate(int, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BinningSubsampling(int, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BinningActivateBlemishKorrektur(CBlemishPixel2*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::SiebMoireFilter(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                   CI2Matrix*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BandpassMoireFilter(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                       CI2Matrix*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::SigmaMoireFilter(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                    CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::FarbtonGlaettung(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
                                                     CI2Matrix*)
 {
     return kOperationNotBuilt;
@@ -299,42 +140,6 @@ int HalmoInterpolationsInterface1::VerzeichnungsKorrektur(int, CI2Matrix*, CI2Ma
 
 
 
-int HalmoInterpolationsInterface1::HighframeInterpolation1OhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                   CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation1MitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                  CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation1Rand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                               CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation2OhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                   CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation2MitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                  CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation2Rand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                               CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::HighframeInterpolation2xOhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
                                                                     CI2Matrix*, CI2Matrix*)
 {
@@ -352,38 +157,4 @@ int HalmoInterpolationsInterface1::HighframeInterpolation2xRand(int, int, CBerei
 {
     return kOperationNotBuilt;
 }
-
-int HalmoInterpolationsInterface1::HighframeInterpolationGrau2OhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationGrau2MitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolationGrau2Rand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::CreateAntiMoireBildStrukturen(CBereich_Offset*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::DeleteAntiMoireBildStrukturen()
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::AddSiebMoireZeittabelle(CTimeTable*)
-{
-    return kOperationNotBuilt;
-}
-
-
-
-
 

@@ -3,46 +3,21 @@
 #include "AblaufUeberwachung.h"
 #include "BVAlgorithmen0.h"
 #include "CKrmGltFilter000.h"
-#include "CTimeTable.h"
 #include "FarbDifferenzen.h"
 #include "FilterSteps.h"
 #include "ImageChecks.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <initializer_list>
-
-using darkroom::IsPlane;
-using darkroom::Overlaps;
-using darkroom::SameSize;
 
 namespace {
 
 constexpr int kMaxGrey = 0x3fff;
 
-// Non-empty planes of one size, no two sharing pixels.
-bool UsablePlanes(std::initializer_list<CI2Matrix*> planes)
-{
-    const CI2Matrix* first = *planes.begin();
-    for (const CI2Matrix* p : planes)
-        if (!IsPlane(p) || p->Rows < 1 || p->Columns < 1 || !SameSize(p, first))
-            return false;
-    for (auto a = planes.begin(); a != planes.end(); ++a)
-        for (auto b = a + 1; b != planes.end(); ++b)
-            if (Overlaps(*a, *b))
-                return false;
-    return true;
-}
-
-// A pass that the checked planes cannot fail; its code leaves the run if it
-// does all the same.
-void Check(int code)
-{
-    if (code != 0)
-        throw code;
-}
-
 }  // namespace
+
+using darkroom::CheckStep;
+using darkroom::UsablePlanes;
 
 RauschfilterKrmGlt000::RauschfilterKrmGlt000()
     : in_{nullptr, nullptr, nullptr},
@@ -84,7 +59,7 @@ void RauschfilterKrmGlt000::PassSeries(CI2Matrix* plane, CI2Matrix* out, int n, 
                                        const char* copyLabel)
 {
     const auto pass = [&](CI2Matrix* from, CI2Matrix* to) {
-        Check(wholePlane ? Glaettung(from, to) : Glaettung(&area_, from, to));
+        CheckStep(wholePlane ? Glaettung(from, to) : Glaettung(&area_, from, to));
         UpdateUeberwachung(label, 0, 0);
     };
     for (int i = 0; i < n / 2; ++i) {
@@ -94,7 +69,7 @@ void RauschfilterKrmGlt000::PassSeries(CI2Matrix* plane, CI2Matrix* out, int n, 
     if (n % 2 > 0) {
         pass(plane, out);
     } else {
-        Check(SchnelleBildCopy(plane, out));
+        CheckStep(SchnelleBildCopy(plane, out));
         UpdateUeberwachung(copyLabel, 0, 0);
     }
 }
@@ -138,19 +113,11 @@ int RauschfilterKrmGlt000::FilterungBayermask(CI2Matrix* in, CI2Matrix* out)
         const int columns = in->Columns / 2;
         if (phase_.Create(rows, columns) != 0 || phaseResult_.Create(rows, columns) != 0)
             throw kNoMemory;
-        // The phases cover only the even part of an odd-sized mosaic; the
-        // last row or column that no phase holds passes through unfiltered,
-        // so that no output pixel is left unwritten.
-        const long long width = in->Columns;
-        if (in->Rows % 2 != 0)
-            std::copy_n(in->Pixels + (in->Rows - 1) * width, width, out->Pixels + (in->Rows - 1) * width);
-        if (in->Columns % 2 != 0)
-            for (long long r = 0; r < in->Rows; ++r)
-                out->Pixels[r * width + width - 1] = in->Pixels[r * width + width - 1];
+        darkroom::PassUnpairedEdges(in, out);
         for (int phase = 0; phase < 4; ++phase) {
-            Check(ExtractFarbeAusBayermatrix(phase, in, &phase_));
+            CheckStep(ExtractFarbeAusBayermatrix(phase, in, &phase_));
             PassSeries(&phase_, &phaseResult_, redPasses_, true, "KrmGltFilter_Rot", "SchnelleBildCopy_Rot");
-            Check(CopyFarbeInBayermatrix(phase, &phaseResult_, out));
+            CheckStep(CopyFarbeInBayermatrix(phase, &phaseResult_, out));
         }
     });
 }
@@ -195,10 +162,7 @@ int RauschfilterKrmGlt000::GetMaxSendCount0(CBereich_Offset*, CI2Matrix*)
 
 int RauschfilterKrmGlt000::UpdateUeberwachung(const char* label, int a, int b)
 {
-    char text[CTimeTable::kLabelSize];
-    std::snprintf(text, sizeof text, "%s %d %d ", label ? label : "", a, b);
-    UpdateZeitTabelle(text);
-    darkroom::ReportFilterStep(monitor_);
+    darkroom::RecordFilterStep(table_, entry_, monitor_, label, a, b, area_.LastRow + 1);
     return 1;
 }
 
@@ -237,6 +201,26 @@ int RauschfilterKrmGlt000::GetParameter(int* ints, double*)
     ints[kGreenPassesIndex] = greenPasses_;
     ints[kRedPassesIndex] = redPasses_;
     ints[kBluePassesIndex] = bluePasses_;
+    return 1;
+}
+
+int RauschfilterLM200::SetParameter(int* ints, double*)
+{
+    if (!ints)
+        return -1;
+    greenPasses_ = ints[kGreenCountIndex];
+    redPasses_ = ints[kRedCountIndex];
+    bluePasses_ = ints[kBlueCountIndex];
+    return 1;
+}
+
+int RauschfilterLM200::GetParameter(int* ints, double*)
+{
+    if (!ints)
+        return -1;
+    ints[kGreenCountIndex] = greenPasses_;
+    ints[kRedCountIndex] = redPasses_;
+    ints[kBlueCountIndex] = bluePasses_;
     return 1;
 }
 

@@ -99,6 +99,21 @@ protected:
     int constant_;
 };
 
+// The curvature smoothing repeated with the counts of block 6001 ints 5
+// (green), 9 (red; one plane and mosaic) and 13 (blue), the positions of
+// the first low-pass radii of the locally adaptive filters; max grey stays
+// 16383.
+class DARKROOM_EXPORT RauschfilterLM200 : public RauschfilterKrmGlt000
+{
+public:
+    static constexpr int kGreenCountIndex = 5;
+    static constexpr int kRedCountIndex = 9;
+    static constexpr int kBlueCountIndex = 13;
+
+    int SetParameter(int* ints, double* doubles) override;
+    int GetParameter(int* ints, double* doubles) override;
+};
+
 class DARKROOM_EXPORT RauschfilterKrmGlt002 : public RauschfilterKrmGlt001
 {
 public:

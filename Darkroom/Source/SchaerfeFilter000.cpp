@@ -6,9 +6,7 @@
 #include "DaempfungsLut000.h"
 #include "FarbDifferenzen.h"
 #include "FilterSteps.h"
-#include "GaussFilter000.h"
 #include "ImageChecks.h"
-#include "KastenFilter.h"
 #include "Kernels/SharpeningKernels.h"
 #include "WurzelLuts000.h"
 
@@ -125,18 +123,7 @@ void SchaerfeFilter000::Record(const char* format, int value)
 
 void SchaerfeFilter000::Smooth(bool box, int length, CI2Matrix* source, CI2Matrix* target)
 {
-    if (box) {
-        KastenFilter000 filter;
-        filter.KastenMittelung(length, source, target);
-        return;
-    }
-    // The Gauss cascade refuses a length that does not fit with nothing
-    // written; the run ends with the box filter's codes for the same causes
-    // rather than sharpening against a stale plane.
-    GaussFilter000 filter;
-    const int answer = filter.GaussMittelung(length, source, target);
-    if (answer < 0)
-        throw answer == -1 ? kSizeMismatch : kNoTable;
+    darkroom::SmoothPlane(box, length, source, target);
 }
 
 void SchaerfeFilter000::Smoothing()

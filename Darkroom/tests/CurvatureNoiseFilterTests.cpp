@@ -2,19 +2,20 @@
 #include "BVAlgorithmen0.h"
 #include "CKrmGltFilter000.h"
 #include "CTimeTable.h"
-#include "DarkroomPending.h"
 #include "HalmoInterpolationsInterface1.h"
+#include "NoiseScenes.h"
 #include "RauschfilterKrmGlt000.h"
 #include "TestImages.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+using darkroom_test::ColumnMean;
+using darkroom_test::Deviation;
+using darkroom_test::NoisyStep;
 using darkroom_test::Plane;
 
 namespace {
@@ -31,38 +32,6 @@ std::vector<int> NoiseBlock(int green, int red, int blue, int constant = 1)
     ints[33] = blue;
     ints[34] = constant;
     return ints;
-}
-
-// level + Gaussian noise, with a step to level + step from column edge on.
-Plane NoisyStep(int rows, int columns, int level, int step, int edge, double sigma, unsigned seed)
-{
-    Plane p(rows, columns);
-    std::mt19937 generator(seed);
-    std::normal_distribution<double> noise(0.0, sigma);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            p.at(r, c) = static_cast<unsigned short>(std::lround(level + (c >= edge ? step : 0) + noise(generator)));
-    return p;
-}
-
-double Deviation(const Plane& p, int r0, int r1, int c0, int c1)
-{
-    double sum = 0, squares = 0;
-    const double n = static_cast<double>(r1 - r0) * (c1 - c0);
-    for (int r = r0; r < r1; ++r)
-        for (int c = c0; c < c1; ++c) {
-            sum += p.at(r, c);
-            squares += static_cast<double>(p.at(r, c)) * p.at(r, c);
-        }
-    return std::sqrt(squares / n - (sum / n) * (sum / n));
-}
-
-double ColumnMean(const Plane& p, int c, int r0, int r1)
-{
-    double sum = 0;
-    for (int r = r0; r < r1; ++r)
-        sum += p.at(r, c);
-    return sum / (r1 - r0);
 }
 
 // n passes of the 6018 curvature filter, computed with the curvature filter
@@ -333,7 +302,7 @@ TEST(CurvatureNoiseFilter, InterfaceRunsTheRegionAndInPlaceOperations)
     EXPECT_FALSE(hi.OperationLaeuft);
 }
 
-TEST(CurvatureNoiseFilter, OtherIdsAndBadRegionsLeaveEverythingAlone)
+TEST(CurvatureNoiseFilter, BadRegionsLeaveEverythingAloneWhateverTheId)
 {
     std::unique_ptr<HalmoInterpolationsInterface> owner(CreateHalmoInterpolationsInterface(16383));
     auto& hi = static_cast<HalmoInterpolationsInterface1&>(*owner);
@@ -342,8 +311,11 @@ TEST(CurvatureNoiseFilter, OtherIdsAndBadRegionsLeaveEverythingAlone)
     region.Init2(10, 10, 13, 13, 0);  // leaves the image
     EXPECT_EQ(hi.RauschFilter(kKrmGlt, &region, image.view(), out.view()), -1);
     EXPECT_EQ(out.pixels(), std::vector<unsigned short>(16, 3));
-    EXPECT_EQ(hi.RauschFilter(6009, &region, image.view(), out.view()), kOperationNotBuilt);
-    // A negative id takes the default of the processing block (6009 here).
-    EXPECT_EQ(hi.RauschFilter(-1, image.view(), image.view(), image.view()), kOperationNotBuilt);
-    EXPECT_EQ(hi.RauschFilterBM(-1, &region, image.view(), out.view()), kOperationNotBuilt);
+    // An id without a filter of its own runs SUSAN, which refuses the
+    // region as well.
+    EXPECT_EQ(hi.RauschFilter(6099, &region, image.view(), out.view()), -1);
+    EXPECT_EQ(out.pixels(), std::vector<unsigned short>(16, 3));
+    // The diffusion filter copies the region first, which is refused too.
+    EXPECT_EQ(hi.RauschFilterBM(6006, &region, image.view(), out.view()), -1);
+    EXPECT_EQ(out.pixels(), std::vector<unsigned short>(16, 3));
 }

@@ -1,7 +1,6 @@
 #include "BVAlgorithmen0.h"
 #include "DemosaicBorderTiles.h"
 #include "CTimeTable.h"
-#include "DarkroomPending.h"
 #include "HalmoInterpolationsInterface1.h"
 #include "TestImages.h"
 
@@ -265,10 +264,9 @@ TEST(DemosaicWithBorder, SieveSwitchSparesTheFastIdAndTheDSeries)
     SetDemosaicBlock(*interface, 1, 1);
     ASSERT_EQ(Demosaic(*interface, kFast, frame, raw, sieved), 0);
     EXPECT_EQ(sieved.green.pixels(), plain.green.pixels());
-    // Ids below the D series go through the sieve filter, which is not in the
-    // library yet.
+    // Ids below the D series go through the sieve filter.
     SetDemosaicBlock(*interface, 1, 1);
-    EXPECT_EQ(Demosaic(*interface, 2042, frame, raw, sieved), kOperationNotBuilt);
+    EXPECT_EQ(Demosaic(*interface, 2042, frame, raw, sieved), 0);
 }
 
 TEST(RegionMappingDemosaic, RunsTheVariantOfTheIdWithoutBorderPass)

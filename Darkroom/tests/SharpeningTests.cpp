@@ -1,7 +1,6 @@
 #include "AblaufUeberwachung.h"
 #include "CTimeTable.h"
 #include "DaempfungsLut000.h"
-#include "DarkroomPending.h"
 #include "HalmoInterpolationsInterface1.h"
 #include "SchaerfeFilter000.h"
 #include "TestImages.h"
@@ -333,10 +332,10 @@ TEST(SharpeningFilter, InterfaceRunsTheDefaultFromARegionAndPassesRefusalsOn)
     EXPECT_EQ(outG.pixels(), eg.pixels());
     EXPECT_EQ(outB.pixels(), eb.pixels());
 
-    // In place: the helper planes stay; edge smoothers are not built yet.
+    // In place: the helper planes stay; an edge smoother runs the same way.
     ASSERT_EQ(hi.SchaerfeFilter(11003, r.view(), g.view(), b.view()), 0);
     EXPECT_EQ(hi.HilfsbildRot.Rows, 30);
-    EXPECT_EQ(hi.SchaerfeFilter(11008, r.view(), g.view(), b.view()), kOperationNotBuilt);
+    EXPECT_EQ(hi.SchaerfeFilter(11008, r.view(), g.view(), b.view()), 0);
 
     // N = 0 in the block, with the shared table never built: refused, the
     // outputs untouched.

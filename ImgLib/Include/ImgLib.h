@@ -20,6 +20,9 @@ public:
     static std::int64_t GetCacheMemSize();
     static void SetCacheMemSize(long bytes);
     static std::uint64_t GetTotalMemSize();
+    // Rows added below every pixmap buffer allocated from now on; answers
+    // the previous count.
+    static std::uint32_t SetSpareRows(std::uint32_t count);
 };
 
 // A private cache removed while it still held locked pages.

@@ -5,6 +5,7 @@
 #include "ImgFileFormat.h"
 #include "ImgLibDebug.h"
 #include "ImgMem.h"
+#include "ImgPixmap.h"
 #include "TKFourCC.h"
 
 unsigned int gImgLibDC = 0;
@@ -125,3 +126,5 @@ std::int64_t ImgLib::GetCacheMemSize() { return ImgCache::sCache->GetMaxMemSize(
 void ImgLib::SetCacheMemSize(long bytes) { ImgCache::sCache->SetMaxMemSize(bytes); }
 
 std::uint64_t ImgLib::GetTotalMemSize() { return ImgMem::GetTotalMemSize(); }
+
+std::uint32_t ImgLib::SetSpareRows(std::uint32_t count) { return ImgPixmap::SetSpareRows(count); }

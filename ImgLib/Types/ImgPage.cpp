@@ -5,6 +5,9 @@
 #include "TKThread.h"
 #include "ImgMem.h"
 #include "ImgPageTable.h"
+#include "ImgStrideArray.h"
+
+#include <algorithm>
 
 
 namespace {
@@ -98,6 +101,32 @@ bool ImgPage::HasValidData()
         if (samples[i] > limit)
             return false;
     return true;
+}
+
+void ImgPage::CopyPage(ImgPage& source, std::uint32_t sourceColumn, std::uint32_t sourceRow,
+                       std::uint32_t sourceChannel, ImgPage& destination, std::uint32_t destinationColumn,
+                       std::uint32_t destinationRow, std::uint32_t destinationChannel, std::uint32_t bytesPerSample)
+{
+    const ImgDim& s = source.mDim;
+    const ImgDim& d = destination.mDim;
+    // A start past either page leaves no overlap.
+    if (sourceColumn >= s.nx || sourceRow >= s.ny || sourceChannel >= s.nc || destinationColumn >= d.nx ||
+        destinationRow >= d.ny || destinationChannel >= d.nc)
+        return;
+    const std::uint32_t channels = std::min(d.nc - destinationChannel, s.nc - sourceChannel);
+    const std::uint32_t rows = std::min(d.ny - destinationRow, s.ny - sourceRow);
+    const std::uint32_t columns = std::min(d.nx - destinationColumn, s.nx - sourceColumn);
+    const auto* from = static_cast<const std::uint8_t*>(source.GetData());
+    auto* to = static_cast<std::uint8_t*>(destination.GetData());
+    const std::uint64_t e = bytesPerSample;
+    for (std::uint32_t c = 0; c < channels; ++c) {
+        const std::uint64_t sourceAt =
+            ((std::uint64_t(sourceChannel + c) * s.ny + sourceRow) * s.nx + sourceColumn) * e;
+        const std::uint64_t destinationAt =
+            ((std::uint64_t(destinationChannel + c) * d.ny + destinationRow) * d.nx + destinationColumn) * e;
+        ImgHomCopy(from + sourceAt, to + destinationAt, std::uint32_t(columns * e), rows, std::uint32_t(s.nx * e),
+                   std::uint32_t(d.nx * e));
+    }
 }
 
 void ImgPage::ValidateData() { ImgAssert(HasValidData(), "HasValidData()", kSource, 87); }

@@ -35,6 +35,12 @@ public:
     bool HasValidData();
     void ValidateData();
 
+    // Copies the overlap of two locked pages from (column, row, channel) of
+    // each, plane by plane; bytesPerSample is the size of one sample.
+    static void CopyPage(ImgPage& source, std::uint32_t sourceColumn, std::uint32_t sourceRow,
+                         std::uint32_t sourceChannel, ImgPage& destination, std::uint32_t destinationColumn,
+                         std::uint32_t destinationRow, std::uint32_t destinationChannel, std::uint32_t bytesPerSample);
+
     const ImgIndex& GetIndex() const { return mIndex; }
     const ImgDim& GetDim() const { return mDim; }
     std::uint32_t GetSubsampling() const { return mSubsampling; }

@@ -3,12 +3,15 @@
 #pragma once
 
 #include "ImgLib.h"
+#include "TKProgressIF.h"
 #include "TestSupport.h"
 #include "XDebug.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // Captures what the library logs while it lives.
 class LogCapture {
@@ -29,4 +32,26 @@ public:
 private:
     DebugLogToFile mLog;
     int mOldFlag;
+};
+
+// Answers true (cancel) at the given report.
+class CancelAt : public TKProgressIF {
+public:
+    explicit CancelAt(long at) : mAt(at) {}
+    void ShowProgressIndicator(unsigned int, bool, unsigned long) override {}
+    bool UpdateProgressIndicator(long done, long total) override
+    {
+        reports.push_back({done, total});
+        return done == mAt;
+    }
+    void SetAction(unsigned long) override {}
+    void CloseProgressIndicator() override {}
+    void Push() override {}
+    void Pop() override {}
+    void Reset() override {}
+    void Error(TKError) override {}
+    std::vector<std::pair<long, long>> reports;
+
+private:
+    long mAt;
 };

@@ -1,0 +1,230 @@
+#include "addon_xmp.h"
+
+#include <QDateTime>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+QMutex& BaseURLLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QString& BaseURLSetting()
+{
+    static QString url(QStringLiteral("https://www.velmora.com/"));
+    return url;
+}
+
+const QString kXmlnsColon = QStringLiteral("xmlns:");
+
+} // namespace
+
+CXmpAddon::CXmpAddon()
+{
+    addProcessingInstruction(XmpFrame::packetTarget, XmpFrame::packetBeginData);
+    xmpMetaRoot();
+    rdfRoot();
+    addProcessingInstruction(XmpFrame::packetTarget, XmpFrame::packetEndData);
+}
+
+CXmpAddon::~CXmpAddon() = default;
+
+QDomElement CXmpAddon::xmpMetaRoot()
+{
+    const QString qualified = addPrefix(XmpFrame::metaPrefix, XmpFrame::metaName);
+    for (QDomNode child = firstChild(); !child.isNull(); child = child.nextSibling())
+        if (child.isElement() && child.nodeName() == qualified)
+            return child.toElement();
+    QDomElement root = createElement(qualified);
+    QString value = XmpFrame::metaUri;
+    attributeResource(true, root, rdfResource.xmlns, XmpFrame::metaPrefix, value, false, false);
+    value = XmpFrame::toolText;
+    attributeResource(true, root, XmpFrame::metaPrefix, XmpFrame::toolName, value, false, false);
+    value = XmpFrame::toolkitText;
+    attributeResource(true, root, XmpFrame::metaPrefix, XmpFrame::toolkitName, value, false, false);
+    // A document holds one element. Content without the wrapper (a bare
+    // rdf:RDF, an older wrapper) moves into the new one, so the packet stays
+    // well-formed XML and its rdf:RDF stays in use.
+    const QDomElement unwrapped = documentElement();
+    if (unwrapped.isNull()) {
+        appendChild(root);
+    } else {
+        replaceChild(root, unwrapped);
+        root.appendChild(unwrapped);
+    }
+    return root;
+}
+
+QDomElement CXmpAddon::rdfRoot()
+{
+    const QDomElement meta = xmpMetaRoot();
+    QDomElement rdf = getFirstElement(elementResource(true, meta, rdfResource.rdf, rdfResource.RDF, false));
+    if (!rdf.isNull()) {
+        QString value = XmpFrame::rdfSyntaxUri;
+        attributeResource(true, rdf, rdfResource.xmlns, rdfResource.rdf, value, true, false);
+        value = XmpFrame::iXUri;
+        attributeResource(true, rdf, rdfResource.xmlns, XmpFrame::iXPrefix, value, true, false);
+    }
+    return rdf;
+}
+
+// The first description that declares the prefix, or failing that the
+// schema's URI under a prefix of another writer (whose prefix the properties
+// then keep, so the packet never binds one URI to two prefixes).
+CXmpAddon::SchemaRef CXmpAddon::findSchema(const QString& prefix, const QString& uri)
+{
+    const QDomElement rdf = rdfRoot();
+    const QString declaration = addPrefix(rdfResource.xmlns, prefix);
+    const QDomNodeList descriptions = elementResource(false, rdf, rdfResource.rdf, rdfResource.Description, false);
+    for (int i = 0; i < descriptions.count(); ++i) {
+        const QDomElement description = descriptions.item(i).toElement();
+        if (description.hasAttribute(declaration))
+            return {description, prefix};
+        const QDomNamedNodeMap attributes = description.attributes();
+        for (int j = 0; j < attributes.count(); ++j) {
+            const QDomAttr attribute = attributes.item(j).toAttr();
+            const QString name = attribute.name();
+            if (name.startsWith(kXmlnsColon) && name.size() > kXmlnsColon.size() && attribute.value() == uri)
+                return {description, name.mid(kXmlnsColon.size())};
+        }
+    }
+    const QDomNodeList created = elementResource(true, rdf, rdfResource.rdf, rdfResource.Description, true);
+    QDomElement description = created.item(created.count() - 1).toElement();
+    QString value = uri;
+    attributeResource(true, description, rdfResource.xmlns, prefix, value, true, false);
+    return {description, prefix};
+}
+
+QDomElement CXmpAddon::xmpSchema(const QString& prefix, const QString& uri) { return findSchema(prefix, uri).element; }
+
+bool CXmpAddon::singleNodeValue(bool set, QDomElement schema, const QString& prefix, const QString& name,
+                                QString& value)
+{
+    if (schema.isNull())
+        return false;
+    if (!set)
+        value.clear();
+    // Other writers keep simple values as attributes of the description; such
+    // a value counts as one holder of the property, and a write moves it into
+    // an element so that the packet never holds the property twice.
+    const QString qualified = addPrefix(prefix, name);
+    const bool inAttribute = schema.hasAttribute(qualified);
+    const QDomNodeList elements = elementResource(false, schema, prefix, name, false);
+    const int holders = elements.count() + (inAttribute ? 1 : 0);
+    if (holders > 1 || (holders == 0 && !set))
+        return false;
+    if (!set) {
+        value = inAttribute ? schema.attribute(qualified) : getNodeValue(elements.item(0));
+        return true;
+    }
+    QDomNode target = elements.item(0);
+    if (holders == 0 || inAttribute) {
+        schema.removeAttribute(qualified);
+        target = getFirstElement(elementResource(true, schema, prefix, name, false));
+    }
+    return setNodeValue(target, value);
+}
+
+QString CXmpAddon::setBoolValue(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+bool CXmpAddon::getBoolValue(const QString& text) { return text.toLower() == QLatin1String("true"); }
+
+QString CXmpAddon::setDoubleValue(double value) { return QString::asprintf("%g", value); }
+
+double CXmpAddon::getDoubleValue(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    const QString trimmed = text.trimmed();
+    if (!number.match(trimmed).hasMatch())
+        return 0.0;
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+QString CXmpAddon::setIntegerValue(int value) { return QString::number(value); }
+
+int CXmpAddon::getIntegerValue(const QString& text)
+{
+    static const QRegularExpression integer(QStringLiteral("^[+-]?\\d+$"));
+    const QString trimmed = text.trimmed();
+    if (!integer.match(trimmed).hasMatch())
+        return 0;
+    bool ok = false;
+    const int value = trimmed.toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+QString CXmpAddon::setRationalValue(const xmpRational& value)
+{
+    return setIntegerValue(value.numerator) + QLatin1Char('/') + setIntegerValue(value.denominator);
+}
+
+xmpRational CXmpAddon::getRationalValue(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('/'), Qt::KeepEmptyParts);
+    if (parts.size() != 2)
+        return xmpRational{};
+    return xmpRational{getIntegerValue(parts[0]), getIntegerValue(parts[1])};
+}
+
+QString CXmpAddon::setISODateValue(const xmpDateTime& value)
+{
+    const QDate date(value.year, value.month, value.day);
+    QTime time(value.hour, value.minute, value.second);
+    if (!time.isValid())
+        time = QTime(0, 0, 0);
+    const QDateTime local(date, time, Qt::LocalTime);
+    QString text;
+    if (date.isValid())
+        text = local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    const int offsetMinutes = date.isValid() ? local.offsetFromUtc() / 60 : 0;
+    if (offsetMinutes == 0)
+        return text + QLatin1Char('Z');
+    const int magnitude = std::abs(offsetMinutes);
+    return text + (offsetMinutes > 0 ? QLatin1Char('+') : QLatin1Char('-')) +
+           QStringLiteral("%1:%2").arg(magnitude / 60, 2, 10, QLatin1Char('0')).arg(magnitude % 60, 2, 10, QLatin1Char('0'));
+}
+
+xmpDateTime CXmpAddon::getISODateValue(const QString& text)
+{
+    static const QRegularExpression iso(QStringLiteral(
+        "^(\\d{4})-(\\d{2})-(\\d{2})(?:T(\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,]\\d+)?)?(?:Z|[+-]\\d{2}:\\d{2})?)?$"));
+    const QRegularExpressionMatch match = iso.match(text);
+    const xmpDateTime invalid{0, 0, 0, -1, -1, -1};
+    if (!match.hasMatch())
+        return invalid;
+    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    const QTime time(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt());
+    if (!date.isValid() || !time.isValid())
+        return invalid;
+    return xmpDateTime{date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
+}
+
+xmpDateTime CXmpAddon::getCurrentDateTime()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate date = now.date();
+    const QTime time = now.time();
+    return xmpDateTime{date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
+}
+
+void CXmpAddon::setDefaultBaseURL(const QString& url)
+{
+    QMutexLocker locker(&BaseURLLock());
+    BaseURLSetting() = url;
+}
+
+QString CXmpAddon::defaultBaseURL()
+{
+    QMutexLocker locker(&BaseURLLock());
+    return BaseURLSetting();
+}
+
+QList<QString> CXmpAddon::defaultToneCurve() { return {QStringLiteral("0 , 0"), QStringLiteral("255, 255")}; }

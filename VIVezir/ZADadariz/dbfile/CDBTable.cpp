@@ -1,0 +1,174 @@
+#include "CDBTable.h"
+
+#include "DBCodes.h"
+#include "DBDevice.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QFile>
+
+#include <cstring>
+#include <memory>
+
+CDBTable::CDBTable() { std::memset(m_Name, 0, sizeof m_Name); }
+
+CDBTable::~CDBTable() { Clear(); }
+
+void CDBTable::Clear()
+{
+    while (!m_Entities.isEmpty())
+        delete m_Entities.takeFirst();
+    m_bIndexValid = false;
+    m_nReadOffset = 0;
+    m_nWrittenOffset = 0;
+}
+
+QString CDBTable::GetTableName() const { return DBLayout::GetName(m_Name); }
+
+unsigned int CDBTable::SetTableName(const QString& name)
+{
+    return DBLayout::SetName(m_Name, name) ? DBCode::kOk : DBCode::kNameTooLong;
+}
+
+int CDBTable::GetEntityIndex(const QString& name) const
+{
+    if (!m_bIndexValid) {
+        m_Index.clear();
+        m_Index.reserve(m_Entities.size());
+        // From the last to the first, so that of equal names the first,
+        // which every lookup must find, is the one that stays.
+        for (int i = m_Entities.size() - 1; i >= 0; --i)
+            m_Index.insert(m_Entities[i]->GetEntityName(), i);
+        m_bIndexValid = true;
+    }
+    return m_Index.value(name, -1);
+}
+
+CDBEntity* CDBTable::GetEntity(const QString& name) const
+{
+    const int index = GetEntityIndex(name);
+    return index >= 0 ? m_Entities[index] : nullptr;
+}
+
+void CDBTable::Append(CDBEntity* entity)
+{
+    m_Entities.append(entity);
+    if (m_bIndexValid) {
+        const QString name = entity->GetEntityName();
+        if (!m_Index.contains(name))
+            m_Index.insert(name, m_Entities.size() - 1);
+    }
+}
+
+void CDBTable::Remove(CDBEntity* entity)
+{
+    const int index = m_Entities.indexOf(entity);
+    if (index < 0)
+        return;
+    delete m_Entities.takeAt(index);
+    m_bIndexValid = false;
+}
+
+unsigned int CDBTable::DeleteEntity(const QString& name)
+{
+    CDBEntity* entity = GetEntity(name);
+    if (!entity)
+        return DBCode::kNoSuchEntity;
+    Remove(entity);
+    return DBCode::kOk;
+}
+
+unsigned int CDBTable::SetEntity(const CDBEntity* entity)
+{
+    if (!entity)
+        return DBCode::kNullEntity;
+    auto copy = std::make_unique<CDBEntity>(*entity);
+    DeleteEntity(copy->GetEntityName());
+    copy->m_bChanged = true;
+    Append(copy.release());
+    return DBCode::kOk;
+}
+
+unsigned int CDBTable::SetEntity(const QString& name, unsigned long long code, const void* data,
+                                 unsigned long long count)
+{
+    CDBEntity entity;
+    if (entity.SetEntityName(name) != DBCode::kOk) {
+        qDebug() << "-=<(ERROR)>=- CDBTable: SetEntity() - Invalid entity name (" << name << ").";
+        return DBCode::kNameTooLong;
+    }
+    entity.m_nDataTypeCode = code;
+    entity.m_nElementCount = count;
+    unsigned long long size = 0;
+    const bool inData = CDBEntity::IsOffset(code, count, size);
+    if (data == nullptr)
+        size = 0;
+    if (inData)
+        entity.m_Data = QByteArray(static_cast<const char*>(data), static_cast<int>(size));
+    else if (size > 0)
+        std::memcpy(entity.m_Value, data, static_cast<std::size_t>(size));
+    return SetEntity(&entity);
+}
+
+unsigned int CDBTable::RenameEntity(const QString& oldName, const QString& newName)
+{
+    CDBEntity* entity = GetEntity(oldName);
+    if (!entity)
+        return DBCode::kNoSuchEntity;
+    const unsigned int result = entity->SetEntityName(newName);
+    m_bIndexValid = false;
+    return result;
+}
+
+unsigned int CDBTable::GetEntityList(QList<QString>& list) const
+{
+    list.clear();
+    for (const CDBEntity* entity : m_Entities)
+        list.append(entity->GetEntityName());
+    return list.isEmpty() ? DBCode::kNoEntities : DBCode::kOk;
+}
+
+unsigned int CDBTable::ReadEntity(QFile* file, QBuffer* buffer, qint64 position, CDBEntity* entity, bool swap)
+{
+    QIODevice* device = nullptr;
+    if (const unsigned int picked = DBDevice::Pick(file, buffer, device))
+        return picked;
+    // A buffer sought past its end would grow; positions come from images.
+    if (position < 0 || !DBDevice::Holds(device, static_cast<unsigned long long>(position), 0) ||
+        !device->seek(position))
+        return DBCode::kEntitySeek;
+    if (!entity)
+        return DBCode::kMissingEntity;
+    char record[DBLayout::kEntityRecordSize];
+    switch (DBDevice::ReadRecord(device, record, sizeof record)) {
+    case DBDevice::ReadResult::End:
+        qDebug() << "-=<(ERROR)>=- CDBTable: ReadEntity() - Can't continue reading the entity from the file bcoz end "
+                    "of the file reached";
+        return DBCode::kEndOfData;
+    case DBDevice::ReadResult::Error:
+        qDebug() << "-=<(ERROR)>=- CDBTable: ReadEntity() - Can't read the entity header.";
+        return DBCode::kEntityReadError;
+    case DBDevice::ReadResult::Complete:
+        break;
+    }
+    entity->DecodeRecord(record, swap);
+    return DBCode::kOk;
+}
+
+unsigned int CDBTable::WriteEntity(QFile* file, QBuffer* buffer, qint64 position, CDBEntity* entity, bool swap)
+{
+    QIODevice* device = nullptr;
+    if (const unsigned int picked = DBDevice::Pick(file, buffer, device))
+        return picked;
+    if (position < 0 || !device->seek(position))
+        return DBCode::kEntitySeek;
+    if (!entity)
+        return DBCode::kMissingEntity;
+    char record[DBLayout::kEntityRecordSize];
+    entity->EncodeRecord(record, swap);
+    if (!DBDevice::WriteRecord(device, record, sizeof record)) {
+        qDebug() << "-=<(ERROR)>=- CDBTable: WriteEntity() - Can't write the entity header.";
+        return DBCode::kEntityWriteError;
+    }
+    return DBCode::kOk;
+}
