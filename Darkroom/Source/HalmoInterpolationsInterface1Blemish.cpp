@@ -7,6 +7,7 @@
 #include "HalmoInterpolationsInterface1.h"
 
 #include "BlemishFunktionen4.h"
+#include "BlemishOffsetKorrektur.h"
 #include "CBlemishPixel.h"
 #include "CTimeTable.h"
 #include "DarkroomPending.h"
@@ -14,6 +15,7 @@
 #include "RandBereiche000.h"
 
 #include <algorithm>
+#include <memory>
 #include <climits>
 #include <cstdio>
 #include <vector>
@@ -448,4 +450,41 @@ int HalmoInterpolationsInterface1::BlemishKorrekturRand(int side, int id, CI2Mat
     if (result == 0 && stripes.CopyBrc(&target, &stripe, image) != 0)
         result = kStripeFailed;
     return result;
+}
+
+// Each mark-buffer step runs on an object of its own whose threshold is the
+// interface's max grey (and whose offset, for two images, int 1 of the
+// general block). A mask of the wrong size throws 7 through to the caller.
+namespace {
+
+constexpr int kMarkThreshold = 16383;
+constexpr int kMarkOffset = 50;
+constexpr int kMarkWithoutFirstThreshold = 283;
+
+} // namespace
+
+int HalmoInterpolationsInterface1::RauschBlinkerMarkieren(int, CI2Matrix* image, CI4Matrix* mask)
+{
+    BlemishOffsetKorrektur000 marker(kMarkThreshold, kMarkOffset);
+    marker.threshold = Blocks[kAllgemein].Ints[0];
+    return marker.Markierung(image, mask);
+}
+
+int HalmoInterpolationsInterface1::RauschBlinkerMarkieren(int id, CI2Matrix* image, CI2Matrix* second, CI4Matrix* mask)
+{
+    std::unique_ptr<BlemishOffsetKorrektur000> marker;
+    if (id == kMarkWithoutFirstThreshold)
+        marker = std::make_unique<BlemishOffsetKorrektur001>(kMarkThreshold, kMarkOffset);
+    else
+        marker = std::make_unique<BlemishOffsetKorrektur000>(kMarkThreshold, kMarkOffset);
+    marker->threshold = Blocks[kAllgemein].Ints[0];
+    marker->offset = Blocks[kAllgemein].Ints[1];
+    return marker->Markierung2(image, second, mask);
+}
+
+int HalmoInterpolationsInterface1::RauschBlinkerKorrigieren(int, CI2Matrix* image, CI4Matrix* mask)
+{
+    BlemishOffsetKorrektur000 corrector(kMarkThreshold, kMarkOffset);
+    corrector.threshold = Blocks[kAllgemein].Ints[0];
+    return corrector.Korrektur(image, mask);
 }

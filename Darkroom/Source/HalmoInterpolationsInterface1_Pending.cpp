@@ -31,21 +31,6 @@ int HalmoInterpolationsInterface1::BlinkerSuchen4Shot(int, CBereich*, CI2Matrix*
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::RauschBlinkerMarkieren(int, CI2Matrix*, CI4Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::RauschBlinkerMarkieren(int, CI2Matrix*, CI2Matrix*, CI4Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::RauschBlinkerKorrigieren(int, CI2Matrix*, CI4Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::BlemishNLPSuchen(int, int, CI2Matrix**, int*, CBlemishPixel2*)
 {
     return kOperationNotBuilt;
