@@ -163,12 +163,50 @@ protected:
     int RichtungsMittelung(const Estimate (&e)[3]) const override;
 };
 
+// Listed points, columns and rows on three demosaiced planes of one size:
+// green is rebuilt from the green plane along the smoothest directions,
+// red and blue from the new green and the colour-to-green ratio of the two
+// neighbours along the chosen direction. Every written value is clamped to
+// MinGrau .. MaxGrau; defects within 3 pixels of an edge are left alone.
 class DARKROOM_EXPORT RGBBlemishKorrektur000 : public BlemishKorrektur000
 {
+public:
+    using BlemishKorrektur000::Korrektur;
+    // Points, then columns, then rows, in list order and in place, each
+    // seeing the corrections before it. Returns 1; -1 for missing or
+    // unequal planes or a missing list.
+    virtual int Korrektur(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, CBlemishPixel* list);
+
+    // Green estimate at p along step s and its quality (at least 1, lower is
+    // smoother).
+    static int GruenRtgInterpolation(const unsigned short* p, long s, int& quality);
+    // Red or blue at the defect from the new green value and the ratio of
+    // the two neighbours along s (a green neighbour of 0 counts as 1).
+    static double FarbRtgInterpolation(const unsigned short* g, const unsigned short* c, long s);
+
+protected:
+    virtual void RGBPunktdefekt(int i);
+    virtual void RGBSpaltendefekt(int i);
+    virtual void RGBZeilendefekt(int i);
+    // Writes green at plane index k, then red and blue along `step`.
+    void WriteColours(long k, long long green, long step);
+    int ClampGrey(long long v) const;
+    // The weighted green of three directions and the smoothest of them.
+    static long long ThreeWayGreen(const int g[3], const int q[3]);
+    static int Smoothest(const int q[3]);
+    // Green estimates and qualities at plane index k along three steps.
+    void GreenEstimates(long k, const long steps[3], int g[3], int q[3]) const;
+
+    unsigned short* Planes[3] = {};
+    // Columns take the single smoothest direction instead of the weighted
+    // mean of three.
+    bool SmoothestColumn = false;
 };
 
 class DARKROOM_EXPORT RGBBlemishKorrektur001 : public RGBBlemishKorrektur000
 {
+public:
+    RGBBlemishKorrektur001() { SmoothestColumn = true; }
 };
 
 class DARKROOM_EXPORT RGBBlemishDSKorrektur000 : public BlemishKorrektur000

@@ -6,24 +6,35 @@ constexpr double kPercent = 100.0;
 
 }  // namespace
 
-BlemishSuche1::BlemishSuche1(int limit) : MemberAlgorithm({FreeInt(0, limit)}, {}, false, 0) {}
+BlemishSuche1::BlemishSuche1(int limit) : BlemishSuche1(limit, {FreeInt(0, limit)}, {}) {}
 
-BlemishSuche1::BlemishSuche1(std::initializer_list<IntSlot> ints, std::initializer_list<DoubleSlot> doubles)
-    : MemberAlgorithm(ints, doubles, false, 0)
+BlemishSuche1::BlemishSuche1(int limit, std::initializer_list<IntSlot> ints, std::initializer_list<DoubleSlot> doubles)
+    : MemberAlgorithm(ints, doubles, false, 0), maxBufferWords(limit)
 {
+}
+
+int BlemishSuche1::SetParameter(int* ints, double* doubles)
+{
+    const int result = MemberAlgorithm::SetParameter(ints, doubles);
+    if (result >= 0 && ints)
+        maxBufferWords = ints[0];
+    return result;
 }
 
 BlemishSuche2::BlemishSuche2(int limit) : BlemishSuche1(limit) {}
 
-BlemishSuche4::BlemishSuche4(int limit) : BlemishSuche1({FreeInt(0, limit)}, {{0, 20.0}, {1, 20.0}}) {}
+BlemishSuche4::BlemishSuche4(int limit) : BlemishSuche1(limit, {FreeInt(0, limit)}, {{0, 20.0}, {1, 20.0}}) {}
+
+int BlemishSuche4::SetParameter(int* ints, double* doubles)
+{
+    const int result = BlemishSuche1::SetParameter(ints, doubles);
+    if (result >= 0 && doubles)
+    {
+        activityFactor = doubles[0];
+        deviationFactor = doubles[1];
+    }
+    return result;
+}
 
 BlemishNLPSuche1::BlemishNLPSuche1() : MemberAlgorithm({}, {{6, 20.0}}, false, 1, kPercent) {}
 
-BlemishSpaltenSuche1::BlemishSpaltenSuche1(AblaufUeberwachung* monitor)
-    : MemberAlgorithm({FreeInt(1, 10), FreeInt(4, 10)}, {{7, 2.0}, {8, 10.0}, {9, 2.0}, {10, 10.0}}, true, 1,
-                      kPercent)
-{
-    SetAblaufUeberwachung(monitor);
-}
-
-BlemishSpaltenSuche2::BlemishSpaltenSuche2(AblaufUeberwachung* monitor) : BlemishSpaltenSuche1(monitor) {}

@@ -230,6 +230,9 @@ public:
     virtual int BlemishKorrekturOhneRand(int, CI2Matrix*, CBlemishPixel2*);
     // The point, column and row correction of a correction id.
     BlemishKorrektur000& PointCorrectionFor(int id);
+    // The point search of an algorithm number (5: deviation limits,
+    // otherwise histogram limits) run on the list.
+    int PointSearch(int id, CI2Matrix* image, CBlemishPixel* list);
     virtual int BlemishKorrekturMitRand(int, CI2Matrix*, CBlemishPixel2*);
     virtual int BlemishKorrekturRand(int, int, CI2Matrix*, CBlemishPixel2*);
     virtual int BayermaskenInterpolationOhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*,

@@ -7,6 +7,7 @@
 #include "HalmoInterpolationsInterface1.h"
 
 #include "BlemishFunktionen4.h"
+#include "BlemishOffsetKorrektur.h"
 #include "CBlemishPixel.h"
 #include "CTimeTable.h"
 #include "DarkroomPending.h"
@@ -14,6 +15,8 @@
 #include "RandBereiche000.h"
 
 #include <algorithm>
+#include <memory>
+#include <climits>
 #include <cstdio>
 #include <vector>
 
@@ -34,6 +37,10 @@ constexpr int kBlinkerRemovalId = 260;
 constexpr int kCorrectionBlockId = 503;
 constexpr int kStripeWidth = 20;
 constexpr int kStripeFailed = 8;
+constexpr int kColumnSearch1Id = 272;
+constexpr int kColumnSearch2Id = 273;
+constexpr int kClusterCorrectionId = 504;
+constexpr int kSearchListCapacity = 10000;
 
 void Entry(CTimeTable& table, int step, const char* name, int rows, int columns, int a, int b)
 {
@@ -125,11 +132,21 @@ int HalmoInterpolationsInterface1::BlemishKorrekturOhneRand(int id, CI2Matrix* i
     return 0;
 }
 
+int HalmoInterpolationsInterface1::PointSearch(int id, CI2Matrix* image, CBlemishPixel* list)
+{
+    BlemishSuche1& search = id == 5 ? static_cast<BlemishSuche1&>(PunktSuche4) : PunktSuche2;
+    return Caught([&] { return search.Suchen(image, list) < 0 ? -1 : 0; });
+}
+
+int HalmoInterpolationsInterface1::BlemishSuchen(int id, CI2Matrix* image, CBlemishPixel* list)
+{
+    return PointSearch(id, image, list);
+}
+
 int HalmoInterpolationsInterface1::BlemishSuchen(int id, CI2Matrix* image, CBlemishPixel1* list)
 {
-    // The point searches are not in the library yet.
     if (id != 7)
-        return kOperationNotBuilt;
+        return PointSearch(id, image, list);
     return Caught([&] { return ClusterSuche1.Suchen(image, list) < 0 ? -1 : 0; });
 }
 
@@ -137,36 +154,80 @@ int HalmoInterpolationsInterface1::BlemishSuchen(int id, CI2Matrix* image, CBlem
 {
     if (!darkroom::IsPlane(image) || !list)
         return -1;
-    // The column search is not in the library yet.
-    if (SpaltenSucheAn)
-        return kOperationNotBuilt;
     const int rows = image->Rows;
     const int columns = image->Columns;
     list->Zeilenanzahl = rows;
     list->Spaltenanzahl = columns;
     list->Reset();
-    const int total = std::max(GetMaxSendCountBlemish(id, image, list), 1);
     Ueberwachung.ResetCounter();
+    const int total = std::max(GetMaxSendCountBlemish(id, image, list), 1);
     Ueberwachung.UnitsTotal = total;
     SchrittTabelle->Reset();
     SammelTabelle->Reset();
     Entry(*SchrittTabelle, 0, "Start", rows, columns, 0, 0);
     int step = 1;
     OperationLaeuft = true;
-    int result = 0;
-    if (ClusterSucheAn) {
-        result = BlemishClusterSuchen(id, image, list);
-        Entry(*SchrittTabelle, step++, "BlemishClusterSuchen", rows, columns, 0, 0);
-        SammelTabelle->AddTimeTable(GetZeittabelle(id));
-    }
-    if (result == 0) {
-        result = Caught([&] {
-            Ueberwachung.UpdatePixelCounter(total);
-            return 0;
-        });
+    CBlemishPixel2 columnsFound(kSearchListCapacity);
+    // A search's code other than 0 (the monitor's abort among them) ends
+    // the steps and becomes the result.
+    const int result = Caught([&] {
+        bool clustersRan = false;
+        if (ClusterSucheAn) {
+            const int code = BlemishClusterSuchen(id, image, list);
+            Entry(*SchrittTabelle, step++, "BlemishClusterSuchen", rows, columns, 0, 0);
+            SammelTabelle->AddTimeTable(GetZeittabelle(id));
+            if (code != 0)
+                return code;
+            clustersRan = true;
+        }
+        if (SpaltenSucheAn) {
+            // The clusters found are corrected first, so that the column
+            // search sees only what they left.
+            if (clustersRan)
+                BlemishKorrektur(kClusterCorrectionId, image, list);
+            CBlemishPixel2* target = clustersRan ? &columnsFound : list;
+            const int code = BlemishSpaltenSuchen(kColumnSearch2Id, image, target);
+            Entry(*SchrittTabelle, step++, "BlemishSpaltenSuchen", rows, columns, Ueberwachung.PixelRest,
+                  Ueberwachung.UnitsDone);
+            SammelTabelle->AddTimeTable(GetZeittabelle(kColumnSearch2Id));
+            if (code != 0)
+                return code;
+            if (clustersRan) {
+                list->SetAblaufUeberwachung(&Ueberwachung);
+                const int merged = Caught([&] { return list->AddCBlemishPixel2(&columnsFound) < 0 ? -1 : 0; });
+                list->ResetAblaufUeberwachung();
+                Entry(*SchrittTabelle, step++, "AddCBlemishPixel2", rows, columns, Ueberwachung.PixelRest,
+                      Ueberwachung.UnitsDone);
+                if (merged != 0)
+                    return merged;
+            }
+        }
+        Ueberwachung.UpdatePixelCounter(total);
         Entry(*SchrittTabelle, step, "BlemishSuchen", rows, columns, Ueberwachung.UnitsTotal, Ueberwachung.UnitsDone);
-    }
+        return 0;
+    });
     OperationLaeuft = false;
+    return result;
+}
+
+int HalmoInterpolationsInterface1::BlemishSpaltenSuchen(int id, CI2Matrix* image, CBlemishPixel2* list)
+{
+    if (!darkroom::IsPlane(image) || !list)
+        return -1;
+    const int tableId = id == kColumnSearch1Id ? kColumnSearch1Id : kColumnSearch2Id;
+    BlemishSpaltenSuche1& search = id == kColumnSearch1Id ? *SpaltenSuche1 : *SpaltenSuche2;
+    // Inside the combined search the tables are that search's.
+    const bool timed = !OperationLaeuft;
+    if (timed) {
+        SchrittTabelle->Reset();
+        SammelTabelle->Reset();
+        Entry(*SchrittTabelle, 0, "Start", image->Rows, image->Columns, 0, 0);
+    }
+    const int result = Caught([&] { return search.Suchen(image, list) < 0 ? -1 : 0; });
+    if (timed) {
+        Entry(*SchrittTabelle, 1, "BlemishSpaltenSuche", image->Rows, image->Columns, 0, 0);
+        SammelTabelle->AddTimeTable(GetZeittabelle(tableId));
+    }
     return result;
 }
 
@@ -176,7 +237,7 @@ int HalmoInterpolationsInterface1::BlemishClusterSuchen(int id, CI2Matrix* image
     switch (id) {
     case 3:
     case 5:
-        return kOperationNotBuilt;
+        return PointSearch(id, image, list);
     case 7:
         return Caught([&] { return ClusterSuche1.Suchen(image, list) < 0 ? -1 : 0; });
     case 9:
@@ -193,17 +254,29 @@ int HalmoInterpolationsInterface1::BlemishClusterSuchen(int id, CI2Matrix* image
     return Caught([&] { return search->Suchen(image, list) < 0 ? -1 : 0; });
 }
 
-int HalmoInterpolationsInterface1::GetMaxSendCountBlemish(int id, CI2Matrix* image, CBlemishPixel2*)
+int HalmoInterpolationsInterface1::GetMaxSendCountBlemish(int id, CI2Matrix* image, CBlemishPixel2* list)
 {
     if (!darkroom::IsPlane(image))
         return -1;
-    // The column search's count is not in the library yet.
-    if (SpaltenSucheAn)
-        return kOperationNotBuilt;
-    if (!ClusterSucheAn)
-        return 0;
-    BlemishClusterSuche3* search = id == 9 ? ClusterSuche3.get() : id == 10 ? ClusterSuche4.get() : ClusterSuche5.get();
-    return search->GetMaxSendCount(image->Rows, image->Columns);
+    const int rows = image->Rows;
+    const int columns = image->Columns;
+    long long count = 0;
+    int searches = 0;
+    if (ClusterSucheAn) {
+        ++searches;
+        BlemishClusterSuche3* search = id == 9 ? ClusterSuche3.get() : id == 10 ? ClusterSuche4.get() : ClusterSuche5.get();
+        count += search->GetMaxSendCount(rows, columns);
+    }
+    if (SpaltenSucheAn) {
+        ++searches;
+        count += SpaltenSuche2->GetMaxSendCount(rows, columns);
+    }
+    // Both searches ran: the column list is merged into the cluster list.
+    if (searches == 2) {
+        CBlemishPixel2 empty(kSearchListCapacity);
+        count += (list ? list : &empty)->GetMaxSendCount_Add(rows, columns);
+    }
+    return static_cast<int>(std::min<long long>(count, INT_MAX));
 }
 
 int HalmoInterpolationsInterface1::BlinkerSuchen(int id, CI2Matrix* image, CBlemishPixel2* list)
@@ -377,4 +450,41 @@ int HalmoInterpolationsInterface1::BlemishKorrekturRand(int side, int id, CI2Mat
     if (result == 0 && stripes.CopyBrc(&target, &stripe, image) != 0)
         result = kStripeFailed;
     return result;
+}
+
+// Each mark-buffer step runs on an object of its own whose threshold is the
+// interface's max grey (and whose offset, for two images, int 1 of the
+// general block). A mask of the wrong size throws 7 through to the caller.
+namespace {
+
+constexpr int kMarkThreshold = 16383;
+constexpr int kMarkOffset = 50;
+constexpr int kMarkWithoutFirstThreshold = 283;
+
+} // namespace
+
+int HalmoInterpolationsInterface1::RauschBlinkerMarkieren(int, CI2Matrix* image, CI4Matrix* mask)
+{
+    BlemishOffsetKorrektur000 marker(kMarkThreshold, kMarkOffset);
+    marker.threshold = Blocks[kAllgemein].Ints[0];
+    return marker.Markierung(image, mask);
+}
+
+int HalmoInterpolationsInterface1::RauschBlinkerMarkieren(int id, CI2Matrix* image, CI2Matrix* second, CI4Matrix* mask)
+{
+    std::unique_ptr<BlemishOffsetKorrektur000> marker;
+    if (id == kMarkWithoutFirstThreshold)
+        marker = std::make_unique<BlemishOffsetKorrektur001>(kMarkThreshold, kMarkOffset);
+    else
+        marker = std::make_unique<BlemishOffsetKorrektur000>(kMarkThreshold, kMarkOffset);
+    marker->threshold = Blocks[kAllgemein].Ints[0];
+    marker->offset = Blocks[kAllgemein].Ints[1];
+    return marker->Markierung2(image, second, mask);
+}
+
+int HalmoInterpolationsInterface1::RauschBlinkerKorrigieren(int, CI2Matrix* image, CI4Matrix* mask)
+{
+    BlemishOffsetKorrektur000 corrector(kMarkThreshold, kMarkOffset);
+    corrector.threshold = Blocks[kAllgemein].Ints[0];
+    return corrector.Korrektur(image, mask);
 }

@@ -5,11 +5,6 @@
 #include "DarkroomPending.h"
 #include "HalmoInterpolationsInterface1.h"
 
-int HalmoInterpolationsInterface1::BlemishSuchen(int, CI2Matrix*, CBlemishPixel*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::BlinkerSuchenUndKorrigieren(int, CI2Matrix*, CI2Matrix*)
 {
     return kOperationNotBuilt;
@@ -36,27 +31,7 @@ int HalmoInterpolationsInterface1::BlinkerSuchen4Shot(int, CBereich*, CI2Matrix*
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::RauschBlinkerMarkieren(int, CI2Matrix*, CI4Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::RauschBlinkerMarkieren(int, CI2Matrix*, CI2Matrix*, CI4Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::RauschBlinkerKorrigieren(int, CI2Matrix*, CI4Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::BlemishNLPSuchen(int, int, CI2Matrix**, int*, CBlemishPixel2*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BlemishSpaltenSuchen(int, CI2Matrix*, CBlemishPixel2*)
 {
     return kOperationNotBuilt;
 }

@@ -147,6 +147,38 @@ TEST(DefectInterface, CombinedSearchRunsTheClusterSearchOnItsSwitch)
     EXPECT_EQ(f.hi.BlemishSuchen(10, image.view(), &list), 5);
 }
 
+// Every list form reaches a point search (5: deviation limits, else the
+// histogram), as do cluster numbers 3 and 5; the buffer size comes from
+// int 0 of the shared search block.
+TEST(DefectInterface, PointSearchesTakeTheSharedBlock)
+{
+    Plane image = DefectScene(64, 96, 9, 4);
+    image.at(30, 40) += 3000;
+    Fixture f;
+    for (int id : {1, 5}) {
+        CBlemishPixel plain;
+        CBlemishPixel1 withClusters;
+        CBlemishPixel2 full;
+        ASSERT_EQ(f.hi.BlemishSuchen(id, image.view(), &plain), 0) << id;
+        ASSERT_EQ(f.hi.BlemishSuchen(id, image.view(), &withClusters), 0) << id;
+        ASSERT_EQ(f.hi.BlemishClusterSuchen(id == 1 ? 3 : 5, image.view(), &full), 0) << id;
+        for (const CBlemishPixel* list : {&plain, static_cast<CBlemishPixel*>(&withClusters), static_cast<CBlemishPixel*>(&full)}) {
+            ASSERT_EQ(list->Punktdefekte, 1) << id;
+            EXPECT_EQ(list->PDV->V[0].znr, 30);
+            EXPECT_EQ(list->PDV->V[0].snr, 40);
+        }
+    }
+    int ints[5] = {};
+    double doubles[11] = {};
+    ASSERT_GE(f.hi.GetParameter(1, ints, doubles), 0);
+    ints[0] = 17;
+    ASSERT_GE(f.hi.SetParameter(1, ints, doubles), 0);
+    CBlemishPixel list;
+    ASSERT_EQ(f.hi.BlemishSuchen(5, image.view(), &list), 0);
+    EXPECT_EQ(list.Punktdefekte, 0);
+    EXPECT_EQ(f.hi.BlemishSuchen(1, nullptr, &list), -1);
+}
+
 TEST(DefectInterface, TheBlinkerLoopBringsBlinkersDownAndAlwaysEnds)
 {
     const int noise = 4;

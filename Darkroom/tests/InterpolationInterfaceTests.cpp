@@ -555,6 +555,7 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
     CBlemishPixel1 list1;
     CBlemishPixel2 list2;
     CI4Matrix mask;
+    mask.Create(8, 1);
     CTimeTable table;
     int ref = 0;
     int ints[64] = {};
@@ -717,18 +718,12 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
     ASSERT_EQ(slots.size(), 150u);
 
     const std::vector<std::string> expected = {
-        "BlemishSuchen(int, CI2Matrix*, CBlemishPixel*)",
-        "BlemishSuchen(int, CI2Matrix*, CBlemishPixel1*)",
         "BlinkerSuchenUndKorrigieren(int, CI2Matrix*, CI2Matrix*)",
         "BlinkerSuchen4Shot(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
         "BlinkerSuchen4Shot(int, CBereich*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
         "BlinkerSuchen4Shot(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "BlinkerSuchen4Shot(int, CBereich*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "RauschBlinkerMarkieren(int, CI2Matrix*, CI4Matrix*)",
-        "RauschBlinkerMarkieren(int, CI2Matrix*, CI2Matrix*, CI4Matrix*)",
-        "RauschBlinkerKorrigieren(int, CI2Matrix*, CI4Matrix*)",
         "BlemishNLPSuchen(int, int, CI2Matrix**, int*, CBlemishPixel2*)",
-        "BlemishSpaltenSuchen(int, CI2Matrix*, CBlemishPixel2*)",
         "BlemishKorrekturSpalte(int, int, int, CI2Matrix*, CBlemishPixel2*)",
         "BlemishKorrekturSpalte2(int, int, int, CI2Matrix*, CBlemishPixel2*)",
         "RGBBlemishKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
