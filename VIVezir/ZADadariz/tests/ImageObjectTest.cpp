@@ -98,6 +98,37 @@ TEST(ImageObject, ChangedDatabaseIsStoredByCloseAndReopens)
     EXPECT_EQ(image.HasDNGPrivateData("Rating1", "Stars"), 0u);
 }
 
+TEST(ImageObject, DatabaseWhoseLastEntityWasDeletedReopensEmptyAndTakesNewValues)
+{
+    QTemporaryDir dir;
+    const QString path = PrivateDataFile(dir, "plain.tif", 0, {});
+    {
+        CTIFFImageExpansion image;
+        ASSERT_EQ(image.Open(path), 0u);
+        EXPECT_EQ(image.SetDNGPrivateDataParameter("Rating1", "Stars", 4), 0u);
+        EXPECT_EQ(image.Close(), 0u);
+    }
+    {
+        CTIFFImageExpansion image;
+        ASSERT_EQ(image.Open(path), 0u);
+        EXPECT_EQ(image.DeleteDNGPrivateData("Rating1", "Stars"), 0u);
+        EXPECT_EQ(image.Close(), 0u);
+    }
+    {
+        CTIFFImageExpansion image;
+        ASSERT_EQ(image.Open(path), 0u);
+        EXPECT_EQ(image.GetDNGPrivateData(), 0u);
+        EXPECT_EQ(image.HasDNGPrivateData("Rating1", "Stars"), TiffCode::kTagNotFound);
+        EXPECT_EQ(image.SetDNGPrivateDataParameter("Rating1", "Stars", 5), 0u);
+        EXPECT_EQ(image.Close(), 0u);
+    }
+    CTIFFImageExpansion image;
+    ASSERT_EQ(image.Open(path), 0u);
+    int stars = 0;
+    EXPECT_EQ(image.GetDNGPrivateDataParameter("Rating1", "Stars", stars), 0u);
+    EXPECT_EQ(stars, 5);
+}
+
 TEST(ImageObject, DestroyingTheObjectStoresTheChange)
 {
     QTemporaryDir dir;

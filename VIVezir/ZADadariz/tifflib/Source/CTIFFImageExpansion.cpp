@@ -1,6 +1,7 @@
 #include "CTIFFImageExpansion.h"
 
 #include "CTag.h"
+#include "DBCodes.h"
 #include "TiffCodes.h"
 #include "TiffLog.h"
 
@@ -180,10 +181,11 @@ unsigned int CTIFFImageExpansion::LoadPrivateData()
         return read;
     if (owner != m_MakerName)
         return ImageCode::kForeignOwner;
-    return m_pPrivateData->Open(&GetInternalQFileObject(), static_cast<unsigned long long>(offset) + n + 1,
-                                QString()) == 0
-               ? 0
-               : ImageCode::kDatabaseOpenFailed;
+    // A database written without tables records no directory: it opens
+    // empty and stays usable.
+    const unsigned int opened =
+        m_pPrivateData->Open(&GetInternalQFileObject(), static_cast<unsigned long long>(offset) + n + 1, QString());
+    return opened == 0 || opened == DBCode::kNoDirectory ? 0 : ImageCode::kDatabaseOpenFailed;
 }
 
 unsigned int CTIFFImageExpansion::SetDNGPrivateData()
