@@ -15,8 +15,10 @@ void AddFilterStep(CTimeTable* table, int& entry, const char* label, int rows)
 {
     if (!table)
         return;
+    // A label too long for the table's entry is cut, like every entry.
     char text[CTimeTable::kLabelSize];
-    std::snprintf(text, sizeof text, "%s : %d %d %d %d ", label ? label : "", rows, rows, 0, 0);
+    if (std::snprintf(text, sizeof text, "%s : %d %d %d %d ", label ? label : "", rows, rows, 0, 0) < 0)
+        text[0] = '\0';
     table->AddEintrag(entry++, text);
 }
 
@@ -24,7 +26,8 @@ void RecordFilterStep(CTimeTable* table, int& entry, AblaufUeberwachung* monitor
                       int rows)
 {
     char text[CTimeTable::kLabelSize];
-    std::snprintf(text, sizeof text, "%s %d %d ", label ? label : "", a, b);
+    if (std::snprintf(text, sizeof text, "%s %d %d ", label ? label : "", a, b) < 0)
+        text[0] = '\0';
     AddFilterStep(table, entry, text, rows);
     ReportFilterStep(monitor);
 }
