@@ -71,4 +71,5 @@ HCMemoryMgr::HCMemoryMgr()
 HCMemoryMgr::~HCMemoryMgr() noexcept(false)
 {
     Unregister(*this);
+    EmptyDeletionQueue();
 }
