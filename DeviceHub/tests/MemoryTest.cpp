@@ -15,6 +15,8 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <atomic>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -363,6 +365,51 @@ TEST_F(Memory, PurgedCopyRestoresTheSourceData)
         Mgr().EmptyDeletionQueue();
         ExpectCounts(0, 0, 0);
     }
+}
+
+// Lockers and a purger race on the same objects: a lock always sees the
+// object's own bytes, and the counts end balanced.
+TEST_F(Memory, ConcurrentLocksAndPurgesKeepDataAndCounts)
+{
+    constexpr int kObjects = 4;
+    constexpr int kRounds = 200;
+    std::vector<HCInternalMemory*> objects;
+    std::vector<std::vector<unsigned char>> expected;
+    for (int i = 0; i < kObjects; ++i) {
+        objects.push_back(MakeFilled(64 * 1024, static_cast<std::uint32_t>(i + 1)));
+        expected.push_back(Contents(*objects.back()));
+        objects.back()->Unlock();
+    }
+    std::atomic<int> lockersDone{0};
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> lockers;
+    for (int t = 0; t < 3; ++t) {
+        lockers.emplace_back([&, t] {
+            for (int round = 0; round < kRounds; ++round) {
+                HCInternalMemory& memory = *objects[static_cast<std::size_t>((round + t) % kObjects)];
+                memory.Lock(0);
+                if (Contents(memory) != expected[static_cast<std::size_t>((round + t) % kObjects)])
+                    mismatches.fetch_add(1);
+                memory.Unlock();
+            }
+            lockersDone.fetch_add(1);
+        });
+    }
+    std::thread purger([&] {
+        while (lockersDone.load() < 3)
+            for (HCInternalMemory* memory : objects)
+                memory->Purge();
+    });
+    for (std::thread& locker : lockers)
+        locker.join();
+    purger.join();
+    EXPECT_EQ(mismatches.load(), 0);
+    EXPECT_EQ(Mgr().GetMinimumCacheSize(), 0);
+    for (HCInternalMemory* memory : objects)
+        memory->Release();
+    EXPECT_EQ(Mgr().EmptyDeletionQueue(), static_cast<std::size_t>(kObjects));
+    ExpectCounts(0, 0, 0);
+    EXPECT_TRUE(SwapFiles().empty());
 }
 
 TEST_F(Memory, ObjectReleasedAfterTheManagerWentDiesWithoutReviving)
