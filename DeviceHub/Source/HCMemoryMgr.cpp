@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,7 +31,54 @@ void makePrivateFolder(const std::string& path)
         tk_raise(XOSErr(errno), __FILE__, __LINE__);
 }
 
+// True for the names swap files get: "HC_0x", eight hexadecimal digits, ".raw".
+bool isSwapFileName(const char* name)
+{
+    if (std::strlen(name) != 17 || std::strncmp(name, "HC_0x", 5) != 0 || std::strcmp(name + 13, ".raw") != 0)
+        return false;
+    for (int i = 5; i < 13; ++i)
+        if (std::strchr("0123456789abcdefABCDEF", name[i]) == nullptr || name[i] == '\0')
+            return false;
+    return true;
+}
+
+// Removes the swap files a finished instance left behind, nothing else and
+// nothing in sub-folders.
+void removeLeftSwapFiles(int folder)
+{
+    const int listing = ::dup(folder);
+    if (listing < 0)
+        return;
+    DIR* const dir = ::fdopendir(listing);
+    if (dir == nullptr) {
+        ::close(listing);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (isSwapFileName(entry->d_name))
+            ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 } // namespace
+
+void HCMemoryMgr::useFolder(const std::string& folder)
+{
+    makePrivateFolder(folder);
+    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (handle < 0)
+        tk_raise(XOSErr(errno), __FILE__, __LINE__);
+    // Only an instance that is alone with the folder may clean it; every
+    // instance keeps a shared lock so that later ones leave its files alone.
+    if (::flock(handle, LOCK_EX | LOCK_NB) == 0)
+        removeLeftSwapFiles(handle);
+    ::flock(handle, LOCK_SH);
+    if (mFolderHandle >= 0)
+        ::close(mFolderHandle);
+    mFolderHandle = handle;
+    mTempFolder = folder;
+}
 
 void HCMemoryMgr::AddMemory(HCMemoryIF& memory, int /*severity*/)
 {
@@ -108,15 +159,13 @@ std::string HCMemoryMgr::GetTempFolder()
         std::string root = shared != nullptr && *shared != '\0' ? shared : "/tmp";
         root += "/tarvik-" + std::to_string(::geteuid());
         makePrivateFolder(root);
-        mTempFolder = root + "/HCData";
-        makePrivateFolder(mTempFolder);
+        useFolder(root + "/HCData");
     }
     return mTempFolder;
 }
 
 void HCMemoryMgr::SetTempFolder(const std::string& folder)
 {
-    makePrivateFolder(folder);
     const std::lock_guard<std::mutex> hold(mFolderLock);
-    mTempFolder = folder;
+    useFolder(folder);
 }

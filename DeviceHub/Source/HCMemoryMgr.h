@@ -37,7 +37,9 @@ public:
     std::int64_t GetCurrentCacheSize() const;
 
     // The folder of swap files, made on first use: "HCData" in a private
-    // folder of the user's in the shared temporary folder unless set.
+    // folder of the user's in the shared temporary folder unless set. While
+    // the manager uses it, it holds a shared lock on it; the swap files left
+    // there are removed only when no other instance holds one.
     std::string GetTempFolder();
     void SetTempFolder(const std::string& folder);
 
@@ -48,6 +50,9 @@ private:
     std::int64_t mMinimum = 0;
     std::int64_t mOptimum = 0;
     std::int64_t mCurrent = 0;
+    void useFolder(const std::string& folder);
+
     std::mutex mFolderLock;
     std::string mTempFolder;
+    int mFolderHandle = -1;
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <atomic>
@@ -410,6 +413,33 @@ TEST_F(Memory, ConcurrentLocksAndPurgesKeepDataAndCounts)
     EXPECT_EQ(Mgr().EmptyDeletionQueue(), static_cast<std::size_t>(kObjects));
     ExpectCounts(0, 0, 0);
     EXPECT_TRUE(SwapFiles().empty());
+}
+
+// Swap files left in the folder go when the manager takes it alone; while
+// another instance holds it they stay, and other files stay in any case.
+TEST_F(Memory, StartClearsLeftSwapFilesOnlyWhenAlone)
+{
+    const auto touch = [this](const std::string& name) { std::ofstream(mFolder + "/" + name) << "x"; };
+    for (const bool otherInstance : {true, false}) {
+        SCOPED_TRACE(otherInstance ? "another instance" : "alone");
+        HCMemoryMgr::DestroyInstance();
+        touch("HC_0x0badf00d.raw");
+        touch("HC_0x123.raw");
+        touch("notes.txt");
+        const int other = ::open(mFolder.c_str(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(other, 0);
+        if (otherInstance) {
+            ASSERT_EQ(::flock(other, LOCK_SH), 0);
+        }
+        Mgr().SetTempFolder(mFolder);
+        ::close(other);
+        std::vector<std::string> files = SwapFiles();
+        std::sort(files.begin(), files.end());
+        const std::vector<std::string> kept =
+            otherInstance ? std::vector<std::string>{"HC_0x0badf00d.raw", "HC_0x123.raw", "notes.txt"}
+                          : std::vector<std::string>{"HC_0x123.raw", "notes.txt"};
+        EXPECT_EQ(files, kept);
+    }
 }
 
 TEST_F(Memory, ObjectReleasedAfterTheManagerWentDiesWithoutReviving)
