@@ -700,7 +700,15 @@ void HCMemory::Print(const TKList<TKString>& params, int level)
     out.Member("mType", type);
     out.Member("mLockCount", static_cast<unsigned long long>(GetLockCount()));
     out.Member("mRetainCount", static_cast<unsigned long long>(GetRetainCount()));
+    out.Member("mIsRetained", static_cast<unsigned long long>(IsRetained() ? 1 : 0));
+    out.Member("Size()", static_cast<unsigned long long>(Size()));
+    out.Member("mFileHandle", static_cast<long long>(mFileHandle));
+    out.Member("mFilePath", mFilePath.GetCString());
     out.Member("mPurgeSize", static_cast<unsigned long long>(mPurgeSize));
     out.Member("mIsPurged", static_cast<unsigned long long>(mIsPurged.load() ? 1 : 0));
+    out.Member("mSeverity", static_cast<long long>(mSeverity));
     out.Member("mIsValid", static_cast<unsigned long long>(mIsValid.load() ? 1 : 0));
+    out.Member("mFIFO", static_cast<unsigned long long>(mFIFO ? 1 : 0));
+    out.Member("mUseMemMapFile", mUseMemMapFile.load() ? "true" : "false");
+    out.Member("mUsedMMFile", mUsedMMFile ? "true" : "false");
 }

@@ -1,4 +1,5 @@
 #include "HCInternalMemory.h"
+#include "HCLogCapture.h"
 #include "HCMemoryMgr.h"
 
 #include "XErr.h"
@@ -449,6 +450,26 @@ TEST_F(Memory, ObjectReleasedAfterTheManagerWentDiesWithoutReviving)
     HCMemoryMgr::DestroyInstance();
     EXPECT_EQ(memory->Release(), 0u);
     EXPECT_FALSE(HCMemoryMgr::HasInstance());
+}
+
+class MemoryLog : public LogCapture {
+};
+
+TEST_F(MemoryLog, PrintShowsTheCountsUnderTheirNames)
+{
+    HCMemoryMgr::DestroyInstance();
+    HCInternalMemory* const memory = HCInternalMemory::Create(0, 0, nullptr);
+    memory->Retain();
+    Take();
+    memory->Print(TKList<TKString>(), 0);
+    const std::string text = Take();
+    EXPECT_NE(text.find("mType=Intn,"), std::string::npos) << text;
+    EXPECT_NE(text.find("mLockCount=1,"), std::string::npos) << text;
+    EXPECT_NE(text.find("mRetainCount=3,"), std::string::npos) << text;
+    memory->Release();
+    memory->Unlock();
+    memory->Release();
+    HCMemoryMgr::DestroyInstance();
 }
 
 } // namespace
