@@ -215,7 +215,7 @@ std::uint32_t HCMemory::Release()
         count = --mRetainCount;
     }
     if (count != 0)
-        return 0 + count;
+        return count;
     if (mLockCount.load() != 0)
         logLine(eHCDebugAllways, "Source/HCMemory: ERROR: Release object with lock count > 0.");
     if (HCMemoryMgr::HasInstance())
