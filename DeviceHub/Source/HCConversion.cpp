@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-HCBufferIF::~HCBufferIF() = default;
+HCBufferIF::~HCBufferIF() noexcept(false) = default;
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include "TKString.h"
 
+#include <unistd.h>
+
 template <> std::unique_ptr<HCCCLayerCallback>& HCSingleton<HCCCLayerCallback>::Slot()
 {
     static std::unique_ptr<HCCCLayerCallback> sInstance;
@@ -71,4 +73,7 @@ HCMemoryMgr::HCMemoryMgr()
 HCMemoryMgr::~HCMemoryMgr() noexcept(false)
 {
     Unregister(*this);
+    EmptyDeletionQueue();
+    if (mFolderHandle >= 0)
+        ::close(mFolderHandle);
 }

@@ -13,8 +13,9 @@ public:
     virtual bool IsLocked() const = 0;
     virtual std::uint32_t GetLockCount() const = 0;
     virtual bool IsPurged() const = 0;
-    virtual void Purge() = 0;
-    virtual void Restore() = 0;
+    // Both answer the bytes purged or restored.
+    virtual std::uint64_t Purge() = 0;
+    virtual std::uint64_t Restore() = 0;
     virtual void LockSelf() = 0;
     virtual void UnlockSelf() = 0;
 };

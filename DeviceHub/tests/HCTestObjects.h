@@ -69,11 +69,16 @@ public:
     }
 
     bool IsPurged() const override { return mPurged; }
-    void Purge() override { mPurged = true; }
-    void Restore() override
+    std::uint64_t Purge() override
+    {
+        mPurged = true;
+        return 1;
+    }
+    std::uint64_t Restore() override
     {
         mPurged = false;
         ++mRestores;
+        return 1;
     }
     void UnlockSelf() override { ++mUnlockHooks; }
     void DestroySelf() override
