@@ -2,7 +2,9 @@
 // core's table played by a script.
 #include "BackLodenCommon.h"
 #include "BackTestSupport.h"
+#include "SimWire.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -189,10 +191,20 @@ TEST_F(LodenBackObject, CoolingSendsFanAndPeltierAndCapsThePower)
         EXPECT_EQ(Read<std::uint16_t>([](LodenTestBack& b) { return b.fan; }), row.fan) << row.power;
         EXPECT_EQ(Read<std::uint16_t>([](LodenTestBack& b) { return b.peltierValue; }), row.peltier) << row.power;
     }
-    const std::size_t sent = Read<std::size_t>([](LodenTestBack& b) { return b.commands.size(); });
+    // Refused values send no fan (25) or Peltier (3) command; the back
+    // object's input polling may send commands of its own meanwhile.
+    const auto coolingCommands = [this] {
+        return Read<std::size_t>([](LodenTestBack& b) {
+            return std::size_t(std::count_if(b.commands.begin(), b.commands.end(), [](const auto& command) {
+                const std::uint8_t code = SimWire::WordByte(command.data(), 0);
+                return code == 25 || code == 3;
+            }));
+        });
+    };
+    const std::size_t sent = coolingCommands();
     for (double power : {1.2, -0.1, std::nan("")})
         EXPECT_EQ(Set(eCoolingTag, eValueSubTag, &power, sizeof power), eQVP_OutOfRange);
-    EXPECT_EQ(Read<std::size_t>([](LodenTestBack& b) { return b.commands.size(); }), sent);
+    EXPECT_EQ(coolingCommands(), sent);
 }
 
 TEST_F(LodenBackObject, SensorStatusPassesThroughAndConnectCapsTheSensitivity)
