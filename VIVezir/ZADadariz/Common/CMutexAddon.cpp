@@ -1,6 +1,6 @@
 #include "CMutexAddon.h"
 
-CMutexAddon::CMutexAddon() : m_Mutex(QMutex::NonRecursive) {}
+CMutexAddon::CMutexAddon() = default;
 
 CMutexAddon::~CMutexAddon() = default;
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QMutex>
+#include <mutex>
 
 // One non-recursive mutex: the lock of a TIFF image object. A thread that
-// locks it twice blocks for ever.
+// locks it twice blocks for ever. A standard mutex rather than Qt's, whose
+// lock the thread checker cannot see (Qt is not built with it).
 class CMutexAddon
 {
 public:
@@ -16,5 +17,5 @@ public:
     void unlock() const;
 
 private:
-    mutable QMutex m_Mutex;
+    mutable std::mutex m_Mutex;
 };
