@@ -499,6 +499,7 @@ void CNoisefilterSUSAN::GetParameter(int* maxGrey, int* mode, double* threshold,
 int CNoisefilterSUSAN::GenerateGrayValueLUT(int)
 {
     greyTable_.clear();
+    tableSpan_ = 0;
     if (MaxGrau <= 0)
         return 1;
     const int span = TableSpan();
@@ -511,6 +512,7 @@ int CNoisefilterSUSAN::GenerateGrayValueLUT(int)
         const double q = d / Schwelle;
         greyTable_[static_cast<std::size_t>(d + span)] = static_cast<float>(std::exp(-(q * q)));
     }
+    tableSpan_ = span;
     return 0;
 }
 
@@ -544,8 +546,7 @@ int CNoisefilterSUSAN::Difference(int c, int v) const
 {
     // Values above max grey have no entry of their own: the difference is
     // limited to the table.
-    const int span = TableSpan();
-    return std::clamp(c - v, -span, span) + span;
+    return std::clamp(c - v, -tableSpan_, tableSpan_) + tableSpan_;
 }
 
 bool CNoisefilterSUSAN::Usable(const CBereich_Offset* area, const CI2Matrix* in, const CI2Matrix* out,
@@ -680,10 +681,10 @@ int CNoisefilterSUSAN1::GenerateGrayValueLUTArray()
         return 1;
     try {
         greyTables_.resize(kGreyTables);
+        const int span = TableSpan();
         for (int j = 0; j < kGreyTables; ++j) {
             const double sigma = 5.0 * (j + 1);
             std::vector<float>& table = greyTables_[static_cast<std::size_t>(j)];
-            const int span = TableSpan();
             table.resize(2 * static_cast<std::size_t>(span) + 1);
             for (int d = -span; d <= span; ++d) {
                 const double q = d / sigma;
@@ -704,8 +705,9 @@ int CNoisefilterSUSAN1::GenerateSigmaLUT()
     if (MaxGrau < 1)
         return 1;
     const double constants[3][2] = {{0.00009, 56.77}, {0.0001, 51.572}, {0.0002, 45.42}};
+    const int last = TableSpan();
     for (int colour = 0; colour < 3; ++colour)
-        for (int g = 0; g <= TableSpan(); ++g)
+        for (int g = 0; g <= last; ++g)
             noiseTables_[colour].push_back(
                 darkroom::TruncateToInt(constants[colour][1] * std::exp(constants[colour][0] * g) + 2.5) / 5);
     return 0;

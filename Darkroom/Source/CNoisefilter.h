@@ -141,7 +141,8 @@ protected:
     int TableSpan() const;
 
     double sigma_;
-    std::vector<float> greyTable_;  // index d + max grey
+    std::vector<float> greyTable_;  // index d + tableSpan_
+    int tableSpan_ = 0;             // half the grey table's length
     std::vector<float> bayerMask_;
     std::vector<float> planeMask_;
     std::vector<unsigned short> work_;
