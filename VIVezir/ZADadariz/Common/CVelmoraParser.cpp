@@ -2,6 +2,8 @@
 
 #include "SSequenceParser.h"
 
+#include <QStringList>
+
 namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
@@ -12,12 +14,17 @@ bool CollectList(const CVelmoraParser& parser, const QString& key, unsigned shor
                  Convert convert)
 {
     values.clear();
-    const int count = parser.GetValueCounts(key, shot);
-    for (int i = 0; i < count; ++i) {
-        QString text;
-        if (parser.GetStringValueByIndex(key, shot, static_cast<unsigned short>(i), text))
-            values.append(convert(text));
-    }
+    // The line is found and split once: asking by index would search the
+    // lines and walk the values again for every value, and an index of 16
+    // bits would wrap on a long list.
+    QString line;
+    if (!parser.GetLine(key, shot, line))
+        return false;
+    // A run of blanks separates as one, as the sequence parser reads it.
+    const QStringList entries = line.split(kBlank, Qt::SkipEmptyParts);
+    values.reserve(entries.size());
+    for (const QString& text : entries)
+        values.append(convert(text));
     return !values.isEmpty();
 }
 

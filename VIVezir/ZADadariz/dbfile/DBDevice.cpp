@@ -18,20 +18,30 @@ unsigned int Pick(QFile* file, QBuffer* buffer, QIODevice*& device)
 
 ReadResult ReadRecord(QIODevice* device, char* data, qint64 length)
 {
-    qint64 got = device->read(data, length);
-    if (got > 0 && got < length)
-        got = device->read(data, length);
-    if (got < 0)
-        return ReadResult::Error;
-    return got == length ? ReadResult::Complete : ReadResult::End;
+    // A short read goes on after the bytes it gave, until none come.
+    qint64 done = 0;
+    while (done < length) {
+        const qint64 got = device->read(data + done, length - done);
+        if (got < 0)
+            return ReadResult::Error;
+        if (got == 0)
+            return ReadResult::End;
+        done += got;
+    }
+    return ReadResult::Complete;
 }
 
 bool WriteRecord(QIODevice* device, const char* data, qint64 length)
 {
-    qint64 put = device->write(data, length);
-    if (put >= 0 && put < length)
-        put = device->write(data, length);
-    return put == length;
+    // A short write goes on after the bytes it took, never writes them twice.
+    qint64 done = 0;
+    while (done < length) {
+        const qint64 put = device->write(data + done, length - done);
+        if (put <= 0)
+            return false;
+        done += put;
+    }
+    return true;
 }
 
 bool Holds(const QIODevice* device, unsigned long long position, unsigned long long length)

@@ -13,10 +13,10 @@ namespace DBDevice {
 unsigned int Pick(QFile* file, QBuffer* buffer, QIODevice*& device);
 
 enum class ReadResult { Complete, End, Error };
-// Reads length bytes; a part is asked for once more from the current
-// position (devices return a part only at their end).
+// Reads length bytes, asking again after a part until the device gives no
+// more (End).
 ReadResult ReadRecord(QIODevice* device, char* data, qint64 length);
-// Writes length bytes; a short write is repeated with the whole record.
+// Writes length bytes, going on after a short write with the rest.
 bool WriteRecord(QIODevice* device, const char* data, qint64 length);
 // True when [position, position + length) lies inside the device, computed
 // without overflow.

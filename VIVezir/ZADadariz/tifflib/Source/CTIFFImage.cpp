@@ -364,12 +364,6 @@ unsigned int CTIFFImage::ReadNearData(CIFD* ifd, CTag* tag)
             "ReadNearData() - Can't continue reading data from the image bcoz end of the file reached"));
         return TiffCode::kEndOfFile;
     }
-    if (!m_File.seek(tag->m_nValue)) {
-        TiffLog::Error(QStringLiteral("ReadNearData() - Can't point to the offset of the tag:")
-                       + QString::number(tag->m_nTag));
-        ifd->Remove(tag->m_nTag);
-        return TiffCode::kValueSeek;
-    }
     ByteArray data;
     if (!data.resize(static_cast<unsigned int>(size)))
         return TiffCode::kNoMemory;

@@ -39,17 +39,13 @@ unsigned int CTIFFImageExpansion::ReadIndexList(unsigned int ifd, unsigned short
     typed = true;
     if (data == nullptr)
         return 0;
-    list.reserve(static_cast<int>(count));
-    for (unsigned int i = 0; i < count; ++i) {
-        if (type == TiffType::kLong) {
-            unsigned int v = 0;
-            std::memcpy(&v, static_cast<const char*>(data) + 4u * i, 4);
-            list.append(v);
-        } else {
-            unsigned short v = 0;
-            std::memcpy(&v, static_cast<const char*>(data) + 2u * i, 2);
-            list.append(v);
-        }
+    const CArrayAddon array;
+    if (type == TiffType::kLong) {
+        list = array.GetUInt32Array(static_cast<int>(count), data);
+    } else {
+        list.reserve(static_cast<int>(count));
+        for (const unsigned short value : array.GetUShortArray(static_cast<int>(count), data))
+            list.append(value);
     }
     return 0;
 }
