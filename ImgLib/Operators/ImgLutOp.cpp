@@ -2,6 +2,7 @@
 
 #include "ImgLibDebug.h"
 #include "ImgLutArray.h"
+#include "ImgMonitorHold.h"
 #include "ImgPage.h"
 
 #include <memory>
@@ -10,18 +11,6 @@
 namespace {
 
 constexpr const char* kSource = "ImgLib/Operators/ImgLutOp";
-
-// Holds the table's monitor: the first holder builds a missing or stale table.
-class TableLock {
-public:
-    explicit TableLock(const ImgLutArray& lut) : mLut(lut) { mLut.ReadLock(); }
-    ~TableLock() { mLut.ReadUnlock(); }
-    TableLock(const TableLock&) = delete;
-    TableLock& operator=(const TableLock&) = delete;
-
-private:
-    const ImgLutArray& mLut;
-};
 
 template <typename In, typename Out>
 void MapPlanes(const In* in, Out* out, const Out* table, std::size_t n, std::uint32_t planes, std::size_t step)
@@ -150,7 +139,7 @@ void ImgLutOp::ProcessPage(ImgPage& input, ImgPage& output)
 {
     // Normally held already by the tile request; a page asked for outside
     // of one still finds its table built.
-    const TableLock lock(*mLut);
+    const ImgMonitorHold lock(*mLut);
     const std::size_t step = mLut->GetChannels() < 2 ? 0 : mLut->GetDim();
     if (output.GetDepth() <= 8)
         MapPage<std::uint8_t>(input, output, *mLut, step);
