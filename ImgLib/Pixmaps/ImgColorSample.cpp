@@ -63,7 +63,9 @@ template <typename Fold>
 void Sample(const ImgPixmap& pixmap, ImgRect rect, ImgColor& color, double scale, const ImgLutArray* table,
             int line, bool byArea, Fold fold)
 {
-    if (table != nullptr && table->GetElemSize() != 2)
+    // Every sample of the pixmap's depth must have its entry.
+    if (table != nullptr &&
+        (table->GetElemSize() != 2 || table->GetDim() < (std::uint64_t(1) << pixmap.GetDepth())))
         ImgRaise(std::invalid_argument("std::invalid_argument"), kSource, line);
     rect = Clip(pixmap, rect);
     const auto w = std::uint32_t(rect.right - rect.left);
