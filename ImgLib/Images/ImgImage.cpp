@@ -20,18 +20,6 @@ constexpr const char* kSource = "ImgLib/Images/ImgImage";
 constexpr std::uint32_t kPageSize = 128;
 constexpr std::uint32_t kAll = 0x7FFFFFFFu;
 
-// Gives a page's lock back at the end of a scope.
-class PageUnlock {
-public:
-    explicit PageUnlock(ImgPage* page) : mPage(page) {}
-    ~PageUnlock() { mPage->Unlock(); }
-    PageUnlock(const PageUnlock&) = delete;
-    PageUnlock& operator=(const PageUnlock&) = delete;
-
-private:
-    ImgPage* mPage;
-};
-
 // The part of a pixmap that a tile covers, as a pixmap of its own on the
 // same buffer: copies into it stop at the tile's edges, whatever lies
 // around the tile in the pixmap.
@@ -250,7 +238,7 @@ void ImgImage::GetPixel(const ImgPoint& point, ImgPixel& pixel)
             ImgPage* page = GetPage(index, 1);
             if (page == nullptr)
                 throw std::logic_error("page is null");
-            PageUnlock unlock(page);
+            ImgPageUnlock unlock(page);
             const ImgDim& pd = page->GetDim();
             const std::uint64_t at = std::uint64_t(v % kPageSize) * pd.nx + h % kPageSize;
             const std::uint32_t take = std::min(pd.nc, n - read);
@@ -474,7 +462,7 @@ void ImgImage::AssembleTile(const ImgTile& tile, ImgPixmap& pixmap, const ImgInd
                                     origin.channel + dch, origin.image);
                   try {
                       dispatch.Schedule([engine, page, ox, oy, inPage, target, to] {
-                          PageUnlock unlock(page);
+                          ImgPageUnlock unlock(page);
                           (*engine)(*page, ox, oy, inPage, *target, to);
                       });
                   } catch (...) {
@@ -499,7 +487,7 @@ void ImgImage::IteratePages(ImgTile tile, PageCallback callback, void* data, TKP
         WalkPages(tile, progress,
                   [&](ImgPage* page, std::uint32_t ox, std::uint32_t oy, std::uint32_t inPage, std::uint32_t dx,
                       std::uint32_t dy, std::uint32_t) {
-                      PageUnlock unlock(page);
+                      ImgPageUnlock unlock(page);
                       if (callback == nullptr)
                           return;
                       const ImgDim& pd = page->GetDim();
@@ -532,7 +520,7 @@ void ImgImage::GetSubsampledPage(ImgPage& page)
             ImgPage* source = GetPage(index, 1);
             if (source == nullptr)
                 throw std::logic_error("page is null");
-            PageUnlock unlock(source);
+            ImgPageUnlock unlock(source);
             const ImgDim& sd = source->GetDim();
             const std::uint32_t channels = std::min(d.nc, sd.nc);
             const std::uint32_t e = (page.GetDepth() + 7) / 8;

@@ -2,6 +2,7 @@
 
 #include "ImgLibDebug.h"
 #include "ImgLut.h"
+#include "ImgMonitorHold.h"
 
 #include <mutex>
 
@@ -93,10 +94,6 @@ void ImgFuncOp::ImageChanged(ImgImage* image, std::uint32_t)
 void ImgFuncOp::DoProcessColor(ImgColor& color)
 {
     ImgLut* const lut = &FunctionTable(mLut);
-    lut->ReadLock();
-    struct Unlock {
-        ImgLut* lut;
-        ~Unlock() { lut->ReadUnlock(); }
-    } unlock{lut};
+    const ImgMonitorHold hold(*lut);
     lut->ProcessColor(color);
 }

@@ -2,8 +2,10 @@
 
 #include "ImgLibDebug.h"
 #include "ImgLutArray.h"
+#include "ImgMonitorHold.h"
 #include "ImgPage.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -11,47 +13,39 @@ namespace {
 
 constexpr const char* kSource = "ImgLib/Operators/ImgLutOp";
 
-// Holds the table's monitor: the first holder builds a missing or stale table.
-class TableLock {
-public:
-    explicit TableLock(const ImgLutArray& lut) : mLut(lut) { mLut.ReadLock(); }
-    ~TableLock() { mLut.ReadUnlock(); }
-    TableLock(const TableLock&) = delete;
-    TableLock& operator=(const TableLock&) = delete;
-
-private:
-    const ImgLutArray& mLut;
-};
-
+// A sample above the table's last entry (a 12-bit image's 16-bit word may
+// hold more) takes the last entry.
 template <typename In, typename Out>
-void MapPlanes(const In* in, Out* out, const Out* table, std::size_t n, std::uint32_t planes, std::size_t step)
+void MapPlanes(const In* in, Out* out, const Out* table, std::size_t n, std::uint32_t planes, std::size_t step,
+               std::uint32_t last)
 {
     for (std::uint32_t c = 0; c < planes; ++c) {
         const Out* const t = table + c * step;
         const In* const src = in + c * n;
         Out* const dst = out + c * n;
+        const auto at = [&](std::size_t j) { return t[std::min<std::uint32_t>(src[j], last)]; };
         std::size_t j = 0;
         for (; j + 4 <= n; j += 4) {
-            dst[j] = t[src[j]];
-            dst[j + 1] = t[src[j + 1]];
-            dst[j + 2] = t[src[j + 2]];
-            dst[j + 3] = t[src[j + 3]];
+            dst[j] = at(j);
+            dst[j + 1] = at(j + 1);
+            dst[j + 2] = at(j + 2);
+            dst[j + 3] = at(j + 3);
         }
         for (; j < n; ++j)
-            dst[j] = t[src[j]];
+            dst[j] = at(j);
     }
 }
 
 template <typename Out>
-void MapPage(ImgPage& input, ImgPage& output, const Out* table, std::size_t step)
+void MapPage(ImgPage& input, ImgPage& output, const Out* table, std::size_t step, std::uint32_t last)
 {
     const ImgDim& dim = output.GetDim();
     const std::size_t n = std::size_t(dim.nx) * dim.ny;
     auto* out = static_cast<Out*>(output.GetData());
     if (input.GetDepth() <= 8)
-        MapPlanes(static_cast<const std::uint8_t*>(input.GetData()), out, table, n, dim.nc, step);
+        MapPlanes(static_cast<const std::uint8_t*>(input.GetData()), out, table, n, dim.nc, step, last);
     else
-        MapPlanes(static_cast<const std::uint16_t*>(input.GetData()), out, table, n, dim.nc, step);
+        MapPlanes(static_cast<const std::uint16_t*>(input.GetData()), out, table, n, dim.nc, step, last);
 }
 
 } // namespace
@@ -150,10 +144,11 @@ void ImgLutOp::ProcessPage(ImgPage& input, ImgPage& output)
 {
     // Normally held already by the tile request; a page asked for outside
     // of one still finds its table built.
-    const TableLock lock(*mLut);
+    const ImgMonitorHold lock(*mLut);
     const std::size_t step = mLut->GetChannels() < 2 ? 0 : mLut->GetDim();
+    const std::uint32_t last = mLut->GetDim() - 1;
     if (output.GetDepth() <= 8)
-        MapPage<std::uint8_t>(input, output, *mLut, step);
+        MapPage<std::uint8_t>(input, output, *mLut, step, last);
     else
-        MapPage<std::uint16_t>(input, output, *mLut, step);
+        MapPage<std::uint16_t>(input, output, *mLut, step, last);
 }

@@ -16,10 +16,7 @@ ImgPage* ImgMonadicOp::GetPage(const ImgIndex& index, std::uint32_t subsampling)
         // assembly does.
         if (inputPage == nullptr)
             throw std::logic_error("page is null");
-        struct Unlock {
-            ImgPage* page;
-            ~Unlock() { page->Unlock(); }
-        } unlock{inputPage};
+        const ImgPageUnlock unlock(inputPage);
         ProcessPage(*inputPage, *page);
     });
 }

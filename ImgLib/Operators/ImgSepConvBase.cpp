@@ -137,6 +137,7 @@ void ImgSepConvBase::_SetXKernel(const Img1DKernel<double>& kernel)
     const std::uint32_t ySize = mYKernel ? mYKernel->Size() : mXKernel->Size();
     SetKernelSize(mXKernel->Size(), ySize);
     mSymmetry = mXKernel->Symetric();
+    UpdateTaps();
     SetAltered();
 }
 
@@ -145,6 +146,7 @@ void ImgSepConvBase::_SetYKernel(const Img1DKernel<double>& kernel)
     mYKernel.reset(kernel.NewFilter(15));
     if (mXKernel) {
         SetKernelSize(mXKernel->Size(), mYKernel->Size());
+        UpdateTaps();
         SetAltered();
     }
 }
@@ -156,14 +158,17 @@ ImgPage* ImgSepConvBase::GetPage(const ImgIndex& index, std::uint32_t subsamplin
     return ImgSpatialOp::GetPage(index, subsampling);
 }
 
+void ImgSepConvBase::UpdateTaps()
+{
+    mXTaps = FullTaps(*mXKernel, mSymmetry);
+    mYTaps = FullTaps(mYKernel ? *mYKernel : *mXKernel, mSymmetry);
+}
+
 void ImgSepConvBase::ProcessPage(ImgPixmap& source, ImgPage* output, std::uint32_t x, std::uint32_t y,
                                  std::uint32_t width, std::uint32_t height)
 {
-    const Img1DKernel<int>& yKernel = mYKernel ? *mYKernel : *mXKernel;
-    const std::vector<std::int32_t> xTaps = FullTaps(*mXKernel, mSymmetry);
-    const std::vector<std::int32_t> yTaps = FullTaps(yKernel, mSymmetry);
     if (output->GetDepth() <= 8)
-        Convolve<std::uint8_t>(source, *output, x, y, width, height, xTaps, yTaps, mSymmetry);
+        Convolve<std::uint8_t>(source, *output, x, y, width, height, mXTaps, mYTaps, mSymmetry);
     else
-        Convolve<std::uint16_t>(source, *output, x, y, width, height, xTaps, yTaps, mSymmetry);
+        Convolve<std::uint16_t>(source, *output, x, y, width, height, mXTaps, mYTaps, mSymmetry);
 }

@@ -6,7 +6,9 @@
 #include "ImgKernel.h"
 #include "ImgSpatialOp.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class ImgSepConvBase : public ImgSpatialOp {
 public:
@@ -27,4 +29,12 @@ protected:
     std::unique_ptr<Img1DKernel<int>> mXKernel;
     std::unique_ptr<Img1DKernel<int>> mYKernel;
     ImgKernelSym mSymmetry = kImgKernelAsym;
+
+private:
+    // Expands the kernels into the full taps the passes use, once per
+    // kernel change rather than once per page.
+    void UpdateTaps();
+
+    std::vector<std::int32_t> mXTaps;
+    std::vector<std::int32_t> mYTaps;
 };

@@ -3,6 +3,7 @@
 #include "ImgColor.h"
 #include "ImgLibDebug.h"
 #include "ImgLutArray.h"
+#include "ImgMonitorHold.h"
 #include "ImgPixel.h"
 #include "ImgStrideArray.h"
 
@@ -41,26 +42,6 @@ void ColorFill(ImgStrideArray<T>& array, std::uint32_t w, std::uint32_t h, std::
     }
 }
 
-// Holds a table's monitor, which fills it, for a scope.
-class TableHold {
-public:
-    explicit TableHold(const ImgLutArray* table) : mTable(table)
-    {
-        if (mTable != nullptr)
-            mTable->ReadLock();
-    }
-    ~TableHold()
-    {
-        if (mTable != nullptr)
-            mTable->ReadUnlock();
-    }
-    TableHold(const TableHold&) = delete;
-    TableHold& operator=(const TableHold&) = delete;
-
-private:
-    const ImgLutArray* mTable;
-};
-
 // Calls fold(accumulator, value) over the rectangle of channel c.
 template <typename T, typename Fold>
 double Reduce(ImgStrideArray<T>& array, std::uint32_t c, std::uint32_t w, std::uint32_t h,
@@ -82,7 +63,9 @@ template <typename Fold>
 void Sample(const ImgPixmap& pixmap, ImgRect rect, ImgColor& color, double scale, const ImgLutArray* table,
             int line, bool byArea, Fold fold)
 {
-    if (table != nullptr && table->GetElemSize() != 2)
+    // Every sample of the pixmap's depth must have its entry.
+    if (table != nullptr &&
+        (table->GetElemSize() != 2 || table->GetDim() < (std::uint64_t(1) << pixmap.GetDepth())))
         ImgRaise(std::invalid_argument("std::invalid_argument"), kSource, line);
     rect = Clip(pixmap, rect);
     const auto w = std::uint32_t(rect.right - rect.left);
@@ -90,7 +73,7 @@ void Sample(const ImgPixmap& pixmap, ImgRect rect, ImgColor& color, double scale
     const std::uint32_t nc = pixmap.GetDim().nc;
     double s[3] = {0, 0, color[2]};
     if (w != 0 && h != 0 && nc != 0) {
-        TableHold hold(table);
+        const ImgMonitorHold hold(table);
         const std::uint16_t* entries = table != nullptr ? static_cast<const std::uint16_t*>(*table) : nullptr;
         const bool tablePerChannel = table != nullptr && table->GetChannels() > 2;
         const std::uint32_t step = table != nullptr ? table->GetDim() : 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ImgGeometry.h"
+#include "ImgMonitorHold.h"
 #include "TKObject.h"
 
 #include <atomic>
@@ -109,13 +110,4 @@ private:
 };
 
 // Holds a pixmap's monitor for a scope.
-class ImgPixmapHold {
-public:
-    explicit ImgPixmapHold(const ImgPixmap& pixmap) : mPixmap(pixmap) { mPixmap.ReadLock(); }
-    ~ImgPixmapHold() { mPixmap.ReadUnlock(); }
-    ImgPixmapHold(const ImgPixmapHold&) = delete;
-    ImgPixmapHold& operator=(const ImgPixmapHold&) = delete;
-
-private:
-    const ImgPixmap& mPixmap;
-};
+using ImgPixmapHold = ImgMonitorHold;

@@ -273,6 +273,8 @@ std::int32_t ImgCurve::Restore(const std::uint8_t* block, std::size_t size)
         ImgRaise(std::invalid_argument("std::invalid_argument"), kSource, __LINE__);
     std::int32_t mode = 0;
     std::memcpy(&mode, block, sizeof mode);
+    if (mode != eLinear && mode != eSpline)
+        ImgRaise(std::invalid_argument("std::invalid_argument"), kSource, __LINE__);
     std::vector<std::uint16_t> table((size - kSavedHeader) / 2);
     std::memcpy(table.data(), block + kSavedHeader, table.size() * 2);
     TKCriticalSectionAutoBlock guard(mCurveLock);

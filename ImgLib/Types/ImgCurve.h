@@ -51,7 +51,8 @@ public:
     // the curve as it is, a table shorter than its count says throws
     // std::invalid_argument. Answers the count.
     std::int32_t Unpack(const std::uint16_t* table, std::size_t tableLength, int bits);
-    // Reads a saved block of size bytes, with the same checks as Unpack.
+    // Reads a saved block of size bytes, with the same checks as Unpack; a
+    // mode other than linear or spline throws std::invalid_argument.
     std::int32_t Restore(const std::uint8_t* block, std::size_t size);
 
     bool GetPt(std::int32_t i, double& x, double& y) const;

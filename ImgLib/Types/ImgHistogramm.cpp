@@ -13,14 +13,17 @@ namespace {
 
 constexpr const char* kSource = "ImgLib/Types/ImgHistogramm";
 
+// A sample above the depth's top (a 12-bit image's 16-bit word may hold
+// more) counts in the top bin.
 template <typename T>
 void CountRows(const std::uint8_t* first, std::uint64_t rowBytes, std::uint64_t step, std::uint32_t width,
-               std::uint32_t height, std::uint32_t* counts)
+               std::uint32_t height, std::uint32_t* counts, std::uint32_t bins)
 {
+    const std::uint32_t top = bins - 1;
     for (std::uint32_t y = 0; y < height; ++y) {
         const std::uint8_t* at = first + y * rowBytes;
         for (std::uint32_t x = 0; x < width; ++x, at += step)
-            ++counts[*reinterpret_cast<const T*>(at)];
+            ++counts[std::min<std::uint32_t>(*reinterpret_cast<const T*>(at), top)];
     }
 }
 
@@ -84,9 +87,9 @@ void ImgHistogramm::CountPage(ImgPage* page, std::uint32_t x, std::uint32_t y, s
         const std::uint8_t* first = data + ((std::size_t(channel + j) * pd.ny + y) * pd.nx + x) * bytes;
         std::uint32_t* counts = h.mHisto[h.mChannelCursor + j].data();
         if (bytes == 1)
-            CountRows<std::uint8_t>(first, pd.nx, 1, width, height, counts);
+            CountRows<std::uint8_t>(first, pd.nx, 1, width, height, counts, h.mBins);
         else
-            CountRows<std::uint16_t>(first, std::uint64_t(pd.nx) * 2, 2, width, height, counts);
+            CountRows<std::uint16_t>(first, std::uint64_t(pd.nx) * 2, 2, width, height, counts, h.mBins);
     }
     h.mChannelCursor = left < h.mChannels ? h.mChannelCursor + k : 0;
     if (h.mChannelCursor >= h.mChannels)
@@ -109,10 +112,10 @@ void ImgHistogramm::CountPixmap(const ImgPixmap& pixmap, std::uint32_t channel, 
     const std::uint8_t* first = pixmap.Locate(x, y, channel);
     if (pixmap.GetDepth() <= 8)
         CountRows<std::uint8_t>(first, pixmap.GetRowBytes(), pixmap.GetPixelBytes(), width, height,
-                                mHisto[into].data());
+                                mHisto[into].data(), mBins);
     else
         CountRows<std::uint16_t>(first, pixmap.GetRowBytes(), pixmap.GetPixelBytes(), width, height,
-                                 mHisto[into].data());
+                                 mHisto[into].data(), mBins);
 }
 
 void ImgHistogramm::Sample(const ImgPixmap& pixmap, std::uint32_t subsampling)

@@ -65,6 +65,18 @@ protected:
     std::mutex mPageLock;
 };
 
+// Gives a page's lock back at the end of a scope.
+class ImgPageUnlock {
+public:
+    explicit ImgPageUnlock(ImgPage* page) : mPage(page) {}
+    ~ImgPageUnlock() { mPage->Unlock(); }
+    ImgPageUnlock(const ImgPageUnlock&) = delete;
+    ImgPageUnlock& operator=(const ImgPageUnlock&) = delete;
+
+private:
+    ImgPage* mPage;
+};
+
 // Deletes itself when its last lock is given back.
 class ImgTempPage : public ImgPage {
 public:

@@ -180,6 +180,8 @@ TEST(ImgCurve, StoredCurvesWithTooFewPointsOrBytesAreRefused)
     EXPECT_THROW(c.Unpack(truncated, 4, 12), std::invalid_argument);
     const std::uint8_t tiny[] = {0, 0, 0};
     EXPECT_THROW(c.Restore(tiny, sizeof tiny), std::invalid_argument);
+    const std::uint8_t badMode[] = {7, 0, 0, 0, 2, 0, 0, 0, 0, 0, 255, 15, 255, 15};
+    EXPECT_THROW(c.Restore(badMode, sizeof badMode), std::invalid_argument);
     EXPECT_EQ(c.GetCount(), 3);
     EXPECT_NEAR(c(0.25), 0.35, 1e-15);
 }

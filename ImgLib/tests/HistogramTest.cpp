@@ -138,3 +138,16 @@ TEST(ImgAutoHistogramm, SamplesAgainOnChangeOnlyWhileEnabled)
         EXPECT_EQ(auto_.GetSample(1, 7), 2u);
     }
 }
+
+TEST(ImgHistogramm, SamplesAboveTheDepthCountInTheTopBin)
+{
+    ImgPixmap pixmap(3, 1, 1, 12, kPixOrderInterleaved, nullptr);
+    SetSample(pixmap, 0, 0, 0, 7);
+    SetSample(pixmap, 1, 0, 0, 4095);
+    SetSample(pixmap, 2, 0, 0, 65535);
+    ImgHistogramm h(1);
+    h.Sample(pixmap, 1);
+    ASSERT_EQ(h.GetBins(), 4096u);
+    EXPECT_EQ(h.GetSample(0, 7), 1u);
+    EXPECT_EQ(h.GetSample(0, 4095), 2u);
+}

@@ -303,6 +303,8 @@ TEST(ImgColorSample, ATableMapsEachChannelThroughItsOwnEntries)
     ImgLut narrow(256, 8);
     EXPECT_THROW(ImgColorSample(rgb, Rect(0, 0, 1, 2), mean, 1.0, &narrow), std::invalid_argument);
     EXPECT_THROW(ImgMaxColorSample(rgb, Rect(0, 0, 1, 2), mean, 1.0, &narrow), std::invalid_argument);
+    ImgLut short4(16, 16, 3);
+    EXPECT_THROW(ImgColorSample(rgb, Rect(0, 0, 1, 2), mean, 1.0, &short4), std::invalid_argument);
     lut.SetColorFunc(nullptr);
 }
 
