@@ -495,8 +495,10 @@ TKString HCMemory::GetUniqueFilePath(const TKString& folder, const void* seed)
         char name[32];
         std::snprintf(name, sizeof name, "HC_0x%08x.raw", n);
         const std::string path = std::string(folder.GetCString()) + "/" + name;
+        // Another name only while this one is taken: a folder that cannot be
+        // searched fails at the open, instead of spinning here for ever.
         struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT)
+        if (::lstat(path.c_str(), &info) != 0)
             return TKString(path.c_str());
     }
 }
