@@ -42,6 +42,14 @@ std::string addressText(const void* address)
     return text;
 }
 
+// A failed transfer of a swap file, on the channel that is always on.
+void logSwapError(const char* operation, const char* what, int fd, const TKString& path, int error)
+{
+    logLine(eHCDebugAllways, std::string("Source/HCMemory: ") + operation + ": ERROR: " + what + ":" +
+                                 std::to_string(fd) + ", path: " + path.GetCString() +
+                                 ", Errorcode was: " + std::to_string(error));
+}
+
 // How often a mapping of a swap file is tried before the transfer gives up.
 constexpr int kMapAttempts = 5;
 
@@ -495,8 +503,10 @@ TKString HCMemory::GetUniqueFilePath(const TKString& folder, const void* seed)
         char name[32];
         std::snprintf(name, sizeof name, "HC_0x%08x.raw", n);
         const std::string path = std::string(folder.GetCString()) + "/" + name;
+        // Another name only while this one is taken: a folder that cannot be
+        // searched fails at the open, instead of spinning here for ever.
         struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT)
+        if (::lstat(path.c_str(), &info) != 0)
             return TKString(path.c_str());
     }
 }
@@ -579,10 +589,8 @@ int HCMemory::WriteToSwapFile(const void* data, std::size_t size)
         // raising a bus error while the mapping is written.
         const int reserved = ::posix_fallocate(mFileHandle, 0, static_cast<off_t>(size));
         if (reserved != 0) {
-            logLine(eHCDebugAllways, std::string("Source/HCMemory: int HCMemory::WriteToSwapFile(const void *, size_t)"
-                                                 ": ERROR: writting swap file:") +
-                                         std::to_string(mFileHandle) + ", path: " + mFilePath.GetCString() +
-                                         ", Errorcode was: " + std::to_string(reserved));
+            logSwapError("int HCMemory::WriteToSwapFile(const void *, size_t)", "writting swap file", mFileHandle,
+                         mFilePath, reserved);
             return reserved;
         }
         void* const window = mapWindow(mFileHandle, size, PROT_READ | PROT_WRITE,
@@ -595,10 +603,8 @@ int HCMemory::WriteToSwapFile(const void* data, std::size_t size)
     }
     const int error = transferAll(mFileHandle, static_cast<const unsigned char*>(data), size, ::pwrite, ENOSPC);
     if (error != 0) {
-        logLine(eHCDebugAllways, std::string("Source/HCMemory: int HCMemory::WriteToSwapFile(const void *, size_t)"
-                                             ": ERROR: writting swap file:") +
-                                     std::to_string(mFileHandle) + ", path: " + mFilePath.GetCString() +
-                                     ", Errorcode was: " + std::to_string(error));
+        logSwapError("int HCMemory::WriteToSwapFile(const void *, size_t)", "writting swap file", mFileHandle,
+                     mFilePath, error);
         return error;
     }
     logLine(eHCDebugMemory, "Source/HCMemory: int HCMemory::WriteToSwapFile(const void *, size_t): " +
@@ -618,10 +624,8 @@ int HCMemory::ReadFromSwapFile(void* data, std::size_t size)
     // faulting on a mapping past its end or handing out unread bytes.
     struct stat info {};
     if (::fstat(mFileHandle, &info) != 0 || static_cast<std::uint64_t>(info.st_size) < size) {
-        logLine(eHCDebugAllways, std::string("Source/HCMemory: int HCMemory::ReadFromSwapFile(void *, size_t)"
-                                             ": ERROR: reading from swap file:") +
-                                     std::to_string(mFileHandle) + ", path: " + mFilePath.GetCString() +
-                                     ", Errorcode was: " + std::to_string(EIO));
+        logSwapError("int HCMemory::ReadFromSwapFile(void *, size_t)", "reading from swap file", mFileHandle,
+                     mFilePath, EIO);
         return EIO;
     }
     if (mUsedMMFile) {
@@ -635,10 +639,8 @@ int HCMemory::ReadFromSwapFile(void* data, std::size_t size)
     }
     const int error = transferAll(mFileHandle, static_cast<unsigned char*>(data), size, ::pread, EIO);
     if (error != 0) {
-        logLine(eHCDebugAllways, std::string("Source/HCMemory: int HCMemory::ReadFromSwapFile(void *, size_t)"
-                                             ": ERROR: reading from swap file:") +
-                                     std::to_string(mFileHandle) + ", path: " + mFilePath.GetCString() +
-                                     ", Errorcode was: " + std::to_string(error));
+        logSwapError("int HCMemory::ReadFromSwapFile(void *, size_t)", "reading from swap file", mFileHandle,
+                     mFilePath, error);
         return error;
     }
     logLine(eHCDebugMemory, "Source/HCMemory: int HCMemory::ReadFromSwapFile(void *, size_t): " +

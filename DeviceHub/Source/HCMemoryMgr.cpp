@@ -1,11 +1,11 @@
 #include "HCMemoryMgr.h"
 
+#include "HCLayer.h"
 #include "HCMemoryIF.h"
 #include "XErr.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -155,8 +155,9 @@ std::string HCMemoryMgr::GetTempFolder()
 {
     const std::lock_guard<std::mutex> hold(mFolderLock);
     if (mTempFolder.empty()) {
-        const char* const shared = std::getenv("TMPDIR");
-        std::string root = shared != nullptr && *shared != '\0' ? shared : "/tmp";
+        // The layer's setting, which defaults to the system's temporary folder.
+        const TKString& shared = HCLayer::GetSettings().mTemporaryFolder;
+        std::string root = shared.IsEmpty() ? "/tmp" : shared.GetCString();
         root += "/tarvik-" + std::to_string(::geteuid());
         makePrivateFolder(root);
         useFolder(root + "/HCData");

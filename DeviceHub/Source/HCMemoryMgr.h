@@ -37,7 +37,7 @@ public:
     std::int64_t GetCurrentCacheSize() const;
 
     // The folder of swap files, made on first use: "HCData" in a private
-    // folder of the user's in the shared temporary folder unless set. While
+    // folder of the user's in the layer's temporary folder unless set. While
     // the manager uses it, it holds a shared lock on it; the swap files left
     // there are removed only when no other instance holds one.
     std::string GetTempFolder();

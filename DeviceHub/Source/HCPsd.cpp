@@ -185,7 +185,13 @@ bool readFile(Source& source, void** planes, const Shape& wanted)
     unsigned char header[kHeaderSize];
     if (source.Size() < kHeaderSize || !source.Read(header, kHeaderSize))
         return false;
-    if (header[13] != wanted.channels || big16(header + 22) != (wanted.bits > 8 ? 16u : 8u))
+    // Only the layout the writers make: signature, version 1, no colour
+    // table, resources or layers, and raw samples; anything else would be
+    // read as samples from the wrong place.
+    if (std::memcmp(header, "8BPS", 4) != 0 || big16(header + 4) != 1 || big32(header + 26) != 0
+        || big32(header + 30) != 0 || big32(header + 34) != 0 || big16(header + 38) != 0)
+        return false;
+    if (big16(header + 12) != unsigned(wanted.channels) || big16(header + 22) != (wanted.bits > 8 ? 16u : 8u))
         return false;
     const std::uint32_t height = big32(header + 14);
     const std::uint32_t width = big32(header + 18);

@@ -6,8 +6,9 @@
 // refused (sides or channels out of range, bits outside 1 to 16, a Bayer
 // type outside 0 to 3) or the file cannot be created, written or closed.
 // The readers answer false, the caller's planes untouched, for a file that
-// cannot be opened, is short, has another channel count or depth than asked,
-// or has sides of 0 or above 30000.
+// cannot be opened, is short, is not in the uncompressed layout the writers
+// make (no colour table, resources or layers), has another channel count or
+// depth than asked, or has sides of 0 or above 30000.
 #pragma once
 
 #include "HCExport.h"
