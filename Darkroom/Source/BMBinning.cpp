@@ -7,6 +7,8 @@
 #include <array>
 #include <limits>
 
+using darkroom::ClampToGrey;
+
 namespace {
 
 constexpr int kDefaultFactor = 5;
@@ -36,11 +38,6 @@ const Constants* ConstantsOf(int factor)
         if (c.n == factor)
             return &c;
     return nullptr;
-}
-
-unsigned short Clamp(long long v, int maxGrey)
-{
-    return darkroom::ClampToGrey(v, maxGrey);
 }
 
 // A window's values by role: X at the red site, W at the green site of the
@@ -97,10 +94,10 @@ void BlockReconstruction1(int gb, int b, int r, int gr, unsigned short* outGb, u
 {
     const long long e = factor / 2;
     const long long g = e + 1;
-    *outR = Clamp(g * r - e * gb, maxGrey);
-    *outGb = Clamp(g * gb - e * r, maxGrey);
-    *outB = Clamp(g * b - e * gr, maxGrey);
-    *outGr = Clamp(g * gr - e * b, maxGrey);
+    *outR = ClampToGrey(g * r - e * gb, maxGrey);
+    *outGb = ClampToGrey(g * gb - e * r, maxGrey);
+    *outB = ClampToGrey(g * b - e * gr, maxGrey);
+    *outGr = ClampToGrey(g * gr - e * b, maxGrey);
 }
 
 namespace {
@@ -112,9 +109,9 @@ inline void Estimate(const Constants& c, long long X, long long W, long long Y, 
     const long long green = (c.gG * (Y + W) - c.eG * (X + Z)) / (2LL * c.n);
     const long long red = (c.p * X + c.q * Z - c.r * Y - c.s * W) / c.D;
     const long long blue = (c.p * Z + c.q * X - c.s * Y - c.r * W) / c.D;
-    g = Clamp(green * c.n, maxGrey);
-    r = Clamp(red * c.n, maxGrey);
-    b = Clamp(blue * c.n, maxGrey);
+    g = ClampToGrey(green * c.n, maxGrey);
+    r = ClampToGrey(red * c.n, maxGrey);
+    b = ClampToGrey(blue * c.n, maxGrey);
 }
 
 }  // namespace
@@ -457,8 +454,8 @@ int BMBinning::Unmix(CI2Matrix* in, CI2Matrix* out, int, const std::vector<long 
         unsigned short* outBottom = darkroom::RowOf(out, 2 * i + 1);
         for (int c = 0; c < columns; ++c) {
             const long long s = sourceColumn(c);
-            outTop[c] = Clamp(g * top[s] - e * bottom[s], MaxGrau);
-            outBottom[c] = Clamp(g * bottom[s] - e * top[s], MaxGrau);
+            outTop[c] = ClampToGrey(g * top[s] - e * bottom[s], MaxGrau);
+            outBottom[c] = ClampToGrey(g * bottom[s] - e * top[s], MaxGrau);
         }
     }
     if (rows % 2 == 1) {
@@ -468,7 +465,7 @@ int BMBinning::Unmix(CI2Matrix* in, CI2Matrix* out, int, const std::vector<long 
         unsigned short* t = darkroom::RowOf(out, last);
         for (int c = 0; c < columns; ++c) {
             const long long s = sourceColumn(c);
-            t[c] = Clamp(g * own[s] - e * above[s], MaxGrau);
+            t[c] = ClampToGrey(g * own[s] - e * above[s], MaxGrau);
         }
     }
     return 0;

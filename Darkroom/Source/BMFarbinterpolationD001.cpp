@@ -12,17 +12,10 @@
 using darkroom::Low16;
 using darkroom::TruncateToInt;
 
+using darkroom::FloatOf;
+using darkroom::TruncateFloat;
+
 namespace {
-
-float F(long long v)
-{
-    return static_cast<float>(v);
-}
-
-int Trunc(float v)
-{
-    return TruncateToInt(static_cast<double>(v));
-}
 
 long long Abs(long long v)
 {
@@ -442,7 +435,8 @@ namespace {
 int WeightedPair(const float* reciprocal, long long a, long long b, int first, int second)
 {
     if (a + b > 0)
-        return Trunc((F(b) * F(first) + F(a) * F(second)) * InverseOf(reciprocal, a + b));
+        return TruncateFloat((FloatOf(b) * FloatOf(first) + FloatOf(a) * FloatOf(second)) *
+                             InverseOf(reciprocal, a + b));
     return (first + second) / 2;
 }
 
@@ -475,7 +469,8 @@ void BMFarbinterpolationD001::WeightGreenAndHues(int at)
     const float a = static_cast<float>(FarbtonKruemmungsMass(W[kWork2] + at, W[kWork3] + at, 2));
     const float b = static_cast<float>(FarbtonKruemmungsMass(W[kWork2] + at + 1, W[kWork3] + at + 1, 2 * s));
     const auto pair = [a, b](const unsigned short* p) {
-        return a + b > 0.0f ? Low16(Trunc((b * F(p[0]) + a * F(p[1])) / (a + b))) : Low16((p[0] + p[1]) / 2);
+        return a + b > 0.0f ? Low16(TruncateFloat((b * FloatOf(p[0]) + a * FloatOf(p[1])) / (a + b)))
+                            : Low16((p[0] + p[1]) / 2);
     };
     W[kGreen][at] = pair(W[kWork1] + at);
     W[kRed][at] = pair(W[kWork2] + at);
@@ -609,19 +604,19 @@ int BMFarbinterpolationD001::CurvatureFit(const unsigned short* v, int s)
     const long long a = w2 + c;
     const long long b = c + e2;
     const long long m = w + e;
-    const float num = 2.0f * (F(w) * F(a) + F(2 * m) * F(c) + F(e) * F(b));
+    const float num = 2.0f * (FloatOf(w) * FloatOf(a) + FloatOf(2 * m) * FloatOf(c) + FloatOf(e) * FloatOf(b));
     const long long colourGradient = Abs(c - w2) > Abs(c - e2) ? Abs(c - w2) : Abs(c - e2);
     if (colourGradient < Abs(e - w)) {
         // Slope of green on colour through the origin.
-        const float den = F(a) * F(a) + F(2 * (2 * c)) * F(2 * c) + F(b) * F(b);
+        const float den = FloatOf(a) * FloatOf(a) + FloatOf(2 * (2 * c)) * FloatOf(2 * c) + FloatOf(b) * FloatOf(b);
         if (den != 0.0f)
-            return Trunc(num * F(c) / den) - 128;
+            return TruncateFloat(num * FloatOf(c) / den) - 128;
         return static_cast<int>(m / 2 - 128);
     }
     // Inverse of the slope of colour on green.
-    const float den = F(2 * w) * F(2 * w) + F(2 * m) * F(m) + F(2 * e) * F(2 * e);
+    const float den = FloatOf(2 * w) * FloatOf(2 * w) + FloatOf(2 * m) * FloatOf(m) + FloatOf(2 * e) * FloatOf(2 * e);
     if (num != 0.0f)
-        return Trunc(den * F(c) / num) - 128;
+        return TruncateFloat(den * FloatOf(c) / num) - 128;
     return static_cast<int>(m / 2 - 128);
 }
 
@@ -659,8 +654,8 @@ int BMFarbinterpolationD001::FarbKorrelation3(unsigned short* v, unsigned short*
     }
     const float spread = xp + xm - 2.0f * g;
     const float step = xp - xm;
-    LastCorrelationError = Trunc(spread < 0.0f ? -spread : spread) + Trunc(step < 0.0f ? -step : step);
-    return Clamp(Trunc(g));
+    LastCorrelationError = TruncateFloat(spread < 0.0f ? -spread : spread) + TruncateFloat(step < 0.0f ? -step : step);
+    return Clamp(TruncateFloat(g));
 }
 
 int BMFarbinterpolationD001::FarbKorrelation3alt(unsigned short* v, unsigned short* x, int strideV, int strideX)
@@ -692,8 +687,8 @@ int BMFarbinterpolationD001::FarbKorrelation3alt(unsigned short* v, unsigned sho
         rp = 0.0f;
     }
     const float spread = rp - rm;
-    LastCorrelationError = Trunc(spread < 0.0f ? -spread : spread);
-    return Clamp(Trunc(g));
+    LastCorrelationError = TruncateFloat(spread < 0.0f ? -spread : spread);
+    return Clamp(TruncateFloat(g));
 }
 
 int BMFarbinterpolationD001::DiagonalCorrelation(unsigned short* v, unsigned short* x, int strideXMinus,
@@ -705,7 +700,7 @@ int BMFarbinterpolationD001::DiagonalCorrelation(unsigned short* v, unsigned sho
     const long long e2 = LastCorrelationError;
     // Each diagonal weighted by the other's error.
     if (e1 + e2 > 0)
-        return Trunc((F(e2) * F(g1) + F(e1) * F(g2)) * InverseOf(Reciprocal, e1 + e2));
+        return TruncateFloat((FloatOf(e2) * FloatOf(g1) + FloatOf(e1) * FloatOf(g2)) * InverseOf(Reciprocal, e1 + e2));
     return static_cast<int>((static_cast<long long>(g1) + g2) / 2);
 }
 
@@ -727,12 +722,12 @@ int BMFarbinterpolationD001::FarbAnpassung(unsigned short* x, unsigned short* g,
     const long long g0 = g[0];
     const long long gm = g[-strideG];
     const long long gp = g[strideG];
-    const float km = xm > 0 ? F(gm) * Reciprocal[xm] : 1.0f;
-    const float kp = xp > 0 ? F(gp) * Reciprocal[xp] : 1.0f;
+    const float km = xm > 0 ? FloatOf(gm) * Reciprocal[xm] : 1.0f;
+    const float kp = xp > 0 ? FloatOf(gp) * Reciprocal[xp] : 1.0f;
     const long long f = Abs(g0 - gm);
     const long long h = Abs(g0 - gp);
-    const float k = f + h > 0 ? (F(h) * km + F(f) * kp) * InverseOf(Reciprocal, f + h) : (km + kp) / 2.0f;
-    return Clamp(Trunc(k * F(x0)));
+    const float k = f + h > 0 ? (FloatOf(h) * km + FloatOf(f) * kp) * InverseOf(Reciprocal, f + h) : (km + kp) / 2.0f;
+    return Clamp(TruncateFloat(k * FloatOf(x0)));
 }
 
 int BMFarbinterpolationD001::FarbtonInterpolation(unsigned short* h, unsigned short* g)

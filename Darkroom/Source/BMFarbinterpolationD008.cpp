@@ -5,29 +5,19 @@
 
 #include <cmath>
 
-namespace {
-
-float F(long long v)
-{
-    return static_cast<float>(v);
-}
-
-int Trunc(float v)
-{
-    return darkroom::TruncateToInt(static_cast<double>(v));
-}
-
-}  // namespace
+using darkroom::FloatOf;
+using darkroom::TruncateFloat;
 
 int BMFarbinterpolationD008::FarbKorrelation3(unsigned short* v, unsigned short* x, int strideV, int strideX)
 {
     const Neighbours n = ReadNeighbours(v, x, strideV, strideX);
     const long long a = n.a, gm = n.gm, gp = n.gp, xm = n.xm, xp = n.xp, lo = n.lo, hi = n.hi;
-    const float km = F(xm) * Reciprocal[gm];
-    const float kp = F(xp) * Reciprocal[gp];
+    const float km = FloatOf(xm) * Reciprocal[gm];
+    const float kp = FloatOf(xp) * Reciprocal[gp];
     // The ratio of the neighbour whose green is closer to a weighs more.
     const auto ratio = [&](long long dm, long long dp) {
-        return static_cast<long long>(Trunc((F(dm) * kp + F(dp) * km) * F(a) * InverseOf(Reciprocal, dm + dp)));
+        return static_cast<long long>(
+            TruncateFloat((FloatOf(dm) * kp + FloatOf(dp) * km) * FloatOf(a) * InverseOf(Reciprocal, dm + dp)));
     };
     long long g;
     if (a < lo)
@@ -72,6 +62,6 @@ int BMFarbinterpolationD008::FarbtonInterpolation(unsigned short* h, unsigned sh
     const float wh = variation(hz, hr, hl, hrr, hll);
     const float wv = variation(v, hu, hd, huu, hdd);
     h[0] = static_cast<unsigned short>(static_cast<unsigned>(
-        wh + wv > 0.0f ? Trunc((wh * v + wv * hz) / (wh + wv)) : Trunc((v + hz) / 2.0f)) & 0xFFFFu);
+        wh + wv > 0.0f ? TruncateFloat((wh * v + wv * hz) / (wh + wv)) : TruncateFloat((v + hz) / 2.0f)) & 0xFFFFu);
     return 1;
 }

@@ -6,21 +6,14 @@
 
 using darkroom::Low16;
 
+using darkroom::FloatOf;
+using darkroom::TruncateFloat;
+
 namespace {
 
 long long Abs(long long v)
 {
     return v < 0 ? -v : v;
-}
-
-float F(long long v)
-{
-    return static_cast<float>(v);
-}
-
-int Trunc(float v)
-{
-    return darkroom::TruncateToInt(static_cast<double>(v));
 }
 
 }  // namespace
@@ -122,17 +115,18 @@ int BMFarbinterpolationD030::FarbDifferenzInterpolation(unsigned short* d, unsig
     for (int k = 0; k < 2; ++k) {
         const Direction dir = DirectionAt(g, offsets[k]);
         // The neighbours' ratios of difference to green, applied to g0.
-        const float qPlus = F(d[offsets[k]] - kDifferenceBias) * Reciprocal[dir.plus];
-        const float qMinus = F(d[-offsets[k]] - kDifferenceBias) * Reciprocal[dir.minus];
+        const float qPlus = FloatOf(d[offsets[k]] - kDifferenceBias) * Reciprocal[dir.plus];
+        const float qMinus = FloatOf(d[-offsets[k]] - kDifferenceBias) * Reciprocal[dir.minus];
         const long long weights = dir.weightPlus + dir.weightMinus;
-        const float e = weights > 0
-                            ? (F(dir.weightPlus) * qMinus + F(dir.weightMinus) * qPlus) * InverseOf(Reciprocal, weights)
-                            : (qPlus + qMinus) * 0.5f;
-        x[k] = Trunc(e * F(g0));
+        const float e = weights > 0 ? (FloatOf(dir.weightPlus) * qMinus + FloatOf(dir.weightMinus) * qPlus) *
+                                          InverseOf(Reciprocal, weights)
+                                    : (qPlus + qMinus) * 0.5f;
+        x[k] = TruncateFloat(e * FloatOf(g0));
         c[k] = dir.activity;
     }
     const long long result =
-        c[0] + c[1] > 0 ? Trunc(F(c[1] * x[0] + c[0] * x[1]) * InverseOf(Reciprocal, c[0] + c[1])) : (x[0] + x[1]) / 2;
+        c[0] + c[1] > 0 ? TruncateFloat(FloatOf(c[1] * x[0] + c[0] * x[1]) * InverseOf(Reciprocal, c[0] + c[1]))
+                        : (x[0] + x[1]) / 2;
     d[0] = Low16(result + kDifferenceBias);
     return 0;
 }

@@ -49,7 +49,7 @@ int SameSizePerPixel(std::initializer_list<CI2Matrix*> planes, F&& f)
 
 unsigned short Store16(long long v)
 {
-    return static_cast<unsigned short>(std::clamp(v, 0LL, 65535LL));
+    return darkroom::ClampToGrey(v, 65535);
 }
 
 int At(const CI2Matrix* p, long long i)

@@ -83,6 +83,18 @@ inline int TruncateToInt(double v)
     return static_cast<int>(v);
 }
 
+// The float-arithmetic demosaic variants: a pixel sum as float, and the
+// truncation of a float result as TruncateToInt.
+inline float FloatOf(long long v)
+{
+    return static_cast<float>(v);
+}
+
+inline int TruncateFloat(float v)
+{
+    return TruncateToInt(static_cast<double>(v));
+}
+
 // Frees a matrix that the library created for the time of one call, also
 // when the call ends by a thrown int.
 template <typename M>

@@ -27,7 +27,7 @@ const std::vector<int> kCountedWeights = {2967, 20410, 19230};
 
 unsigned short Clamp16(long long v)
 {
-    return static_cast<unsigned short>(std::clamp(v, 0LL, 65535LL));
+    return darkroom::ClampToGrey(v, 65535);
 }
 
 // The rules, by the classes of the horizontal, vertical and two diagonal
