@@ -248,6 +248,8 @@ void CNoisefilterHALMO::Work()
     const int columns = input_.Columns;
     EdgeMeasure();
     EdgeMean();
+    std::vector<double> sums(static_cast<std::size_t>(columns), 0.0);
+    std::vector<int> counts(static_cast<std::size_t>(columns), 0);
     for (int y = 0; y < rows; ++y) {
         const unsigned short* in = darkroom::RowOf(&input_, y);
         unsigned short* out = darkroom::RowOf(&output_, y);
@@ -263,8 +265,8 @@ void CNoisefilterHALMO::Work()
             continue;
         // Column sums of input and count over the window's rows where M is
         // 0; the window slides along the row one column at a time.
-        std::vector<double> sums(static_cast<std::size_t>(columns), 0.0);
-        std::vector<int> counts(static_cast<std::size_t>(columns), 0);
+        std::fill(sums.begin(), sums.end(), 0.0);
+        std::fill(counts.begin(), counts.end(), 0);
         for (int dy = -h; dy <= h; ++dy) {
             const unsigned short* v = darkroom::RowOf(&input_, y + dy);
             const unsigned short* m = darkroom::RowOf(&edgeMean_, y + dy);
