@@ -22,13 +22,14 @@ int BlemishDSKorrektur000::Korrektur(CI2Matrix* image, CBlemishPixel2* list)
 int BlemishDSKorrektur000::DoppelSpaltendefektKorrektur(int i)
 {
     const DoppelSpaltenDefekt& d = DSListe->DSDV->V[static_cast<std::size_t>(i)];
-    const int c = d.snr - SpaltenOffset;
-    int first = d.znr_first - ZeilenOffset;
-    int last = d.znr_last - ZeilenOffset;
-    if (c < kMargin || c >= Spalten - 10 || last < kMargin || first >= Zeilen - 10)
+    const long long column = static_cast<long long>(d.snr) - SpaltenOffset;
+    const long long fromRow = static_cast<long long>(d.znr_first) - ZeilenOffset;
+    const long long toRow = static_cast<long long>(d.znr_last) - ZeilenOffset;
+    if (column < kMargin || column >= Spalten - 10 || toRow < kMargin || fromRow >= Zeilen - 10)
         return 0;
-    first = std::max(first, kMargin);
-    last = std::min(last, Zeilen - 10);
+    const int c = static_cast<int>(column);
+    const int first = static_cast<int>(std::max<long long>(fromRow, kMargin));
+    const int last = static_cast<int>(std::min<long long>(toRow, Zeilen - 10));
     const long across = Spalten;
     for (int r = first; r <= last; ++r) {
         unsigned short* left = At(r, c);

@@ -84,12 +84,13 @@ template <typename F>
 int BlemishKorrektur000::ColumnRun(int i, F&& correct)
 {
     const SpaltenDefekt& d = Liste->SDV->V[static_cast<std::size_t>(i)];
-    const int c = d.snr - SpaltenOffset;
-    const int first = d.znr_first - ZeilenOffset;
-    const int last = d.znr_last - ZeilenOffset;
-    if (c < 0 || c >= Spalten || last < 0 || first >= Zeilen)
+    const long long column = static_cast<long long>(d.snr) - SpaltenOffset;
+    const long long first = static_cast<long long>(d.znr_first) - ZeilenOffset;
+    const long long last = static_cast<long long>(d.znr_last) - ZeilenOffset;
+    if (column < 0 || column >= Spalten || last < 0 || first >= Zeilen)
         return 0;
-    for (int r = std::max(0, first); r <= std::min(Zeilen - 1, last); ++r)
+    const int c = static_cast<int>(column);
+    for (int r = static_cast<int>(std::max(0LL, first)); r <= std::min<long long>(Zeilen - 1, last); ++r)
         correct(At(r, c), r, c);
     return 1;
 }
@@ -98,12 +99,13 @@ template <typename F>
 int BlemishKorrektur000::RowRun(int i, F&& correct)
 {
     const ZeilenDefekt& d = Liste->ZDV->V[static_cast<std::size_t>(i)];
-    const int r = d.znr - ZeilenOffset;
-    const int first = d.snr_first - SpaltenOffset;
-    const int last = d.snr_last - SpaltenOffset;
-    if (r < 0 || r >= Zeilen || last < 0 || first >= Spalten)
+    const long long row = static_cast<long long>(d.znr) - ZeilenOffset;
+    const long long first = static_cast<long long>(d.snr_first) - SpaltenOffset;
+    const long long last = static_cast<long long>(d.snr_last) - SpaltenOffset;
+    if (row < 0 || row >= Zeilen || last < 0 || first >= Spalten)
         return 0;
-    for (int c = std::max(0, first); c <= std::min(Spalten - 1, last); ++c)
+    const int r = static_cast<int>(row);
+    for (int c = static_cast<int>(std::max(0LL, first)); c <= std::min<long long>(Spalten - 1, last); ++c)
         correct(At(r, c), r, c);
     return 1;
 }
@@ -145,10 +147,12 @@ int BlemishKorrektur000::WeightedLineEstimate(const unsigned short* x, long step
 int BlemishKorrektur000::PunktdefektKorrektur(int i)
 {
     const PunktDefekt& d = Liste->PDV->V[static_cast<std::size_t>(i)];
-    const int r = d.znr - ZeilenOffset;
-    const int c = d.snr - SpaltenOffset;
-    if (r < 0 || c < 0 || r >= Zeilen || c >= Spalten)
+    const long long row = static_cast<long long>(d.znr) - ZeilenOffset;
+    const long long column = static_cast<long long>(d.snr) - SpaltenOffset;
+    if (row < 0 || column < 0 || row >= Zeilen || column >= Spalten)
         return 0;
+    const int r = static_cast<int>(row);
+    const int c = static_cast<int>(column);
     unsigned short* p = At(r, c);
     int horizontalActivity = 0;
     int verticalActivity = 0;
@@ -245,7 +249,11 @@ int BlemishKorrektur003::CorrectRunPixel(unsigned short* p, int line)
 int BlemishKorrektur003::PunktdefektKorrektur(int i)
 {
     const PunktDefekt& d = Liste->PDV->V[static_cast<std::size_t>(i)];
-    return PunktdefektKorrektur(d.znr - ZeilenOffset, d.snr - SpaltenOffset);
+    const long long row = static_cast<long long>(d.znr) - ZeilenOffset;
+    const long long column = static_cast<long long>(d.snr) - SpaltenOffset;
+    if (row < 0 || column < 0 || row >= Zeilen || column >= Spalten)
+        return 0;
+    return PunktdefektKorrektur(static_cast<int>(row), static_cast<int>(column));
 }
 
 int BlemishKorrektur003::PunktdefektKorrektur(int r, int c)

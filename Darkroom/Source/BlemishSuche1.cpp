@@ -10,7 +10,6 @@
 #include "ImageChecks.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -61,13 +60,6 @@ void ForInnerPixels(const CI2Matrix& image, Visit visit)
     }
 }
 
-int ClampToInt(double v)
-{
-    if (!(v == v))
-        return 0;
-    return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
-
 // A quarter of the sample standard deviation.
 double QuarterDeviation(double sum, double squareSum, double n)
 {
@@ -91,7 +83,7 @@ int HistogramLimit(const std::vector<long long>& histogram, long long target, do
     int bins = 0;
     while (bins <= kOverflowBin && sum < target)
         sum += histogram[static_cast<std::size_t>(bins++)];
-    return ClampToInt(scale * bins);
+    return darkroom::TruncateToInt(scale * bins);
 }
 
 struct Point
@@ -298,6 +290,6 @@ void BlemishSuche4::SchwellenBerechnung(const CI2Matrix&, const Statistics& stat
         return;
     activityScale = QuarterDeviation(statistics.activitySum, statistics.activitySquareSum, static_cast<double>(n));
     deviationScale = QuarterDeviation(statistics.deviationSum, statistics.deviationSquareSum, static_cast<double>(n));
-    activityLimit = ClampToInt(activityScale * activityFactor);
-    deviationLimit = ClampToInt(deviationScale * deviationFactor);
+    activityLimit = darkroom::TruncateToInt(activityScale * activityFactor);
+    deviationLimit = darkroom::TruncateToInt(deviationScale * deviationFactor);
 }

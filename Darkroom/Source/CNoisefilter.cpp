@@ -25,6 +25,18 @@ bool UsableWindow(int n)
     return n == 3 || n == 5 || n == 7;
 }
 
+// Separate planes, the area inside the input and the output of the area's
+// size.
+bool AreaFromInputFitsOutput(const CBereich_Offset* area, const CI2Matrix* in, const CI2Matrix* out)
+{
+    if (!area || !darkroom::IsPlane(in) || !darkroom::IsPlane(out) || darkroom::Overlaps(in, out))
+        return false;
+    const long long rows = static_cast<long long>(area->LastRow) - area->FirstRow + 1;
+    const long long columns = static_cast<long long>(area->LastColumn) - area->FirstColumn + 1;
+    return area->FirstRow >= 0 && area->FirstColumn >= 0 && area->LastRow < in->Rows &&
+           area->LastColumn < in->Columns && rows >= 1 && columns >= 1 && rows == out->Rows && columns == out->Columns;
+}
+
 // The index of a padding row or column: the nearest inside 0 ... size - 1,
 // or, stepping in twos, the nearest of the same parity.
 int ClampIndex(long long k, int size, int step)
@@ -248,6 +260,8 @@ void CNoisefilterHALMO::Work()
     const int columns = input_.Columns;
     EdgeMeasure();
     EdgeMean();
+    std::vector<double> sums(static_cast<std::size_t>(columns), 0.0);
+    std::vector<int> counts(static_cast<std::size_t>(columns), 0);
     for (int y = 0; y < rows; ++y) {
         const unsigned short* in = darkroom::RowOf(&input_, y);
         unsigned short* out = darkroom::RowOf(&output_, y);
@@ -263,8 +277,8 @@ void CNoisefilterHALMO::Work()
             continue;
         // Column sums of input and count over the window's rows where M is
         // 0; the window slides along the row one column at a time.
-        std::vector<double> sums(static_cast<std::size_t>(columns), 0.0);
-        std::vector<int> counts(static_cast<std::size_t>(columns), 0);
+        std::fill(sums.begin(), sums.end(), 0.0);
+        std::fill(counts.begin(), counts.end(), 0);
         for (int dy = -h; dy <= h; ++dy) {
             const unsigned short* v = darkroom::RowOf(&input_, y + dy);
             const unsigned short* m = darkroom::RowOf(&edgeMean_, y + dy);
@@ -329,13 +343,7 @@ int CNoisefilterHALMO::FilterPadded(int rows, int columns, const std::function<u
 
 bool CNoisefilterHALMO::Usable(const CBereich_Offset* area, const CI2Matrix* in, const CI2Matrix* out) const
 {
-    if (!area || !darkroom::IsPlane(in) || !darkroom::IsPlane(out) || darkroom::Overlaps(in, out) || MaxGrau == 0 ||
-        !UsableWindow(KernGroesse))
-        return false;
-    const long long rows = static_cast<long long>(area->LastRow) - area->FirstRow + 1;
-    const long long columns = static_cast<long long>(area->LastColumn) - area->FirstColumn + 1;
-    return area->FirstRow >= 0 && area->FirstColumn >= 0 && area->LastRow < in->Rows &&
-           area->LastColumn < in->Columns && rows >= 1 && columns >= 1 && rows == out->Rows && columns == out->Columns;
+    return MaxGrau != 0 && UsableWindow(KernGroesse) && AreaFromInputFitsOutput(area, in, out);
 }
 
 int CNoisefilterHALMO::Work(CBereich_Offset* area, CI2Matrix* in, CI2Matrix* out)
@@ -552,13 +560,7 @@ int CNoisefilterSUSAN::Difference(int c, int v) const
 bool CNoisefilterSUSAN::Usable(const CBereich_Offset* area, const CI2Matrix* in, const CI2Matrix* out,
                                const std::vector<float>& mask) const
 {
-    if (!area || !darkroom::IsPlane(in) || !darkroom::IsPlane(out) || darkroom::Overlaps(in, out) || MaxGrau <= 0 ||
-        greyTable_.empty() || mask.empty() || in->Rows < 1 || in->Columns < 1)
-        return false;
-    const long long rows = static_cast<long long>(area->LastRow) - area->FirstRow + 1;
-    const long long columns = static_cast<long long>(area->LastColumn) - area->FirstColumn + 1;
-    return area->FirstRow >= 0 && area->FirstColumn >= 0 && area->LastRow < in->Rows &&
-           area->LastColumn < in->Columns && rows >= 1 && columns >= 1 && rows == out->Rows && columns == out->Columns;
+    return MaxGrau > 0 && !greyTable_.empty() && !mask.empty() && AreaFromInputFitsOutput(area, in, out);
 }
 
 template <typename Sum, typename GreyWeight>

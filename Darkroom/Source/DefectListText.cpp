@@ -4,8 +4,9 @@
 // reader skips them wherever sections may be separated.
 //
 // The file is outside data: the reader bounds each line, saturates every
-// number, refuses cluster boxes larger than a camera could store and
-// ignores run lines that fall outside their box.
+// number, refuses cluster boxes larger than a camera could store or than
+// the sensor leaves room for, and ignores run lines that fall outside their
+// box.
 #include "DefectListText.h"
 
 #include <algorithm>
@@ -319,15 +320,21 @@ bool ReadStretches(LineReader& reader, bool& have, std::string_view tag, Vector&
         });
 }
 
-void ReadClusters(LineReader& reader, bool& have, ClusterDefektVektor& clusters)
+// A box line costs a few bytes of the file but its whole box in memory, so
+// the boxes of one file together may hold no more pixels than its sensor
+// (or one camera mask, when that is larger); boxes past that are dropped.
+void ReadClusters(LineReader& reader, bool& have, ClusterDefektVektor& clusters, long long sensorPixels)
 {
+    long long budget = std::max(sensorPixels, kLargestClusterPixels);
     while (have && Contains(reader.line, "CDB"))
     {
         const auto [column, row, width, height] = Fields<4>(reader.line);
-        const bool kept = width > 0 && height > 0 && static_cast<long long>(width) * height <= kLargestClusterPixels;
+        const long long pixels = static_cast<long long>(width) * height;
+        const bool kept = width > 0 && height > 0 && pixels <= kLargestClusterPixels && pixels <= budget;
         ClusterDefekt* c = nullptr;
         if (kept)
         {
+            budget -= pixels;
             clusters.AddClusterDefekt(row, column, height, width);
             c = clusters[clusters.akt_anz - 1];
             std::fill(c->mask.get(), c->mask.get() + c->Area(), 0);
@@ -393,7 +400,8 @@ int Read(std::istream& in, const TextList& t)
         if (!more)
             return;
         t.clusters->CDV->Reset();
-        ReadClusters(reader, more, *t.clusters->CDV);
+        ReadClusters(reader, more, *t.clusters->CDV,
+                     static_cast<long long>(std::max(b.Zeilenanzahl, 0)) * std::max(b.Spaltenanzahl, 0));
         if (t.full)
             ReadStretches(reader, more, "DS", *t.full->DSDV, &DoppelSpaltenDefektVektor::AddSpaltenDefekt);
     }();

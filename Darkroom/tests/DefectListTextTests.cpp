@@ -280,6 +280,19 @@ TEST(DefectListText, UntrustedClusterLinesNeverReachOutsideTheMask)
     }
 }
 
+TEST(DefectListText, ClusterBoxesOfOneFileStayWithinTheSensor)
+{
+    // Each box is as large as a camera mask may be; together the boxes of a
+    // small sensor's file may hold no more pixels than one such mask.
+    std::string text = Head("Anzahl \t Clusterdefekte : 3\t Zeilenanzahl : 9\t Spaltenanzahl : 9 ") +
+                       "Log  \nLog  \nLog  \n";
+    for (int i = 0; i < 3; ++i)
+        text += "CDB \t 0 \t 0 \t 1000 \t 1000  \nLog  \n";
+    CBlemishPixel2 list;
+    EXPECT_EQ(ReadText(list, text), -3);
+    EXPECT_EQ(list.CDV->akt_anz, 1);
+}
+
 TEST(DefectListText, LongLinesAreReadInPieces)
 {
     // The tag is past the first 8191 characters, so the piece that holds
