@@ -20,13 +20,6 @@ bool FourPlanes(const CI2Matrix* r, const CI2Matrix* g1, const CI2Matrix* g2, co
     return true;
 }
 
-bool InsidePlane(const CBereich* region, const CI2Matrix* plane)
-{
-    return region && region->FirstRow >= 0 && region->FirstColumn >= 0 && region->FirstRow <= region->LastRow &&
-           region->FirstColumn <= region->LastColumn && region->LastRow < plane->Rows &&
-           region->LastColumn < plane->Columns;
-}
-
 long long RegionPixels(const CBereich* region)
 {
     return static_cast<long long>(region->LastRow - region->FirstRow + 1) *
@@ -82,7 +75,7 @@ int EvaluateScanStatistik000(RGBScanPosition* position, CBereich_Offset* region,
                              CI2Matrix* g2, CI2Matrix* b, int lower, int upper, int phases, double* meanR,
                              double* meanG1, double* meanG2, double* meanB)
 {
-    if (!ValidPhases(position, phases) || !FourPlanes(r, g1, g2, b) || !InsidePlane(region, r) ||
+    if (!ValidPhases(position, phases) || !FourPlanes(r, g1, g2, b) || !RegionInside(region, r) ||
         !AllTables({meanR, meanG1, meanG2, meanB}))
         return -1;
     long long count[kMaxScanPhases] = {};
@@ -189,7 +182,7 @@ int BalanceInto(RGBScanPosition* position, CBereich_Offset* region, int black, i
                 double* gainR, double* gainB, CI2Matrix* r, CI2Matrix* g1, CI2Matrix* g2, CI2Matrix* b,
                 CI2Matrix* outR, CI2Matrix* outG, CI2Matrix* outB, Green green)
 {
-    if (!ValidPhases(position, phases) || !FourPlanes(r, g1, g2, b) || !InsidePlane(region, r) ||
+    if (!ValidPhases(position, phases) || !FourPlanes(r, g1, g2, b) || !RegionInside(region, r) ||
         !AllTables({gainR, gainB}))
         return -1;
     for (const CI2Matrix* out : {outR, outG, outB})

@@ -17,13 +17,6 @@ using namespace darkroom;
 
 namespace {
 
-bool InsidePlane(const CBereich* region, const CI2Matrix* plane)
-{
-    return region && IsPlane(plane) && region->FirstRow >= 0 && region->FirstColumn >= 0 &&
-           region->FirstRow <= region->LastRow && region->FirstColumn <= region->LastColumn &&
-           region->LastRow < plane->Rows && region->LastColumn < plane->Columns;
-}
-
 int RegionRows(const CBereich* region)
 {
     return region->LastRow - region->FirstRow + 1;
@@ -45,7 +38,7 @@ bool FourPlanes(const CBereich* region, const CI2Matrix* r, const CI2Matrix* g1,
     for (const CI2Matrix* p : {r, g1, g2, b})
         if (!IsPlane(p) || !SameSize(p, r))
             return false;
-    return InsidePlane(region, r);
+    return RegionInside(region, r);
 }
 
 bool Outputs(const CBereich* region, std::initializer_list<const CI2Matrix*> outs)
@@ -77,7 +70,7 @@ struct ColourPlanes
 template <Weighting weighting>
 int CorrectColour(const CBereich* region, int maxGrey, int shift, const ColourPlanes& p)
 {
-    if (!InsidePlane(region, p.Colour) || RegionRows(region) < 2 || RegionColumns(region) < 2)
+    if (!RegionInside(region, p.Colour) || RegionRows(region) < 2 || RegionColumns(region) < 2)
         return -1;
     if (p.GreenFull ? !(IsPlane(p.Green) && SameSize(p.Green, p.Colour)) : !RegionSized(region, p.Green))
         return -1;
@@ -220,7 +213,7 @@ int MeanGreenThen(CBereich* region, CI2Matrix* r, CI2Matrix* g1, CI2Matrix* g2, 
 
 int ScanMittelungGruen000(CBereich* region, CI2Matrix* g1, CI2Matrix* g2, CI2Matrix* w, CI2Matrix* m)
 {
-    if (!InsidePlane(region, g1) || !IsPlane(g2) || !SameSize(g1, g2) || !Outputs(region, {w, m}))
+    if (!RegionInside(region, g1) || !IsPlane(g2) || !SameSize(g1, g2) || !Outputs(region, {w, m}))
         return -1;
     if (Overlaps(w, m) || Overlaps(w, g1) || Overlaps(w, g2) || Overlaps(m, g1) || Overlaps(m, g2))
         return -1;
@@ -246,7 +239,7 @@ int ScanMittelungGruen000(CBereich* region, CI2Matrix* g1, CI2Matrix* g2, CI2Mat
 
 int ScanMittelungGruen001(CBereich* region, CI2Matrix* t, CI2Matrix* o)
 {
-    if (!InsidePlane(region, t) || !IsPlane(o) || !SameSize(t, o) || Overlaps(t, o))
+    if (!RegionInside(region, t) || !IsPlane(o) || !SameSize(t, o) || Overlaps(t, o))
         return -1;
     const int firstRow = region->FirstRow < 1 ? 1 : region->FirstRow;
     const int firstColumn = region->FirstColumn < 1 ? 1 : region->FirstColumn;

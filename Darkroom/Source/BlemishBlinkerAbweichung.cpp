@@ -8,13 +8,6 @@
 
 namespace darkroom_blinker {
 
-bool RegionInside(const CBereich* region, const CI2Matrix* image)
-{
-    return region && darkroom::IsPlane(image) && region->FirstRow >= 0 && region->FirstColumn >= 0 &&
-           region->LastRow >= region->FirstRow && region->LastColumn >= region->FirstColumn &&
-           region->LastRow < image->Rows && region->LastColumn < image->Columns;
-}
-
 OwnedPlane::OwnedPlane(int rows, int columns) : pixels(static_cast<std::size_t>(rows) * columns, 0)
 {
     view.Init(rows, columns, pixels.data());

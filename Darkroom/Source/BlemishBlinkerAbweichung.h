@@ -12,9 +12,6 @@
 
 namespace darkroom_blinker {
 
-// A region of at least one pixel that lies inside the image.
-bool RegionInside(const CBereich* region, const CI2Matrix* image);
-
 // A zeroed plane owned by a search.
 struct OwnedPlane
 {

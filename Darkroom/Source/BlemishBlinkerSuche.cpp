@@ -44,7 +44,7 @@ int BlemishBlinkerSucheB001::Search(CBereich* region, CI2Matrix* image, CI2Matri
     int step = 0;
     char label[96];
     table->Reset();
-    if (!darkroom_blinker::RegionInside(region, image))
+    if (!darkroom::RegionInside(region, image))
         return -1;
     const int rows = region->LastRow - region->FirstRow + 1;
     const int columns = region->LastColumn - region->FirstColumn + 1;

@@ -151,7 +151,7 @@ void BlemishBlinkerSuche005::FillRules(Rules& rules) const
 
 int BlemishBlinkerSuche001::Suchen1(CBereich* region, CI2Matrix* image, CBlemishPixel2* list)
 {
-    if (!list || !darkroom_blinker::RegionInside(region, image))
+    if (!list || !darkroom::RegionInside(region, image))
         return -1;
     CTimeTable* table = GetZeitTabelle();
     int step = 0;
@@ -185,7 +185,7 @@ int BlemishBlinkerSuche001::AddBlinkerPixel(int first, int last, CBlemishPixel2*
 int BlemishBlinkerSuche001::Suchen(CBereich* region, CI2Matrix* image, CBlemishPixel2* list)
 {
     GetZeitTabelle()->Reset();
-    if (!list || !darkroom_blinker::RegionInside(region, image))
+    if (!list || !darkroom::RegionInside(region, image))
         return -1;
     // The low-pass refuses radii outside 1 .. 1000; the strip geometry stays
     // inside that range too.
@@ -220,7 +220,7 @@ int BlemishBlinkerSuche001::Suchen(CBereich* region, CI2Matrix* image, CBlemishP
 
 int BlemishBlinkerSuche001::Markieren(CBereich* region, CI2Matrix* image, CI2Matrix* out)
 {
-    if (!darkroom_blinker::RegionInside(region, image) || !darkroom::IsPlane(out) ||
+    if (!darkroom::RegionInside(region, image) || !darkroom::IsPlane(out) ||
         out->Rows != region->LastRow - region->FirstRow + 1 ||
         out->Columns != region->LastColumn - region->FirstColumn + 1)
         return -1;
@@ -352,7 +352,7 @@ int BlemishBlinkerSucheA001::Suchen(CBereich* region, CI2Matrix* image, CBlemish
 {
     CTimeTable* table = GetZeitTabelle();
     table->Reset();
-    if (!list || !darkroom_blinker::RegionInside(region, image))
+    if (!list || !darkroom::RegionInside(region, image))
         return -1;
     int step = 0;
     const int rows = region->LastRow - region->FirstRow + 1;

@@ -53,6 +53,14 @@ bool Overlaps(const M* a, const M* b)
                     static_cast<std::size_t>(PixelCount(b)) * pixel);
 }
 
+// Whether a region is non-empty and lies wholly inside a plane.
+inline bool RegionInside(const CBereich* region, const CI2Matrix* plane)
+{
+    return region && IsPlane(plane) && region->FirstRow >= 0 && region->FirstColumn >= 0 &&
+           region->FirstRow <= region->LastRow && region->FirstColumn <= region->LastColumn &&
+           region->LastRow < plane->Rows && region->LastColumn < plane->Columns;
+}
+
 inline unsigned short* RowOf(const CI2Matrix* m, long long row)
 {
     return m->Pixels + row * m->Columns;
