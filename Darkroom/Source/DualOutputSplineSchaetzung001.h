@@ -32,6 +32,9 @@ public:
     static constexpr int kSplineValues = 64;
     static constexpr int kMaxExtensions = 16;
     static constexpr int kDiffImageZero = 8192;
+    // The longest firmware array: the 64 values, the segment count and the
+    // main spacing and intervals.
+    static constexpr int kMaxFirmwareInts = kSplineValues + 3;
 
     // vm may be null: the estimator then creates and owns one.
     DualOutputSplineSchaetzung001(VektorMatrixAlgorithmenInterface* vm, int maxGrey, int maxRows);
@@ -110,6 +113,9 @@ private:
     void Allocate(int length);
     Selected Prepare();
     int Estimate(int zeroOffset, int* header, double* values);
+    // Why the estimation parameters cannot give a firmware curve for the
+    // prepared vectors and the zero bin o, or null when they can.
+    const char* RefusedParameters(int o) const;
     int Extension(bool second, int zeroOffset, int segment, int* length, int capacity, int* weights,
                   int* values);
     bool StripesInside(int columns) const;
