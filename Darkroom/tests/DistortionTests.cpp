@@ -228,6 +228,24 @@ TEST(Distortion, FourCoefficientModelTakesNoThirdRadialTerm)
     EXPECT_EQ(matrix[5], 6);
 }
 
+TEST(Distortion, ModelWithoutFiniteSourcePositionsSamplesTheCorner)
+{
+    // A focal length of 0 or a coefficient that is not a number gives no
+    // finite source position: the position is taken as the first pixel.
+    Model zeroFocus;
+    zeroFocus.fx = 0;
+    Model notANumber;
+    notANumber.coefficients[0] = std::nan("");
+    for (const Model& m : {zeroFocus, notANumber}) {
+        ColourImage in(3, 4), out(3, 4);
+        in.red().randomise(4, 1000);
+        CKameraVerzeichnungskorrektur000 corrector;
+        Build(corrector, m, 4, 3);
+        ASSERT_EQ(corrector.KorrekturMD(in.view(), out.view()), 0);
+        EXPECT_EQ(out.red().pixels(), std::vector<unsigned short>(12, in.red().at(0, 0)));
+    }
+}
+
 TEST(Distortion, SmoothedNearestRemapWeighsNeighboursOneTwoOne)
 {
     ColourImage in(5, 5), out(5, 5);
