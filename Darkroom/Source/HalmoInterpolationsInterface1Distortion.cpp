@@ -1,15 +1,15 @@
 // The lens-distortion operations of the interpolation interface. A newly
 // written block 19001 (model, width, height; camera matrix in doubles 0 to
 // 8, coefficients from double 9) is set into the interface's corrector and
-// its remap tables are built before the next correction. Id 19002 remaps by
-// the truncated source position, every other id (a negative one takes the
-// processing block's default) bilinearly.
+// its remap tables are built before the next correction whose planes have
+// the block's size. Id 19002 remaps by the truncated source position, every
+// other id (a negative one takes the processing block's default)
+// bilinearly.
 //
 // The result is the corrector's: planes that are not block 19001's width by
 // height, or outputs that share pixels with an input, give -1 and no block
-// yet gives -1 as well; nothing is written then. A block whose model the
-// corrector refuses stays pending and every correction gives -1 until a
-// valid one arrives.
+// yet gives -1 as well; nothing is written then. A block that does not fit
+// the planes or whose model the corrector refuses stays pending.
 #include "CTimeTable.h"
 #include "HalmoInterpolationsInterface1.h"
 #include "ImageChecks.h"
@@ -61,7 +61,11 @@ int HalmoInterpolationsInterface1::VerzeichnungsKorrektur(int id, CI2Matrix* inR
     int result = 0;
     try {
         ParameterBlock& block = Blocks[kVerzeichnung];
-        if (block.IsSet) {
+        // A pending block is applied only for planes of its size, so that a
+        // block that does not fit the image allocates no tables.
+        if (block.IsSet && (block.Ints[1] != inRed->Columns || block.Ints[2] != inRed->Rows))
+            result = kRefused;
+        else if (block.IsSet) {
             result = Verzeichnungskorrektur.Set(block.Doubles, block.Ints[0], block.Doubles + 9, block.Ints[1],
                                                 block.Ints[2]);
             if (result == 0)

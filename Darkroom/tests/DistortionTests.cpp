@@ -361,6 +361,11 @@ TEST(DistortionInterface, BlockDrivesTheCorrectorAndIdChoosesTheRemap)
     ColourImage wide(rows, columns + 2), wideOut(rows, columns + 2, 7);
     EXPECT_NE(Correct(*hi, -1, wide, wideOut), 0);
     EXPECT_EQ(Pixels(wideOut), std::vector<unsigned short>(3 * rows * (columns + 2), 7));
+    // A block of another size stays pending until planes of its size come.
+    SetBlock(*hi, m, columns + 2, rows);
+    EXPECT_EQ(Correct(*hi, -1, in, out), -1);
+    EXPECT_EQ(hi->Verzeichnungskorrektur.Breite, columns);
+    EXPECT_EQ(Correct(*hi, -1, wide, wideOut), 0);
     // A block with an impossible size stays pending and refuses.
     SetBlock(*hi, m, -4, rows);
     EXPECT_EQ(Correct(*hi, -1, in, out), -1);
