@@ -1,0 +1,60 @@
+// Colour moire scenes for the whole-image moire filters: on the left a fine
+// checkerboard in red and blue under a constant green (the colour swings
+// from pixel to pixel while the texture strength stays the same), on the
+// right a flat colour.
+#pragma once
+
+#include "TestImages.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace darkroom_test {
+
+struct MoireScene
+{
+    static constexpr int kRows = 48;
+    static constexpr int kColumns = 96;
+    static constexpr int kPatternColumns = 48;  // columns 0 ... 47 carry the pattern
+
+    Plane r{kRows, kColumns};
+    Plane g{kRows, kColumns};
+    Plane b{kRows, kColumns};
+
+    // Pattern values hi / lo in red (blue the opposite); flat colour
+    // (flatRed, green, flatBlue).
+    explicit MoireScene(int hi = 3000, int lo = 1000, int green = 2000, int flatRed = 2500, int flatBlue = 1500)
+    {
+        for (int y = 0; y < kRows; ++y)
+            for (int x = 0; x < kColumns; ++x) {
+                const bool pattern = x < kPatternColumns;
+                const bool odd = (x + y) % 2 != 0;
+                r.at(y, x) = static_cast<unsigned short>(pattern ? (odd ? hi : lo) : flatRed);
+                b.at(y, x) = static_cast<unsigned short>(pattern ? (odd ? lo : hi) : flatBlue);
+                g.at(y, x) = static_cast<unsigned short>(green);
+            }
+    }
+};
+
+// The largest difference between horizontal neighbours of a plane inside
+// rows [0, rows) and columns [from, to).
+inline int LargestStep(const Plane& p, int from, int to)
+{
+    int largest = 0;
+    for (int y = 0; y < p.rows(); ++y)
+        for (int x = from; x + 1 < to; ++x)
+            largest = std::max(largest, std::abs(p.at(y, x + 1) - p.at(y, x)));
+    return largest;
+}
+
+// The largest difference between two planes inside columns [from, to).
+inline int LargestDifference(const Plane& a, const Plane& b, int from, int to)
+{
+    int largest = 0;
+    for (int y = 0; y < a.rows(); ++y)
+        for (int x = from; x < to; ++x)
+            largest = std::max(largest, std::abs(a.at(y, x) - b.at(y, x)));
+    return largest;
+}
+
+}  // namespace darkroom_test
