@@ -36,6 +36,14 @@ struct MoireScene
     }
 };
 
+// Output planes of a scene's size.
+struct MoireOutput
+{
+    Plane r{MoireScene::kRows, MoireScene::kColumns};
+    Plane g{MoireScene::kRows, MoireScene::kColumns};
+    Plane b{MoireScene::kRows, MoireScene::kColumns};
+};
+
 // The largest difference between horizontal neighbours of a plane inside
 // rows [0, rows) and columns [from, to).
 inline int LargestStep(const Plane& p, int from, int to)

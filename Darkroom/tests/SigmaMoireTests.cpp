@@ -15,19 +15,13 @@
 using darkroom_test::LargestDifference;
 using darkroom_test::LargestStep;
 using darkroom_test::MoireScene;
+using Output = darkroom_test::MoireOutput;
 using darkroom_test::Plane;
 
 namespace {
 
 constexpr int kRows = MoireScene::kRows;
 constexpr int kColumns = MoireScene::kColumns;
-
-struct Output
-{
-    Plane r{kRows, kColumns};
-    Plane g{kRows, kColumns};
-    Plane b{kRows, kColumns};
-};
 
 void SetLength(SigmaMoireFilter000& filter, int length, int threshold)
 {
