@@ -54,6 +54,12 @@ MaskView ViewOf(const CI1Matrix* mask)
     return v;
 }
 
+template <typename M>
+std::size_t Bytes(const M* m)
+{
+    return static_cast<std::size_t>(darkroom::PixelCount(m)) * sizeof(*m->Pixels);
+}
+
 long long Limited(long long v, int top)
 {
     return std::clamp(v, 0LL, static_cast<long long>(std::max(top, 0)));
@@ -108,10 +114,8 @@ struct PlaneForm
                 if (j > k && darkroom::Overlaps(out[k], out[j]))
                     return kSizesDiffer;
             }
-            if (maskPlane && maskPlane->Pixels &&
-                darkroom::Overlaps(out[k]->Pixels, static_cast<std::size_t>(darkroom::PixelCount(out[k])) * sizeof(*out[k]->Pixels),
-                                   maskPlane->Pixels,
-                                   static_cast<std::size_t>(darkroom::PixelCount(maskPlane)) * sizeof(*maskPlane->Pixels)))
+            if (maskPlane && maskPlane->Pixels && darkroom::Overlaps(out[k]->Pixels, Bytes(out[k]), maskPlane->Pixels,
+                                                                     Bytes(maskPlane)))
                 return kSizesDiffer;
         }
         return 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace darkroom_test {
 
@@ -34,6 +35,25 @@ struct MoireScene
                 g.at(y, x) = static_cast<unsigned short>(green);
             }
     }
+};
+
+// An 8-bit plane over its own bytes.
+class BytePlane
+{
+public:
+    BytePlane(int rows, int columns, int fill = 0)
+        : columns_(columns), bytes_(static_cast<std::size_t>(rows) * columns, static_cast<unsigned char>(fill))
+    {
+        view_.Init(rows, columns, bytes_.data());
+    }
+    CI1Matrix* view() { return &view_; }
+    unsigned char& at(int r, int c) { return bytes_[static_cast<std::size_t>(r) * columns_ + c]; }
+    const std::vector<unsigned char>& bytes() const { return bytes_; }
+
+private:
+    int columns_;
+    std::vector<unsigned char> bytes_;
+    CI1Matrix view_;
 };
 
 // Output planes of a scene's size.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+using darkroom_test::BytePlane;
 using darkroom_test::LargestDifference;
 using darkroom_test::LargestStep;
 using darkroom_test::MoireScene;
@@ -22,25 +23,6 @@ namespace {
 
 constexpr int kRows = MoireScene::kRows;
 constexpr int kColumns = MoireScene::kColumns;
-
-// An 8-bit plane over its own bytes.
-class BytePlane
-{
-public:
-    BytePlane(int rows, int columns, int fill = 0)
-        : columns_(columns), bytes_(static_cast<std::size_t>(rows) * columns, static_cast<unsigned char>(fill))
-    {
-        view_.Init(rows, columns, bytes_.data());
-    }
-    CI1Matrix* view() { return &view_; }
-    unsigned char& at(int r, int c) { return bytes_[static_cast<std::size_t>(r) * columns_ + c]; }
-    const std::vector<unsigned char>& bytes() const { return bytes_; }
-
-private:
-    int columns_;
-    std::vector<unsigned char> bytes_;
-    CI1Matrix view_;
-};
 
 // The mask marks the pattern half of the scene with `value`.
 BytePlane PatternMask(int value)

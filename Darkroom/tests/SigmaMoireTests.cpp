@@ -4,6 +4,7 @@
 #include "AblaufUeberwachung.h"
 #include "AntiMoireScenes.h"
 #include "CTimeTable.h"
+#include "HalmoInterpolationsInterface1.h"
 #include "SigmaMoireFilter.h"
 
 #include <gtest/gtest.h>
@@ -192,4 +193,32 @@ TEST(SigmaMoire, RunsInPlaceOnItsOwnChannels)
     ASSERT_EQ(filter.Korrektur(in.r.view(), in.g.view(), in.b.view(), in.r.view(), in.g.view(), in.b.view()), 0);
     EXPECT_EQ(in.r.pixels(), expected.r.pixels());
     EXPECT_EQ(in.b.pixels(), expected.b.pixels());
+}
+
+TEST(SigmaMoire, InterpolationInterfaceRunsItsHeldFiltersOnItsMonitor)
+{
+    auto interface = std::unique_ptr<HalmoInterpolationsInterface>(CreateHalmoInterpolationsInterface(16383));
+    auto& concrete = static_cast<HalmoInterpolationsInterface1&>(*interface);
+    int ints[2] = {3, 20};
+    double doubles[2] = {};
+    interface->SetParameter(8001, ints, doubles);
+    MoireScene in;
+    Output out;
+    ASSERT_EQ(interface->SigmaMoireFilter(8004, in.r.view(), in.g.view(), in.b.view(), out.r.view(), out.g.view(),
+                                          out.b.view()),
+              0);
+    EXPECT_EQ(concrete.SigmaMoire003.GetZeitTabelle()->Count, 24);
+    EXPECT_EQ(concrete.SigmaMoire004.GetZeitTabelle()->Count, 0);
+    EXPECT_EQ(concrete.Ueberwachung.UnitsDone, 23);
+    EXPECT_LT(LargestStep(out.r, 0, 36), 100);
+    ASSERT_EQ(interface->SigmaMoireFilter(8006, in.r.view(), in.g.view(), in.b.view(), out.r.view(), out.g.view(),
+                                          out.b.view()),
+              0);
+    EXPECT_EQ(concrete.SigmaMoire004.GetZeitTabelle()->Count, 24);
+
+    concrete.Ueberwachung.CallbackInterval = 1;
+    concrete.Ueberwachung.SetCountMsg(reinterpret_cast<void*>(+[](int, int) { return 1; }));
+    EXPECT_EQ(interface->SigmaMoireFilter(8005, in.r.view(), in.g.view(), in.b.view(), out.r.view(), out.g.view(),
+                                          out.b.view()),
+              concrete.Ueberwachung.AbortCode);
 }
