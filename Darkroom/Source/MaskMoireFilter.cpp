@@ -22,6 +22,7 @@ constexpr int kSizesDiffer = 8;
 // The widest window: a window count of marks (at most 253 x 253) fits 16 bits.
 constexpr long long kWidestLength = 126;
 constexpr int kByteTop = 255;
+constexpr int kWordTop = 65535;
 
 // The mask as the run reads it: 16 or 8 bits, its own row stride.
 struct MaskView
@@ -414,9 +415,8 @@ template <typename M, typename Mask>
 PlaneForm<M> MakePlaneForm(const Mask* mask, M* inRed, M* inGreen, M* inBlue, M* outRed, M* outGreen, M* outBlue,
                            int maxGrey)
 {
-    PlaneForm<M> form{{inRed, inGreen, inBlue}, {outRed, outGreen, outBlue}, ViewOf(mask), maxGrey, 0, 0};
-    if (!PlaneForm<M>::kWide)
-        form.top = std::min(maxGrey, kByteTop);
+    const int top = std::min(maxGrey, PlaneForm<M>::kWide ? kWordTop : kByteTop);
+    PlaneForm<M> form{{inRed, inGreen, inBlue}, {outRed, outGreen, outBlue}, ViewOf(mask), top, 0, 0};
     if (inRed) {
         form.rows = std::max(inRed->Rows, 0);
         form.columns = std::max(inRed->Columns, 0);

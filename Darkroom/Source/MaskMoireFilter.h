@@ -9,7 +9,8 @@
 // Three image forms: three 16-bit planes, three 8-bit planes, and one 8-bit
 // plane of interleaved R, G, B bytes (width pixels per row, the row stride
 // being the matrix's column count). Results are limited to [0, max grey],
-// and in the 8-bit forms further to 255.
+// and further to the top of the output pixels (65535, or 255 in the 8-bit
+// forms).
 //
 // Parameters: int 0 L, int 1 MarkierSwl, each kept at least 1 (10 and 20
 // after construction). A run narrows L to fit the image (a window at most

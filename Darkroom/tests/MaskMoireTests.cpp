@@ -195,7 +195,7 @@ TEST(MaskMoire, InterleavedAndPlaneFormsAgreeAlsoInPlace)
     EXPECT_EQ(in.rgb.bytes(), rgb.bytes());
 }
 
-TEST(MaskMoire, EightBitResultsClampAt255)
+TEST(MaskMoire, ResultsClampAtTheTopOfTheirPixelsInsteadOfWrapping)
 {
     // Magenta pixels (r + b near ColMax) around one bright green pixel: its
     // rebuilt red is about 1000.
@@ -208,6 +208,18 @@ TEST(MaskMoire, EightBitResultsClampAt255)
     ASSERT_EQ(filter.Korrektur(mask.view(), r.view(), g.view(), b.view(), outR.view(), outG.view(), outB.view()), 0);
     EXPECT_EQ(outR.at(4, 4), 255);
     EXPECT_EQ(outB.at(4, 4), 255);
+
+    // Red pixels around a bright green one with a max grey above 16 bits:
+    // the rebuilt red is about 116500.
+    filter.MaxGrau = 100000;
+    Plane wideR(8, 8, 65535), wideG(8, 8, 1), wideB(8, 8, 0), wideMask(8, 8, 255);
+    wideR.at(4, 4) = 0;
+    wideG.at(4, 4) = 65535;
+    Plane wideOutR(8, 8), wideOutG(8, 8), wideOutB(8, 8);
+    ASSERT_EQ(filter.Korrektur(wideMask.view(), wideR.view(), wideG.view(), wideB.view(), wideOutR.view(),
+                               wideOutG.view(), wideOutB.view()),
+              0);
+    EXPECT_EQ(wideOutR.at(4, 4), 65535);
 }
 
 TEST(MaskMoire, WindowNarrowsToTheImageAndTheStoredLengthStays)
