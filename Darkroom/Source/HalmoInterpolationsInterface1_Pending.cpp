@@ -86,12 +86,6 @@ int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX629CQZ_4_20(int, C
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::SigmaMoireFilter(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                    CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::VerzeichnungsKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
                                                           CI2Matrix*, CI2Matrix*)
 {
