@@ -328,6 +328,9 @@ private:
                            unsigned int count = 1);
     unsigned int WriteSingle(unsigned int ifd, unsigned short tag, unsigned short type, unsigned int value);
 
+    // The default tags of the new image kinds, written through the accessors.
+    unsigned int FillExifTIFF();
+    unsigned int FillDNG();
     // Lock-free bodies of the DNG accessors. Type masks hold bit 1 << type
     // for each TIFF type a GET takes.
     unsigned int TagSize(unsigned int ifd, unsigned short tag, unsigned int* size);
