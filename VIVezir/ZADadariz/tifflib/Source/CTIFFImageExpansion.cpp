@@ -272,9 +272,7 @@ unsigned int CTIFFImageExpansion::DNGPrivateData(EOperation op, QByteArray* owne
         return 0;
     }
     case SIZE:
-        if (size == nullptr)
-            return ImageCode::kNullSize;
-        return GetTagDataByteCounts(0u, kPrivateDataTag, *size);
+        return TagSize(0u, kPrivateDataTag, size);
     case DELETE:
         return CTIFFImage::DeleteTag(0u, kPrivateDataTag);
     }
@@ -312,9 +310,7 @@ unsigned int CTIFFImageExpansion::ByteBlob(EOperation op, unsigned int index, un
         bytes->clear();
         return GetBlock(index, tag, TiffType::kByte, *bytes);
     case SIZE:
-        if (size == nullptr)
-            return ImageCode::kNullSize;
-        return GetTagDataByteCounts(index, tag, *size);
+        return TagSize(index, tag, size);
     case DELETE:
         return CTIFFImage::DeleteTag(index, tag);
     }
@@ -330,29 +326,30 @@ unsigned int CTIFFImageExpansion::VTIBlemishData(EOperation op, QByteArray* data
 unsigned int CTIFFImageExpansion::VTIInputProfile(EOperation op, void* buffer, unsigned int* size)
 {
     const Call call(&m_Lock, true, "VTIInputProfile", op);
-    return ProfileBlob(op, 50588, buffer, size);
+    return ProfileBlob(op, 50588, TiffType::kByte, buffer, size);
 }
 
 unsigned int CTIFFImageExpansion::VTIOriginalWorkingSpaceProfile(EOperation op, void* buffer, unsigned int* size)
 {
     const Call call(&m_Lock, true, "VTIOriginalWorkingSpaceProfile", op);
-    return ProfileBlob(op, 50589, buffer, size);
+    return ProfileBlob(op, 50589, TiffType::kByte, buffer, size);
 }
 
-unsigned int CTIFFImageExpansion::ProfileBlob(EOperation op, unsigned short tag, void* buffer, unsigned int* size)
+unsigned int CTIFFImageExpansion::ProfileBlob(EOperation op, unsigned short tag, unsigned short type, void* buffer,
+                                              unsigned int* size)
 {
     switch (op) {
     case SET:
         if (buffer == nullptr || size == nullptr)
             return ImageCode::kNullValue;
-        return CTIFFImage::SetTag(0u, tag, TiffType::kByte, buffer, *size);
+        return CTIFFImage::SetTag(0u, tag, type, buffer, *size);
     case GET: {
         // The size argument is the buffer's capacity; a profile that does
         // not fit is refused and nothing is written.
         if (buffer == nullptr || size == nullptr)
             return ImageCode::kNullValue;
         QByteArray profile;
-        const unsigned int code = GetBlock(0u, tag, TiffType::kByte, profile);
+        const unsigned int code = GetBlock(0u, tag, type, profile);
         if (code != 0)
             return code;
         if (profile.isEmpty())

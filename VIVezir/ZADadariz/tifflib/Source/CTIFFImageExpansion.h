@@ -218,6 +218,53 @@ public:
     unsigned int SetSingleStripData(unsigned int ifd, unsigned int width, unsigned int height, void* data,
                                     unsigned int size);
 
+    // DNG tags. The identification and colour tags live in IFD 0; the
+    // levels, the mosaic and the geometry in the IFD given, the raw image's.
+    // Where two value types serve one tag (BlackLevel, WhiteLevel), each
+    // overload writes its own TIFF type and reads the other's too.
+    unsigned int DNGVersion(EOperation op, SDNGVersion* value, unsigned int* size);
+    unsigned int DNGBackwardVersion(EOperation op, SDNGVersion* value, unsigned int* size);
+    unsigned int UniqueCameraModel(EOperation op, QByteArray* value, unsigned int* size);
+    unsigned int ColorMatrix1(EOperation op, QList<RATIONAL64>* value, unsigned int* size);
+    unsigned int ColorMatrix2(EOperation op, QList<RATIONAL64>* value, unsigned int* size);
+    unsigned int CameraCalibration1(EOperation op, QList<RATIONAL64>* value, unsigned int* size);
+    unsigned int CameraCalibration2(EOperation op, QList<RATIONAL64>* value, unsigned int* size);
+    unsigned int AsShotPreProfileMatrix(EOperation op, QList<RATIONAL64>* value, unsigned int* size);
+    unsigned int CurrentPreProfileMatrix(EOperation op, QList<RATIONAL64>* value, unsigned int* size);
+    unsigned int AnalogBalance(EOperation op, QList<URATIONAL64>* value, unsigned int* size);
+    unsigned int AsShotNeutral(EOperation op, QList<URATIONAL64>* value, unsigned int* size);
+    unsigned int BaselineExposure(EOperation op, RATIONAL64* value, unsigned int* size);
+    unsigned int BaselineNoise(EOperation op, URATIONAL64* value, unsigned int* size);
+    unsigned int BaselineSharpness(EOperation op, URATIONAL64* value, unsigned int* size);
+    unsigned int LinearResponseLimit(EOperation op, URATIONAL64* value, unsigned int* size);
+    unsigned int ShadowScale(EOperation op, URATIONAL64* value, unsigned int* size);
+    unsigned int CalibrationIlluminant1(EOperation op, ECalibrationIlluminant* value, unsigned int* size);
+    unsigned int CalibrationIlluminant2(EOperation op, ECalibrationIlluminant* value, unsigned int* size);
+    // The ICC profiles: SET stores *size bytes; GET takes the buffer's
+    // capacity from *size and refuses (830) a profile that does not fit.
+    unsigned int AsShotICCProfile(EOperation op, void* buffer, unsigned int* size);
+    unsigned int CurrentICCProfile(EOperation op, void* buffer, unsigned int* size);
+    unsigned int CameraSerialNumber(EOperation op, QByteArray* value, unsigned int* size);
+    unsigned int RawDataUniqueID(EOperation op, QByteArray* value, unsigned int* size);
+    unsigned int BlackLevelRepeatDim(EOperation op, unsigned int ifd, SBlackLevelRepeatDim* value, unsigned int* size);
+    unsigned int BlackLevel(EOperation op, unsigned int ifd, QList<unsigned int>* value, unsigned int* size);
+    unsigned int BlackLevel(EOperation op, unsigned int ifd, QList<URATIONAL64>* value, unsigned int* size);
+    unsigned int BlackLevelDeltaV(EOperation op, unsigned int ifd, QList<RATIONAL64>* value, unsigned int* size);
+    unsigned int WhiteLevel(EOperation op, unsigned int ifd, QList<unsigned short>* value, unsigned int* size);
+    unsigned int WhiteLevel(EOperation op, unsigned int ifd, QList<unsigned int>* value, unsigned int* size);
+    unsigned int MaskedAreas(EOperation op, unsigned int ifd, QList<unsigned int>* value, unsigned int* size);
+    unsigned int CFARepeatPatternDim(EOperation op, unsigned int ifd, SCFARepeatPatternDim* value, unsigned int* size);
+    unsigned int CFAPattern(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
+    unsigned int CFAPlaneColor(EOperation op, unsigned int ifd, QByteArray* value, unsigned int* size);
+    unsigned int CFALayout(EOperation op, unsigned int ifd, unsigned short* value, unsigned int* size);
+    unsigned int BayerGreenSplit(EOperation op, unsigned int ifd, unsigned int* value, unsigned int* size);
+    unsigned int DefaultScale(EOperation op, unsigned int ifd, SDefaultScale* value, unsigned int* size);
+    unsigned int DefaultCropOrigin(EOperation op, unsigned int ifd, SDefaultCropOrigin* value, unsigned int* size);
+    unsigned int DefaultCropSize(EOperation op, unsigned int ifd, SDefaultCropSize* value, unsigned int* size);
+    unsigned int BestQualityScale(EOperation op, unsigned int ifd, URATIONAL64* value, unsigned int* size);
+    unsigned int AntiAliasStrength(EOperation op, unsigned int ifd, URATIONAL64* value, unsigned int* size);
+    unsigned int ActiveArea(EOperation op, unsigned int ifd, SActiveArea* value, unsigned int* size);
+
     // One packet property; a write marks the packet changed.
     bool XMP_exifPixelXDimension(bool set, int& value);
 
@@ -277,8 +324,38 @@ private:
     // One value of a single-valued SHORT or LONG tag: 300 for another type
     // or count.
     unsigned int ReadSingle(unsigned int ifd, unsigned short tag, unsigned short type, unsigned int& value);
-    unsigned int ReadFixed(unsigned int ifd, unsigned short tag, unsigned short type, void* out, std::size_t bytes);
+    unsigned int ReadFixed(unsigned int ifd, unsigned short tag, unsigned short type, void* out, std::size_t bytes,
+                           unsigned int count = 1);
     unsigned int WriteSingle(unsigned int ifd, unsigned short tag, unsigned short type, unsigned int value);
+
+    // The default tags of the new image kinds, written through the accessors.
+    unsigned int FillExifTIFF();
+    unsigned int FillDNG();
+    // Lock-free bodies of the DNG accessors. Type masks hold bit 1 << type
+    // for each TIFF type a GET takes.
+    unsigned int TagSize(unsigned int ifd, unsigned short tag, unsigned int* size);
+    // All values of a tag, each as a rational: SHORT and LONG values v as
+    // v/1, (S)RATIONAL ones bit for bit. The container's code; 300 without
+    // data or for a type outside `accepted`.
+    unsigned int ReadRationals(unsigned int ifd, unsigned short tag, unsigned int accepted,
+                               QList<URATIONAL64>& values);
+    // A list tag: SET writes `setType`, GET converts each stored value.
+    template <typename T>
+    unsigned int ListTag(EOperation op, unsigned int ifd, unsigned short tag, unsigned short setType,
+                         unsigned int accepted, T (*convert)(URATIONAL64), QList<T>* value, unsigned int* size);
+    // A record of `count` values of one type, fields in declared order; GET
+    // presets it and wants exactly that type and count.
+    unsigned int RecordTag(EOperation op, unsigned int ifd, unsigned short tag, unsigned short type,
+                           unsigned int count, void* value, std::size_t bytes, const void* preset, unsigned int* size,
+                           bool sizeSupported);
+    // A record of two or four rationals or integers that also reads from
+    // SHORT and LONG (and RATIONAL, when accepted) values.
+    unsigned int WideRecordTag(EOperation op, unsigned int ifd, unsigned short tag, unsigned short setType,
+                               unsigned int accepted, unsigned int count, void* value, std::size_t bytes,
+                               unsigned int* size);
+    unsigned int VersionTag(EOperation op, unsigned short tag, SDNGVersion* value, unsigned int* size);
+    unsigned int IlluminantTag(EOperation op, unsigned short tag, ECalibrationIlluminant* value, unsigned int* size,
+                               bool onlyOne);
 
     // All bytes of a tag of the wanted type: the container's code, or 300
     // for another type or no data.
@@ -286,7 +363,7 @@ private:
     // A BYTE tag as a whole: SET of fewer than 2 bytes stores nothing.
     unsigned int ByteBlob(EOperation op, unsigned int index, unsigned short tag, QByteArray* bytes,
                           unsigned int* size);
-    unsigned int ProfileBlob(EOperation op, unsigned short tag, void* buffer, unsigned int* size);
+    unsigned int ProfileBlob(EOperation op, unsigned short tag, unsigned short type, void* buffer, unsigned int* size);
     unsigned int UsablePrivateData();
     unsigned int LoadPrivateData();
     unsigned int StoreChanged();
