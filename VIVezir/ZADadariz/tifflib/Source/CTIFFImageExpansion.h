@@ -226,6 +226,16 @@ public:
     unsigned int SetASCII(unsigned int index, unsigned short tag, QByteArray text);
     QByteArray GetASCII(unsigned int index, unsigned short tag);
 
+    // --- Plug-in support: orientation arithmetic and subfile kinds ---
+    // A rotation angle in degrees as the rotation code 1, 6, 3 or 8.
+    static EOrientation GetAbsoluteDNGOrientation(int angle);
+    // Rotating by the first code, then by the second; mirrored codes give 1.
+    static EOrientation AddOrientations(EOrientation first, EOrientation second);
+    // The rotation that, added to the second code, gives the first.
+    static EOrientation SubOrientations(EOrientation first, EOrientation second);
+    static SSubfileType GetTypeMultiPageImage();
+    static SSubfileType GetTypeTransparencyMaskImage();
+
 private:
     // One accessor call: the image lock (when asked) and the marker named
     // after the accessor and its operation; the marker ends before the lock
