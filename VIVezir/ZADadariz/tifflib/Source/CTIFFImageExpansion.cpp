@@ -382,32 +382,6 @@ unsigned int CTIFFImageExpansion::GetBlock(unsigned int index, unsigned short ta
     return 0;
 }
 
-unsigned int CTIFFImageExpansion::UsablePrivateData()
-{
-    return GetDNGPrivateData();
-}
-
-unsigned int CTIFFImageExpansion::HasDNGPrivateData(const QString& table, const QString& entity)
-{
-    CAutoMutex hold(&m_Lock);
-    const unsigned int code = UsablePrivateData();
-    if (code != 0)
-        return code;
-    return m_pPrivateData->HasEntity(table, entity) ? 0 : TiffCode::kTagNotFound;
-}
-
-unsigned int CTIFFImageExpansion::DeleteDNGPrivateData(const QString& table, const QString& entity)
-{
-    CAutoMutex hold(&m_Lock);
-    const unsigned int code = UsablePrivateData();
-    if (code != 0)
-        return code;
-    const unsigned int result = m_pPrivateData->DeleteEntity(table, entity);
-    if (result == 0)
-        m_bPrivateDataChanged = true;
-    return result;
-}
-
 bool CTIFFImageExpansion::XMP_exifPixelXDimension(bool set, int& value)
 {
     CAutoMutex hold(&m_Lock);

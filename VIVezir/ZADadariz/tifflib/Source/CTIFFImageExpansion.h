@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 
 // Codes of the image object beside the container's.
 namespace ImageCode {
@@ -91,29 +92,6 @@ public:
     unsigned int VTIBlemishData(EOperation op, QByteArray* data, unsigned int* size);
     unsigned int VTIInputProfile(EOperation op, void* buffer, unsigned int* size);
     unsigned int VTIOriginalWorkingSpaceProfile(EOperation op, void* buffer, unsigned int* size);
-
-    // One table entity of the private database: 0 when present, 300 when not.
-    unsigned int HasDNGPrivateData(const QString& table, const QString& entity);
-    unsigned int DeleteDNGPrivateData(const QString& table, const QString& entity);
-    template <typename T>
-    unsigned int SetDNGPrivateDataParameter(const QString& table, const QString& entity, const T& value)
-    {
-        CAutoMutex hold(&m_Lock);
-        const unsigned int code = UsablePrivateData();
-        if (code != 0)
-            return code;
-        const unsigned int result = m_pPrivateData->SetEntity(table, entity, value, true);
-        if (result == 0)
-            m_bPrivateDataChanged = true;
-        return result;
-    }
-    template <typename T>
-    unsigned int GetDNGPrivateDataParameter(const QString& table, const QString& entity, T& value)
-    {
-        CAutoMutex hold(&m_Lock);
-        const unsigned int code = UsablePrivateData();
-        return code != 0 ? code : m_pPrivateData->GetEntity(table, entity, value);
-    }
 
     // The container's primitives under the image lock.
     unsigned int AddIFD(unsigned int index, bool asNext);
@@ -236,7 +214,65 @@ public:
     static SSubfileType GetTypeMultiPageImage();
     static SSubfileType GetTypeTransparencyMaskImage();
 
+    // --- Plug-in support: the private-data store (tag 50740) ---
+    // Each call takes the image lock and loads the store on first use; false
+    // when the store cannot be loaded or the store operation fails. Sets and
+    // deletes mark the private data changed, so Close, Flush and Save write
+    // the tag back. Typed values: bool, char, unsigned char, short, unsigned
+    // short, int, unsigned int, long long, unsigned long long, double,
+    // QString and QByteArray; a value is read with the type it was stored as.
+    bool HasDNGPrivateData(const QString& table);
+    template <typename T>
+    bool SetDNGPrivateDataParameter(const QString& table, const QString& entity, const T& value)
+    {
+        static_assert(IsPrivateDataValue<T>::value, "not a type the private-data store keeps");
+        return UsePrivateData(true, [&](CDBFile& store) { return store.SetEntity(table, entity, value, true); });
+    }
+    bool SetDNGPrivateDataParameter(const QString& table, const QString& entity, unsigned long long type,
+                                    void* data, unsigned long long size);
+    template <typename T>
+    bool GetDNGPrivateDataParameter(const QString& table, const QString& entity, T& value)
+    {
+        static_assert(IsPrivateDataValue<T>::value, "not a type the private-data store keeps");
+        return UsePrivateData(false, [&](CDBFile& store) {
+            return store.GetEntity(&GetInternalQFileObject(), table, entity, value);
+        });
+    }
+    // The data pointer points into the store: valid while the entity stays
+    // unchanged and the store is not released (Close, Flush, Save).
+    bool GetDNGPrivateDataParameter(const QString& table, const QString& entity, unsigned long long& type,
+                                    void** data, unsigned long long& size);
+    // Copies the entity's bytes into the buffer without keeping them in the
+    // store; false, with the buffer untouched, unless `size` is the entity's.
+    bool GetDNGPrivateDataParameterBestMatchUnbuffered(const QString& table, const QString& entity, void* buffer,
+                                                       unsigned long long size);
+    bool GetDNGPrivateDataParameterSize(const QString& table, const QString& entity, unsigned long long& size);
+    bool DeleteDNGPrivateData(const QString& table, const QString& entity);
+    bool DeleteDNGPrivateData(const QString& table);
+
 private:
+    template <typename T>
+    struct IsPrivateDataValue
+        : std::integral_constant<bool, IsStoredInteger<T>::value || std::is_same<T, bool>::value ||
+                                           std::is_same<T, double>::value || std::is_same<T, QString>::value ||
+                                           std::is_same<T, QByteArray>::value>
+    {
+    };
+    // Runs one store operation under the image lock on the loaded store;
+    // true when it answers 0. A change marks the private data whatever the
+    // operation answered.
+    template <typename Operation>
+    bool UsePrivateData(bool change, Operation operation)
+    {
+        CAutoMutex hold(&m_Lock);
+        if (GetDNGPrivateData() != 0 || !m_pPrivateData)
+            return false;
+        const unsigned int result = operation(*m_pPrivateData);
+        if (change)
+            m_bPrivateDataChanged = true;
+        return result == 0;
+    }
+
     // One accessor call: the image lock (when asked) and the marker named
     // after the accessor and its operation; the marker ends before the lock
     // is freed. Then the lock-free bodies shared by accessors of one shape.
@@ -297,7 +333,6 @@ private:
     unsigned int ByteBlob(EOperation op, unsigned int index, unsigned short tag, QByteArray* bytes,
                           unsigned int* size);
     unsigned int ProfileBlob(EOperation op, unsigned short tag, void* buffer, unsigned int* size);
-    unsigned int UsablePrivateData();
     unsigned int LoadPrivateData();
     unsigned int StoreChanged();
     void ReleaseLoaded();
