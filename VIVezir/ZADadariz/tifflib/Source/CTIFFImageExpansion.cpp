@@ -71,6 +71,7 @@ unsigned int CTIFFImageExpansion::Close()
     CAutoMutex hold(&m_Lock);
     const unsigned int stored = CTIFFImage::IsOpen() ? StoreChanged() : 0;
     ReleaseLoaded();
+    ReleaseVelmoraBlocks();
     const unsigned int closed = CTIFFImage::Close();
     return stored != 0 ? stored : closed;
 }

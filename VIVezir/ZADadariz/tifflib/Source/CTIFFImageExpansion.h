@@ -5,6 +5,11 @@
 #include "CMutexAddon.h"
 #include "CAddonTimer.h"
 #include "CTIFFImage.h"
+#include "CVelParamBack50453.h"
+#include "CVelParamCamera50452.h"
+#include "CVelParamCapture50590.h"
+#include "CVelParamGeneral50586.h"
+#include "CVelParamProcess50455.h"
 #include "TiffTagValues.h"
 #include "addon_xmp.h"
 
@@ -250,6 +255,56 @@ public:
     bool DeleteDNGPrivateData(const QString& table, const QString& entity);
     bool DeleteDNGPrivateData(const QString& table);
 
+    // --- Plug-in support: the private parameter blocks of tags 50452, 50453,
+    // 50455, 50586 and 50590 in IFD 0 ---
+    // Parses the blocks not parsed yet (UTF-8 text up to the first NUL); a
+    // missing, non-ASCII or empty tag is looked for again next time. The
+    // caller holds the lock.
+    void GetVelmoraParams();
+    // One getter per setting: the image lock, the blocks, then the block's
+    // getter for the shot (0 and 1 the plain key, n >= 2 the key "_n");
+    // false, with the value untouched, when the block does not exist.
+    bool VTIGetBaseISO(unsigned short shot, int& value);
+    bool VTIGetPixelPitch(unsigned short shot, int& value);
+    bool VTIGetTargetBlackValue(unsigned short shot, int& value);
+    bool VTIGetBackIdentifier(unsigned short shot, QString& value);
+    bool VTIGetSerialNumberInternal(unsigned short shot, QString& value);
+    bool VTIGetSerialNumberVelmora(unsigned short shot, QString& value);
+    bool VTIGetCameraIdentifier(unsigned short shot, QString& value);
+    bool VTIGetSerialNumber(unsigned short shot, QString& value);
+    bool VTIGetMaxExpTime(unsigned short shot, double& value);
+    bool VTIGetMinExpTime(unsigned short shot, double& value);
+    bool VTIGetPostDelay(unsigned short shot, double& value);
+    bool VTIGetPreDelay(unsigned short shot, double& value);
+    bool VTIGetFlashDelay(unsigned short shot, double& value);
+    bool VTIGetMaster(unsigned short shot, int& value);
+    bool VTIGetAdaptiveCompensation(unsigned short shot, int& value);
+    bool VTIGetColorConversion(unsigned short shot, QList<double>& value);
+    bool VTIGetColorConversionName(unsigned short shot, QString& value);
+    bool VTIGetColorConversionType(unsigned short shot, int& value);
+    bool VTIGetColorEngine(unsigned short shot, int& value);
+    bool VTIGetCurve(unsigned short shot, QList<double>& value);
+    bool VTIGetCurveAuto(unsigned short shot, bool& value);
+    bool VTIGetCurveName(unsigned short shot, QString& value);
+    bool VTIGetDesaturateNeutrals(unsigned short shot, int& value);
+    bool VTIGetHue(unsigned short shot, double& value, bool& enabled);
+    bool VTIGetSaturation(unsigned short shot, double& value, bool& enabled);
+    bool VTIGetLightness(unsigned short shot, double& value, bool& enabled);
+    bool VTIGetContrast(unsigned short shot, double& value, bool& enabled);
+    bool VTIGetExposureCompensation(unsigned short shot, int& value);
+    bool VTIGetMoireSuppression(unsigned short shot, int& value);
+    bool VTIGetNeutral(unsigned short shot, QList<double>& value);
+    bool VTIGetTint(unsigned short shot, QList<unsigned int>& value);
+    bool VTIGetROI(unsigned short shot, QList<unsigned int>& value);
+    bool VTIGetScale(unsigned short shot, QList<unsigned int>& value);
+    bool VTIGetGrisol(unsigned short shot, QList<double>& value);
+    bool VTIGetUnsharpMask(unsigned short shot, QList<unsigned int>& value);
+    bool VTIGetSelection(unsigned short shot, QList<unsigned int>& value);
+    bool VTIGetTesselonStitched(unsigned short shot, int& value);
+    bool VTIGetTesselonTile(unsigned short shot, int& value);
+    bool VTIGetNumberOfShots(unsigned short shot, int& value);
+    bool VTIGetPreview(unsigned short shot, int& value);
+
 private:
     template <typename T>
     struct IsPrivateDataValue
@@ -272,6 +327,15 @@ private:
             m_bPrivateDataChanged = true;
         return result == 0;
     }
+
+    // One parameter-block getter under the image lock, after the blocks
+    // were looked for.
+    template <typename Block, typename... Out>
+    bool VelmoraGet(std::unique_ptr<Block> CTIFFImageExpansion::*block,
+                    bool (Block::*getter)(unsigned short, Out&...) const, unsigned short shot, Out&... out);
+    template <typename Block>
+    void LoadVelmoraBlock(std::unique_ptr<Block>& block, unsigned short tag);
+    void ReleaseVelmoraBlocks();
 
     // One accessor call: the image lock (when asked) and the marker named
     // after the accessor and its operation; the marker ends before the lock
@@ -346,6 +410,12 @@ private:
     bool m_bXmpChanged = false;
     // The code of the last load of the database; non-zero keeps it failed.
     unsigned int m_nPrivateDataLoadCode = 0;
+    // The parameter blocks, parsed on first use and kept until Close.
+    std::unique_ptr<CVelParamBack50453> m_pVelBack;
+    std::unique_ptr<CVelParamCamera50452> m_pVelCamera;
+    std::unique_ptr<CVelParamProcess50455> m_pVelProcess;
+    std::unique_ptr<CVelParamGeneral50586> m_pVelGeneral;
+    std::unique_ptr<CVelParamCapture50590> m_pVelCapture;
 };
 
 // An enumeration of TIFF codes travels as its low 16 bits.
