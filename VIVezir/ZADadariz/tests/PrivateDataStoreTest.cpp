@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -18,23 +17,6 @@ using Image = CTIFFImageExpansion;
 namespace {
 
 constexpr unsigned short kPrivateTag = 50740;
-
-// A little-endian grey image of 4 x 2 pixels in one strip, without tags
-// 50740 and 700: a file the independent tools accept and rewrite.
-QString GreyFile(const QTemporaryDir& dir, const QString& name)
-{
-    TiffTest::Bytes b(false);
-    b.Header(8);
-    b.Directory(8,
-                {{256, 3, 1, 4}, {257, 3, 1, 2}, {258, 3, 1, 8}, {259, 3, 1, 1}, {262, 3, 1, 1},
-                 {273, 4, 1, 200}, {277, 3, 1, 1}, {278, 3, 1, 2}, {279, 4, 1, 8}, {305, 2, 5, 160}},
-                0);
-    b.At(160);
-    b.Raw({'T', 'o', 'o', 'l', 0});
-    b.At(200);
-    b.Raw({1, 2, 3, 4, 5, 6, 7, 8});
-    return TiffTest::WriteFile(dir, name, b.Data());
-}
 
 // One value of each type the store keeps.
 const auto kValues = std::make_tuple(true, 'x', static_cast<unsigned char>(200), static_cast<short>(-12345),
@@ -82,29 +64,12 @@ unsigned int PrivateTagOffset(const QString& path)
     return offset;
 }
 
-struct ToolRun
-{
-    int exitCode;
-    QByteArray out;
-};
-
-// Runs a tool with a fixed argument vector, no shell between.
-ToolRun RunTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, arguments);
-    process.waitForFinished(-1);
-    return ToolRun{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                   process.readAllStandardOutput()};
-}
-
 } // namespace
 
 TEST(PrivateDataStore, TypedValuesSurviveCloseReopenAndAReadOnlySession)
 {
     QTemporaryDir dir;
-    const QString path = GreyFile(dir, "typed.tif");
+    const QString path = TiffTest::GreyFile(dir, "typed.tif");
     {
         Image image;
         ASSERT_EQ(image.Open(path), 0u);
@@ -139,7 +104,7 @@ TEST(PrivateDataStore, TypedValuesSurviveCloseReopenAndAReadOnlySession)
 TEST(PrivateDataStore, RawSizeAndBestMatchReads)
 {
     QTemporaryDir dir;
-    const QString path = GreyFile(dir, "raw.tif");
+    const QString path = TiffTest::GreyFile(dir, "raw.tif");
     const char blob[] = "0123456789abcdefXYZ";
     constexpr unsigned long long kBytes = sizeof blob - 1;
     {
@@ -196,7 +161,7 @@ TEST(PrivateDataStore, SetsAndDeletesMarkTheDataAndReachTheFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
-        const QString path = GreyFile(dir, "marks.tif");
+        const QString path = TiffTest::GreyFile(dir, "marks.tif");
         {
             Image image;
             ASSERT_EQ(image.Open(path), 0u);
@@ -239,14 +204,14 @@ TEST(PrivateDataStore, ValuesReadTheSameAfterAnotherToolMovedTheTag)
     if (exiftool.isEmpty())
         GTEST_SKIP() << "exiftool is not installed (scripts/ installs it)";
     QTemporaryDir dir;
-    const QString path = GreyFile(dir, "moved.tif");
+    const QString path = TiffTest::GreyFile(dir, "moved.tif");
     {
         Image image;
         ASSERT_EQ(image.Open(path), 0u);
         StoreAll(image);
     }
     const unsigned int before = PrivateTagOffset(path);
-    ASSERT_EQ(RunTool(exiftool, {"-q", "-overwrite_original", "-Artist=x", path}).exitCode, 0);
+    ASSERT_EQ(TiffTest::RunTool(exiftool, {"-q", "-overwrite_original", "-Artist=x", path}).exitCode, 0);
     ASSERT_NE(PrivateTagOffset(path), 0u);
     EXPECT_NE(PrivateTagOffset(path), before);
     Image image;

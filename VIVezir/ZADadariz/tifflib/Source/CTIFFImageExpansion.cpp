@@ -214,8 +214,10 @@ CXmpAddon* CTIFFImageExpansion::GetDNGXMPData()
         return m_pXmp.get();
     m_pXmp = std::make_unique<CXmpAddon>();
     QByteArray packet;
-    if (XMPData(GET, 0, &packet, nullptr, false) == 0 && !packet.isEmpty())
-        m_pXmp->parseFromBuffer(packet);
+    // A packet that does not parse, or is refused, leaves the new empty
+    // packet in its place.
+    if (XMPData(GET, 0, &packet, nullptr, false) == 0 && !packet.isEmpty() && !m_pXmp->parseFromBuffer(packet))
+        m_pXmp = std::make_unique<CXmpAddon>();
     return m_pXmp.get();
 }
 
@@ -381,15 +383,6 @@ unsigned int CTIFFImageExpansion::GetBlock(unsigned int index, unsigned short ta
         return TiffCode::kTagNotFound;
     bytes = QByteArray(static_cast<const char*>(value), static_cast<int>(count));
     return 0;
-}
-
-bool CTIFFImageExpansion::XMP_exifPixelXDimension(bool set, int& value)
-{
-    CAutoMutex hold(&m_Lock);
-    const bool done = GetDNGXMPData()->exifPixelXDimension(set, value);
-    if (set)
-        m_bXmpChanged = true;
-    return done;
 }
 
 unsigned int CTIFFImageExpansion::SetASCII(unsigned int index, unsigned short tag, QByteArray text)

@@ -201,9 +201,6 @@ public:
     unsigned int SetSingleStripData(unsigned int ifd, unsigned int width, unsigned int height, void* data,
                                     unsigned int size);
 
-    // One packet property; a write marks the packet changed.
-    bool XMP_exifPixelXDimension(bool set, int& value);
-
     // Text tags without the lock: SetASCII stores the text and a NUL;
     // GetASCII gives all stored bytes of an ASCII tag, or nothing.
     unsigned int SetASCII(unsigned int index, unsigned short tag, QByteArray text);
@@ -305,6 +302,26 @@ public:
     bool VTIGetNumberOfShots(unsigned short shot, int& value);
     bool VTIGetPreview(unsigned short shot, int& value);
 
+    // --- Plug-in support: the XMP packet (tag 700), property by property ---
+    // XMP_<accessor> for every property accessor of CXmpAddon, with its
+    // arguments: under the image lock, on the packet loaded on first use; a
+    // call with `set` marks the packet for write-back whatever it answered.
+#define TIFF_XMP_DECLARE_SINGLE(accessor, key, name, type, extra) bool XMP_##accessor(bool set, type& value);
+#define TIFF_XMP_DECLARE_LIST(accessor, key, name, type, container, fallback) \
+    bool XMP_##accessor(bool set, QList<type>& value);
+#define TIFF_XMP_DECLARE_LANG(accessor, key, name, type, container) \
+    bool XMP_##accessor(bool set, type& value, QString language);
+#define TIFF_XMP_DECLARE_OWN(accessor, type) bool XMP_##accessor(bool set, type& value);
+    XMP_ALL_TABLES(TIFF_XMP_DECLARE_SINGLE, TIFF_XMP_DECLARE_LIST, TIFF_XMP_DECLARE_LANG, TIFF_XMP_DECLARE_SINGLE)
+    XMP_OWN_SHAPES(TIFF_XMP_DECLARE_OWN)
+#undef TIFF_XMP_DECLARE_SINGLE
+#undef TIFF_XMP_DECLARE_LIST
+#undef TIFF_XMP_DECLARE_LANG
+#undef TIFF_XMP_DECLARE_OWN
+    // Stamps exif:DateTimeOriginal and exif:DateTimeDigitized with the same
+    // current local second and marks the packet; always 0.
+    int XMP_exifSetDateTimeNowHelper();
+
 private:
     template <typename T>
     struct IsPrivateDataValue
@@ -333,6 +350,9 @@ private:
     template <typename Block, typename... Out>
     bool VelmoraGet(std::unique_ptr<Block> CTIFFImageExpansion::*block,
                     bool (Block::*getter)(unsigned short, Out&...) const, unsigned short shot, Out&... out);
+    // One packet accessor call under the image lock.
+    template <typename Accessor>
+    bool ForwardXmp(bool set, Accessor accessor);
     template <typename Block>
     void LoadVelmoraBlock(std::unique_ptr<Block>& block, unsigned short tag);
     void ReleaseVelmoraBlocks();
