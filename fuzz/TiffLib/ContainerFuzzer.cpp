@@ -2,8 +2,9 @@
 // must answer a code or give a container whose every tag, strip and tile can
 // be fetched within the file; a flush of a changed container must leave a
 // file that opens again. The image object then reads the file's parameter
-// blocks, private-data store and XMP packet, changes the last two and closes. The input lives in an in-memory file, so the whole
-// path runs through the real file calls without touching the disk.
+// blocks, private-data store and XMP packet, changes the last two and closes.
+// The input lives in an in-memory file, so the whole path runs through the
+// real file calls without touching the disk.
 #include "CTIFFImage.h"
 #include "CTIFFImageExpansion.h"
 #include "TiffCodes.h"

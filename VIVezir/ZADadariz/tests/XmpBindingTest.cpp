@@ -194,6 +194,31 @@ TEST(XmpBinding, PacketThatDoesNotParseStartsEmpty)
     EXPECT_EQ(rating, 3);
 }
 
+// A write the accessor refuses (the property is held twice) still marks the
+// packet, so Close writes it back with the defaults.
+TEST(XmpBinding, RefusedWriteStillMarksThePacket)
+{
+    QTemporaryDir dir;
+    const QString path = TiffTest::GreyFile(dir, "twice.tif");
+    {
+        Image image;
+        ASSERT_EQ(image.Open(path), 0u);
+        QByteArray twice = XmpTest::Packet(xmpBasicUriPrefix, xmpBasicUri,
+                                           "<xap:Rating>1</xap:Rating><xap:Rating>2</xap:Rating>");
+        ASSERT_EQ(image.XMPData(Image::SET, 0, &twice, nullptr), 0u);
+        ASSERT_EQ(image.Close(), 0u);
+    }
+    Image image;
+    ASSERT_EQ(image.Open(path), 0u);
+    int rating = 5;
+    EXPECT_FALSE(image.XMP_xmpRating(true, rating));
+    EXPECT_EQ(image.Close(), 0u);
+    ASSERT_EQ(image.Open(path), 0u);
+    const QDomDocument tree = Tree(PacketOf(image));
+    EXPECT_EQ(Texts(tree.documentElement(), "xap:Rating"), (QStringList{"1", "2"}));
+    EXPECT_EQ(Texts(tree.documentElement(), "crs:Version"), QStringList{"3.6"});
+}
+
 // Forwarder calls of two threads on one image are served one after the
 // other: every write of both is in the packet (run under TSan too).
 TEST(XmpBinding, TwoThreadsShareOneImage)
@@ -246,7 +271,8 @@ TEST(XmpBinding, EndToEndWithIndependentTools)
             Image image;
             int stored = 0;
             int rating = 0;
-            const bool read = image.Open(path) == 0 && image.GetDNGPrivateDataParameter("Rating1", "1Rating", stored) &&
+            const bool read = image.Open(path) == 0 &&
+                              image.GetDNGPrivateDataParameter("Rating1", "1Rating", stored) &&
                               image.XMP_xmpRating(false, rating);
             std::_Exit(read && stored == 4 && rating == 4 ? 0 : 1);
         },
