@@ -106,7 +106,7 @@ inline std::vector<unsigned char> XyzBytes() { return Saved(Best(cmsCreateXYZPro
 inline std::vector<unsigned char> CmykBytes()
 {
     cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
-    cmsSetProfileVersion(profile, 4.3);
+    cmsSetProfileVersion(profile, 2.1); // saved as 16-bit LUTs, which take a bare grid
     cmsSetDeviceClass(profile, cmsSigOutputClass);
     cmsSetColorSpace(profile, cmsSigCmykData);
     cmsSetPCS(profile, cmsSigLabData);
