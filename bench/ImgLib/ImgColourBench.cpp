@@ -12,9 +12,9 @@
 #include "ImgLib.h"
 #include "ImgMemImage.h"
 #include "ImgPixmap.h"
+#include "TestProfiles.h"
 
 #include <benchmark/benchmark.h>
-#include <lcms2.h>
 
 #include <algorithm>
 #include <atomic>
@@ -40,28 +40,12 @@ private:
     double mExponent;
 };
 
-std::vector<unsigned char> Saved(cmsHPROFILE profile)
-{
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::vector<unsigned char> bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
-
 // sRGB and a wide linear space on D50, kept for the program's life.
 struct Profiles {
     Profiles()
     {
-        cmsCIExyY white;
-        cmsWhitePointFromTemp(&white, 5003);
-        const cmsCIExyYTRIPLE primaries = {{0.7347, 0.2653, 1.0}, {0.1596, 0.8404, 1.0}, {0.0366, 0.0001, 1.0}};
-        cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
-        cmsToneCurve* curves[3] = {linear, linear, linear};
         srgbBytes = Saved(cmsCreate_sRGBProfile());
-        wideBytes = Saved(cmsCreateRGBProfile(&white, &primaries, curves));
-        cmsFreeToneCurve(linear);
+        wideBytes = WideBytes();
         srgb = Open(srgbBytes);
         wide = Open(wideBytes);
     }
