@@ -68,12 +68,6 @@ int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX629CQZ_4_20(int, C
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX629CQZ_2_10(int, CBereich_Offset*, CI2Matrix*,
-                                                                          CI2Matrix*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX629CQZ_4_10(int, CBereich_Offset*, CI2Matrix*,
                                                                           CI2Matrix*, CI2Matrix*, CI2Matrix*)
 {
@@ -102,28 +96,3 @@ int HalmoInterpolationsInterface1::VerzeichnungsKorrektur(int, CI2Matrix*, CI2Ma
 {
     return kOperationNotBuilt;
 }
-
-
-
-
-
-
-
-int HalmoInterpolationsInterface1::HighframeInterpolation2xOhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                    CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation2xMitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                   CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::HighframeInterpolation2xRand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                                CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
