@@ -5,6 +5,7 @@
 #include "BVAlgorithmen0.h"
 #include "CTimeTable.h"
 #include "HFCreate.h"
+#include "HFFarbinterpolationC000.h"
 #include "HalmoInterpolationsInterface1.h"
 #include "RandBereiche002.h"
 #include "RandBereiche003.h"
@@ -88,6 +89,60 @@ int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX629CQZ_pur(int, CB
                                                                          CI2Matrix* source, CI2Matrix* target)
 {
     return Summarise<HFCreate008>(*this, region, source, target);
+}
+
+// The readout modes whose width shrinks in steps of 10 columns have no
+// border flow: an object built for the call takes the fill switch of block
+// 3001 and the max grey of the general block and runs one interpolation
+// between "Start" and "Kernbereich". 0, or -1 when it refused its planes.
+namespace {
+
+using TenColumnInterpolation = int (HFFarbinterpolationC000::*)(CBereich_Offset*, CI2Matrix*, CI2Matrix*,
+                                                                CI2Matrix*, CI2Matrix*);
+
+int TenColumnMode(HalmoInterpolationsInterface1& hi, TenColumnInterpolation interpolation, CBereich_Offset* region,
+                  CI2Matrix* raw, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
+{
+    hi.SchrittTabelle->Reset();
+    hi.SchrittTabelle->AddEintrag(0, "Start");
+    HFFarbinterpolationC000 object;
+    HalmoInterpolationsInterface1::ParameterBlock& mode = hi.Blocks[HalmoInterpolationsInterface1::kHFInterpolation];
+    HalmoInterpolationsInterface1::ParameterBlock& general = hi.Blocks[HalmoInterpolationsInterface1::kAllgemein];
+    object.SetParameter(mode.Ints, mode.Doubles);
+    object.SetParameterA(general.Ints, general.Doubles);
+    const int result = (object.*interpolation)(region, raw, r, g, b);
+    hi.SchrittTabelle->AddEintrag(1, "Kernbereich");
+    return result < 0 ? result : 0;
+}
+
+}  // namespace
+
+int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX629CQZ_4_10(int, CBereich_Offset* region,
+                                                                          CI2Matrix* raw, CI2Matrix* r, CI2Matrix* g,
+                                                                          CI2Matrix* b)
+{
+    return TenColumnMode(*this, &HFFarbinterpolationC000::Interpolate_10_4__1_1, region, raw, r, g, b);
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX629CQZ_4_20(int, CBereich_Offset* region,
+                                                                          CI2Matrix* raw, CI2Matrix* r, CI2Matrix* g,
+                                                                          CI2Matrix* b)
+{
+    return TenColumnMode(*this, &HFFarbinterpolationC000::Interpolate_10_2__1_1, region, raw, r, g, b);
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX629CQZ_4_10(int, CBereich_Offset* region,
+                                                                          CI2Matrix* raw, CI2Matrix* r, CI2Matrix* g,
+                                                                          CI2Matrix* b)
+{
+    return TenColumnMode(*this, &HFFarbinterpolationC000::Interpolate_10_8__1_2, region, raw, r, g, b);
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX629CQZ_4_20(int, CBereich_Offset* region,
+                                                                          CI2Matrix* raw, CI2Matrix* r, CI2Matrix* g,
+                                                                          CI2Matrix* b)
+{
+    return TenColumnMode(*this, &HFFarbinterpolationC000::Interpolate_10_4__1_2, region, raw, r, g, b);
 }
 
 // The highframe demosaic of a region without its border: the object of the
