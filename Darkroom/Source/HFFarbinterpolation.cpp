@@ -268,6 +268,20 @@ int HFFarbinterpolationA000::Limit(int v) const
     return std::clamp(v, MinGrau, std::max(MinGrau, std::min(MaxGrau, 65535)));
 }
 
+void HFFarbinterpolationA000::MiddleRows(CI2Matrix* const* planes, int count)
+{
+    UpdateArbeitsbereich();
+    for (int k = 0; k < count; ++k) {
+        CI2Matrix* plane = planes[k];
+        for (int y = targetFirstRow + 1; y < targetFirstRow + 2 * rowCount; y += 2)
+            for (int x = targetFirstColumn; x < targetFirstColumn + targetColumnCount; ++x) {
+                // The last plane row has none below it: the row above is copied.
+                const int below = y + 1 < plane->Rows ? P(plane, y + 1, x) : P(plane, y - 1, x);
+                Put(plane, y, x, (P(plane, y - 1, x) + below) >> 1);
+            }
+    }
+}
+
 // --- A001 ---
 
 HFFarbinterpolationA001::HFFarbinterpolationA001(int period) : HFFarbinterpolationA001(period, 0, kFirstColumnFloor) {}
@@ -612,20 +626,6 @@ int HFFarbinterpolationB001::ParameterInitUndCheck()
     cellStep = Period() / 2;
     greenOffset = q - 1 + q % 2;
     return 1;
-}
-
-void HFFarbinterpolationA000::MiddleRows(CI2Matrix* const* planes, int count)
-{
-    UpdateArbeitsbereich();
-    for (int k = 0; k < count; ++k) {
-        CI2Matrix* plane = planes[k];
-        for (int y = targetFirstRow + 1; y < targetFirstRow + 2 * rowCount; y += 2)
-            for (int x = targetFirstColumn; x < targetFirstColumn + targetColumnCount; ++x) {
-                // The last plane row has none below it: the row above is copied.
-                const int below = y + 1 < plane->Rows ? P(plane, y + 1, x) : P(plane, y - 1, x);
-                Put(plane, y, x, (P(plane, y - 1, x) + below) >> 1);
-            }
-    }
 }
 
 int HFFarbinterpolationB001::Interpolate(CBereich_Offset* area, CI2Matrix* in, CI2Matrix* r, CI2Matrix* g,

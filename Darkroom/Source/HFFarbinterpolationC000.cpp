@@ -133,10 +133,14 @@ bool HFFarbinterpolationC000::Begin(CBereich_Offset* region, CI2Matrix* source, 
     return true;
 }
 
-void HFFarbinterpolationC000::Geometry(int groupColumns, int vertical, int extraGroups)
+bool HFFarbinterpolationC000::Geometry(int groupColumns, int vertical, int extraGroups)
 {
     groupColumns_ = groupColumns;
     vertical_ = vertical;
+    height_ = width_ = outputRows_ = outputColumns_ = 0;
+    // Called alone, before any call has given it a region and planes.
+    if (!region_ || !darkroom::IsPlane(source_) || !darkroom::IsPlane(green_))
+        return false;
     const int R = source_->Rows;
     const int C = source_->Columns;
     targetRows_ = green_->Rows;
@@ -164,30 +168,27 @@ void HFFarbinterpolationC000::Geometry(int groupColumns, int vertical, int extra
     width_ = static_cast<int>(w);
     outputRows_ = static_cast<int>(rowsOf(h));
     outputColumns_ = width_ / kGroup * groupColumns;
+    return true;
 }
 
 int HFFarbinterpolationC000::ParameterInitUndCheck()
 {
-    Geometry(4, 1, 0);
-    return 1;
+    return Geometry(4, 1, 0) ? 1 : -1;
 }
 
 int HFFarbinterpolationC000::ParameterInitUndCheck2()
 {
-    Geometry(8, 2, 1);
-    return 1;
+    return Geometry(8, 2, 1) ? 1 : -1;
 }
 
 int HFFarbinterpolationC000::ParameterInitUndCheck3()
 {
-    Geometry(2, 1, 0);
-    return 1;
+    return Geometry(2, 1, 0) ? 1 : -1;
 }
 
 int HFFarbinterpolationC000::ParameterInitUndCheck4()
 {
-    Geometry(4, 2, 0);
-    return 1;
+    return Geometry(4, 2, 0) ? 1 : -1;
 }
 
 template <int Columns, int Read, typename Rule>

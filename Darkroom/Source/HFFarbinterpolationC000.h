@@ -27,7 +27,8 @@ public:
     HFFarbinterpolationC000& operator=(const HFFarbinterpolationC000&) = delete;
 
     // The geometry of the call, for the four interpolations in their order
-    // below (10-4 1:1, 10-8 1:2, 10-2 1:1, 10-4 1:2). Return 1.
+    // below (10-4 1:1, 10-8 1:2, 10-2 1:1, 10-4 1:2). Return 1 (-1 before a
+    // call has given a region and planes).
     virtual int ParameterInitUndCheck();
     virtual int ParameterInitUndCheck2();
     virtual int ParameterInitUndCheck3();
@@ -82,7 +83,7 @@ private:
     bool Begin(CBereich_Offset* region, CI2Matrix* source, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue);
     // groupColumns plane columns per 10 source columns, vertical 1 or 2,
     // extraGroups groups of 10 left out at the right.
-    void Geometry(int groupColumns, int vertical, int extraGroups);
+    bool Geometry(int groupColumns, int vertical, int extraGroups);
     int Run(RowStep init, RowStep rowStep);
     // Splits the current source row's groups into their even (A) and odd
     // (B) values by rule and writes them to the current plane row.

@@ -1,5 +1,7 @@
 #include "HFFarbinterpolationD001.h"
 
+#include "ImageChecks.h"
+
 #include <algorithm>
 
 namespace {
@@ -22,6 +24,9 @@ HFFarbinterpolationD001::HFFarbinterpolationD001(int period)
 
 int HFFarbinterpolationD001::ParameterInitUndCheck()
 {
+    // Called alone, before any call has given it a region and planes.
+    if (!region || !darkroom::IsPlane(source) || !darkroom::IsPlane(SizePlane()))
+        return -1;
     PrepareSourceArea();
     const long long P = Period();
     const int half = Period() / 2;

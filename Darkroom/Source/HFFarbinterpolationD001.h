@@ -22,6 +22,8 @@ class DARKROOM_EXPORT HFFarbinterpolationD001 : public HFFarbinterpolationA000
 public:
     explicit HFFarbinterpolationD001(int period);
 
+    // The working area and sampled columns of the call. Returns 1 (-1
+    // before a call has given a region and planes).
     int ParameterInitUndCheck() override;
     int Interpolate(CBereich_Offset* region, CI2Matrix* source, CI2Matrix* red, CI2Matrix* green,
                     CI2Matrix* blue) override;

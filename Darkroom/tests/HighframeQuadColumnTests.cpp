@@ -192,6 +192,7 @@ TEST(HighframeQuadColumns, RefusesWhatItCannotUseAndStaysInsideAnyRegion)
         EXPECT_EQ(o->Interpolate(nullptr, source.view(), r.view(), g.view(), g.view()), -1) << kind.name;
         EXPECT_EQ(o->Interpolate(&whole, source.view(), source.view(), g.view(), r.view()), -1) << kind.name;
         EXPECT_EQ(kind.make(2)->Interpolate(&whole, source.view(), r.view(), g.view(), g.view()), -1);
+        EXPECT_EQ(kind.make(10)->ParameterInitUndCheck(), -1) << kind.name;
     }
     for (unsigned short p : r.pixels())
         ASSERT_EQ(p, 3);

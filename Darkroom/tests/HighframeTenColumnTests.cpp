@@ -225,6 +225,7 @@ TEST(HighframeTenColumns, RefusesWhatItCannotUseAndStaysInsideAnyPlanes)
     for (unsigned short p : out.r.pixels())
         ASSERT_EQ(p, 3);
     EXPECT_EQ(o.SetParameter(nullptr, nullptr), -1);
+    EXPECT_EQ(HFFarbinterpolationC000().ParameterInitUndCheck2(), -1);
     // Small frames, planes of any size and regions anywhere: the output
     // shrinks to the planes and mirroring never leaves them.
     std::mt19937 random(11);
