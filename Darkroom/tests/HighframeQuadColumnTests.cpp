@@ -102,18 +102,18 @@ TEST(HighframeQuadColumns, FirstCellSamplesFourColumnsOfThePeriod)
     }
 }
 
-TEST(HighframeQuadColumns, FlatReadoutGivesFlatPlanesForEveryPeriod)
+TEST(HighframeQuadColumns, ReadoutOfOneLevelPerColourGivesFlatPlanesForEveryPeriod)
 {
     for (const Kind& kind : Kinds())
         for (int period : {4, 8, 10, 12, 16}) {
-            Plane source(kSourceRows, kSourceColumns, 1000);
+            Plane source = darkroom_test::ColourMosaic(kSourceRows, kSourceColumns, 1100, 1000, 900);
             Planes run = Demosaic(kind, period, source);
             ASSERT_EQ(run.result, 1) << kind.name << " P " << period;
             ASSERT_EQ(run.object->ZielZeilen(), 2 * (kSourceRows - 4)) << kind.name << " P " << period;
             ASSERT_GT(run.object->ZielSpalten(), 8) << kind.name << " P " << period;
             int wrong = 0;
             ForInterior(*run.object, [&](int y, int x) {
-                wrong += run.r.at(y, x) != 1000 || run.g.at(y, x) != 1000 || run.b.at(y, x) != 1000;
+                wrong += run.r.at(y, x) != 1100 || run.g.at(y, x) != 1000 || run.b.at(y, x) != 900;
             });
             EXPECT_EQ(wrong, 0) << kind.name << " P " << period;
         }
@@ -225,15 +225,15 @@ TEST(HighframeQuadColumns, TwoXOperationFillsTheWholeOutputThroughItsStripes)
 {
     // 48 rows and 200 columns of readout give 96 rows and 80 columns.
     Interface i;
-    Plane raw(64, 256, 1000);
+    Plane raw = darkroom_test::ColourMosaic(64, 256, 1100, 1000, 900);
     CBereich_Offset region = RegionOf(8, 30, 55, 229, 0);
     Plane r(96, 80), g(96, 80), b(96, 80);
     ASSERT_EQ(i.hi.HighframeInterpolation2_ICX629CQZ_2_10(3002, &region, raw.view(), r.view(), g.view(), b.view()), 0);
-    for (const Plane* plane : {&r, &g, &b}) {
+    for (const auto& [plane, level] : {std::pair<const Plane*, int>{&r, 1100}, {&g, 1000}, {&b, 900}}) {
         int wrong = 0;
         for (unsigned short v : plane->pixels())
-            wrong += v != 1000;
-        EXPECT_EQ(wrong, 0);
+            wrong += v != level;
+        EXPECT_EQ(wrong, 0) << level;
     }
     EXPECT_EQ(i.hi.HFD002.Periode, 10);
 }

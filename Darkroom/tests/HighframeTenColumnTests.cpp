@@ -259,7 +259,8 @@ struct Mode
 
 TEST(HighframeTenColumns, EveryHighframeModeRunsOnASyntheticReadout)
 {
-    // A region of 48 rows and 240 columns: whole groups of every period.
+    // A region of 48 rows and 240 columns, whole groups of every period, of
+    // one level per colour: every plane comes out flat at its colour's level.
     using I = HalmoInterpolationsInterface;
     const std::vector<Mode> modes = {
         {"1", &I::HighframeInterpolation1, 48, 40},
@@ -280,19 +281,22 @@ TEST(HighframeTenColumns, EveryHighframeModeRunsOnASyntheticReadout)
     };
     for (const Mode& mode : modes) {
         auto owner = std::unique_ptr<HalmoInterpolationsInterface>(CreateHalmoInterpolationsInterface(16383));
-        Plane raw(64, 320, 1000);
         CBereich_Offset region = RegionOf(8, 40, 55, 279, 0);
-        // The grey mode writes the green plane only.
-        Planes out(mode.rows, mode.columns, mode.run ? 0 : 1000);
-        const int result =
-            mode.run ? ((*owner).*mode.run)(3015, &region, raw.view(), out.r.view(), out.g.view(), out.b.view())
-                     : owner->HighframeInterpolationGrau2_ICX285AQ_4s(3015, &region, raw.view(), out.g.view());
-        ASSERT_EQ(result, 0) << mode.name;
-        int wrong = 0;
-        for (const Plane* p : {&out.r, &out.g, &out.b})
-            for (unsigned short v : p->pixels())
-                wrong += v != 1000;
-        EXPECT_EQ(wrong, 0) << mode.name;
+        if (!mode.run) {
+            // The grey readout: one level, into the green plane only.
+            Plane raw(64, 320, 1000);
+            Plane grey(mode.rows, mode.columns);
+            ASSERT_EQ(owner->HighframeInterpolationGrau2_ICX285AQ_4s(3015, &region, raw.view(), grey.view()), 0);
+            EXPECT_EQ(std::count(grey.pixels().begin(), grey.pixels().end(), 1000), grey.rows() * grey.columns());
+            continue;
+        }
+        Plane raw = darkroom_test::ColourMosaic(64, 320, 1100, 1000, 900);
+        Planes out(mode.rows, mode.columns);
+        ASSERT_EQ(((*owner).*mode.run)(3015, &region, raw.view(), out.r.view(), out.g.view(), out.b.view()), 0)
+            << mode.name;
+        for (const auto& [plane, level] : {std::pair<const Plane*, int>{&out.r, 1100}, {&out.g, 1000}, {&out.b, 900}})
+            EXPECT_EQ(std::count(plane->pixels().begin(), plane->pixels().end(), level), plane->rows() * plane->columns())
+                << mode.name << " " << level;
     }
 
     using Summary = int (HalmoInterpolationsInterface::*)(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*);
