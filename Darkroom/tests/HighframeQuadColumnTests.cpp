@@ -119,25 +119,31 @@ TEST(HighframeQuadColumns, ReadoutOfOneLevelPerColourGivesFlatPlanesForEveryPeri
         }
 }
 
-TEST(HighframeQuadColumns, GreensFollowRowStripes)
+TEST(HighframeQuadColumns, GreensFollowRowAndColumnStripes)
 {
-    // Each row has its own level: green at the red and blue sites must take
-    // the horizontal neighbours, so the sampled plane rows keep their level.
-    auto level = [](int row) { return 1000 + 150 * (row % 7); };
-    for (const Kind& kind : Kinds())
-        for (int period : {8, 10, 12}) {
-            Plane source(kSourceRows, kSourceColumns);
-            for (int r = 0; r < kSourceRows; ++r)
-                for (int c = 0; c < kSourceColumns; ++c)
-                    source.at(r, c) = static_cast<unsigned short>(level(r));
-            Planes run = Demosaic(kind, period, source);
-            const HFFarbinterpolationD001& o = *run.object;
-            int wrong = 0;
-            for (int y = o.ZielErsteZeile(); y < o.ZielErsteZeile() + o.ZielZeilen(); y += 2)
-                for (int x = o.ZielErsteSpalte(); x < o.ZielErsteSpalte() + o.ZielSpalten(); ++x)
-                    wrong += run.g.at(y, x) != level(o.ErsteZeile() + (y - o.ZielErsteZeile()) / 2);
-            EXPECT_EQ(wrong, 0) << kind.name << " P " << period;
-        }
+    // Each row (or column) has its own level: green at the red and blue
+    // sites must take the neighbours along the stripe, so the sampled plane
+    // rows hold the level of their source row (or sampled column).
+    auto level = [](int i) { return 1000 + 150 * (i % 7); };
+    for (const bool rows : {true, false})
+        for (const Kind& kind : Kinds())
+            for (int period : {8, 10, 12}) {
+                Plane source(kSourceRows, kSourceColumns);
+                for (int r = 0; r < kSourceRows; ++r)
+                    for (int c = 0; c < kSourceColumns; ++c)
+                        source.at(r, c) = static_cast<unsigned short>(level(rows ? r : c));
+                Planes run = Demosaic(kind, period, source);
+                const HFFarbinterpolationD001& o = *run.object;
+                int wrong = 0;
+                for (int y = o.ZielErsteZeile(); y < o.ZielErsteZeile() + o.ZielZeilen(); y += 2)
+                    for (int x = o.ZielErsteSpalte(); x < o.ZielErsteSpalte() + o.ZielSpalten(); ++x) {
+                        const int block = (x - o.ZielErsteSpalte()) / 4;
+                        const int column = o.ErsteSpalte() + block * period + o.AbgetasteteSpalte((x - o.ZielErsteSpalte()) % 4);
+                        const int row = o.ErsteZeile() + (y - o.ZielErsteZeile()) / 2;
+                        wrong += run.g.at(y, x) != level(rows ? row : column);
+                    }
+                EXPECT_EQ(wrong, 0) << kind.name << " P " << period << (rows ? " rows" : " columns");
+            }
 }
 
 TEST(HighframeQuadColumns, ComputedRedAndBlueAreLimitedSampledOnesAreNot)
