@@ -728,7 +728,6 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
         "BlemishKorrekturSpalte2(int, int, int, CI2Matrix*, CBlemishPixel2*)",
         "RGBBlemishKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
         "RGBBlemishKorrektur(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
-        "SigmaMoireFilter(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "VerzeichnungsKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "VerzeichnungsKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "HDRIFilter(int, CI2Matrix*)",
