@@ -323,8 +323,10 @@ int HalmoInterpolationsInterface1::HighframeStripe(int family, int side, int id,
     }
     const int rows = source.LastRow - source.FirstRow + 1;
     const int columns = source.LastColumn - source.FirstColumn + 1;
-    // Output rows and columns of the stripe: the 2x family scales both
-    // directions, the others keep the columns' groups and double the rows.
+    // Output rows and columns of the stripe: one column per group of the
+    // column divisor, the rows times the row multiplier (double and grey) or
+    // 1 (single); the 2x family scales both directions by its multipliers
+    // over its row factor and column divisor.
     int rowMultiplier = static_cast<Family>(family) == Family::Single ? 1 : HFZeilenMultiplikator;
     int rowDivisor = 1;
     int columnMultiplier = 1;
