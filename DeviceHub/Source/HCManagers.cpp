@@ -26,7 +26,6 @@ template <> std::unique_ptr<HCMemoryMgr>& HCSingleton<HCMemoryMgr>::Slot()
 
 HCLayerCallbackIF::~HCLayerCallbackIF() = default;
 HCCameraMgrIF::~HCCameraMgrIF() noexcept(false) = default;
-HCMemoryMgrIF::~HCMemoryMgrIF() noexcept(false) = default;
 
 HCCCLayerCallback::~HCCCLayerCallback() = default;
 
@@ -62,18 +61,4 @@ HCCameraMgr::HCCameraMgr()
 HCCameraMgr::~HCCameraMgr() noexcept(false)
 {
     Unregister(*this);
-}
-
-HCMemoryMgr::HCMemoryMgr()
-    : HCDebug("HCMemoryMgr", "")
-{
-    Register(*this);
-}
-
-HCMemoryMgr::~HCMemoryMgr() noexcept(false)
-{
-    Unregister(*this);
-    EmptyDeletionQueue();
-    if (mFolderHandle >= 0)
-        ::close(mFolderHandle);
 }

@@ -34,7 +34,7 @@ std::string folder()
 void PurgeAndRestore(benchmark::State& state)
 {
     folder();
-    HCInternalMemory* const memory = HCInternalMemory::Create(kBytes, 0, nullptr);
+    HCInternalMemory* const memory = HCInternalMemory::Create(kBytes, 0, 0, nullptr);
     std::memset(memory->GetBuffer(), 0x5a, kBytes);
     memory->SetValid();
     memory->UseMemMapFile(state.range(0) != 0);
