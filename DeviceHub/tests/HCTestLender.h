@@ -17,6 +17,8 @@ public:
         std::uint64_t maximum;
     };
 
+    ~TestLender() noexcept override = default;
+
     void AllocateImageBuffer(HCBuffer& buffer) override
     {
         if (mRefuse.load()) {

@@ -281,6 +281,10 @@ TEST_F(MemoryMgrLog, PrintInfoAndLeakReport)
     HCMemoryIF* const memory = manager.Get(1536, HCMemoryMgr::eInternalMemory, 0, 0, nullptr);
     HCMemoryIF* const small = manager.Get(10, HCMemoryMgr::eInternalMemory, 0, 0, nullptr);
     small->Unlock();
+    // The locked object's key is the clock: let it pass the unlock's.
+    const std::int64_t unlocked = small->GetSeverity();
+    while (memory->GetSeverity() <= unlocked) {
+    }
     Take();
     HCDebug::HandleTSM("HCMemoryMgr PrintInfo");
     const std::string text = Take();

@@ -40,7 +40,10 @@ TEST_F(Memory, NewObjectIsLockedOnceAndGoesToTheManagerAfterUnlockAndRelease)
 
     EXPECT_EQ(memory->Unlock(), 0u);
     ExpectCounts(0, size, size);
+    // With the manager's thread stopped the object waits in the queue.
+    ASSERT_EQ(Mgr().Stop(), 0);
     EXPECT_EQ(memory->Release(), 0u);
+    EXPECT_TRUE(Mgr().IsRegistered(*memory));
     // A surplus release is logged and does not queue the object twice.
     EXPECT_EQ(memory->Release(), 0u);
     Mgr().Synchronize();
