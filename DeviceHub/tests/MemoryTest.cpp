@@ -1,6 +1,7 @@
 #include "HCLogCapture.h"
 #include "HCMemoryFixture.h"
 
+#include "HCLayer.h"
 #include "XErr.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,9 @@
 #include <iterator>
 #include <string>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <atomic>
@@ -359,6 +362,37 @@ TEST_F(Memory, StartClearsLeftSwapFilesOnlyWhenAlone)
                           : std::vector<std::string>{"HC_0x123.raw", "notes.txt"};
         EXPECT_EQ(files, kept);
     }
+}
+
+// A second instance started on the same temporary root while this one holds
+// purged data leaves that data alone: it restores byte-exact.
+TEST_F(Memory, SecondInstanceKeepsTheFirstInstancesSwapFiles)
+{
+    HCMemoryMgr::DestroyInstance();
+    HCLayer::HCSettings& settings = HCLayer::GetSettings();
+    const TKString savedRoot = settings.mTemporaryFolder;
+    settings.mTemporaryFolder = TKString(mFolder.c_str());
+    HCInternalMemory* const memory = MakeFilled(4 * kMiB, 21);
+    const std::vector<unsigned char> before = Contents(*memory);
+    memory->Unlock();
+    ASSERT_EQ(memory->Purge(), 4 * kMiB);
+    const std::string swapFolder = Mgr().GetTempFolder();
+    EXPECT_EQ(swapFolder, mFolder + "/tarvik-" + std::to_string(::geteuid()) + "/HCData");
+
+    pid_t child = 0;
+    char* const arguments[] = {const_cast<char*>(HC_SECOND_INSTANCE), mFolder.data(), nullptr};
+    ASSERT_EQ(::posix_spawn(&child, HC_SECOND_INSTANCE, nullptr, nullptr, arguments, environ), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    EXPECT_EQ(memory->Lock(0), 1u);
+    EXPECT_EQ(Contents(*memory), before);
+    Finish(*memory);
+    HCMemoryMgr::DestroyInstance();
+    settings.mTemporaryFolder = savedRoot;
+    ::rmdir(swapFolder.c_str());
+    ::rmdir((mFolder + "/tarvik-" + std::to_string(::geteuid())).c_str());
 }
 
 TEST_F(Memory, ObjectReleasedAfterTheManagerWentDiesWithoutReviving)
