@@ -395,13 +395,18 @@ TEST_F(Memory, SecondInstanceKeepsTheFirstInstancesSwapFiles)
     ::rmdir((mFolder + "/tarvik-" + std::to_string(::geteuid())).c_str());
 }
 
+// After the layer's exit an object dies on the releasing thread; neither it
+// nor a frame's wired block brings a manager (and its thread) back.
 TEST_F(Memory, ObjectReleasedAfterTheManagerWentDiesWithoutReviving)
 {
-    HCInternalMemory* const memory = HCInternalMemory::Create(kMiB, 0, 0, nullptr);
-    memory->Unlock();
-    HCMemoryMgr::DestroyInstance();
-    EXPECT_EQ(memory->Release(), 0u);
-    EXPECT_FALSE(HCMemoryMgr::HasInstance());
+    for (const int type : {HCMemoryMgr::eInternalMemory, HCMemoryMgr::eVirtualMemory}) {
+        SCOPED_TRACE(type);
+        HCMemoryIF* const memory = Mgr().Get(kMiB, type, 0, 0, nullptr);
+        memory->Unlock();
+        HCMemoryMgr::DestroyInstance();
+        EXPECT_EQ(memory->Release(), 0u);
+        EXPECT_FALSE(HCMemoryMgr::HasInstance());
+    }
 }
 
 class MemoryLog : public LogCapture {
