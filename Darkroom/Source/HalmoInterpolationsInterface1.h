@@ -24,6 +24,7 @@
 #include "SigmaMoireFilter.h"
 #include "WurzelLuts000.h"
 
+#include <functional>
 #include <memory>
 
 class BMFarbinterpolation000;
@@ -419,6 +420,9 @@ private:
     void ApplyBlock(int index);
     // Brings the monitor to its end while an abort is being handled.
     void CompleteAfterAbort();
+    // The in-place form of a three-plane operation (name and id label its
+    // closing step): the planes run through the helper planes into work.
+    int RunInPlace(const char* name, int id, CI2Matrix* const* planes, int count, const std::function<int()>& work);
     // The frame of the preview operations: the step table restarted with
     // "Start" and closed with the closing label, both with the first
     // image's rows and columns, around work run as RunGuarded runs it.

@@ -86,23 +86,6 @@ int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX629CQZ_4_20(int, C
     return kOperationNotBuilt;
 }
 
-int HalmoInterpolationsInterface1::VerzeichnungsKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*,
-                                                          CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::VerzeichnungsKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
-
-
-
-
-
-
 int HalmoInterpolationsInterface1::HighframeInterpolation2xOhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
                                                                     CI2Matrix*, CI2Matrix*)
 {
@@ -120,4 +103,3 @@ int HalmoInterpolationsInterface1::HighframeInterpolation2xRand(int, int, CBerei
 {
     return kOperationNotBuilt;
 }
-

@@ -733,8 +733,6 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
         "HighframeInterpolation2_ICX629CQZ_2_10(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "HighframeInterpolation2_ICX629CQZ_4_10(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "HighframeInterpolation2_ICX629CQZ_4_20(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "VerzeichnungsKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "VerzeichnungsKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "HDRIFilter(int, CI2Matrix*)",
         "HDRIFilter(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)",
         "HDRIFilter(int, CI2Matrix*, CI2Matrix*, CI2Matrix*)",

@@ -123,6 +123,31 @@ void Dng(const QString& path)
     image.Close();
 }
 
+// An image with the five parameter blocks, a private-data store and a packet.
+void ImageObject(const QString& path)
+{
+    CTIFFImageExpansion image;
+    image.New(path, CTIFFImageExpansion::PLAIN_TIFF);
+    const unsigned int width = 2;
+    image.SetTag(0u, 256, TiffType::kLong, const_cast<unsigned int*>(&width), 1);
+    const struct
+    {
+        unsigned short tag;
+        const char* text;
+    } blocks[] = {{50453, "BaseISO 50\r\nIdentifier \"B\"\r\n"},
+                  {50452, "PreDelay 0.5\r\nPreDelay_2 0.7\r\n"},
+                  {50455, "HSLC 5 0 0 0 1 0 0 0\r\nTint 1 2\r\nCurve 0 1\r\n"},
+                  {50586, "Selection 1 2\r\n"},
+                  {50590, "NumberOfShots 4\r\n"}};
+    for (const auto& block : blocks)
+        image.SetASCII(0, block.tag, QByteArray(block.text));
+    image.SetDNGPrivateDataParameter(QStringLiteral("Rating1"), QStringLiteral("1Rating"), 4);
+    image.SetDNGPrivateDataParameter(QStringLiteral("Rating1"), QStringLiteral("Value"), QString("text"));
+    int rating = 4;
+    image.XMP_xmpRating(true, rating);
+    image.Close();
+}
+
 void Text(const QString& path, const char* text)
 {
     QFile file(path);
@@ -147,6 +172,7 @@ int main(int argc, char** argv)
     Tiles(container + QStringLiteral("two-tiles"));
     BigEndian(container + QStringLiteral("big-endian-one-strip"));
     Dng(container + QStringLiteral("dng-with-private-data-and-packet"));
+    ImageObject(container + QStringLiteral("parameter-blocks-store-and-packet"));
     const QString block = root.filePath(QStringLiteral("TiffLibBlockFuzzer/"));
     Text(block + QStringLiteral("back-per-shot"), "BaseISO 50\r\nBaseISO_2 100\r\nIdentifier \"X7\"\r\n");
     Text(block + QStringLiteral("process-lists"),

@@ -71,6 +71,7 @@ unsigned int CTIFFImageExpansion::Close()
     CAutoMutex hold(&m_Lock);
     const unsigned int stored = CTIFFImage::IsOpen() ? StoreChanged() : 0;
     ReleaseLoaded();
+    ReleaseVelmoraBlocks();
     const unsigned int closed = CTIFFImage::Close();
     return stored != 0 ? stored : closed;
 }
@@ -213,8 +214,10 @@ CXmpAddon* CTIFFImageExpansion::GetDNGXMPData()
         return m_pXmp.get();
     m_pXmp = std::make_unique<CXmpAddon>();
     QByteArray packet;
-    if (XMPData(GET, 0, &packet, nullptr, false) == 0 && !packet.isEmpty())
-        m_pXmp->parseFromBuffer(packet);
+    // A packet that does not parse, or is refused, leaves the new empty
+    // packet in its place.
+    if (XMPData(GET, 0, &packet, nullptr, false) == 0 && !packet.isEmpty() && !m_pXmp->parseFromBuffer(packet))
+        m_pXmp = std::make_unique<CXmpAddon>();
     return m_pXmp.get();
 }
 
@@ -377,41 +380,6 @@ unsigned int CTIFFImageExpansion::GetBlock(unsigned int index, unsigned short ta
         return TiffCode::kTagNotFound;
     bytes = QByteArray(static_cast<const char*>(value), static_cast<int>(count));
     return 0;
-}
-
-unsigned int CTIFFImageExpansion::UsablePrivateData()
-{
-    return GetDNGPrivateData();
-}
-
-unsigned int CTIFFImageExpansion::HasDNGPrivateData(const QString& table, const QString& entity)
-{
-    CAutoMutex hold(&m_Lock);
-    const unsigned int code = UsablePrivateData();
-    if (code != 0)
-        return code;
-    return m_pPrivateData->HasEntity(table, entity) ? 0 : TiffCode::kTagNotFound;
-}
-
-unsigned int CTIFFImageExpansion::DeleteDNGPrivateData(const QString& table, const QString& entity)
-{
-    CAutoMutex hold(&m_Lock);
-    const unsigned int code = UsablePrivateData();
-    if (code != 0)
-        return code;
-    const unsigned int result = m_pPrivateData->DeleteEntity(table, entity);
-    if (result == 0)
-        m_bPrivateDataChanged = true;
-    return result;
-}
-
-bool CTIFFImageExpansion::XMP_exifPixelXDimension(bool set, int& value)
-{
-    CAutoMutex hold(&m_Lock);
-    const bool done = GetDNGXMPData()->exifPixelXDimension(set, value);
-    if (set)
-        m_bXmpChanged = true;
-    return done;
 }
 
 unsigned int CTIFFImageExpansion::SetASCII(unsigned int index, unsigned short tag, QByteArray text)
