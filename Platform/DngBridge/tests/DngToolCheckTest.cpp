@@ -119,3 +119,44 @@ TEST_F(DngToolCheck, ExiftoolAndTiffinfoAcceptTheFile)
     EXPECT_EQ(tiffinfo.exitCode, 0);
     EXPECT_TRUE(tiffinfo.err.isEmpty()) << tiffinfo.err.constData();
 }
+
+// A LinearRaw image: the host's three planes come back from dcraw as the
+// three samples of each pixel.
+TEST(DngLinearRawToolCheck, DcrawReadsThePlanesBack)
+{
+    if (!HaveTool(QStringLiteral("dcraw")))
+        GTEST_SKIP() << "dcraw missing (scripts/packages.txt installs it)";
+    QTemporaryDir dir;
+    constexpr unsigned int width = 60;
+    constexpr unsigned int height = 40;
+    const std::size_t pixels = std::size_t(width) * height;
+    std::vector<std::uint16_t> planes(pixels * 3);
+    for (std::size_t c = 0; c < 3; ++c)
+        for (std::size_t p = 0; p < pixels; ++p)
+            planes[c * pixels + p] = std::uint16_t(1000 * (c + 1) + p);
+    {
+        DngHelper dng(PathOf(dir.filePath(QStringLiteral("linear.dng"))), kDNGTypeOwn);
+        ASSERT_EQ(dng.CreateOstraneDNG(), 0);
+        PublicData* pub = dng.GetPublicData();
+        pub->rawWidth = width;
+        pub->rawHeight = height;
+        pub->rawLayout = DngBlockStore::FourCC('R', 'G', 'B', ' ');
+        pub->rawBitsPerSample = 16;
+        ASSERT_EQ(dng.WriteImageData(planes.data(), planes.size() * 2), 0);
+        ASSERT_EQ(dng.Flush(), 0);
+    }
+    std::vector<std::uint16_t> back(planes.size());
+    ASSERT_EQ(Open(dir.filePath(QStringLiteral("linear.dng")))->ReadImageData(back.data(), back.size() * 2), 0);
+    EXPECT_TRUE(back == planes);
+
+    const ToolResult dcraw = RunTool(dir.path(), QStringLiteral("dcraw"),
+                                     {QStringLiteral("-D"), QStringLiteral("-4"), QStringLiteral("-T"), QStringLiteral("linear.dng")});
+    ASSERT_EQ(dcraw.exitCode, 0) << dcraw.err.constData();
+    unsigned int w = 0;
+    unsigned int h = 0;
+    const std::vector<std::uint16_t> samples = SamplesOf(dir.filePath(QStringLiteral("linear.tiff")), w, h);
+    ASSERT_EQ(samples.size(), planes.size());
+    for (std::size_t p = 0; p < pixels; p += 97)
+        for (std::size_t c = 0; c < 3; ++c)
+            EXPECT_EQ(samples[p * 3 + c], planes[c * pixels + p]) << p << " " << c;
+}
