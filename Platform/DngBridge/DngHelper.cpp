@@ -453,9 +453,9 @@ int DngHelper::ReadImageData(void* buffer, std::uint64_t size)
     if (size < stored)
         return kBufferTooSmall;
     const bool planes = m_public.rawLayout == kLayoutRGB;
-    std::vector<std::uint8_t> interleaved;
-    if (planes)
-        interleaved.resize(std::size_t(stored));
+    LargeBuffer interleaved;
+    if (planes && !interleaved.Resize(std::size_t(stored)))
+        return kTooLarge;
     void* target = planes ? interleaved.data() : buffer;
     unsigned int width = 0;
     unsigned int height = 0;
@@ -488,8 +488,9 @@ int DngHelper::WriteImageData(const void* buffer, std::uint64_t size)
         return kBadParameter;
     if (size > DngBridgeLimits::kMaxFileBytes)
         return kTooLarge;
-    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-    m_rawPending.assign(bytes, bytes + size);
+    if (!m_rawPending.Resize(std::size_t(size)))
+        return kTooLarge;
+    std::memcpy(m_rawPending.data(), buffer, std::size_t(size));
     m_rawChanged = true;
     return kOk;
 }
@@ -786,13 +787,14 @@ int DngHelper::Flush()
         return Container(tags);
 
     using Op = CTIFFImageExpansion::EOperation;
-    std::vector<std::uint8_t> interleaved;
+    LargeBuffer interleaved;
     const std::uint8_t* raw = nullptr;
     if (m_rawChanged) {
         raw = m_rawPending.data();
         if (m_public.rawLayout == kLayoutRGB) {
             // The host's block is three planes; LinearRaw is interleaved.
-            interleaved.resize(m_rawPending.size());
+            if (!interleaved.Resize(m_rawPending.size()))
+                return kTooLarge;
             const std::size_t pixels = m_rawPending.size() / 6;
             const auto* in = reinterpret_cast<const std::uint16_t*>(m_rawPending.data());
             auto* out = reinterpret_cast<std::uint16_t*>(interleaved.data());
@@ -818,8 +820,7 @@ int DngHelper::Flush()
         const unsigned int reclaimed = m_image->ReclaimFarData(m_rawIfd, TiffTag::kStripOffsets, raw);
         if (flushed == 0 && reclaimed == 0) {
             m_rawChanged = false;
-            m_rawPending.clear();
-            m_rawPending.shrink_to_fit();
+            m_rawPending.Clear();
         } else if (flushed == 0) {
             flushed = reclaimed;
         }

@@ -3,6 +3,7 @@
 #include "DngBlockStore.h"
 #include "DngBridgeExport.h"
 #include "DngRecords.h"
+#include "LargeBuffer.h"
 
 #include "TKPath.h"
 
@@ -110,6 +111,6 @@ private:
     Marlo65PrivateData m_marlo65{};
     XMPMetaData m_xmp{};
     DngBlockStore::Blocks m_blocks;
-    std::vector<std::uint8_t> m_rawPending;
+    LargeBuffer m_rawPending;
     bool m_rawChanged = false;
 };
