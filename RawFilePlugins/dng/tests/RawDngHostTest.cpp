@@ -5,6 +5,7 @@
 
 #include "TKPlugin.h"
 #include "TKString.h"
+#include "XDebug.h"
 
 #include <gtest/gtest.h>
 
@@ -306,4 +307,41 @@ TEST_F(RawDngHost, TwoThousandFilesOpenedAlternatelyNeverMisroute)
     }
     for (const auto& entry : open)
         EXPECT_EQ(s_api.close(entry.first), 0);
+}
+
+// The road taken is logged on the information channel, which is off until
+// switched on; unknown ids on the bridge road are logged as errors.
+TEST_F(RawDngHost, OpenLogsTheRoadOnTheInformationChannel)
+{
+    ASSERT_TRUE(WriteRampDng(File("own.dng"), 16, 8, 14));
+    ASSERT_TRUE(WriteVelmoraDng(File("velmora.dng")));
+    const QString log = File("debug.log");
+    SetDebugLogFile(PathOf(log));
+    const unsigned int slot = GetDebugContext(Id("DNG "));
+    ASSERT_NE(slot, 0u);
+    EXPECT_EQ(GetDebugChannel(slot, 1), 0);
+    QVPHandle quiet = nullptr;
+    ASSERT_EQ(OpenFile(File("own.dng"), quiet), 0);
+    SetDebugChannel(slot, 1, 1);
+    QVPHandle bridge = nullptr;
+    QVPHandle container = nullptr;
+    ASSERT_EQ(OpenFile(File("own.dng"), bridge), 0);
+    ASSERT_EQ(OpenFile(File("velmora.dng"), container), 0);
+    SetDebugChannel(slot, 1, 0);
+    unsigned char payload[8] = {};
+    QVPData blem = QVPRecord(Id("Blem"), 0, payload, sizeof(payload));
+    EXPECT_EQ(s_api.get(bridge, &blem, nullptr, nullptr), 1000);
+    QVPData fils = QVPRecord(Id("FilS"), 0, payload, sizeof(payload));
+    EXPECT_EQ(s_api.get(bridge, &fils, nullptr, nullptr), 1000);
+    for (const QVPHandle handle : {quiet, bridge, container})
+        s_api.close(handle);
+    SetDebugLogFile(TKPath());
+
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_EQ(text.count("Using new DNG PlugIn reader for "), 1) << text.constData();
+    EXPECT_EQ(text.count("Using old DNG PlugIn reader for "), 1) << text.constData();
+    EXPECT_EQ(text.count("int DNGFile::GetData(QVPData *, QVPProgress *, void *): is not implemented for tagID: "), 1)
+        << text.constData();
 }
