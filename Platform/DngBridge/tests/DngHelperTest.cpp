@@ -1,6 +1,8 @@
 #include "DngBridgeStatus.h"
 #include "DngBridgeTestFiles.h"
 
+#include "CTIFFImageExpansion.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -249,6 +251,24 @@ TEST_F(DngHelperTest, ForeignDngFillsPublicDataFromItsTagsAndStaysReadOnly)
     EXPECT_EQ(raw, Ramp(8, 6, 14));
     EXPECT_EQ(dng->GetOstranePrivateData(), nullptr);
     EXPECT_EQ(dng->WriteImageData(raw.data(), raw.size() * 2), DngBridgeStatus::kReadOnly);
+}
+
+TEST_F(DngHelperTest, ForeignCompressedRawAnswersAStatusInsteadOfSamples)
+{
+    const QString file = File("compressed.dng");
+    ASSERT_TRUE(WriteForeignDng(file, 8, 6));
+    {
+        CTIFFImageExpansion image;
+        ASSERT_EQ(image.Open(file), 0u);
+        ECompression jpeg = CompressionJPEG;
+        ASSERT_EQ(image.Compression(CTIFFImageExpansion::SET, 1, &jpeg, nullptr), 0u);
+        ASSERT_EQ(image.Close(), 0u);
+    }
+    const auto dng = Open(file, kDNGTypeForeign);
+    ASSERT_EQ(dng->GetDngPrivateDataFormat(), DngPrivateDataFormat::kForeign);
+    std::vector<std::uint16_t> raw(8 * 6, 0x7777);
+    EXPECT_EQ(dng->ReadImageData(raw.data(), raw.size() * 2), DngBridgeStatus::kCompressedRaw);
+    EXPECT_EQ(raw, std::vector<std::uint16_t>(8 * 6, 0x7777));
 }
 
 TEST_F(DngHelperTest, CreateNeverReplacesAnExistingFile)
