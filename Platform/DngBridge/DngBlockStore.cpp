@@ -68,9 +68,8 @@ bool Encode(const Blocks& blocks, std::vector<std::uint8_t>& payload)
         total += 16 + block.second.size();
     if (total > DngBridgeLimits::kMaxFileBytes || blocks.size() > DngBridgeLimits::kMaxBlocks)
         return false;
-    payload.clear();
+    payload.assign(kOwner, kOwner + kOwnerBytes);
     payload.reserve(std::size_t(total));
-    payload.insert(payload.end(), kOwner, kOwner + kOwnerBytes);
     PutU32(payload, kFormatVersion);
     PutU32(payload, std::uint32_t(blocks.size()));
     for (const auto& block : blocks) {
