@@ -1,0 +1,301 @@
+#include "BildAlgorithmenInterface.h"
+#include "BildEntwicklungInterface1.h"
+#include "CBlemishPixel.h"
+#include "DarkroomPending.h"
+#include "HalmoInterpolationsInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A function list block of n entries (function id k, parameter k, ...).
+std::vector<int> ListBlock(int n)
+{
+    std::vector<int> ints(static_cast<std::size_t>(4 * n + 1));
+    ints[0] = n;
+    for (int k = 0; k < n; ++k)
+        for (int f = 0; f < 4; ++f)
+            ints[static_cast<std::size_t>(1 + 4 * k + f)] = k * 10 + f;
+    return ints;
+}
+
+void SetStripes(BildEntwicklungInterface1& p, int count)
+{
+    int ints[3] = {0, count, 0};
+    p.SetParameter(7000, ints, nullptr);
+}
+
+}  // namespace
+
+TEST(PipelineBlocks, ListBlocksHoldAtMostTheEntriesTheDriverReads)
+{
+    BildEntwicklungInterface1 p;
+    int ints = 0;
+    int doubles = 0;
+    p.GetParameterLen(4711, ints, doubles);
+    EXPECT_EQ(ints, 11);
+    EXPECT_EQ(doubles, 6);
+
+    std::vector<int> ten = ListBlock(10);
+    EXPECT_EQ(p.SetParameter(1000, ten.data(), nullptr), 0);
+    p.GetParameterLen(4711, ints, doubles);
+    EXPECT_EQ(ints, 41);
+    std::vector<int> eleven = ListBlock(11);
+    std::vector<int> negative = {-1};
+    std::vector<int> five = ListBlock(5);
+    EXPECT_EQ(p.SetParameter(1000, eleven.data(), nullptr), -1);
+    EXPECT_EQ(p.SetParameter(1000, negative.data(), nullptr), -1);
+    EXPECT_EQ(p.SetParameter(3000, five.data(), nullptr), -1);  // a 20-int block holds 4
+    std::vector<int> back(41);
+    p.GetParameter(1000, back.data(), nullptr);
+    EXPECT_EQ(back, ten);
+    std::vector<int> empty = {0};
+    EXPECT_EQ(p.SetParameter(1000, empty.data(), nullptr), 0);
+    p.GetParameterLen(1000, ints, doubles);
+    EXPECT_EQ(ints, 1);
+
+    int protocol[1] = {-1};
+    p.GetParameter(9000, protocol, nullptr);
+    EXPECT_EQ(protocol[0], 0);
+    EXPECT_EQ(p.SetParameter(9000, protocol, nullptr), -1);
+}
+
+TEST(PipelineBlocks, NamesAndTheirSizedForm)
+{
+    BildEntwicklungInterface1 p;
+    char name[BildEntwicklungInterface1::kNameCapacity];
+    p.GetParameterName(9000, name);
+    EXPECT_STREQ(name, "IDBE_UNBEKANNT_PRM");
+    p.GetParameterName(5000, name);
+    EXPECT_STREQ(name, "IDBE_PIPELINE_AUSWAHL_PRM");
+    char small[6] = "xxxxx";
+    EXPECT_EQ(p.GetParameterName(5000, small, 5), 0);
+    EXPECT_STREQ(small, "IDBE");
+    EXPECT_EQ(p.GetParameterName(5000, small, 0), -1);
+}
+
+TEST(PipelineStripes, StripeSetsFollowTheRequestedCount)
+{
+    BildEntwicklungInterface1 p;
+    BildAlgorithmenInterface* main = p.StripeAlgorithmen(0);
+    SetStripes(p, 40);
+    EXPECT_EQ(p.MaxStripeCount, 32);
+    EXPECT_NE(p.StripeInterpolation(31), nullptr);
+    SetStripes(p, 0);
+    EXPECT_EQ(p.MaxStripeCount, 1);
+    EXPECT_EQ(p.StripeInterpolation(1), nullptr);
+    EXPECT_EQ(p.StripeAlgorithmen(0), main);
+
+    SetStripes(p, 4);
+    p.ReadFunktionsPrmFromListe(6, 2);
+    HalmoInterpolationsInterface* second = p.StripeInterpolation(1);
+    SetStripes(p, 4);  // the same count: nothing changes
+    EXPECT_EQ(p.ReloadFlag[6], 0);
+    SetStripes(p, 2);
+    EXPECT_EQ(p.StripeInterpolation(1), second);
+    EXPECT_EQ(p.StripeInterpolation(2), nullptr);
+    EXPECT_EQ(p.StripeFarbtransformation(3), nullptr);
+    EXPECT_EQ(p.ReloadFlag[6], 1);
+    SetStripes(p, 3);
+    EXPECT_NE(p.StripeInterpolation(2), nullptr);
+}
+
+TEST(PipelineRecords, BlocksFiledInParameterLists)
+{
+    BildEntwicklungInterface1 p;
+    ProzessPrmListe2 list;
+    int correction[11] = {5, 0, 4095, 2, 400, 1, 2, 3, 1, 0, 0};
+    double gains[6] = {2.0, 1.0, 1.5, 2.2, 6500.0, 0.1};
+    p.SetParameter(4000, correction, gains);
+    p.WriteParameterToProzessPrm(4000, 7, &list);
+    p.WriteParameterToProzessPrm(4000, 7, &list);
+    EXPECT_EQ(list.Anzahl, 1);
+    const int key[3] = {3, 4000, 7};
+    ProzessPrm record;
+    ASSERT_EQ(list.Get(3, key, record), 0);
+    EXPECT_STREQ(record.Name, "IDBE_BILD_KORREKTUR_PRM");
+
+    // A record holding only 8 ints changes those and keeps the rest.
+    const int eight[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    record.Init(3, key, 8, eight, 0, nullptr, "IDBE_BILD_KORREKTUR_PRM");
+    list.Del(3, key);
+    list.Add(record);
+    p.ReadParameterFromProzessPrm(4000, 8, &list);  // no such record
+    int ints[11] = {};
+    double doubles[6] = {};
+    p.GetParameter(4000, ints, doubles);
+    EXPECT_EQ(ints[0], 5);
+    p.ReadParameterFromProzessPrm(4000, 7, &list);
+    p.GetParameter(4000, ints, doubles);
+    EXPECT_EQ(std::vector<int>(ints, ints + 11), (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0}));
+    EXPECT_EQ(doubles[4], 6500.0);
+
+    // A stored list longer than the block allows is refused.
+    std::vector<int> long_ = ListBlock(12);
+    const int listKey[3] = {3, 1000, 0};
+    record.Init(3, listKey, static_cast<int>(long_.size()), long_.data(), 0, nullptr, "x");
+    list.Add(record);
+    EXPECT_EQ(p.ReadParameterFromProzessPrm(1000, 0, &list), -1);
+
+    for (int n : {5, 2, 9})
+        p.WriteParameterToProzessPrm(2000, n, &list);
+    int count = 0;
+    int numbers[3] = {};
+    p.GetParameterNummern(2000, 3, count, numbers, &list);
+    EXPECT_EQ(std::vector<int>(numbers, numbers + count), (std::vector<int>{2, 5, 9}));
+    p.GetParameterNummern(2000, 2, count, numbers, &list);  // list order: 9, 2
+    EXPECT_EQ(std::vector<int>(numbers, numbers + count), (std::vector<int>{2, 9}));
+}
+
+TEST(PipelineRecords, FunctionParameterListLoadsTheSelectedBlocks)
+{
+    ProzessPrmListe2 list;
+    {
+        BildEntwicklungInterface1 writer;
+        std::vector<int> bayer = ListBlock(3);
+        writer.SetParameter(1000, bayer.data(), nullptr);
+        writer.WriteParameterToProzessPrm(1000, 4, &list);
+        int selection[8] = {4, 0, 0, 0, 0, 0, 0, 0};
+        writer.SetParameter(5000, selection, nullptr);
+        writer.WriteParameterToProzessPrm(5000, 0, &list);
+    }
+    BildEntwicklungInterface1 p;
+    CBlemishPixel2 defectList;
+    p.SetBlemishPixel(&defectList);
+    p.SetFunktionsPrmListe(&list);
+    CBlemishPixel2* defects = &defectList;
+    p.GetBlemishPixel(&defects);
+    EXPECT_EQ(defects, nullptr);
+    std::vector<int> bayer(13);
+    p.GetParameter(1000, bayer.data(), nullptr);
+    EXPECT_EQ(bayer, ListBlock(3));
+}
+
+TEST(PipelineFunctions, SetsGoToEveryStripeAndIntoTheList)
+{
+    BildEntwicklungInterface1 p;
+    ProzessPrmListe2 list;
+    p.SetFunktionsPrmListe(&list);
+    SetStripes(p, 4);
+    int nInts = 0;
+    int nDoubles = 0;
+    p.GetFunktionsParameterLen(6, nInts, nDoubles);
+    ASSERT_EQ(nInts, 40);
+    std::vector<int> ints(40);
+    std::vector<double> doubles(6);
+    p.GetFunktionsParameter(6, 0, ints.data(), doubles.data());
+    ints[39] = 1234;
+    p.SetFunktionsParameter(6, 3, ints.data(), doubles.data());
+    EXPECT_EQ(p.CurrentParameterNumber[6], 3);
+    EXPECT_EQ(p.ReloadFlag[6], 0);
+    for (int slot = 0; slot < 4; ++slot) {
+        std::vector<int> got(40);
+        std::vector<double> gotDoubles(6);
+        p.StripeInterpolation(slot)->GetParameter(6001, got.data(), gotDoubles.data());
+        EXPECT_EQ(got[39], 1234) << slot;
+    }
+    const int key[3] = {0, 6001, 3};
+    ProzessPrm record;
+    EXPECT_EQ(list.Get(3, key, record), 0);
+
+    p.ReadFunktionsPrmFromListe(1, 5);
+    EXPECT_EQ(p.CurrentParameterNumber[1], 5);
+    EXPECT_EQ(p.ReadFunktionsPrmFromListe(80, 5), -1);
+}
+
+TEST(PipelineFunctions, StrengthTablesChooseTheSetByIsoAndLevel)
+{
+    BildEntwicklungInterface1 p;
+    ProzessPrmListe2 list;
+    p.SetFunktionsPrmListe(&list);
+    // Noise table: ISO 100 and 800, two levels; numbers row x 10 + level.
+    int table[8] = {2, 2, 100, 800, 0, 1, 10, 11};
+    p.SetFunktionsStaerkeParameter(6, table, nullptr);
+    int levels = 0;
+    p.GetFunktionsStaerkeAnz(6, levels);
+    EXPECT_EQ(levels, 2);
+    int number = 0;
+    p.GetFunktionsParameterNummer2(6, -1, 400, number);
+    EXPECT_EQ(number, 11);
+    p.GetFunktionsParameterNummer2(6, 2, 400, number);
+    EXPECT_EQ(number, -1);
+    p.GetFunktionsParameterNummer2(8, 0, 400, number);  // no table
+    EXPECT_EQ(number, -1);
+
+    number = 42;
+    p.UpdateStaerkePrmNr(6, 800, number);  // a table skips until told otherwise
+    EXPECT_EQ(number, 42);
+    p.WriteFunktionsStaerkePrmToListe(6, 9);
+    int entry[5] = {1, 6, 9, 1, 0};  // function 6, table record 9, level 1, no skip
+    p.SetParameter(8000, entry, nullptr);
+    p.UpdateStaerkePrmNr(6, 800, number);
+    EXPECT_EQ(number, 11);
+}
+
+// The operations still to come fail loudly.
+TEST(PipelineInterface, OperationsNotYetBuiltThrowTheDocumentedInt)
+{
+    BildEntwicklungInterface1 p;
+    int i = 0;
+    char text[256] = {};
+    CI2Matrix image;
+    C3I2Matrizen planes;
+    C3I1Matrix bytes;
+    CBildDimension a;
+    CBildDimension b;
+    const std::vector<std::pair<const char*, std::function<void()>>> slots = {
+        {"GetFunktionsAlgNummern", [&] { p.GetFunktionsAlgNummern(0, 0, i, &i); }},
+        {"GetFunktionsAlgNummern2", [&] { p.GetFunktionsAlgNummern2(0, 0, i, &i); }},
+        {"GetFunktionsName", [&] { p.GetFunktionsName(0, text); }},
+        {"GetFunktionsNummer", [&] { p.GetFunktionsNummer(i, text); }},
+        {"GetFunktionsTyp", [&] { p.GetFunktionsTyp(0, i); }},
+        {"GetFunktionsStaerkeTyp", [&] { p.GetFunktionsStaerkeTyp(0, i); }},
+        {"GetFunktionsEigenschaften", [&] { p.GetFunktionsEigenschaften(0, 0, i, text); }},
+        {"GetFunktionsAlgEigenschaften", [&] { p.GetFunktionsAlgEigenschaften(0, 0, 0, i, &i); }},
+        {"GetParallelisierungsName", [&] { p.GetParallelisierungsName(0, text); }},
+        {"GetParallelisierungsNummer", [&] { p.GetParallelisierungsNummer(i, text); }},
+        {"GetParallelisierungsTyp", [&] { p.GetParallelisierungsTyp(0, i); }},
+        {"SetSchwarzRefShort", [&] { p.SetSchwarzRefShort(&image); }},
+        {"SetSchwarzRefLong", [&] { p.SetSchwarzRefLong(&image); }},
+        {"SetWeissRef", [&] { p.SetWeissRef(&image); }},
+        {"GetSchwarzRefShort", [&] { p.GetSchwarzRefShort(&image); }},
+        {"GetSchwarzRefLong", [&] { p.GetSchwarzRefLong(&image); }},
+        {"GetSchwarzRefAkt", [&] { p.GetSchwarzRefAkt(&image); }},
+        {"GetWeissRef", [&] { p.GetWeissRef(&image); }},
+        {"GetWeissRefAkt", [&] { p.GetWeissRefAkt(&image); }},
+        {"GetOutputBilddimension", [&] { p.GetOutputBilddimension(&a, &b, 0); }},
+        {"GetOutputBilddimensionScan", [&] { p.GetOutputBilddimensionScan(&a, &b); }},
+        {"CreateProcessingInput", [&] { p.CreateProcessingInput(&image, &image); }},
+        {"Processing RGB", [&] { p.Processing(&image, &planes); }},
+        {"ProcessingFast RGB", [&] { p.ProcessingFast(&image, &planes); }},
+        {"ProcessingFast 8-bit", [&] { p.ProcessingFast(&image, &bytes); }},
+        {"Processing Bayer", [&] { p.Processing(&image); }},
+        {"Processing planes", [&] { p.Processing(&planes); }},
+        {"ProcessingScan", [&] { p.ProcessingScan(0, nullptr, &planes); }},
+        {"ProcessingReset", [&] { p.ProcessingReset(); }},
+    };
+    for (const auto& slot : slots) {
+        try {
+            slot.second();
+            ADD_FAILURE() << slot.first << " returned";
+        } catch (int code) {
+            EXPECT_EQ(code, kOperationNotBuilt) << slot.first;
+        }
+    }
+}
+
+TEST(PipelineInterface, FactoryAndVersion)
+{
+    std::unique_ptr<BildEntwicklungInterface> p(CreateBildEntwicklungInterface(0));
+    ASSERT_NE(p, nullptr);
+    std::array<int, 7> v{};
+    EXPECT_EQ(GetBildEntwicklungVersion(v[0], v[1], v[2], v[3], v[4], v[5], v[6]), 0);
+    EXPECT_EQ(v, (std::array<int, 7>{1, 0, 0, 1, 1, 0, 0}));
+    EXPECT_NE(p->GetZeittabelle(), nullptr);
+    EXPECT_EQ(p->GetLastError(), 0);
+}
