@@ -241,14 +241,8 @@ int BildEntwicklungInterface1::GetParameterName(int id, char* name)
 
 int BildEntwicklungInterface1::GetParameterName(int id, char* name, int size)
 {
-    if (!name || size < 1)
-        return -1;
     const BlockSpec* spec = SpecOf(id);
-    const std::string_view text = spec ? std::string_view(spec->Name) : kUnknownName;
-    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
-    text.copy(name, n);
-    name[n] = '\0';
-    return 0;
+    return pipeline_blocks::CopyName(spec ? std::string_view(spec->Name) : kUnknownName, name, size);
 }
 
 int BildEntwicklungInterface1::WriteParameterToProzessPrm(int id, int number, ProzessPrmListe* list)

@@ -70,7 +70,12 @@ public:
     int GetFunktionsPrmNummernFromListe(int id, int max, int& count, int* numbers) override;
     int GetFunktionsAlgNummern(int id, int max, int& count, int* numbers) override;
     int GetFunktionsAlgNummern2(int id, int max, int& count, int* numbers) override;
+    // Function and parallelisation names; the plain forms write at most
+    // kFunctionNameCapacity and kNameCapacity characters, the sized forms
+    // at most size (-1 when size < 1).
+    static constexpr int kFunctionNameCapacity = 38;
     int GetFunktionsName(int id, char* name) override;
+    int GetFunktionsName(int id, char* name, int size);
     int GetFunktionsNummer(int& id, char* name) override;
     int GetFunktionsTyp(int id, int& type) override;
     int GetFunktionsStaerkeTyp(int id, int& type) override;
@@ -92,6 +97,7 @@ public:
     int GetFunktionsParameter2(int id, int level, int iso, int* ints, double* doubles) override;
     int GetFunktionsParameterNummer2(int id, int level, int iso, int& number) override;
     int GetParallelisierungsName(int id, char* name) override;
+    int GetParallelisierungsName(int id, char* name, int size);
     int GetParallelisierungsNummer(int& id, char* name) override;
     int GetParallelisierungsTyp(int id, int& type) override;
     int SetBlemishPixel(CBlemishPixel2* defects) override;
@@ -123,6 +129,8 @@ public:
     // table and sets its level and skip switch.
     virtual int UpdateFktStaerkePrmFromListe();
     virtual int ResetFunktionsPrm();
+    // The extra RGB images function id needs: 1 for the two filters.
+    virtual int GetBildCopyAnz(int& count, int id);
     virtual int SetFunktionsStaerkeUndSkip(int id, int level, int skip);
     // The parameter number for id at the given ISO value from its strength
     // table; number unchanged when the table skips or id has none.

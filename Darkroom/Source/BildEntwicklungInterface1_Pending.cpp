@@ -1,20 +1,9 @@
 // Operations of the pipeline whose algorithms are not in the library yet:
-// the function catalogue, the reference images, the image geometry and the
-// processing entry points. Each throws kOperationNotBuilt.
+// the reference images, the image geometry and the processing entry points.
+// Each throws kOperationNotBuilt.
 #include "BildEntwicklungInterface1.h"
 #include "DarkroomPending.h"
 
-int BildEntwicklungInterface1::GetFunktionsAlgNummern(int, int, int&, int*) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::GetFunktionsAlgNummern2(int, int, int&, int*) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::GetFunktionsName(int, char*) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::GetFunktionsNummer(int&, char*) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::GetFunktionsTyp(int, int&) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::GetFunktionsStaerkeTyp(int, int&) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::GetFunktionsEigenschaften(int, int, int&, char*) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::GetFunktionsAlgEigenschaften(int, int, int, int&, int*) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::GetParallelisierungsName(int, char*) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::GetParallelisierungsNummer(int&, char*) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::GetParallelisierungsTyp(int, int&) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::SetSchwarzRefShort(CI2Matrix*) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::SetSchwarzRefLong(CI2Matrix*) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::SetWeissRef(CI2Matrix*) { ThrowOperationNotBuilt(); }

@@ -8,6 +8,9 @@
 #include "HalmoInterpolationsInterface.h"
 #include "HalmoPiezoScanKalibrierungsInterface.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace pipeline_blocks {
 
 enum class Owner { None, Interpolation, Algorithms, Colour, Pipeline, PiezoScan };
@@ -43,6 +46,18 @@ inline FunctionBlock BlockOfFunction(int id)
     case 35: return {Owner::PiezoScan, 15001};
     default: return {Owner::None, 0};
     }
+}
+
+// Copies text into the caller's name buffer of size characters, cut to fit;
+// -1 without a buffer or room for the terminator.
+inline int CopyName(std::string_view text, char* name, int size)
+{
+    if (!name || size < 1)
+        return -1;
+    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+    text.copy(name, n);
+    name[n] = '\0';
+    return 0;
 }
 
 }  // namespace pipeline_blocks

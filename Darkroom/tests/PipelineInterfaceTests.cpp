@@ -241,25 +241,12 @@ TEST(PipelineFunctions, StrengthTablesChooseTheSetByIsoAndLevel)
 TEST(PipelineInterface, OperationsNotYetBuiltThrowTheDocumentedInt)
 {
     BildEntwicklungInterface1 p;
-    int i = 0;
-    char text[256] = {};
     CI2Matrix image;
     C3I2Matrizen planes;
     C3I1Matrix bytes;
     CBildDimension a;
     CBildDimension b;
     const std::vector<std::pair<const char*, std::function<void()>>> slots = {
-        {"GetFunktionsAlgNummern", [&] { p.GetFunktionsAlgNummern(0, 0, i, &i); }},
-        {"GetFunktionsAlgNummern2", [&] { p.GetFunktionsAlgNummern2(0, 0, i, &i); }},
-        {"GetFunktionsName", [&] { p.GetFunktionsName(0, text); }},
-        {"GetFunktionsNummer", [&] { p.GetFunktionsNummer(i, text); }},
-        {"GetFunktionsTyp", [&] { p.GetFunktionsTyp(0, i); }},
-        {"GetFunktionsStaerkeTyp", [&] { p.GetFunktionsStaerkeTyp(0, i); }},
-        {"GetFunktionsEigenschaften", [&] { p.GetFunktionsEigenschaften(0, 0, i, text); }},
-        {"GetFunktionsAlgEigenschaften", [&] { p.GetFunktionsAlgEigenschaften(0, 0, 0, i, &i); }},
-        {"GetParallelisierungsName", [&] { p.GetParallelisierungsName(0, text); }},
-        {"GetParallelisierungsNummer", [&] { p.GetParallelisierungsNummer(i, text); }},
-        {"GetParallelisierungsTyp", [&] { p.GetParallelisierungsTyp(0, i); }},
         {"SetSchwarzRefShort", [&] { p.SetSchwarzRefShort(&image); }},
         {"SetSchwarzRefLong", [&] { p.SetSchwarzRefLong(&image); }},
         {"SetWeissRef", [&] { p.SetWeissRef(&image); }},
@@ -298,4 +285,108 @@ TEST(PipelineInterface, FactoryAndVersion)
     EXPECT_EQ(v, (std::array<int, 7>{1, 0, 0, 1, 1, 0, 0}));
     EXPECT_NE(p->GetZeittabelle(), nullptr);
     EXPECT_EQ(p->GetLastError(), 0);
+}
+
+TEST(PipelineCatalogue, NamesAndIdsAnswerEachOther)
+{
+    BildEntwicklungInterface1 p;
+    char name[BildEntwicklungInterface1::kFunctionNameCapacity];
+    for (int id = 0; id <= 40; ++id) {
+        p.GetFunktionsName(id, name);
+        int back = -5;
+        p.GetFunktionsNummer(back, name);
+        EXPECT_EQ(back, id) << name;
+    }
+    p.GetFunktionsName(18, name);
+    EXPECT_STREQ(name, "IDBE_RGB_FARBTRANSFORMATION_MIT_WEISS");
+    const std::vector<std::pair<std::string, int>> byName = {
+        {"IDBE_BM_BLACK_SHADING", 1},     {"idbe_bm_black_shading", -1},    {"IDBE_BM_WHITE_CORRECTION", 15},
+        {"IDBE_PROCESSING_FUNCTION", -1}, {"IDBE_NO_FUNKTION", -1},          {"IDBE_BM_BLACK_SHADING ", -1}};
+    for (const auto& [text, id] : byName) {
+        std::string copy = text;
+        int found = -5;
+        p.GetFunktionsNummer(found, copy.data());
+        EXPECT_EQ(found, id) << text;
+    }
+    const std::vector<std::pair<int, std::string>> byId = {
+        {-1, "IDBE_PROCESSING_FUNCTION"}, {41, "IDBE_NO_FUNKTION"}, {-2, "IDBE_NO_FUNKTION"}};
+    for (const auto& [id, text] : byId) {
+        p.GetFunktionsName(id, name);
+        EXPECT_EQ(name, text);
+    }
+    char small[5];
+    EXPECT_EQ(p.GetFunktionsName(0, small, 5), 0);
+    EXPECT_STREQ(small, "IDBE");
+    p.GetParallelisierungsName(1, name);
+    EXPECT_STREQ(name, "IDBE_NO_PARALLEL_FUNKTION");
+    int kind = 5;
+    p.GetParallelisierungsNummer(kind, name);
+    EXPECT_EQ(kind, -1);
+    p.GetParallelisierungsName(0, name);
+    p.GetParallelisierungsNummer(kind, name);
+    EXPECT_EQ(kind, 0);
+}
+
+TEST(PipelineCatalogue, StagesStrengthAndCopies)
+{
+    BildEntwicklungInterface1 p;
+    // id, stage, strength type, image copies
+    const std::vector<std::array<int, 4>> cases = {
+        {0, 1, -1, 0}, {6, 2, 1, 1}, {7, 2, 1, 1}, {5, 0, -1, 0}, {22, 0, -1, 0}, {32, 3, -1, 0},
+        {33, 4, -1, 0}, {35, 5, -1, 0}, {36, 6, -1, 0}, {37, 7, -1, 0}, {41, -1, -1, 0}, {-1, -1, -1, 0}};
+    for (const auto& c : cases) {
+        int stage = 9;
+        int strength = 9;
+        int copies = 9;
+        p.GetFunktionsTyp(c[0], stage);
+        p.GetFunktionsStaerkeTyp(c[0], strength);
+        p.GetBildCopyAnz(copies, c[0]);
+        EXPECT_EQ((std::array<int, 4>{c[0], stage, strength, copies}), c);
+    }
+    int type = 9;
+    p.GetParallelisierungsTyp(1, type);
+    EXPECT_EQ(type, -1);
+    p.ReadFunktionsPrmFromListe(10, 4);
+    p.SetFunktionsPrmUpdate(10);
+    EXPECT_EQ(p.CurrentParameterNumber[10], -1);
+}
+
+// Answers never run past the caller's max.
+TEST(PipelineCatalogue, AlgorithmNumbersAndProperties)
+{
+    BildEntwicklungInterface1 p;
+    std::vector<int> numbers(30, -9);
+    int count = 0;
+    p.GetFunktionsAlgNummern(5, 30, count, numbers.data());
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(numbers[0], -1);
+    p.GetFunktionsAlgNummern(37, 30, count, numbers.data());
+    EXPECT_EQ(count, 24);
+    EXPECT_EQ(numbers[23], 207);
+    numbers.assign(30, -9);
+    p.GetFunktionsAlgNummern(37, 3, count, numbers.data());
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(numbers[3], -9);
+    p.GetFunktionsAlgNummern2(18, 30, count, numbers.data());
+    EXPECT_EQ(std::vector<int>(numbers.begin(), numbers.begin() + count), (std::vector<int>{0, 4, 0}));
+    p.GetFunktionsAlgNummern2(17, 30, count, numbers.data());
+    EXPECT_EQ(count, 0);
+
+    std::vector<char> lines(20 * 256, 'x');
+    p.GetFunktionsEigenschaften(37, 1, count, lines.data());
+    EXPECT_EQ(count, 1);
+    EXPECT_STREQ(lines.data(), "noch nicht implementiert");
+    p.GetFunktionsEigenschaften(37, 20, count, lines.data());
+    EXPECT_EQ(count, 12);
+    EXPECT_STREQ(lines.data() + 11 * 256, "Kontrast-LUT");
+    EXPECT_EQ(lines[12 * 256], 'x');
+
+    std::vector<int> values(20, -9);
+    p.GetFunktionsAlgEigenschaften(36, 6, 20, count, values.data());
+    EXPECT_EQ(std::vector<int>(values.begin(), values.begin() + count), (std::vector<int>{1, 1, 1, 0, 0, 1, 0, 1}));
+    p.GetFunktionsAlgEigenschaften(37, 999, 20, count, values.data());
+    EXPECT_EQ(std::vector<int>(values.begin(), values.begin() + count), std::vector<int>(12, 0));
+    p.GetFunktionsAlgEigenschaften(4, 0, 20, count, values.data());
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(values[0], 1);
 }
