@@ -163,6 +163,20 @@ BildEntwicklungInterface1::Block* BildEntwicklungInterface1::BlockOf(int id)
     return nullptr;
 }
 
+// Whether every entry of a list names a function that works on the mosaic
+// alone: in the Bayer stage there are no RGB planes for a function to read
+// or write.
+bool BildEntwicklungInterface1::MosaicFunctionsOnly(const int* ints, int n)
+{
+    for (int k = 0; k < n; ++k) {
+        int stage = -1;
+        GetFunktionsTyp(ints[1 + 4 * k], stage);
+        if (stage == 1 || stage == 2 || stage >= 5)
+            return false;
+    }
+    return true;
+}
+
 int BildEntwicklungInterface1::SetParameter(int id, int* ints, double* doubles)
 {
     const BlockSpec* spec = SpecOf(id);
@@ -171,7 +185,7 @@ int BildEntwicklungInterface1::SetParameter(int id, int* ints, double* doubles)
         return -1;
     if (spec->Ints == 0) {
         const int n = ints[0];
-        if (n < 0 || n > EntryLimit(*spec))
+        if (n < 0 || n > EntryLimit(*spec) || (id == 1000 && !MosaicFunctionsOnly(ints, n)))
             return -1;
         std::copy_n(ints, 4 * n + 1, block->Ints.begin());
     } else {

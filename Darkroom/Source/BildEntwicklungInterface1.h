@@ -37,8 +37,9 @@ public:
     int GetVersion(int& major, int& minor, int& revision) override;
     int GetLastError() override;
     // The pipeline's blocks. SetParameter refuses with -1 (block unchanged) a
-    // missing array, an unknown or read-only id, and a list count outside
-    // 0 ... the block's entry limit; the getters of an unknown id write
+    // missing array, an unknown or read-only id, a list count outside 0 ...
+    // the block's entry limit and a Bayer list naming a function that needs
+    // RGB planes (stage types 1, 2, 5, 6, 7); the getters of an unknown id write
     // nothing and answer -1.
     int SetParameter(int id, int* ints, double* doubles) override;
     int GetParameter(int id, int* ints, double* doubles) override;
@@ -131,6 +132,22 @@ public:
     virtual int ResetFunktionsPrm();
     // The extra RGB images function id needs: 1 for the two filters.
     virtual int GetBildCopyAnz(int& count, int id);
+
+    // Function lists: n, then per entry function id, parameter number,
+    // algorithm number and skip flag. Lists of more than kMaxListEntries
+    // entries (or fewer than 0) are refused with -1.
+    virtual int SetPipelinePrm(int* list, int& n, int* ids, int* numbers, int* algorithms, int* skips);
+    virtual int GetPipelinePrm(int* list, int n, int* ids, int* numbers, int* algorithms, int* skips);
+    // Extra RGB images and number of the entries not skipped.
+    virtual int GetBildCopyAnz(int& count, int* list);
+    virtual int GetPipelineFktAnzReal(int& count, int* list);
+    // The function id at position; -1 outside the list.
+    virtual int GetFktNummer(int& id, int position, int* list);
+    // The RGB size function id makes from in with set number; the set is
+    // loaded first when it is not the one in force.
+    virtual int GetOutputBilddimension2(int id, int number, CBildDimension* in, CBildDimension* out, int phase);
+    // 2 for the doubling highframe modes, else 1.
+    virtual int GetHighframeProcessingZSkalierung(int id, int& z);
     virtual int SetFunktionsStaerkeUndSkip(int id, int level, int skip);
     // The parameter number for id at the given ISO value from its strength
     // table; number unchanged when the table skips or id has none.
@@ -164,6 +181,7 @@ private:
     Block* BlockOf(int id);
     ISOundEntwStaerkeToFktPrm* StrengthTableOf(int id);
     void LoadFunctionSet(int id, int number);
+    bool MosaicFunctionsOnly(const int* ints, int n);
     template <typename Action>
     void ForEachInstance(int id, bool allStripes, Action action);
 

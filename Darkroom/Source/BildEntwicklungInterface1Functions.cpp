@@ -8,14 +8,7 @@
 
 #include <type_traits>
 
-namespace {
-
-bool IsFunctionId(int id)
-{
-    return id >= 0 && id < BildEntwicklungInterface1::kFunctionIds;
-}
-
-}  // namespace
+using pipeline_blocks::IsFunctionId;
 
 ISOundEntwStaerkeToFktPrm* BildEntwicklungInterface1::StrengthTableOf(int id)
 {

@@ -12,8 +12,6 @@ int BildEntwicklungInterface1::GetSchwarzRefLong(CI2Matrix*) { ThrowOperationNot
 int BildEntwicklungInterface1::GetSchwarzRefAkt(CI2Matrix*) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::GetWeissRef(CI2Matrix*) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::GetWeissRefAkt(CI2Matrix*) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::GetOutputBilddimension(CBildDimension*, CBildDimension*, int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::GetOutputBilddimensionScan(CBildDimension*, CBildDimension*) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::CreateProcessingInput(CI2Matrix*, CI2Matrix*) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::Processing(CI2Matrix*, C3I2Matrizen*) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::ProcessingFast(CI2Matrix*, C3I2Matrizen*) { ThrowOperationNotBuilt(); }

@@ -21,6 +21,12 @@ struct FunctionBlock
     int block;
 };
 
+// Ids with per-function bookkeeping (current number, reload flag).
+inline bool IsFunctionId(int id)
+{
+    return id >= 0 && id < BildEntwicklungInterface1::kFunctionIds;
+}
+
 inline FunctionBlock BlockOfFunction(int id)
 {
     switch (id) {

@@ -13,14 +13,18 @@
 
 namespace {
 
-// A function list block of n entries (function id k, parameter k, ...).
+// A function list block of n entries of mosaic functions (ids 1 ... 5),
+// parameter number k, algorithm 10 k, not skipped.
 std::vector<int> ListBlock(int n)
 {
     std::vector<int> ints(static_cast<std::size_t>(4 * n + 1));
     ints[0] = n;
-    for (int k = 0; k < n; ++k)
-        for (int f = 0; f < 4; ++f)
-            ints[static_cast<std::size_t>(1 + 4 * k + f)] = k * 10 + f;
+    for (int k = 0; k < n; ++k) {
+        int* entry = ints.data() + 1 + 4 * k;
+        entry[0] = 1 + k % 5;
+        entry[1] = k;
+        entry[2] = 10 * k;
+    }
     return ints;
 }
 
@@ -54,6 +58,13 @@ TEST(PipelineBlocks, ListBlocksHoldAtMostTheEntriesTheDriverReads)
     std::vector<int> back(41);
     p.GetParameter(1000, back.data(), nullptr);
     EXPECT_EQ(back, ten);
+    // A Bayer list may not name a function that needs RGB planes.
+    for (int rgbFunction : {0, 6, 35, 36, 37}) {
+        std::vector<int> mixed = ListBlock(2);
+        mixed[5] = rgbFunction;
+        EXPECT_EQ(p.SetParameter(1000, mixed.data(), nullptr), -1) << rgbFunction;
+        EXPECT_EQ(p.SetParameter(2000, mixed.data(), nullptr), 0) << rgbFunction;
+    }
     std::vector<int> empty = {0};
     EXPECT_EQ(p.SetParameter(1000, empty.data(), nullptr), 0);
     p.GetParameterLen(1000, ints, doubles);
@@ -244,8 +255,6 @@ TEST(PipelineInterface, OperationsNotYetBuiltThrowTheDocumentedInt)
     CI2Matrix image;
     C3I2Matrizen planes;
     C3I1Matrix bytes;
-    CBildDimension a;
-    CBildDimension b;
     const std::vector<std::pair<const char*, std::function<void()>>> slots = {
         {"SetSchwarzRefShort", [&] { p.SetSchwarzRefShort(&image); }},
         {"SetSchwarzRefLong", [&] { p.SetSchwarzRefLong(&image); }},
@@ -255,8 +264,6 @@ TEST(PipelineInterface, OperationsNotYetBuiltThrowTheDocumentedInt)
         {"GetSchwarzRefAkt", [&] { p.GetSchwarzRefAkt(&image); }},
         {"GetWeissRef", [&] { p.GetWeissRef(&image); }},
         {"GetWeissRefAkt", [&] { p.GetWeissRefAkt(&image); }},
-        {"GetOutputBilddimension", [&] { p.GetOutputBilddimension(&a, &b, 0); }},
-        {"GetOutputBilddimensionScan", [&] { p.GetOutputBilddimensionScan(&a, &b); }},
         {"CreateProcessingInput", [&] { p.CreateProcessingInput(&image, &image); }},
         {"Processing RGB", [&] { p.Processing(&image, &planes); }},
         {"ProcessingFast RGB", [&] { p.ProcessingFast(&image, &planes); }},
@@ -389,4 +396,87 @@ TEST(PipelineCatalogue, AlgorithmNumbersAndProperties)
     p.GetFunktionsAlgEigenschaften(4, 0, 20, count, values.data());
     EXPECT_EQ(count, 1);
     EXPECT_EQ(values[0], 1);
+}
+
+TEST(PipelineGeometry, ListsPackUnpackAndCount)
+{
+    BildEntwicklungInterface1 p;
+    int list[13] = {3, 6, 0, 6018, 0, 7, 1, 11002, 1, 6, 2, 6018, 0};
+    int count = -1;
+    p.GetPipelineFktAnzReal(count, list);
+    EXPECT_EQ(count, 2);
+    p.GetBildCopyAnz(count, list);
+    EXPECT_EQ(count, 2);
+    int id = 0;
+    p.GetFktNummer(id, 1, list);
+    EXPECT_EQ(id, 7);
+    p.GetFktNummer(id, 3, list);
+    EXPECT_EQ(id, -1);
+
+    int n = 0;
+    std::array<int, 10> ids{};
+    std::array<int, 10> numbers{};
+    std::array<int, 10> algorithms{};
+    std::array<int, 10> skips{};
+    p.SetPipelinePrm(list, n, ids.data(), numbers.data(), algorithms.data(), skips.data());
+    int again[13] = {};
+    p.GetPipelinePrm(again, n, ids.data(), numbers.data(), algorithms.data(), skips.data());
+    EXPECT_EQ(std::vector<int>(again, again + 13), std::vector<int>(list, list + 13));
+
+    int empty[1] = {0};
+    p.GetFktNummer(id, 0, empty);
+    EXPECT_EQ(id, -1);
+    int tooLong[1] = {11};
+    EXPECT_EQ(p.SetPipelinePrm(tooLong, n, ids.data(), numbers.data(), algorithms.data(), skips.data()), -1);
+    EXPECT_EQ(p.GetPipelineFktAnzReal(count, tooLong), -1);
+}
+
+TEST(PipelineGeometry, OutputSizeOfTheBayerToRgbStep)
+{
+    BildEntwicklungInterface1 p;
+    struct Case
+    {
+        int id, columns, rows, phase, outColumns, outRows;
+    };
+    const std::vector<Case> cases = {
+        {20, 3000, 500, 3, 749, 499}, {21, 3000, 500, 3, 1498, 998}, {16, 4001, 3001, 0, 2000, 1500},
+        {27, 4001, 3001, 0, 1000, 750}, {23, 3001, 500, 0, 1501, 500}, {26, 3000, 500, 1, 748, 1000},
+        {0, 4001, 3001, 2, 4001, 3001},
+    };
+    for (const Case& c : cases) {
+        CBildDimension in;
+        in.Columns = c.columns;
+        in.Rows = c.rows;
+        CBildDimension out;
+        p.GetOutputBilddimension2(c.id, 0, &in, &out, c.phase);
+        EXPECT_EQ(out.Columns, c.outColumns) << c.id;
+        EXPECT_EQ(out.Rows, c.outRows) << c.id;
+    }
+    int z = 0;
+    p.GetHighframeProcessingZSkalierung(22, z);
+    EXPECT_EQ(z, 1);
+    p.GetHighframeProcessingZSkalierung(24, z);
+    EXPECT_EQ(z, 2);
+
+    // The list in force: one active entry decides, anything else keeps the size.
+    CBildDimension in;
+    in.Columns = 4001;
+    in.Rows = 3001;
+    CBildDimension out;
+    int one[5] = {1, 16, 0, 0, 0};
+    p.SetParameter(3000, one, nullptr);
+    p.GetOutputBilddimension(&in, &out, 0);
+    EXPECT_EQ(out.Columns, 2000);
+    int two[9] = {2, 16, 0, 0, 0, 27, 0, 0, 0};
+    p.SetParameter(3000, two, nullptr);
+    p.GetOutputBilddimension(&in, &out, 0);
+    EXPECT_EQ(out.Columns, 4001);
+
+    int grid[3] = {2, 2, 0};
+    p.SetParameter(11000, grid, nullptr);
+    in.Columns = 4000;
+    in.Rows = 3000;
+    p.GetOutputBilddimensionScan(&in, &out);
+    EXPECT_EQ(out.Columns, 4002);
+    EXPECT_EQ(out.Rows, 3002);
 }
