@@ -146,6 +146,11 @@ public:
     // The RGB size function id makes from in with set number; the set is
     // loaded first when it is not the one in force.
     virtual int GetOutputBilddimension2(int id, int number, CBildDimension* in, CBildDimension* out, int phase);
+    // The region of a Bayer input of size in that highframe function id
+    // processes for an output of size out: from the red site, as many whole
+    // output pixels as both allow; all of in for other ids.
+    virtual int GetHighframeProcessingBrc(int id, int phase, CBereich_Offset* region, CBildDimension* in,
+                                          CBildDimension* out);
     // 2 for the doubling highframe modes, else 1.
     virtual int GetHighframeProcessingZSkalierung(int id, int& z);
     virtual int SetFunktionsStaerkeUndSkip(int id, int level, int skip);

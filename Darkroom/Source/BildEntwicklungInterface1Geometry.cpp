@@ -169,3 +169,42 @@ int BildEntwicklungInterface1::GetOutputBilddimensionScan(CBildDimension* in, CB
     out->Rows = static_cast<int>(rows);
     return 0;
 }
+
+int BildEntwicklungInterface1::GetHighframeProcessingBrc(int id, int phase, CBereich_Offset* region, CBildDimension* in,
+                                                         CBildDimension* out)
+{
+    if (!region || !in || !out)
+        return -1;
+    const int w = in->Columns;
+    const int h = in->Rows;
+    const int wo = Even(out->Columns);
+    const int ho = Even(out->Rows);
+    const int c = phase % 2;
+    const int r = phase / 2;
+    int f = 0;
+    if (id == 20 || id == 21)
+        f = 4;
+    else if (id == 23 || id == 24)
+        f = 2;
+    else if (id == 25 || id == 26)
+        f = 8;
+    int end = w;
+    int bottom = h;
+    if (f > 0) {
+        // As many whole output pixels as both the input and the output allow,
+        // from the red site on.
+        const int q = Even((w - c) / f);
+        const int p = Even(h - r);
+        int z = 1;
+        GetHighframeProcessingZSkalierung(id, z);
+        if (z == 1) {
+            end = c + f * std::min(q, wo);
+            bottom = r + std::min(p, ho);
+        } else {
+            end = 2 * q <= wo ? c + f * q : c + (f / 2) * wo;
+            bottom = 2 * p <= ho ? r + p : r + ho / 2;
+        }
+    }
+    region->Init2(c, r, end - 1, bottom - 1, phase);
+    return 0;
+}

@@ -480,3 +480,33 @@ TEST(PipelineGeometry, OutputSizeOfTheBayerToRgbStep)
     EXPECT_EQ(out.Columns, 4002);
     EXPECT_EQ(out.Rows, 3002);
 }
+
+TEST(PipelineGeometry, HighframeRegionCoversWholeOutputPixelsFromTheRedSite)
+{
+    BildEntwicklungInterface1 p;
+    struct Case
+    {
+        int id, outColumns, outRows;
+        std::array<int, 4> region;  // first column, first row, last column, last row
+    };
+    const std::vector<Case> cases = {
+        {20, 749, 499, {1, 1, 2992, 498}},
+        {21, 1498, 998, {1, 1, 2992, 498}},
+        {21, 1000, 600, {1, 1, 2000, 300}},
+        {0, 3000, 500, {1, 1, 2999, 499}},
+    };
+    for (const Case& c : cases) {
+        CBildDimension in;
+        in.Columns = 3000;
+        in.Rows = 500;
+        CBildDimension out;
+        out.Columns = c.outColumns;
+        out.Rows = c.outRows;
+        CBereich_Offset region;
+        EXPECT_EQ(p.GetHighframeProcessingBrc(c.id, 3, &region, &in, &out), 0);
+        EXPECT_EQ((std::array<int, 4>{region.FirstColumn, region.FirstRow, region.LastColumn, region.LastRow}),
+                  c.region)
+            << c.id << " " << c.outColumns;
+        EXPECT_EQ(region.RotOffset, 3);
+    }
+}
