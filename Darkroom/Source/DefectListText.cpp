@@ -8,6 +8,7 @@
 // the sensor leaves room for, and ignores run lines that fall outside their
 // box.
 #include "DefectListText.h"
+#include "UtcTimeText.h"
 
 #include <algorithm>
 #include <array>
@@ -128,23 +129,6 @@ void WriteLine(std::ostream& out, std::string_view text)
     out << text << " \n";
 }
 
-// The UTC time as the classic 24-character text, e.g.
-// "Tue Dec 15 15:57:02 2026", followed by its newline.
-std::string TimeText()
-{
-    static constexpr std::array<const char*, 7> kDays{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static constexpr std::array<const char*, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", kDays[static_cast<std::size_t>(utc.tm_wday % 7)],
-                  kMonths[static_cast<std::size_t>(utc.tm_mon % 12)], utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
-                  utc.tm_year + 1900);
-    return text;
-}
-
 std::string Piece(std::string_view label, int value)
 {
     return "\t " + std::string(label) + " : " + std::to_string(value);
@@ -200,7 +184,7 @@ int Write(std::ostream& out, const TextList& t)
 {
     CBlemishPixel& b = t.base;
     WriteLine(out, kMarkerLine);
-    out << kMarkerLine << "\t Erzeugungszeit (GM) : " << TimeText();
+    out << kMarkerLine << "\t Erzeugungszeit (GM) : " << darkroom::UtcTimeText();
     WriteLine(out, kMarkerLine);
     std::string counts = "Anzahl " + Piece("Punktdefekte", b.Punktdefekte) + Piece("Spaltendefekte", b.Spaltendefekte) +
                          Piece("Zeilendefekte", b.Zeilendefekte);

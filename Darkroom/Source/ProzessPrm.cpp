@@ -80,7 +80,7 @@ int ProzessPrm::Init(int nO, const int* o, int nI, const int* i, int nD, const d
     return 0;
 }
 
-int ProzessPrm::Init(ProzessPrm& other)
+int ProzessPrm::Init(const ProzessPrm& other)
 {
     if (&other == this)
         return 0;

@@ -24,7 +24,7 @@ public:
     // and leaves the record empty. Returns 0.
     int Init(int nO, const int* o, int nI, const int* i, int nD, const double* d, const char* name);
     // Deep copy of other; from itself nothing changes. Returns 0.
-    int Init(ProzessPrm& other);
+    int Init(const ProzessPrm& other);
     // The option ints become n zeros; the rest stays. Returns 0.
     int CreateOPrm(int n);
     int GetLen(int& nO, int& nI, int& nD);

@@ -1,10 +1,8 @@
-#include "DarkroomPending.h"
 #include "ProzessPrm.h"
 #include "ProzessPrmListe.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -194,39 +192,4 @@ TEST(ProzessPrmListe, RecordsCopiedOutOutliveTheList)
     EXPECT_STREQ(out.Name, "kept");
     EXPECT_EQ(out.IPrm[0], 8);
     EXPECT_EQ(out.DPrm[0], 4.0);
-}
-
-// The file, buffer and neighbour operations come with a later part of the
-// library; until then they fail loudly.
-TEST(ProzessPrmListe, OperationsNotYetBuiltThrowTheDocumentedInt)
-{
-    auto list = NewList();
-    auto& concrete = static_cast<ProzessPrmListe2&>(*list);
-    ProzessPrm r;
-    long words[1] = {};
-    char text[1] = {};
-    unsigned long pos = 0;
-    const std::vector<std::pair<const char*, std::function<void()>>> slots = {
-        {"GetNextProzessPrm", [&] { list->GetNextProzessPrm(0, 0, r); }},
-        {"InterpolateProzessPrm", [&] { list->InterpolateProzessPrm(0, 0, r); }},
-        {"Save", [&] { list->Save("", "x"); }},
-        {"Load", [&] { list->Load("", "x"); }},
-        {"ReadFromBuffer", [&] { list->ReadFromBuffer(1, words); }},
-        {"WriteToBuffer", [&] { list->WriteToBuffer(1, words); }},
-        {"GetBufSizeLong", [&] { list->GetBufSizeLong(); }},
-        {"ReadFromTxtBuffer", [&] { list->ReadFromTxtBuffer(1, text); }},
-        {"GetProzessPrm_LE_LE", [&] { concrete.GetProzessPrm_LE_LE(0, 0, r); }},
-        {"GetProzessPrm_LE_GE", [&] { concrete.GetProzessPrm_LE_GE(0, 0, r); }},
-        {"GetProzessPrm_GE_LE", [&] { concrete.GetProzessPrm_GE_LE(0, 0, r); }},
-        {"GetProzessPrm_GE_GE", [&] { concrete.GetProzessPrm_GE_GE(0, 0, r); }},
-        {"GetNextZeilenPos", [&] { concrete.GetNextZeilenPos("", 0, pos); }},
-    };
-    for (const auto& slot : slots) {
-        try {
-            slot.second();
-            ADD_FAILURE() << slot.first << " returned";
-        } catch (int code) {
-            EXPECT_EQ(code, kOperationNotBuilt) << slot.first;
-        }
-    }
 }

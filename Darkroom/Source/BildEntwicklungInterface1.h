@@ -1,0 +1,205 @@
+// The development pipeline's implementation. This file holds its frame: the
+// owned interfaces (one set per stripe), the pipeline's own parameter blocks
+// and their records, the function parameter sets and the strength tables.
+#pragma once
+
+#include "BildEntwicklungInterface.h"
+#include "DarkroomExport.h"
+#include "ISOundEntwStaerkeToFktPrm.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class BildAlgorithmenInterface;
+class HalmoInterpolationsInterface;
+class HalmoFarbtransformationsInterface;
+class HalmoPiezoScanKalibrierungsInterface;
+
+class DARKROOM_EXPORT BildEntwicklungInterface1 : public BildEntwicklungInterface
+{
+public:
+    static constexpr int kMaxStripes = 32;
+    static constexpr int kFunctionIds = 80;
+    // The driver reads at most this many entries of a function list, so a
+    // list block holds no more (and no more than its ints allow).
+    static constexpr int kMaxListEntries = 10;
+    // Records of one processing run: the driver's and the entry points'.
+    static constexpr int kMaxProtocolRecords = 40;
+    static constexpr int kProtocolInts = 6;
+    // Work arrays for a block's values when it is filed in a list.
+    static constexpr int kWorkInts = 200;
+    static constexpr int kWorkDoubles = 50;
+
+    BildEntwicklungInterface1();
+    ~BildEntwicklungInterface1() override;
+
+    int GetVersion(int& major, int& minor, int& revision) override;
+    int GetLastError() override;
+    // The pipeline's blocks. SetParameter refuses with -1 (block unchanged) a
+    // missing array, an unknown or read-only id, a list count outside 0 ...
+    // the block's entry limit and a Bayer list naming a function that needs
+    // RGB planes (stage types 1, 2, 5, 6, 7); the getters of an unknown id write
+    // nothing and answer -1.
+    int SetParameter(int id, int* ints, double* doubles) override;
+    int GetParameter(int id, int* ints, double* doubles) override;
+    int GetParameterLen(int id, int& ints, int& doubles) override;
+    // The block's name, "IDBE_UNBEKANNT_PRM" for other ids; the buffer holds
+    // at least kNameCapacity characters. The sized form writes at most size
+    // characters with the terminator (-1 when size < 1).
+    static constexpr int kNameCapacity = 26;
+    int GetParameterName(int id, char* name) override;
+    int GetParameterName(int id, char* name, int size);
+    int WriteParameterToProzessPrm(ProzessPrmListe* list, int number) override;
+    int ReadParameterFromProzessPrm(ProzessPrmListe* list, int number) override;
+    int WriteParameterToProzessPrm(int id, int number, ProzessPrmListe* list) override;
+    int ReadParameterFromProzessPrm(int id, int number, ProzessPrmListe* list) override;
+    int WriteParameterToFunktionsPrmListe(int number) override;
+    int ReadParameterFromFunktionsPrmListe(int number) override;
+    int WriteParameterToFunktionsPrmListe(int id, int number) override;
+    int ReadParameterFromFunktionsPrmListe(int id, int number) override;
+    int GetParameterNummern(int id, int max, int& count, int* numbers) override;
+    int GetParameterNummern(int id, int max, int& count, int* numbers, ProzessPrmListe* list) override;
+    int DeleteParameterFromProzessPrm(int id, int number) override;
+    int DeleteParameterFromProzessPrm(int id, int number, ProzessPrmListe* list) override;
+    int SetFunktionsPrmListe(ProzessPrmListe* list) override;
+    int GetFunktionsPrmListe(ProzessPrmListe** list) override;
+
+    int WriteFunktionsPrmToListe(int id, int number) override;
+    int ReadFunktionsPrmFromListe(int id, int number) override;
+    int DeleteFunktionsPrmFromListe(int id, int number) override;
+    int GetFunktionsPrmNummernFromListe(int id, int max, int& count, int* numbers) override;
+    int GetFunktionsAlgNummern(int id, int max, int& count, int* numbers) override;
+    int GetFunktionsAlgNummern2(int id, int max, int& count, int* numbers) override;
+    // Function and parallelisation names; the plain forms write at most
+    // kFunctionNameCapacity and kNameCapacity characters, the sized forms
+    // at most size (-1 when size < 1).
+    static constexpr int kFunctionNameCapacity = 38;
+    int GetFunktionsName(int id, char* name) override;
+    int GetFunktionsName(int id, char* name, int size);
+    int GetFunktionsNummer(int& id, char* name) override;
+    int GetFunktionsTyp(int id, int& type) override;
+    int GetFunktionsStaerkeTyp(int id, int& type) override;
+    int GetFunktionsEigenschaften(int id, int max, int& count, char* lines) override;
+    int GetFunktionsAlgEigenschaften(int id, int algorithm, int max, int& count, int* values) override;
+    int SetFunktionsPrmUpdate(int id) override;
+    int SetFunktionsParameter(int id, int number, int* ints, double* doubles) override;
+    int GetFunktionsParameter(int id, int number, int* ints, double* doubles) override;
+    int GetFunktionsParameterLen(int id, int& ints, int& doubles) override;
+    int WriteFunktionsStaerkePrmToListe(int id, int number) override;
+    int ReadFunktionsStaerkePrmFromListe(int id, int number) override;
+    int DeleteFunktionsStaerkePrmFromListe(int id, int number) override;
+    int GetFunktionsStaerkePrmNummernFromListe(int id, int max, int& count, int* numbers) override;
+    int GetFunktionsStaerkeAnz(int id, int& levels) override;
+    int SetFunktionsStaerkeParameter(int id, int* ints, double* doubles) override;
+    int GetFunktionsStaerkeParameter(int id, int* ints, double* doubles) override;
+    int GetFunktionsStaerkeParameterLen(int id, int& ints, int& doubles) override;
+    int SetFunktionsParameter2(int id, int level, int iso, int* ints, double* doubles) override;
+    int GetFunktionsParameter2(int id, int level, int iso, int* ints, double* doubles) override;
+    int GetFunktionsParameterNummer2(int id, int level, int iso, int& number) override;
+    int GetParallelisierungsName(int id, char* name) override;
+    int GetParallelisierungsName(int id, char* name, int size);
+    int GetParallelisierungsNummer(int& id, char* name) override;
+    int GetParallelisierungsTyp(int id, int& type) override;
+    int SetBlemishPixel(CBlemishPixel2* defects) override;
+    int GetBlemishPixel(CBlemishPixel2** defects) override;
+    int SetSchwarzRefShort(CI2Matrix* image) override;
+    int SetSchwarzRefLong(CI2Matrix* image) override;
+    int SetWeissRef(CI2Matrix* image) override;
+    int GetSchwarzRefShort(CI2Matrix* image) override;
+    int GetSchwarzRefLong(CI2Matrix* image) override;
+    int GetSchwarzRefAkt(CI2Matrix* image) override;
+    int GetWeissRef(CI2Matrix* image) override;
+    int GetWeissRefAkt(CI2Matrix* image) override;
+    int GetOutputBilddimension(CBildDimension* input, CBildDimension* output, int mode) override;
+    int GetOutputBilddimensionScan(CBildDimension* input, CBildDimension* output) override;
+    int CreateProcessingInput(CI2Matrix* image, CI2Matrix* input) override;
+    int Processing(CI2Matrix* image, C3I2Matrizen* output) override;
+    int ProcessingFast(CI2Matrix* image, C3I2Matrizen* output) override;
+    int ProcessingFast(CI2Matrix* image, C3I1Matrix* output) override;
+    int Processing(CI2Matrix* image) override;
+    int Processing(C3I2Matrizen* image) override;
+    int ProcessingScan(int shots, CI2Matrix** images, C3I2Matrizen* output) override;
+    int ProcessingReset() override;
+    CTimeTable* GetZeittabelle() override;
+
+    // Applies a changed "IDBE_PARALLEL_PRC_PRM": creates or deletes stripe
+    // interface sets to the requested count (1 ... 32).
+    virtual int UpdateParallelPrc();
+    // Applies a changed "IDBE_FKT_STAERKE_PRM": loads each entry's strength
+    // table and sets its level and skip switch.
+    virtual int UpdateFktStaerkePrmFromListe();
+    virtual int ResetFunktionsPrm();
+    // The extra RGB images function id needs: 1 for the two filters.
+    virtual int GetBildCopyAnz(int& count, int id);
+
+    // Function lists: n, then per entry function id, parameter number,
+    // algorithm number and skip flag. Lists of more than kMaxListEntries
+    // entries (or fewer than 0) are refused with -1.
+    virtual int SetPipelinePrm(int* list, int& n, int* ids, int* numbers, int* algorithms, int* skips);
+    virtual int GetPipelinePrm(int* list, int n, int* ids, int* numbers, int* algorithms, int* skips);
+    // Extra RGB images and number of the entries not skipped.
+    virtual int GetBildCopyAnz(int& count, int* list);
+    virtual int GetPipelineFktAnzReal(int& count, int* list);
+    // The function id at position; -1 outside the list.
+    virtual int GetFktNummer(int& id, int position, int* list);
+    // The RGB size function id makes from in with set number; the set is
+    // loaded first when it is not the one in force.
+    virtual int GetOutputBilddimension2(int id, int number, CBildDimension* in, CBildDimension* out, int phase);
+    // The region of a Bayer input of size in that highframe function id
+    // processes for an output of size out: from the red site, as many whole
+    // output pixels as both allow; all of in for other ids.
+    virtual int GetHighframeProcessingBrc(int id, int phase, CBereich_Offset* region, CBildDimension* in,
+                                          CBildDimension* out);
+    // 2 for the doubling highframe modes, else 1.
+    virtual int GetHighframeProcessingZSkalierung(int id, int& z);
+    virtual int SetFunktionsStaerkeUndSkip(int id, int level, int skip);
+    // The parameter number for id at the given ISO value from its strength
+    // table; number unchanged when the table skips or id has none.
+    virtual int UpdateStaerkePrmNr(int id, int iso, int& number);
+
+    // The interfaces of a stripe slot; null for a slot not in use.
+    BildAlgorithmenInterface* StripeAlgorithmen(int slot) const;
+    HalmoInterpolationsInterface* StripeInterpolation(int slot) const;
+    HalmoFarbtransformationsInterface* StripeFarbtransformation(int slot) const;
+    HalmoPiezoScanKalibrierungsInterface* PiezoScan() const { return piezo_.get(); }
+
+    int MaxStripeCount;
+    int StripeCountInUse;
+    int ParallelFunction;
+    std::array<int, kFunctionIds> CurrentParameterNumber;
+    std::array<int, kFunctionIds> SelectionNumber;
+    std::array<int, kFunctionIds> ReloadFlag;
+    bool RgbWhiteCorrectionLoaded;
+    bool TintWhiteCorrectionLoaded;
+    int ProtocolCount;
+    int ProcessingCount;
+    int LlidaCount;
+
+private:
+    struct Block
+    {
+        std::vector<int> Ints;
+        std::vector<double> Doubles;
+    };
+
+    Block* BlockOf(int id);
+    ISOundEntwStaerkeToFktPrm* StrengthTableOf(int id);
+    void LoadFunctionSet(int id, int number);
+    bool MosaicFunctionsOnly(const int* ints, int n);
+    template <typename Action>
+    void ForEachInstance(int id, bool allStripes, Action action);
+
+    std::array<std::unique_ptr<BildAlgorithmenInterface>, kMaxStripes> algorithms_;
+    std::array<std::unique_ptr<HalmoInterpolationsInterface>, kMaxStripes> interpolations_;
+    std::array<std::unique_ptr<HalmoFarbtransformationsInterface>, kMaxStripes> colours_;
+    std::unique_ptr<HalmoPiezoScanKalibrierungsInterface> piezo_;
+    std::unique_ptr<CTimeTable> timeTable_;
+    std::vector<Block> blocks_;
+    bool parallelChanged_;
+    bool strengthChanged_;
+    std::array<std::array<int, kProtocolInts>, kMaxProtocolRecords> protocol_;
+    std::vector<ISOundEntwStaerkeToFktPrm> strengthTables_;
+    ProzessPrmListe* functionList_;
+    CBlemishPixel2* defects_;
+};
