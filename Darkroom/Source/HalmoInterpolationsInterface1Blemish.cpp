@@ -34,6 +34,11 @@ constexpr int kLoopCorrection = 22;
 constexpr int kLoopLimit = 23;
 constexpr int kLoopPasses = 24;
 constexpr int kBlinkerRemovalId = 260;
+// Ints of the blinker block for the blinker pixel filter: passes of the
+// pattern remover, the median remover's second and first count limits.
+constexpr int kRemovalPasses = 15;
+constexpr int kMedianCountLimit2 = 16;
+constexpr int kMedianCountLimit1 = 17;
 constexpr int kCorrectionBlockId = 503;
 constexpr int kStripeWidth = 20;
 constexpr int kStripeFailed = 8;
@@ -54,6 +59,12 @@ CBereich WholeRegion(const CI2Matrix* image)
     CBereich whole;
     whole.Init(0, 0, image->Columns - 1, image->Rows - 1);
     return whole;
+}
+
+// The blinker pixel filter takes the image's size as 16-bit values.
+bool FitsBlinkerFilter(const CI2Matrix* image)
+{
+    return image->Rows <= 65535 && image->Columns <= 65535;
 }
 
 // Runs a search, an int it throws becoming the result.
@@ -332,33 +343,56 @@ int HalmoInterpolationsInterface1::BlinkerExtraktion(int threshold, CI2Matrix* m
 
 int HalmoInterpolationsInterface1::BlinkerSuchenUndKorrigieren(int id, CI2Matrix* image)
 {
-    if (!darkroom::IsPlane(image))
+    if (!darkroom::IsPlane(image) || !FitsBlinkerFilter(image))
         return -1;
     SchrittTabelle->Reset();
     SammelTabelle->Reset();
     Entry(*SchrittTabelle, 0, "Start", image->Rows, image->Columns, 0, 0);
     if (id < 0)
         id = Blocks[kProcessing].Ints[kDefaultBlinkerLoop];
-    // The blinker pixel filter is not in the library yet.
-    if (id == kBlinkerRemovalId)
-        return kOperationNotBuilt;
-    const int* loop = Blocks[kBlemishSucheBlk].Ints;
-    const int search = loop[kLoopSearch] < 0 ? Blocks[kProcessing].Ints[kDefaultBlinkerSearch] : loop[kLoopSearch];
-    const int correction =
-        loop[kLoopCorrection] < 0 ? Blocks[kProcessing].Ints[kDefaultCorrection] : loop[kLoopCorrection];
-    const int limit = loop[kLoopLimit];
-    const int passes = loop[kLoopPasses];
-    // Search and correct until few enough blinkers are left or the passes
-    // are spent; at least one pass.
-    CBlemishPixel2 found(10000);
-    int pass = 0;
-    do {
-        found.Reset();
-        BlinkerSuchen(search, image, &found);
-        BlemishKorrektur(correction, image, &found);
-        ++pass;
-    } while (found.Punktdefekte > limit && pass < passes);
+    const ParameterBlock& blinker = Blocks[kBlemishSucheBlk];
+    if (id == kBlinkerRemovalId) {
+        BlinkerPixelFilter->RemoveBlinkerPixelOnBayerImage(
+            static_cast<unsigned short>(image->Columns), static_cast<unsigned short>(image->Rows), image->Pixels,
+            static_cast<blinkertype>(blinker.Ints[kRemovalPasses]), static_cast<float>(blinker.Doubles[0]));
+    } else {
+        const int* loop = blinker.Ints;
+        const int search =
+            loop[kLoopSearch] < 0 ? Blocks[kProcessing].Ints[kDefaultBlinkerSearch] : loop[kLoopSearch];
+        const int correction =
+            loop[kLoopCorrection] < 0 ? Blocks[kProcessing].Ints[kDefaultCorrection] : loop[kLoopCorrection];
+        const int limit = loop[kLoopLimit];
+        const int passes = loop[kLoopPasses];
+        // Search and correct until few enough blinkers are left or the
+        // passes are spent; at least one pass.
+        CBlemishPixel2 found(10000);
+        int pass = 0;
+        do {
+            found.Reset();
+            BlinkerSuchen(search, image, &found);
+            BlemishKorrektur(correction, image, &found);
+            ++pass;
+        } while (found.Punktdefekte > limit && pass < passes);
+    }
     Entry(*SchrittTabelle, 1, "BlinkerSucheUndKorrektur", image->Rows, image->Columns, 0, 0);
+    return 0;
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchenUndKorrigieren(int, CI2Matrix* input, CI2Matrix* output)
+{
+    if (!darkroom::IsPlane(input) || !darkroom::IsPlane(output) || !darkroom::SameSize(input, output) ||
+        darkroom::Overlaps(input, output) || !FitsBlinkerFilter(input))
+        return -1;
+    SchrittTabelle->Reset();
+    SammelTabelle->Reset();
+    Entry(*SchrittTabelle, 0, "Start", input->Rows, input->Columns, 0, 0);
+    const ParameterBlock& blinker = Blocks[kBlemishSucheBlk];
+    BlinkerPixelFilter->RemoveBlinkerPixelOnBayerImage(
+        static_cast<unsigned short>(input->Columns), static_cast<unsigned short>(input->Rows), input->Pixels,
+        output->Pixels, static_cast<unsigned short>(blinker.Ints[kMedianCountLimit1]),
+        static_cast<float>(blinker.Doubles[2]), static_cast<unsigned short>(blinker.Ints[kMedianCountLimit2]),
+        static_cast<float>(blinker.Doubles[1]));
+    Entry(*SchrittTabelle, 1, "BlinkerSucheUndKorrektur", input->Rows, input->Columns, 0, 0);
     return 0;
 }
 

@@ -5,11 +5,6 @@
 #include "DarkroomPending.h"
 #include "HalmoInterpolationsInterface1.h"
 
-int HalmoInterpolationsInterface1::BlinkerSuchenUndKorrigieren(int, CI2Matrix*, CI2Matrix*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::BlinkerSuchen4Shot(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)
 {
     return kOperationNotBuilt;

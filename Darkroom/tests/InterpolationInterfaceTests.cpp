@@ -718,7 +718,6 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
     ASSERT_EQ(slots.size(), 150u);
 
     const std::vector<std::string> expected = {
-        "BlinkerSuchenUndKorrigieren(int, CI2Matrix*, CI2Matrix*)",
         "BlinkerSuchen4Shot(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
         "BlinkerSuchen4Shot(int, CBereich*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
         "BlinkerSuchen4Shot(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
