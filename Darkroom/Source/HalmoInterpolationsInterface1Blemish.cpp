@@ -6,6 +6,7 @@
 // a search becomes the operation's result.
 #include "HalmoInterpolationsInterface1.h"
 
+#include "Blemish4ShotBlinkerSuche000.h"
 #include "BlemishFunktionen4.h"
 #include "BlemishOffsetKorrektur.h"
 #include "CBlemishPixel.h"
@@ -99,6 +100,27 @@ int TimedBlinkerSearch(HalmoInterpolationsInterface1& hi, int id, CBereich* regi
     Entry(*hi.SchrittTabelle, 1, "BlinkerSuche", rows, columns, 0, 0);
     hi.SammelTabelle->AddTimeTable(hi.GetZeittabelle(id));
     return result;
+}
+
+// The four-shot search of a region (null: the whole red plane) into a list
+// or a mark image, on an object of its own; every id runs the same search.
+template <typename Target>
+int FourShotSearch(HalmoInterpolationsInterface1& hi, int id, CBereich* region, CI2Matrix* red, CI2Matrix* green,
+                   CI2Matrix* blue, Target* target)
+{
+    CBereich whole;
+    if (!region) {
+        if (!darkroom::IsPlane(red))
+            return -1;
+        whole = WholeRegion(red);
+        region = &whole;
+    }
+    return TimedBlinkerSearch(hi, id, region, [&] {
+        Blemish4ShotBlinkerSuche000 search;
+        search.SetParameter(hi.Blocks[HalmoInterpolationsInterface1::kBlemishSucheBlk].Ints,
+                            hi.Blocks[HalmoInterpolationsInterface1::kBlemishSucheBlk].Doubles);
+        return search.Suchen(region, red, green, blue, target);
+    });
 }
 
 } // namespace
@@ -333,6 +355,36 @@ int HalmoInterpolationsInterface1::BlinkerSuchen(int id, CI2Matrix* image, CI2Ma
 int HalmoInterpolationsInterface1::BlinkerSuchen(int id, CBereich* region, CI2Matrix* image, CI2Matrix* marks)
 {
     return TimedBlinkerSearch(*this, id, region, [&] { return BlinkerSucheB001.Suchen(region, image, marks); });
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchen4Shot(int id, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue,
+                                                      CBlemishPixel2* list)
+{
+    return FourShotSearch(*this, id, nullptr, red, green, blue, list);
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchen4Shot(int id, CBereich* region, CI2Matrix* red, CI2Matrix* green,
+                                                      CI2Matrix* blue, CBlemishPixel2* list)
+{
+    return FourShotSearch(*this, id, region, red, green, blue, list);
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchen4Shot(int id, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue,
+                                                      CI2Matrix* marks)
+{
+    return FourShotSearch(*this, id, nullptr, red, green, blue, marks);
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchen4Shot(int id, CBereich* region, CI2Matrix* red, CI2Matrix* green,
+                                                      CI2Matrix* blue, CI2Matrix* marks)
+{
+    return FourShotSearch(*this, id, region, red, green, blue, marks);
+}
+
+int HalmoInterpolationsInterface1::BlemishNLPSuchen(int, int n, CI2Matrix** images, int* values,
+                                                    CBlemishPixel2* list)
+{
+    return NLPSuche.Suchen(n, images, values, list) < 0 ? -1 : 0;
 }
 
 int HalmoInterpolationsInterface1::BlinkerExtraktion(int threshold, CI2Matrix* marks, CBlemishPixel2* list,
