@@ -15,6 +15,7 @@ class CI2Matrix;
 class CBlemishPixel;
 class CBlemishPixel1;
 class CBlemishPixel2;
+class SpaltenDefektVektor;
 
 // A correction that keeps ints 0 and 1 of the block as its offsets.
 class DARKROOM_EXPORT BlemishOffsetAlgorithm : public MemberAlgorithm
@@ -75,6 +76,15 @@ class DARKROOM_EXPORT BlemishKorrektur2 : public BlemishKorrektur000
 public:
     int SpaltendefektKorrektur(int i) override;
     int ZeilendefektKorrektur(int i) override;
+    // Column records (full-resolution sensor coordinates, as the offsets)
+    // in an image binned by the factors: a record whose column, less the
+    // column offset, is a multiple of the column factor is corrected in
+    // binned column d / factor along binned rows (first / rowFactor) - 1
+    // to (last / rowFactor) + 1, clipped; the others are passed over.
+    // Returns 0, or -1 for a missing vector, an image too small to
+    // correct or a factor below 1.
+    int BinningKorrektur(CI2Matrix* binned, SpaltenDefektVektor* columns, int factor);
+    int BinningKorrektur(CI2Matrix* binned, SpaltenDefektVektor* columns, int columnFactor, int rowFactor);
 };
 
 // Directional estimates with a quality (smaller is better), combined over

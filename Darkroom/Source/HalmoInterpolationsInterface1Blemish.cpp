@@ -538,6 +538,40 @@ int HalmoInterpolationsInterface1::BlemishKorrekturRand(int side, int id, CI2Mat
     return result;
 }
 
+int HalmoInterpolationsInterface1::BlemishKorrekturSpalte(int, int columnFactor, int rowFactor, CI2Matrix* image,
+                                                          CBlemishPixel2* list)
+{
+    SchrittTabelle->Reset();
+    SchrittTabelle->AddEintrag(0, "Start");
+    const int result = Caught([&] {
+        return list && Korrektur2.BinningKorrektur(image, list->SDV.get(), columnFactor, rowFactor) == 0 ? 0 : -1;
+    });
+    SchrittTabelle->AddEintrag(1, "Spaltenkorrektur");
+    return result;
+}
+
+int HalmoInterpolationsInterface1::BlemishKorrekturSpalte2(int id, int columnFactor, int rowFactor,
+                                                           CI2Matrix* image, CBlemishPixel2* list)
+{
+    // In binning defect mode 1 the binned columns sit columnFactor - 1
+    // sensor columns further right; the offsets are put back afterwards.
+    int ints[4] = {};
+    double doubles[1] = {};
+    Korrektur2.GetParameter(ints, doubles);
+    const int rowOffset = ints[0];
+    const int columnOffset = ints[1];
+    if (BinningDefektModus == 1) {
+        ints[1] = static_cast<int>(std::clamp<long long>(static_cast<long long>(columnOffset) + columnFactor - 1,
+                                                         INT_MIN, INT_MAX));
+        Korrektur2.SetParameter(ints, doubles);
+    }
+    const int result = BlemishKorrekturSpalte(id, columnFactor, rowFactor, image, list);
+    ints[0] = rowOffset;
+    ints[1] = columnOffset;
+    Korrektur2.SetParameter(ints, doubles);
+    return result;
+}
+
 // Each mark-buffer step runs on an object of its own whose threshold is the
 // interface's max grey (and whose offset, for two images, int 1 of the
 // general block). A mask of the wrong size throws 7 through to the caller.

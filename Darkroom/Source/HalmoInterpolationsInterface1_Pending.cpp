@@ -5,16 +5,6 @@
 #include "DarkroomPending.h"
 #include "HalmoInterpolationsInterface1.h"
 
-int HalmoInterpolationsInterface1::BlemishKorrekturSpalte(int, int, int, CI2Matrix*, CBlemishPixel2*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::BlemishKorrekturSpalte2(int, int, int, CI2Matrix*, CBlemishPixel2*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::RGBBlemishKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)
 {
     return kOperationNotBuilt;
