@@ -13,6 +13,7 @@
 #include "CTimeTable.h"
 #include "DarkroomPending.h"
 #include "ImageChecks.h"
+#include "RGBBlemishClusterKorrektur000.h"
 #include "RandBereiche000.h"
 
 #include <algorithm>
@@ -570,6 +571,51 @@ int HalmoInterpolationsInterface1::BlemishKorrekturSpalte2(int id, int columnFac
     ints[1] = columnOffset;
     Korrektur2.SetParameter(ints, doubles);
     return result;
+}
+
+int HalmoInterpolationsInterface1::RGBBlemishKorrektur(int id, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue,
+                                                       CBlemishPixel2* list)
+{
+    int result = 0;
+    switch (id) {
+    case 805: {
+        RGBBlemishKorrektur002 fourShot;
+        fourShot.SetParameter(Blocks[kBlemishKorrektur].Ints, Blocks[kBlemishKorrektur].Doubles);
+        result = fourShot.Korrektur(red, green, blue, list);
+        break;
+    }
+    case 803:
+    case 804:
+        result = (id == 803 ? RGBKorrektur000 : RGBKorrektur001).Korrektur(red, green, blue, list);
+        if (result >= 0)
+            result = RGBDSKorrektur003.Korrektur(red, green, blue, list);
+        break;
+    default:
+        result = RGBKorrektur000.Korrektur(red, green, blue, list);
+        if (result >= 0)
+            result = RGBDSKorrektur000.Korrektur(red, green, blue, list);
+        break;
+    }
+    return result < 0 ? -1 : 0;
+}
+
+int HalmoInterpolationsInterface1::RGBBlemishKorrektur(int id, int redOffset, CI2Matrix* red, CI2Matrix* green,
+                                                       CI2Matrix* blue, CBlemishPixel2* list)
+{
+    ParameterBlock& block = Blocks[kBlemishKorrektur];
+    RGBBlemishKorrektur002 fourShot;
+    fourShot.SetParameter(block.Ints, block.Doubles);
+    fourShot.redOffset = redOffset;
+    if (fourShot.Korrektur(red, green, blue, list) < 0)
+        return -1;
+    if (id == 805) {
+        RGBBlemishClusterKorrektur000 clusters;
+        clusters.SetParameter(block.Ints, block.Doubles);
+        clusters.redOffset = redOffset;
+        if (clusters.Korrektur(red, green, blue, list) < 0)
+            return -1;
+    }
+    return 0;
 }
 
 // Each mark-buffer step runs on an object of its own whose threshold is the

@@ -5,16 +5,6 @@
 #include "DarkroomPending.h"
 #include "HalmoInterpolationsInterface1.h"
 
-int HalmoInterpolationsInterface1::RGBBlemishKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)
-{
-    return kOperationNotBuilt;
-}
-
-int HalmoInterpolationsInterface1::RGBBlemishKorrektur(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)
-{
-    return kOperationNotBuilt;
-}
-
 int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX629CQZ_4_10(int, CBereich_Offset*, CI2Matrix*,
                                                                           CI2Matrix*, CI2Matrix*, CI2Matrix*)
 {

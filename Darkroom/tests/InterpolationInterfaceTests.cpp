@@ -718,8 +718,6 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
     ASSERT_EQ(slots.size(), 150u);
 
     const std::vector<std::string> expected = {
-        "RGBBlemishKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
-        "RGBBlemishKorrektur(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
         "HighframeInterpolation1_ICX629CQZ_4_10(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "HighframeInterpolation1_ICX629CQZ_4_20(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "HighframeInterpolation2_ICX629CQZ_2_10(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
