@@ -233,7 +233,9 @@ int BPMoireFilter000::UpdateZeitTabelle(const char* label)
 {
     if (timeTable) {
         char text[CTimeTable::kLabelSize];
-        std::snprintf(text, sizeof text, "%s : %d %d %d %d ", label, outRows, outColumns, 0, 0);
+        // A long label is cut to the table's label size.
+        if (std::snprintf(text, sizeof text, "%s : %d %d %d %d ", label, outRows, outColumns, 0, 0) < 0)
+            text[0] = '\0';
         timeTable->AddEintrag(timeEntry, text);
     }
     ++timeEntry;

@@ -1,5 +1,6 @@
 #include "FarbVektorFunktionen.h"
 
+#include "Chromaticity.h"
 #include "DMatrizen001.h"
 #include "PlaneSets.h"
 
@@ -229,11 +230,9 @@ int Farb_Ton1(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, int k)
         return -1;
     const long long n = PixelCount(red);
     for (long long i = 0; i < n; ++i) {
-        const long long r = red->Pixels[i];
-        const long long b = blue->Pixels[i];
-        const long long s = r + green->Pixels[i] + b;
-        red->Pixels[i] = s > 0 ? Low16(k * r / s) : 0;
-        blue->Pixels[i] = s > 0 ? Low16(k * b / s) : 0;
+        const darkroom::RedBlue c = darkroom::ToChromaticity(red->Pixels[i], green->Pixels[i], blue->Pixels[i], k);
+        red->Pixels[i] = Low16(c.red);
+        blue->Pixels[i] = Low16(c.blue);
     }
     return 1;
 }
@@ -245,24 +244,10 @@ int Farb_Ton1Invers(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, int k)
     const long long n = PixelCount(red);
     const long long kk = k;
     for (long long i = 0; i < n; ++i) {
-        long long r = red->Pixels[i];
-        long long b = blue->Pixels[i];
-        const long long g = green->Pixels[i];
-        const long long e = r + b;
-        long long f = 1;
-        if (e >= kk) {
-            r = r * kk / e;
-            b = b * kk / e;
-        } else {
-            f = kk - e;
-        }
-        long long s = g * kk / f;
-        if (s > g + 2 * kk)
-            s = g + 2 * kk;
-        const long long newRed = s > 0 ? r * s / kk : 0;
-        const long long newBlue = s > 0 ? b * s / kk : 0;
-        red->Pixels[i] = static_cast<unsigned short>(std::clamp(newRed, 0LL, std::min(kk, 65535LL)));
-        blue->Pixels[i] = static_cast<unsigned short>(std::clamp(newBlue, 0LL, std::min(kk, 65535LL)));
+        const darkroom::RedBlue c =
+            darkroom::FromChromaticity(red->Pixels[i], blue->Pixels[i], green->Pixels[i], kk);
+        red->Pixels[i] = static_cast<unsigned short>(std::clamp(c.red, 0LL, std::min(kk, 65535LL)));
+        blue->Pixels[i] = static_cast<unsigned short>(std::clamp(c.blue, 0LL, std::min(kk, 65535LL)));
     }
     return 1;
 }

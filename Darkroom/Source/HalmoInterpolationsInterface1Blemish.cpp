@@ -11,7 +11,6 @@
 #include "BlemishOffsetKorrektur.h"
 #include "CBlemishPixel.h"
 #include "CTimeTable.h"
-#include "DarkroomPending.h"
 #include "ImageChecks.h"
 #include "RGBBlemishClusterKorrektur000.h"
 #include "RandBereiche000.h"

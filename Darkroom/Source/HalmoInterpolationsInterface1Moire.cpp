@@ -9,6 +9,7 @@
 #include "BPMoireFilter.h"
 #include "CTimeTable.h"
 #include "HalmoInterpolationsInterface1.h"
+#include "MoireRunSteps.h"
 
 #include <cstdio>
 #include <memory>
@@ -91,6 +92,18 @@ int HalmoInterpolationsInterface1::SiebMoireFilter(int id, CBereich_Offset* regi
     } catch (int code) {
         return code;
     }
+}
+
+// The sigma moire filter of an id (8004 the relative sigma change, every
+// other id the form that leaves strong sigmas undivided) on the interface's
+// monitor. The filter's result, or the int thrown inside.
+int HalmoInterpolationsInterface1::SigmaMoireFilter(int id, CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue,
+                                                    CI2Matrix* outRed, CI2Matrix* outGreen, CI2Matrix* outBlue)
+{
+    SigmaMoireFilter000& filter = id == 8004 ? static_cast<SigmaMoireFilter000&>(SigmaMoire003) : SigmaMoire004;
+    filter.SetAblaufUeberwachung(&Ueberwachung);
+    return darkroom::CountedRun(Ueberwachung, filter.GetMaxSendCount(nullptr, inRed),
+                                [&] { return filter.Korrektur(inRed, inGreen, inBlue, outRed, outGreen, outBlue); });
 }
 
 int HalmoInterpolationsInterface1::CreateAntiMoireBildStrukturen(CBereich_Offset* region, CI2Matrix* plane)
