@@ -61,10 +61,11 @@ public:
                                        unsigned short countLimit1, float factor1, unsigned short countLimit2,
                                        float factor2) const;
 
-    T maxLevel;
-    T halfLevel;
-    T lowLevel;
-    T highLevel;
+    // All 0 after the default constructor.
+    T maxLevel{};
+    T halfLevel{};
+    T lowLevel{};
+    T highLevel{};
 };
 
 extern template class CVelBlinkerPixel<unsigned short>;

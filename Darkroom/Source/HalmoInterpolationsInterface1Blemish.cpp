@@ -395,13 +395,15 @@ int HalmoInterpolationsInterface1::BlinkerExtraktion(int threshold, CI2Matrix* m
 
 int HalmoInterpolationsInterface1::BlinkerSuchenUndKorrigieren(int id, CI2Matrix* image)
 {
-    if (!darkroom::IsPlane(image) || !FitsBlinkerFilter(image))
+    if (!darkroom::IsPlane(image))
+        return -1;
+    if (id < 0)
+        id = Blocks[kProcessing].Ints[kDefaultBlinkerLoop];
+    if (id == kBlinkerRemovalId && !FitsBlinkerFilter(image))
         return -1;
     SchrittTabelle->Reset();
     SammelTabelle->Reset();
     Entry(*SchrittTabelle, 0, "Start", image->Rows, image->Columns, 0, 0);
-    if (id < 0)
-        id = Blocks[kProcessing].Ints[kDefaultBlinkerLoop];
     const ParameterBlock& blinker = Blocks[kBlemishSucheBlk];
     if (id == kBlinkerRemovalId) {
         BlinkerPixelFilter->RemoveBlinkerPixelOnBayerImage(
