@@ -216,6 +216,22 @@ TEST(FourShotCorrection, InterfaceChoosesTheCorrectionsById)
     EXPECT_EQ(run(804, 0, true), std::make_pair(true, false)) << "804 runs the block correction only";
     EXPECT_EQ(run(805, 0, true), std::make_pair(true, true)) << "805 fills the clusters as well";
     EXPECT_EQ(run(805, 0, false), std::make_pair(true, false));
+    // Without a shot phase the demosaic corrections run, double columns
+    // included.
+    for (int id : {802, 803, 804}) {
+        Planes spoiled;
+        for (int r = 12; r <= 20; ++r)
+            for (int k = 0; k < 3; ++k)
+                spoiled.all[k]->at(r, 20) = spoiled.all[k]->at(r, 21) = 9000;
+        CBlemishPixel2 columns;
+        columns.DSDV->AddSpaltenDefekt(20, 12, 20);
+        columns.DoppelSpaltendefekte = 1;
+        ASSERT_EQ(hi.RGBBlemishKorrektur(id, spoiled.red.view(), spoiled.green.view(), spoiled.blue.view(), &columns),
+                  0);
+        const Planes clean;
+        EXPECT_NEAR(spoiled.green.at(16, 21), clean.green.at(16, 21), 1) << id;
+        EXPECT_NEAR(spoiled.red.at(16, 20), clean.red.at(16, 20), 2) << id;
+    }
     Planes p;
     Plane other(kRows, kColumns - 2);
     CBlemishPixel2 list;
