@@ -224,15 +224,3 @@ private:
     template <typename F>
     int Search(CBereich* region, CI2Matrix* image, CI2Matrix* hits, CBlemishPixel2* list, F&& found);
 };
-
-// Blinker pixel filter over pixels of type T; built with the size of its
-// neighbourhood.
-template <typename T>
-class CVelBlinkerPixel
-{
-public:
-    explicit CVelBlinkerPixel(int neighbourhood) : Neighbourhood(neighbourhood) {}
-    virtual ~CVelBlinkerPixel() = default;
-
-    int Neighbourhood;
-};

@@ -1,11 +1,14 @@
 #include "BlemishFunktionen4.h"
 
+#include "BlemishKorrektur.h"
 #include "CBlemishPixel.h"
 #include "ImageChecks.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -128,5 +131,64 @@ int ExtractBlinkerPixel(int threshold, CI2Matrix* marks, CBlemishPixel2* list, i
                 list->PDV->AddPunktDefekt(r + rowOffset, c + columnOffset);
     }
     list->Punktdefekte = list->PDV->akt_anz;
+    return 0;
+}
+
+int BlinkerFilter4Shot(int weight, int stepFactor, int shift, CI2Matrix* image, CI2Matrix* marks)
+{
+    if (!darkroom::IsPlane(image) || !darkroom::IsPlane(marks) || !darkroom::SameSize(image, marks) ||
+        darkroom::Overlaps(image, marks))
+        return -1;
+    const int columns = image->Columns;
+    if (columns < 4)
+        return 0;
+    const int s = shift & 31;
+    std::vector<std::int32_t> sums(static_cast<std::size_t>(columns));
+    std::vector<std::int32_t> steps(static_cast<std::size_t>(columns));
+    for (int r = 0; r + 1 < image->Rows; ++r) {
+        const unsigned short* upper = darkroom::RowOf(image, r);
+        const unsigned short* lower = darkroom::RowOf(image, r + 1);
+        unsigned short* out = darkroom::RowOf(marks, r);
+        for (int k = 0; k < columns; ++k) {
+            sums[k] = upper[k] + lower[k];
+            steps[k] = k > 0 ? sums[k] - sums[k - 1] : 0;
+        }
+        // A flat middle step counts as +1, also when it becomes the first
+        // step one column later; the very first step is taken as it is.
+        auto flattened = [&](int k) { return steps[k] == 0 ? 1 : steps[k]; };
+        for (int k = 3; k < columns; ++k) {
+            const std::int64_t first = k == 3 ? steps[1] : flattened(k - 2);
+            const std::int64_t middle = flattened(k - 1);
+            const std::int64_t last = steps[k];
+            // The threshold wraps as 32-bit arithmetic does.
+            const auto threshold = static_cast<std::int32_t>(static_cast<std::uint32_t>(
+                ((sums[k] + sums[k - 1]) >> s) + static_cast<std::int64_t>(stepFactor) * std::llabs(middle)));
+            if (std::llabs(last) > threshold && std::llabs(first) > threshold && (first < 0) != (last < 0))
+                out[k - 2] = static_cast<unsigned short>(out[k - 2] + weight);
+        }
+    }
+    return 0;
+}
+
+int SchwarzabzugMitBlinkerkorrektur(int threshold, CI2Matrix* image, CI2Matrix* black, CI2Matrix* result)
+{
+    if (!darkroom::IsPlane(image) || !darkroom::IsPlane(black) || !darkroom::IsPlane(result) ||
+        !darkroom::SameSize(image, black) || !darkroom::SameSize(image, result) ||
+        darkroom::Overlaps(image, result) || darkroom::Overlaps(black, result))
+        return -1;
+    const long long n = darkroom::PixelCount(image);
+    for (long long i = 0; i < n; ++i)
+        result->Pixels[i] = image->Pixels[i] > black->Pixels[i]
+                                ? static_cast<unsigned short>(image->Pixels[i] - black->Pixels[i])
+                                : static_cast<unsigned short>(0);
+    BlemishKorrektur007 corrector;
+    if (corrector.KorrekturBildInit(result) < 0)
+        return 0;
+    for (int r = 0; r < image->Rows; ++r) {
+        const unsigned short* row = darkroom::RowOf(image, r);
+        for (int c = 0; c < image->Columns; ++c)
+            if (row[c] >= threshold)
+                corrector.PunktdefektKorrektur(r, c);
+    }
     return 0;
 }

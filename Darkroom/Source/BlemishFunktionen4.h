@@ -26,6 +26,24 @@ DARKROOM_EXPORT int BlinkerFilter3BM(int threshold, int offset, CI2Matrix* image
 DARKROOM_EXPORT int BlinkerFilter4BM(int threshold, int offset, int failureLimit, CI2Matrix* image,
                                      CI2Matrix* contrast);
 
+// Four-shot step filter on an assembled colour plane: for every pair of rows
+// r, r + 1 the column sums V(k) and their steps D(k) = V(k) - V(k-1) are
+// formed; where a jump, a nearly flat middle step and an opposite jump
+// follow each other (a two-column block brighter or darker than its row
+// neighbours), `weight` is added at (r, k - 2) of the mark image, which is
+// not cleared. The threshold is ((V(k) + V(k-1)) >> shift) + stepFactor
+// |middle|; only the low 5 bits of the shift count. Returns 0, or -1 when
+// the mark image is not a separate plane of the image's size.
+DARKROOM_EXPORT int BlinkerFilter4Shot(int weight, int stepFactor, int shift, CI2Matrix* image, CI2Matrix* marks);
+
+// result = image - black (0 where black is larger); then every pixel whose
+// unsubtracted value reaches the threshold is repaired in the result by the
+// point corrector, in row-major order. Returns 0, or -1 when black or result
+// is not a plane of the image's size or the result shares pixels with an
+// input (the unsubtracted values must stay readable).
+DARKROOM_EXPORT int SchwarzabzugMitBlinkerkorrektur(int threshold, CI2Matrix* image, CI2Matrix* black,
+                                                    CI2Matrix* result);
+
 // The list's points become one point (row + rowOffset, column +
 // columnOffset) for every pixel of the mark image above the threshold, row
 // by row; its other kinds and its sensor size stay. Returns 0 (-1 for a

@@ -192,6 +192,37 @@ int BlemishKorrektur2::ZeilendefektKorrektur(int i)
     });
 }
 
+int BlemishKorrektur2::BinningKorrektur(CI2Matrix* binned, SpaltenDefektVektor* columns, int factor)
+{
+    return BinningKorrektur(binned, columns, factor, factor);
+}
+
+int BlemishKorrektur2::BinningKorrektur(CI2Matrix* binned, SpaltenDefektVektor* columns, int columnFactor,
+                                        int rowFactor)
+{
+    if (!columns || columnFactor < 1 || rowFactor < 1 || !Prepare(binned))
+        return -1;
+    int unused = 0;
+    for (int i = 0; i < columns->akt_anz; ++i) {
+        const SpaltenDefekt& d = columns->V[static_cast<std::size_t>(i)];
+        const long long full = static_cast<long long>(d.snr) - SpaltenOffset;
+        if (full % columnFactor != 0)
+            continue;
+        const long long column = full / columnFactor;
+        // The run is widened by one binned row at each end.
+        const long long first = (static_cast<long long>(d.znr_first) - ZeilenOffset) / rowFactor - 1;
+        const long long last = (static_cast<long long>(d.znr_last) - ZeilenOffset) / rowFactor + 1;
+        if (column < 0 || column >= Spalten || last < 0 || first >= Zeilen)
+            continue;
+        const int c = static_cast<int>(column);
+        for (int r = static_cast<int>(std::max(0LL, first)); r <= std::min<long long>(Zeilen - 1, last); ++r) {
+            unsigned short* p = At(r, c);
+            *p = static_cast<unsigned short>(Clamp(LineEstimate(p, 1, c, Spalten - 1, &unused)));
+        }
+    }
+    return 0;
+}
+
 int BlemishKorrektur003::RichtungsKorrektur(unsigned short* p, int step)
 {
     const long long index = p - Bild->Pixels;

@@ -15,6 +15,7 @@ class CI2Matrix;
 class CBlemishPixel;
 class CBlemishPixel1;
 class CBlemishPixel2;
+class SpaltenDefektVektor;
 
 // A correction that keeps ints 0 and 1 of the block as its offsets.
 class DARKROOM_EXPORT BlemishOffsetAlgorithm : public MemberAlgorithm
@@ -75,6 +76,15 @@ class DARKROOM_EXPORT BlemishKorrektur2 : public BlemishKorrektur000
 public:
     int SpaltendefektKorrektur(int i) override;
     int ZeilendefektKorrektur(int i) override;
+    // Column records (full-resolution sensor coordinates, as the offsets)
+    // in an image binned by the factors: a record whose column, less the
+    // column offset, is a multiple of the column factor is corrected in
+    // binned column d / factor along binned rows (first / rowFactor) - 1
+    // to (last / rowFactor) + 1, clipped; the others are passed over.
+    // Returns 0, or -1 for a missing vector, an image too small to
+    // correct or a factor below 1.
+    int BinningKorrektur(CI2Matrix* binned, SpaltenDefektVektor* columns, int factor);
+    int BinningKorrektur(CI2Matrix* binned, SpaltenDefektVektor* columns, int columnFactor, int rowFactor);
 };
 
 // Directional estimates with a quality (smaller is better), combined over
@@ -188,6 +198,8 @@ protected:
     virtual void RGBPunktdefekt(int i);
     virtual void RGBSpaltendefekt(int i);
     virtual void RGBZeilendefekt(int i);
+    // The plane row and column of point record i; false in the border.
+    bool PointInside(int i, long long& r, long long& c) const;
     // Writes green at plane index k, then red and blue along `step`.
     void WriteColours(long k, long long green, long step);
     int ClampGrey(long long v) const;
@@ -209,12 +221,95 @@ public:
     RGBBlemishKorrektur001() { SmoothestColumn = true; }
 };
 
-class DARKROOM_EXPORT RGBBlemishDSKorrektur000 : public BlemishKorrektur000
+// Four-shot planes: a defective sensor pixel at (r, c) has spoiled the 2 x 2
+// block (r .. r + 1, c .. c + 1) of the plane of its own Bayer colour and
+// left the other planes intact there. The block is rebuilt from the colour
+// ratio of its own plane to a reference plane, with two-pixel estimates
+// along two directions per block pixel, the smoother one winning. The
+// colour of a position follows `redOffset` (2 x row parity + column parity
+// of the red pixels, 0 to 3).
+class DARKROOM_EXPORT RGBBlemishKorrektur002 : public RGBBlemishKorrektur000
 {
+public:
+    using RGBBlemishKorrektur000::Korrektur;
+    // As the base; -1 as well for a red offset outside 0 to 3.
+    int Korrektur(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, CBlemishPixel* list) override;
+    // The own values at 0 and step are estimated from the own-to-reference
+    // ratios two steps either side (reference values below 1 count as 1);
+    // quality is the sum of the second and two-step differences along the
+    // line with the estimates in place (lower is smoother).
+    static void ZweiPixelKorrelation(const unsigned short* reference, const unsigned short* own, long step,
+                                     int& first, int& second, float& quality);
+
+    int redOffset = 0;
+
+protected:
+    void RGBPunktdefekt(int i) override;
+    void RGBSpaltendefekt(int i) override;
+    void RGBZeilendefekt(int i) override;
+
+private:
+    enum class Form { Point, Column, Row };
+    enum Colour { kRedPlane, kGreenPlane, kBluePlane };
+    Colour ColourAt(long long r, long long c) const;
+    // Rebuilds the block whose top-left pixel is plane index k.
+    void Block(Form form, long k, Colour own, Colour reference);
+    // The `count` blocks of a column or row defect from (r, c) on; a line of
+    // red and green sensor pixels when `redLine`, else of green and blue.
+    void Run(Form form, long long r, long long c, long long count, bool redLine);
 };
 
+// Double columns on three demosaiced planes: both missing green samples of
+// a row are estimated together along the row and both diagonals, the three
+// directions mixed by their smoothness, then red and blue follow from the
+// new green and the colour-to-green ratio of the nearest intact neighbours
+// along the heaviest direction. Defects within 9 pixels of an edge are
+// skipped or clipped; written values lie in MinGrau .. MaxGrau.
+class DARKROOM_EXPORT RGBBlemishDSKorrektur000 : public BlemishKorrektur000
+{
+public:
+    using BlemishKorrektur000::Korrektur;
+    // Every double column of the list in order, in place. Returns 1; -1 for
+    // missing or unequal planes or a missing list.
+    virtual int Korrektur(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, CBlemishPixel2* list);
+    virtual int DoppelSpaltendefektKorrektur(int i);
+
+    double pairFirst = 0.0;
+    double pairSecond = 0.0;
+    double pairQuality = 1.0;
+    double horizontalValue = 0.0, horizontalQuality = 1.0;
+    double fallingValue = 0.0, fallingQuality = 1.0;
+    double risingValue = 0.0, risingQuality = 1.0;
+    long colourStep = 1;
+
+protected:
+    // The pair p[0], p[s] from p[-2s], p[-s], p[2s], p[3s].
+    virtual void GruenRtgInterpolation(const unsigned short* p, long s);
+    virtual void GruenRtgGuete(const unsigned short* p, long s);
+    // Green of the three candidates; sets colourStep.
+    virtual int RichtungsMittelung();
+    int FarbRtgInterpolation(const unsigned short* g, const unsigned short* c, long behind, long ahead) const;
+    // Second differences D1..D4 and two-step differences F1..F4 of the last
+    // pair along p.
+    void Differences(const unsigned short* p, long s, double d[4], double f[4]) const;
+
+    CBlemishPixel2* DSListe = nullptr;
+    unsigned short* Planes[3] = {};
+};
+
+// Regularised pair estimate (weight 0.25 on the two-step differences), its
+// fitting energy as quality, and a mixing that drops directions whose
+// normalised weight is at most 0.2.
 class DARKROOM_EXPORT RGBBlemishDSKorrektur003 : public RGBBlemishDSKorrektur000
 {
+public:
+    const double firstDifferenceWeight = 0.25;
+    const double minDirectionWeight = 0.2;
+
+protected:
+    void GruenRtgInterpolation(const unsigned short* p, long s) override;
+    void GruenRtgGuete(const unsigned short* p, long s) override;
+    int RichtungsMittelung() override;
 };
 
 // The cluster steps: each cluster of a list in turn; returns 1, or -1

@@ -1,11 +1,5 @@
 #include "BlemishSuche.h"
 
-namespace {
-
-constexpr double kPercent = 100.0;
-
-}  // namespace
-
 BlemishSuche1::BlemishSuche1(int limit) : BlemishSuche1(limit, {FreeInt(0, limit)}, {}) {}
 
 BlemishSuche1::BlemishSuche1(int limit, std::initializer_list<IntSlot> ints, std::initializer_list<DoubleSlot> doubles)
@@ -35,6 +29,4 @@ int BlemishSuche4::SetParameter(int* ints, double* doubles)
     }
     return result;
 }
-
-BlemishNLPSuche1::BlemishNLPSuche1() : MemberAlgorithm({}, {{6, 20.0}}, false, 1, kPercent) {}
 

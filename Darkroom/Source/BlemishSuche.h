@@ -70,11 +70,46 @@ protected:
     void SchwellenBerechnung(const CI2Matrix& image, const Statistics& statistics) override;
 };
 
-// Search over a series of images: double 6 in percent.
+// Search over a series of images of one size, each with an abscissa x: a
+// straight line is fitted by least squares to every pixel's values over the
+// series, and the pixel's largest deviation from it relative to its value
+// (a value of 0 counting as 1) judges it. Double 6 is the limit in percent
+// (20).
+//
+// Both calls take 1 to 10 images of one size and return 1, or -1 with
+// nothing written for a missing or mismatched argument. With fewer than two
+// distinct abscissas there is no line: nothing is found and every deviation
+// is 0.
 class DARKROOM_EXPORT BlemishNLPSuche1 : public MemberAlgorithm
 {
 public:
+    static constexpr int kMostImages = 10;
+
     BlemishNLPSuche1();
+
+    // Every pixel's deviation in percent (truncated, low 16 bits) into the
+    // output, which has at least the images' rows and columns and is filled
+    // pixel after pixel in the images' raster.
+    virtual int Klassifizieren(int n, CI2Matrix** images, int* values, CI2Matrix* output);
+    // The list's points become the pixels deviating by more than the limit,
+    // in raster order; its sensor size becomes the images'.
+    virtual int Suchen(int n, CI2Matrix** images, int* values, CBlemishPixel2* list);
+    int SetParameter(int* ints, double* doubles) override;
+    int GetParameter(int* ints, double* doubles) override;
+
+    double errorLimit = 0.2;
+    // m11, m12, m21, m22 of the inverse normal matrix of the last call.
+    double inverseNormal[4] = {};
+
+private:
+    bool Prepare(int n, CI2Matrix** images, int* values);
+    // Largest relative deviation of pixel i from its line.
+    double Deviation(long long i) const;
+
+    int count = 0;
+    CI2Matrix** series = nullptr;
+    int* abscissas = nullptr;
+    bool hasLine = false;
 };
 
 // Column searches: each column is averaged along its same-colour samples

@@ -16,8 +16,8 @@ constexpr int kMemberMaxGrey = 16383;
 // Pattern periods of the highframe readouts, in readout columns.
 constexpr int kPeriod12 = 12;
 constexpr int kPeriod10 = 10;
-// Neighbourhood of the blinker pixel filter.
-constexpr int kBlinkerNeighbourhood = 14;
+// Bit depth of the blinker pixel filter.
+constexpr unsigned short kBlinkerBitDepth = 14;
 
 }  // namespace
 
@@ -84,7 +84,7 @@ HalmoInterpolationsInterface1::HalmoInterpolationsInterface1()
     ClusterSuche5 = std::make_unique<BlemishClusterSuche5>(&Ueberwachung);
     SpaltenSuche1 = std::make_unique<BlemishSpaltenSuche1>(&Ueberwachung);
     SpaltenSuche2 = std::make_unique<BlemishSpaltenSuche2>(&Ueberwachung);
-    BlinkerPixelFilter = std::make_unique<CVelBlinkerPixel<unsigned short>>(kBlinkerNeighbourhood);
+    BlinkerPixelFilter = std::make_unique<CVelBlinkerPixel<unsigned short>>(kBlinkerBitDepth);
     FillBlockDefaults();
 }
 

@@ -16,6 +16,7 @@
 #include "CBlemishPixel.h"
 #include "CKameraVerzeichnungskorrektur000.h"
 #include "CNoisefilter.h"
+#include "CVelBlinkerPixel.h"
 #include "DaempfungsLut000.h"
 #include "FarbGlaettung.h"
 #include "HFFarbinterpolation.h"

@@ -6,12 +6,13 @@
 // a search becomes the operation's result.
 #include "HalmoInterpolationsInterface1.h"
 
+#include "Blemish4ShotBlinkerSuche000.h"
 #include "BlemishFunktionen4.h"
 #include "BlemishOffsetKorrektur.h"
 #include "CBlemishPixel.h"
 #include "CTimeTable.h"
-#include "DarkroomPending.h"
 #include "ImageChecks.h"
+#include "RGBBlemishClusterKorrektur000.h"
 #include "RandBereiche000.h"
 
 #include <algorithm>
@@ -34,6 +35,11 @@ constexpr int kLoopCorrection = 22;
 constexpr int kLoopLimit = 23;
 constexpr int kLoopPasses = 24;
 constexpr int kBlinkerRemovalId = 260;
+// Ints of the blinker block for the blinker pixel filter: passes of the
+// pattern remover, the median remover's second and first count limits.
+constexpr int kRemovalPasses = 15;
+constexpr int kMedianCountLimit2 = 16;
+constexpr int kMedianCountLimit1 = 17;
 constexpr int kCorrectionBlockId = 503;
 constexpr int kStripeWidth = 20;
 constexpr int kStripeFailed = 8;
@@ -54,6 +60,12 @@ CBereich WholeRegion(const CI2Matrix* image)
     CBereich whole;
     whole.Init(0, 0, image->Columns - 1, image->Rows - 1);
     return whole;
+}
+
+// The blinker pixel filter takes the image's size as 16-bit values.
+bool FitsBlinkerFilter(const CI2Matrix* image)
+{
+    return image->Rows <= 65535 && image->Columns <= 65535;
 }
 
 // Runs a search, an int it throws becoming the result.
@@ -88,6 +100,27 @@ int TimedBlinkerSearch(HalmoInterpolationsInterface1& hi, int id, CBereich* regi
     Entry(*hi.SchrittTabelle, 1, "BlinkerSuche", rows, columns, 0, 0);
     hi.SammelTabelle->AddTimeTable(hi.GetZeittabelle(id));
     return result;
+}
+
+// The four-shot search of a region (null: the whole red plane) into a list
+// or a mark image, on an object of its own; every id runs the same search.
+template <typename Target>
+int FourShotSearch(HalmoInterpolationsInterface1& hi, int id, CBereich* region, CI2Matrix* red, CI2Matrix* green,
+                   CI2Matrix* blue, Target* target)
+{
+    CBereich whole;
+    if (!region) {
+        if (!darkroom::IsPlane(red))
+            return -1;
+        whole = WholeRegion(red);
+        region = &whole;
+    }
+    return TimedBlinkerSearch(hi, id, region, [&] {
+        Blemish4ShotBlinkerSuche000 search;
+        search.SetParameter(hi.Blocks[HalmoInterpolationsInterface1::kBlemishSucheBlk].Ints,
+                            hi.Blocks[HalmoInterpolationsInterface1::kBlemishSucheBlk].Doubles);
+        return search.Suchen(region, red, green, blue, target);
+    });
 }
 
 } // namespace
@@ -324,6 +357,36 @@ int HalmoInterpolationsInterface1::BlinkerSuchen(int id, CBereich* region, CI2Ma
     return TimedBlinkerSearch(*this, id, region, [&] { return BlinkerSucheB001.Suchen(region, image, marks); });
 }
 
+int HalmoInterpolationsInterface1::BlinkerSuchen4Shot(int id, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue,
+                                                      CBlemishPixel2* list)
+{
+    return FourShotSearch(*this, id, nullptr, red, green, blue, list);
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchen4Shot(int id, CBereich* region, CI2Matrix* red, CI2Matrix* green,
+                                                      CI2Matrix* blue, CBlemishPixel2* list)
+{
+    return FourShotSearch(*this, id, region, red, green, blue, list);
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchen4Shot(int id, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue,
+                                                      CI2Matrix* marks)
+{
+    return FourShotSearch(*this, id, nullptr, red, green, blue, marks);
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchen4Shot(int id, CBereich* region, CI2Matrix* red, CI2Matrix* green,
+                                                      CI2Matrix* blue, CI2Matrix* marks)
+{
+    return FourShotSearch(*this, id, region, red, green, blue, marks);
+}
+
+int HalmoInterpolationsInterface1::BlemishNLPSuchen(int, int n, CI2Matrix** images, int* values,
+                                                    CBlemishPixel2* list)
+{
+    return NLPSuche.Suchen(n, images, values, list) < 0 ? -1 : 0;
+}
+
 int HalmoInterpolationsInterface1::BlinkerExtraktion(int threshold, CI2Matrix* marks, CBlemishPixel2* list,
                                                      int columnOffset, int rowOffset)
 {
@@ -334,31 +397,56 @@ int HalmoInterpolationsInterface1::BlinkerSuchenUndKorrigieren(int id, CI2Matrix
 {
     if (!darkroom::IsPlane(image))
         return -1;
+    if (id < 0)
+        id = Blocks[kProcessing].Ints[kDefaultBlinkerLoop];
+    if (id == kBlinkerRemovalId && !FitsBlinkerFilter(image))
+        return -1;
     SchrittTabelle->Reset();
     SammelTabelle->Reset();
     Entry(*SchrittTabelle, 0, "Start", image->Rows, image->Columns, 0, 0);
-    if (id < 0)
-        id = Blocks[kProcessing].Ints[kDefaultBlinkerLoop];
-    // The blinker pixel filter is not in the library yet.
-    if (id == kBlinkerRemovalId)
-        return kOperationNotBuilt;
-    const int* loop = Blocks[kBlemishSucheBlk].Ints;
-    const int search = loop[kLoopSearch] < 0 ? Blocks[kProcessing].Ints[kDefaultBlinkerSearch] : loop[kLoopSearch];
-    const int correction =
-        loop[kLoopCorrection] < 0 ? Blocks[kProcessing].Ints[kDefaultCorrection] : loop[kLoopCorrection];
-    const int limit = loop[kLoopLimit];
-    const int passes = loop[kLoopPasses];
-    // Search and correct until few enough blinkers are left or the passes
-    // are spent; at least one pass.
-    CBlemishPixel2 found(10000);
-    int pass = 0;
-    do {
-        found.Reset();
-        BlinkerSuchen(search, image, &found);
-        BlemishKorrektur(correction, image, &found);
-        ++pass;
-    } while (found.Punktdefekte > limit && pass < passes);
+    const ParameterBlock& blinker = Blocks[kBlemishSucheBlk];
+    if (id == kBlinkerRemovalId) {
+        BlinkerPixelFilter->RemoveBlinkerPixelOnBayerImage(
+            static_cast<unsigned short>(image->Columns), static_cast<unsigned short>(image->Rows), image->Pixels,
+            static_cast<blinkertype>(blinker.Ints[kRemovalPasses]), static_cast<float>(blinker.Doubles[0]));
+    } else {
+        const int* loop = blinker.Ints;
+        const int search =
+            loop[kLoopSearch] < 0 ? Blocks[kProcessing].Ints[kDefaultBlinkerSearch] : loop[kLoopSearch];
+        const int correction =
+            loop[kLoopCorrection] < 0 ? Blocks[kProcessing].Ints[kDefaultCorrection] : loop[kLoopCorrection];
+        const int limit = loop[kLoopLimit];
+        const int passes = loop[kLoopPasses];
+        // Search and correct until few enough blinkers are left or the
+        // passes are spent; at least one pass.
+        CBlemishPixel2 found(10000);
+        int pass = 0;
+        do {
+            found.Reset();
+            BlinkerSuchen(search, image, &found);
+            BlemishKorrektur(correction, image, &found);
+            ++pass;
+        } while (found.Punktdefekte > limit && pass < passes);
+    }
     Entry(*SchrittTabelle, 1, "BlinkerSucheUndKorrektur", image->Rows, image->Columns, 0, 0);
+    return 0;
+}
+
+int HalmoInterpolationsInterface1::BlinkerSuchenUndKorrigieren(int, CI2Matrix* input, CI2Matrix* output)
+{
+    if (!darkroom::IsPlane(input) || !darkroom::IsPlane(output) || !darkroom::SameSize(input, output) ||
+        darkroom::Overlaps(input, output) || !FitsBlinkerFilter(input))
+        return -1;
+    SchrittTabelle->Reset();
+    SammelTabelle->Reset();
+    Entry(*SchrittTabelle, 0, "Start", input->Rows, input->Columns, 0, 0);
+    const ParameterBlock& blinker = Blocks[kBlemishSucheBlk];
+    BlinkerPixelFilter->RemoveBlinkerPixelOnBayerImage(
+        static_cast<unsigned short>(input->Columns), static_cast<unsigned short>(input->Rows), input->Pixels,
+        output->Pixels, static_cast<unsigned short>(blinker.Ints[kMedianCountLimit1]),
+        static_cast<float>(blinker.Doubles[2]), static_cast<unsigned short>(blinker.Ints[kMedianCountLimit2]),
+        static_cast<float>(blinker.Doubles[1]));
+    Entry(*SchrittTabelle, 1, "BlinkerSucheUndKorrektur", input->Rows, input->Columns, 0, 0);
     return 0;
 }
 
@@ -450,6 +538,85 @@ int HalmoInterpolationsInterface1::BlemishKorrekturRand(int side, int id, CI2Mat
     if (result == 0 && stripes.CopyBrc(&target, &stripe, image) != 0)
         result = kStripeFailed;
     return result;
+}
+
+int HalmoInterpolationsInterface1::BlemishKorrekturSpalte(int, int columnFactor, int rowFactor, CI2Matrix* image,
+                                                          CBlemishPixel2* list)
+{
+    SchrittTabelle->Reset();
+    SchrittTabelle->AddEintrag(0, "Start");
+    const int result = Caught([&] {
+        return list && Korrektur2.BinningKorrektur(image, list->SDV.get(), columnFactor, rowFactor) == 0 ? 0 : -1;
+    });
+    SchrittTabelle->AddEintrag(1, "Spaltenkorrektur");
+    return result;
+}
+
+int HalmoInterpolationsInterface1::BlemishKorrekturSpalte2(int id, int columnFactor, int rowFactor,
+                                                           CI2Matrix* image, CBlemishPixel2* list)
+{
+    // In binning defect mode 1 the binned columns sit columnFactor - 1
+    // sensor columns further right; the offsets are put back afterwards.
+    int ints[4] = {};
+    double doubles[1] = {};
+    Korrektur2.GetParameter(ints, doubles);
+    const int rowOffset = ints[0];
+    const int columnOffset = ints[1];
+    if (BinningDefektModus == 1) {
+        ints[1] = static_cast<int>(std::clamp<long long>(static_cast<long long>(columnOffset) + columnFactor - 1,
+                                                         INT_MIN, INT_MAX));
+        Korrektur2.SetParameter(ints, doubles);
+    }
+    const int result = BlemishKorrekturSpalte(id, columnFactor, rowFactor, image, list);
+    ints[0] = rowOffset;
+    ints[1] = columnOffset;
+    Korrektur2.SetParameter(ints, doubles);
+    return result;
+}
+
+int HalmoInterpolationsInterface1::RGBBlemishKorrektur(int id, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue,
+                                                       CBlemishPixel2* list)
+{
+    int result = 0;
+    switch (id) {
+    case 805: {
+        RGBBlemishKorrektur002 fourShot;
+        fourShot.SetParameter(Blocks[kBlemishKorrektur].Ints, Blocks[kBlemishKorrektur].Doubles);
+        result = fourShot.Korrektur(red, green, blue, list);
+        break;
+    }
+    case 803:
+    case 804:
+        result = (id == 803 ? RGBKorrektur000 : RGBKorrektur001).Korrektur(red, green, blue, list);
+        if (result >= 0)
+            result = RGBDSKorrektur003.Korrektur(red, green, blue, list);
+        break;
+    default:
+        result = RGBKorrektur000.Korrektur(red, green, blue, list);
+        if (result >= 0)
+            result = RGBDSKorrektur000.Korrektur(red, green, blue, list);
+        break;
+    }
+    return result < 0 ? -1 : 0;
+}
+
+int HalmoInterpolationsInterface1::RGBBlemishKorrektur(int id, int redOffset, CI2Matrix* red, CI2Matrix* green,
+                                                       CI2Matrix* blue, CBlemishPixel2* list)
+{
+    ParameterBlock& block = Blocks[kBlemishKorrektur];
+    RGBBlemishKorrektur002 fourShot;
+    fourShot.SetParameter(block.Ints, block.Doubles);
+    fourShot.redOffset = redOffset;
+    if (fourShot.Korrektur(red, green, blue, list) < 0)
+        return -1;
+    if (id == 805) {
+        RGBBlemishClusterKorrektur000 clusters;
+        clusters.SetParameter(block.Ints, block.Doubles);
+        clusters.redOffset = redOffset;
+        if (clusters.Korrektur(red, green, blue, list) < 0)
+            return -1;
+    }
+    return 0;
 }
 
 // Each mark-buffer step runs on an object of its own whose threshold is the

@@ -18,6 +18,19 @@ enum Plane
     kBlue,
 };
 
+// A column or row record in plane coordinates: its position across the
+// line and its range along it, clipped to the border; false when the line
+// lies in the border or nothing of it is left.
+bool LineInside(long long across, int acrossSize, long long first, long long last, int alongSize, long long& from,
+                long long& to)
+{
+    if (across < kBorder || across > acrossSize - kBorder - 2)
+        return false;
+    from = std::max<long long>(first, kBorder);
+    to = std::min<long long>(last, alongSize - kBorder - 1);
+    return from <= to;
+}
+
 } // namespace
 
 int RGBBlemishKorrektur000::GruenRtgInterpolation(const unsigned short* p, long s, int& quality)
@@ -100,12 +113,18 @@ int RGBBlemishKorrektur000::Korrektur(CI2Matrix* red, CI2Matrix* green, CI2Matri
     return 1;
 }
 
-void RGBBlemishKorrektur000::RGBPunktdefekt(int i)
+bool RGBBlemishKorrektur000::PointInside(int i, long long& r, long long& c) const
 {
     const PunktDefekt& d = *(*Liste->PDV)[i];
-    const long long r = static_cast<long long>(d.znr) - ZeilenOffset;
-    const long long c = static_cast<long long>(d.snr) - SpaltenOffset;
-    if (r < kBorder || r > Zeilen - kBorder - 2 || c < kBorder || c > Spalten - kBorder - 2)
+    r = static_cast<long long>(d.znr) - ZeilenOffset;
+    c = static_cast<long long>(d.snr) - SpaltenOffset;
+    return r >= kBorder && r <= Zeilen - kBorder - 2 && c >= kBorder && c <= Spalten - kBorder - 2;
+}
+
+void RGBBlemishKorrektur000::RGBPunktdefekt(int i)
+{
+    long long r = 0, c = 0;
+    if (!PointInside(i, r, c))
         return;
     const long k = static_cast<long>(r * Spalten + c);
     const unsigned short* g = Planes[kGreen] + k;
@@ -143,10 +162,10 @@ void RGBBlemishKorrektur000::RGBZeilendefekt(int i)
 {
     const ZeilenDefekt& d = *(*Liste->ZDV)[i];
     const long long r = static_cast<long long>(d.znr) - ZeilenOffset;
-    if (r < kBorder || r > Zeilen - kBorder - 2)
+    long long first = 0, last = 0;
+    if (!LineInside(r, Zeilen, static_cast<long long>(d.snr_first) - SpaltenOffset,
+                    static_cast<long long>(d.snr_last) - SpaltenOffset, Spalten, first, last))
         return;
-    const long long first = std::max<long long>(static_cast<long long>(d.snr_first) - SpaltenOffset, kBorder);
-    const long long last = std::min<long long>(static_cast<long long>(d.snr_last) - SpaltenOffset, Spalten - kBorder - 1);
     const long steps[3] = {Spalten, Spalten - 1L, Spalten + 1L};
     for (long long c = first; c <= last; ++c)
     {
@@ -158,5 +177,154 @@ void RGBBlemishKorrektur000::RGBZeilendefekt(int i)
         const long long q23 = static_cast<long long>(q[1]) * q[2];
         const long long green = (g[0] * q23 + g[1] * q13 + g[2] * q12) / (q12 + q13 + q23);
         WriteColours(k, green, steps[Smoothest(q)]);
+    }
+}
+
+int RGBBlemishKorrektur002::Korrektur(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, CBlemishPixel* list)
+{
+    if (redOffset < 0 || redOffset > 3)
+        return -1;
+    return RGBBlemishKorrektur000::Korrektur(red, green, blue, list);
+}
+
+void RGBBlemishKorrektur002::ZweiPixelKorrelation(const unsigned short* reference, const unsigned short* own,
+                                                  long step, int& first, int& second, float& quality)
+{
+    auto ref = [&](int k) { return static_cast<float>(std::max<int>(reference[k * step], 1)); };
+    auto at = [&](int k) { return static_cast<long long>(own[k * step]); };
+    const float before2 = static_cast<float>(at(-2)) / ref(-2);
+    const float before1 = static_cast<float>(at(-1)) / ref(-1);
+    const float after2 = static_cast<float>(at(2)) / ref(2);
+    const float after3 = static_cast<float>(at(3)) / ref(3);
+    first = darkroom::TruncateFloat(ref(0) * (20.0f * before1 + 10.0f * after2 - 6.0f * before2 - 4.0f * after3) /
+                                    20.0f);
+    second = darkroom::TruncateFloat(ref(1) * (20.0f * after2 + 10.0f * before1 - 6.0f * after3 - 4.0f * before2) /
+                                     20.0f);
+    const long long x0 = first, x1 = second;
+    const long long sum = (std::llabs(at(-2) + x0 - 2 * at(-1)) + std::llabs(at(-2) - x0)) +
+                          (std::llabs(at(-1) + x1 - 2 * x0) + std::llabs(at(-1) - x1)) +
+                          (std::llabs(x0 + at(2) - 2 * x1) + std::llabs(x0 - at(2))) +
+                          (std::llabs(x1 + at(3) - 2 * at(2)) + std::llabs(x1 - at(3)));
+    quality = static_cast<float>(sum);
+}
+
+RGBBlemishKorrektur002::Colour RGBBlemishKorrektur002::ColourAt(long long r, long long c) const
+{
+    const int phase = static_cast<int>((r & 1) * 2 + (c & 1));
+    if (phase == redOffset)
+        return kRedPlane;
+    return 3 - phase == redOffset ? kBluePlane : kGreenPlane;
+}
+
+void RGBBlemishKorrektur002::Block(Form form, long k, Colour own, Colour reference)
+{
+    const long s = Spalten;
+    // The four estimates of the form: start (block pixel) and step each.
+    struct Line
+    {
+        long start;
+        long step;
+    };
+    Line lines[4];
+    switch (form) {
+    case Form::Point:
+        lines[0] = {0, 1};
+        lines[1] = {s, 1};
+        lines[2] = {0, s};
+        lines[3] = {1, s};
+        break;
+    case Form::Column:
+        lines[0] = {0, 1};
+        lines[1] = {s, 1};
+        lines[2] = {0, s + 1};
+        lines[3] = {1, s - 1};
+        break;
+    case Form::Row:
+        lines[0] = {0, s + 1};
+        lines[1] = {1, s - 1};
+        lines[2] = {0, s};
+        lines[3] = {1, s};
+        break;
+    }
+    int value[4][2];
+    float quality[4];
+    const unsigned short* ref = Planes[reference] + k;
+    unsigned short* mine = Planes[own] + k;
+    for (int e = 0; e < 4; ++e)
+        ZweiPixelKorrelation(ref + lines[e].start, mine + lines[e].start, lines[e].step, value[e][0], value[e][1],
+                             quality[e]);
+    // For each block pixel (0,0), (0,1), (1,0), (1,1): two candidates as
+    // (estimate, first or second value); the second wins on a tie.
+    struct Choice
+    {
+        int a, av, b, bv;
+    };
+    static const Choice kChoices[3][4] = {
+        {{0, 0, 2, 0}, {0, 1, 3, 0}, {1, 0, 2, 1}, {1, 1, 3, 1}},
+        {{0, 0, 2, 0}, {0, 1, 3, 0}, {1, 0, 3, 1}, {1, 1, 2, 1}},
+        {{0, 0, 2, 0}, {1, 0, 3, 0}, {1, 1, 2, 1}, {0, 1, 3, 1}},
+    };
+    const long where[4] = {0, 1, s, s + 1};
+    int result[4];
+    for (int p = 0; p < 4; ++p) {
+        const Choice& c = kChoices[static_cast<int>(form)][p];
+        result[p] = quality[c.a] < quality[c.b] ? value[c.a][c.av] : value[c.b][c.bv];
+    }
+    for (int p = 0; p < 4; ++p)
+        mine[where[p]] = static_cast<unsigned short>(ClampGrey(result[p]));
+}
+
+void RGBBlemishKorrektur002::RGBPunktdefekt(int i)
+{
+    long long r = 0, c = 0;
+    if (!PointInside(i, r, c))
+        return;
+    const long k = static_cast<long>(r * Spalten + c);
+    const Colour own = ColourAt(r, c);
+    auto value = [&](Colour colour) { return Planes[colour][k]; };
+    Colour reference;
+    if (own == kRedPlane)
+        reference = value(kGreenPlane) < value(kBluePlane) ? kBluePlane : kGreenPlane;
+    else if (own == kBluePlane)
+        reference = value(kGreenPlane) < value(kRedPlane) ? kRedPlane : kGreenPlane;
+    else
+        reference = value(kBluePlane) < value(kRedPlane) ? kRedPlane : kBluePlane;
+    Block(Form::Point, k, own, reference);
+}
+
+void RGBBlemishKorrektur002::RGBSpaltendefekt(int i)
+{
+    const SpaltenDefekt& d = *(*Liste->SDV)[i];
+    const long long c = static_cast<long long>(d.snr) - SpaltenOffset;
+    long long first = 0, last = 0;
+    if (!LineInside(c, Spalten, static_cast<long long>(d.znr_first) - ZeilenOffset,
+                    static_cast<long long>(d.znr_last) - ZeilenOffset, Zeilen, first, last))
+        return;
+    Run(Form::Column, first, c, last - first + 1, (c & 1) == (redOffset & 1));
+}
+
+void RGBBlemishKorrektur002::RGBZeilendefekt(int i)
+{
+    const ZeilenDefekt& d = *(*Liste->ZDV)[i];
+    const long long r = static_cast<long long>(d.znr) - ZeilenOffset;
+    long long first = 0, last = 0;
+    if (!LineInside(r, Zeilen, static_cast<long long>(d.snr_first) - SpaltenOffset,
+                    static_cast<long long>(d.snr_last) - SpaltenOffset, Spalten, first, last))
+        return;
+    Run(Form::Row, r, first, last - first + 1, (r & 1) == (redOffset >> 1));
+}
+
+void RGBBlemishKorrektur002::Run(Form form, long long r, long long c, long long count, bool redLine)
+{
+    // A line of red and green sensor pixels, or of green and blue; its
+    // blocks alternate between the two colours.
+    const Colour reference = redLine ? kBluePlane : kRedPlane;
+    const Colour other = redLine ? kRedPlane : kBluePlane;
+    Colour own = ColourAt(r, c) == other ? other : kGreenPlane;
+    const long step = form == Form::Column ? Spalten : 1;
+    long k = static_cast<long>(r * Spalten + c);
+    for (long long n = 0; n < count; ++n, k += step) {
+        Block(form, k, own, reference);
+        own = own == kGreenPlane ? other : kGreenPlane;
     }
 }

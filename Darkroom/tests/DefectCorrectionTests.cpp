@@ -1,9 +1,10 @@
 // Defect corrections: the standard road (fit correction, double columns,
 // cluster fill, cluster smoothing) on a noisy mosaic, the offsets every
-// record kind is addressed with, the estimators' tie and clamp rules, and
-// refusals.
+// record kind is addressed with, the estimators' tie and clamp rules, the
+// column correction of binned images, and refusals.
 #include "BlemishKorrektur.h"
 #include "CBlemishPixel.h"
+#include "CTimeTable.h"
 #include "DefectScenes.h"
 #include "HalmoInterpolationsInterface1.h"
 #include "TestImages.h"
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -286,6 +288,51 @@ TEST(DefectCorrection, ClusterSmoothingReplacesOnlyMarkedPixelsThatStandOut)
     EXPECT_EQ(image.at(6, 6), 1000);
     EXPECT_EQ(image.at(7, 8), 1200);
     EXPECT_EQ(image.at(7, 7), 3000);
+}
+
+TEST(DefectCorrection, BinnedColumnCorrectionRestoresTheBinnedColumnOfASensorColumn)
+{
+    // A binned image linear along its rows, with binned column 5 spoiled
+    // over binned rows 4 to 11: sensor column 10, rows 10 to 20, binned by 2.
+    Plane clean(24, 32);
+    for (int r = 0; r < 24; ++r)
+        for (int c = 0; c < 32; ++c)
+            clean.at(r, c) = static_cast<unsigned short>(1000 + 10 * c);
+    auto spoiled = [&] {
+        Plane image(clean);
+        for (int r = 4; r <= 11; ++r)
+            image.at(r, 5) = 9000;
+        return image;
+    };
+    auto inRun = [](int r, int c) { return c == 5 && r >= 4 && r <= 11; };
+    auto listWithColumn = [](int column) {
+        auto list = std::make_unique<CBlemishPixel2>();
+        list->SDV->AddSpaltenDefekt(column, 10, 20);
+        SyncCounts(*list);
+        return list;
+    };
+    std::unique_ptr<HalmoInterpolationsInterface> owner(CreateHalmoInterpolationsInterface(16383));
+    auto& hi = static_cast<HalmoInterpolationsInterface1&>(*owner);
+
+    Plane image = spoiled();
+    ASSERT_EQ(hi.BlemishKorrekturSpalte(509, 2, 2, image.view(), listWithColumn(10).get()), 0);
+    darkroom_test::ExpectRestoredOnly(image, clean, inRun, 0);
+    EXPECT_STREQ(hi.SchrittTabelle->Labels[1], "Spaltenkorrektur");
+
+    // Column 11 is no multiple of the factor: passed over, unless binning
+    // defect mode 1 (the default) shifts the columns by factor - 1.
+    image.pixels() = spoiled().pixels();
+    ASSERT_EQ(hi.BlemishKorrekturSpalte(509, 2, 2, image.view(), listWithColumn(11).get()), 0);
+    EXPECT_EQ(image.pixels(), spoiled().pixels());
+    ASSERT_EQ(hi.BlemishKorrekturSpalte2(509, 2, 2, image.view(), listWithColumn(11).get()), 0);
+    darkroom_test::ExpectRestoredOnly(image, clean, inRun, 0);
+    // The shift lasts for that call only.
+    image.pixels() = spoiled().pixels();
+    ASSERT_EQ(hi.BlemishKorrekturSpalte(509, 2, 2, image.view(), listWithColumn(10).get()), 0);
+    darkroom_test::ExpectRestoredOnly(image, clean, inRun, 0);
+
+    EXPECT_EQ(hi.BlemishKorrekturSpalte(509, 0, 2, image.view(), listWithColumn(10).get()), -1);
+    EXPECT_EQ(hi.BlemishKorrekturSpalte(509, 2, 2, image.view(), nullptr), -1);
 }
 
 TEST(DefectCorrection, MissingOrTooSmallInputsAreRefusedUntouched)

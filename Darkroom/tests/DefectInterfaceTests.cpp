@@ -216,6 +216,42 @@ TEST(DefectInterface, TheBlinkerLoopBringsBlinkersDownAndAlwaysEnds)
         EXPECT_EQ(unreachable.at(p.first, p.second), 16383);
 }
 
+TEST(DefectInterface, TheBlinkerPixelFilterRemovesInjectedBlinkers)
+{
+    const Plane clean = DefectScene(64, 80, 9, 0);
+    Plane image(clean);
+    const std::set<Point> hot = {{10, 11}, {30, 40}, {52, 67}};
+    for (const Point& p : hot)
+        image.at(p.first, p.second) = 9000;
+    Fixture f;
+    int ints[25] = {};
+    double doubles[3] = {};
+    ASSERT_GE(f.hi.GetParameter(251, ints, doubles), 0);
+
+    // Int 15 chooses the passes: the dark pass alone leaves bright blinkers.
+    Plane darkOnly(image);
+    ints[15] = 1;
+    ASSERT_GE(f.hi.SetParameter(251, ints, doubles), 0);
+    ASSERT_EQ(f.hi.BlinkerSuchenUndKorrigieren(260, darkOnly.view()), 0);
+    EXPECT_EQ(darkOnly.pixels(), image.pixels());
+
+    Plane inPlace(image);
+    ints[15] = 2;
+    ASSERT_GE(f.hi.SetParameter(251, ints, doubles), 0);
+    ASSERT_EQ(f.hi.BlinkerSuchenUndKorrigieren(260, inPlace.view()), 0);
+    darkroom_test::ExpectRestoredOnly(inPlace, clean, [&](int r, int c) { return hot.count({r, c}) > 0; }, 1);
+    EXPECT_STREQ(f.hi.SchrittTabelle->Labels[1], "BlinkerSucheUndKorrektur : 64 80 0 0");
+
+    // The median form writes the cleaned inside of the image into the output.
+    Plane output(64, 80);
+    ASSERT_EQ(f.hi.BlinkerSuchenUndKorrigieren(261, image.view(), output.view()), 0);
+    for (const Point& p : hot)
+        EXPECT_NEAR(output.at(p.first, p.second), clean.at(p.first, p.second), 1);
+    EXPECT_EQ(output.at(0, 0), 0);
+    Plane narrow(64, 78);
+    EXPECT_EQ(f.hi.BlinkerSuchenUndKorrigieren(261, image.view(), narrow.view()), -1);
+}
+
 TEST(DefectInterface, BlinkerSearchesAreChosenById)
 {
     Plane image = DefectScene(48, 64, 6, 4);

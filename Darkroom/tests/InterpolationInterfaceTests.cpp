@@ -718,16 +718,6 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
     ASSERT_EQ(slots.size(), 150u);
 
     const std::vector<std::string> expected = {
-        "BlinkerSuchenUndKorrigieren(int, CI2Matrix*, CI2Matrix*)",
-        "BlinkerSuchen4Shot(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
-        "BlinkerSuchen4Shot(int, CBereich*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
-        "BlinkerSuchen4Shot(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "BlinkerSuchen4Shot(int, CBereich*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "BlemishNLPSuchen(int, int, CI2Matrix**, int*, CBlemishPixel2*)",
-        "BlemishKorrekturSpalte(int, int, int, CI2Matrix*, CBlemishPixel2*)",
-        "BlemishKorrekturSpalte2(int, int, int, CI2Matrix*, CBlemishPixel2*)",
-        "RGBBlemishKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
-        "RGBBlemishKorrektur(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
         "HDRIFilter(int, CI2Matrix*)",
         "HDRIFilter(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)",
         "HDRIFilter(int, CI2Matrix*, CI2Matrix*, CI2Matrix*)",

@@ -1,12 +1,15 @@
 // The point searches on a dark frame with one hot pixel in ten thousand:
 // histogram limits (three passes) and deviation limits (two passes); the
 // column searches (box and trimmed column mean, then the cluster search) on
-// the same frame with an offset column every 200 columns.
+// the same frame with an offset column every 200 columns; the blinking-pixel
+// removers (pattern passes in place, median into a second image) on the
+// same frame.
 //
 // The plane is 1 Mpixel by default; set DARKROOM_BENCH_FULL=1 for the
 // 48-Mpixel plane of a medium-format back.
 #include "BlemishSuche.h"
 #include "CBlemishPixel.h"
+#include "CVelBlinkerPixel.h"
 
 #include "BenchImages.h"
 
@@ -60,5 +63,40 @@ void BM_ColumnSearch(benchmark::State& state)
 }
 BENCHMARK_TEMPLATE(BM_ColumnSearch, BlemishSpaltenSuche1)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_ColumnSearch, BlemishSpaltenSuche2)->Unit(benchmark::kMillisecond);
+
+// The pattern remover changes the frame, so every run starts from a fresh
+// copy, made outside the timing.
+void BM_BlinkerPatternRemover(benchmark::State& state)
+{
+    const Image frame = DarkFrame();
+    Image image = DarkFrame();
+    const CVelBlinkerPixel<unsigned short> remover(14);
+    const auto width = static_cast<unsigned short>(image.view.Columns);
+    const auto height = static_cast<unsigned short>(image.view.Rows);
+    const auto type = static_cast<blinkertype>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        image.pixels = frame.pixels;
+        image.view.Pixels = image.pixels.data();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(remover.RemoveBlinkerPixelOnBayerImage(width, height, image.view.Pixels, type, 0.5f));
+    }
+    darkroom_bench::Pixels(state, image);
+}
+BENCHMARK(BM_BlinkerPatternRemover)->Arg(bright)->Arg(brightAndDark)->Unit(benchmark::kMillisecond);
+
+void BM_BlinkerMedianRemover(benchmark::State& state)
+{
+    Image image = DarkFrame();
+    Image result(image.view.Rows, image.view.Columns);
+    const CVelBlinkerPixel<unsigned short> remover(14);
+    const auto width = static_cast<unsigned short>(image.view.Columns);
+    const auto height = static_cast<unsigned short>(image.view.Rows);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(remover.RemoveBlinkerPixelOnBayerImage(width, height, image.view.Pixels,
+                                                                        result.view.Pixels, 8, 0.5f, 8, 0.5f));
+    darkroom_bench::Pixels(state, image);
+}
+BENCHMARK(BM_BlinkerMedianRemover)->Unit(benchmark::kMillisecond);
 
 } // namespace
