@@ -21,10 +21,12 @@
 #include "HFFarbinterpolation.h"
 #include "HalmoInterpolationsInterface.h"
 #include "RGBMoireFilter.h"
+#include "ScopeExit.h"
 #include "SigmaMoireFilter.h"
 #include "WurzelLuts000.h"
 
 #include <memory>
+#include <new>
 
 class BMFarbinterpolation000;
 class CTimeTable;
@@ -35,6 +37,9 @@ class RGBDynamikanpassung000;
 class DARKROOM_EXPORT HalmoInterpolationsInterface1 : public HalmoInterpolationsInterface
 {
 public:
+    // The result of an operation whose allocation failed.
+    static constexpr int kAllocationFailed = 2;
+
     // A stored parameter block: of the vectors only the block's lengths are
     // used (see kBlocks in the source). IsSet: written by a client since
     // construction or since an operation last consumed the block.
@@ -398,7 +403,8 @@ protected:
     // Runs one step of an operation at its boundary: sets the flag for the
     // time of the step (cleared whatever happens), and turns an int thrown
     // by the step into the result after bringing the monitor to its end. A
-    // second stop request from that final report is ignored.
+    // second stop request from that final report is ignored. An allocation
+    // that fails inside the step gives kAllocationFailed.
     template <typename Step>
     int RunGuarded(bool& flag, Step&& step);
 
@@ -470,16 +476,15 @@ private:
 template <typename Step>
 int HalmoInterpolationsInterface1::RunGuarded(bool& flag, Step&& step)
 {
-    struct FlagGuard
-    {
-        bool& Flag;
-        ~FlagGuard() { Flag = false; }
-    } guard{flag};
     flag = true;
+    const darkroom::ScopeExit clearFlag([&flag] { flag = false; });
     try {
         return step();
     } catch (int code) {
         CompleteAfterAbort();
         return code;
+    } catch (const std::bad_alloc&) {
+        CompleteAfterAbort();
+        return kAllocationFailed;
     }
 }

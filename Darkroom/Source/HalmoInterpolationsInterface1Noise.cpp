@@ -256,14 +256,16 @@ static int RegionFrame(HalmoInterpolationsInterface1& hi, bool mayNest, CBereich
         AddRegionStep(*hi.SchrittTabelle, 0, "Start", region);
     }
     hi.OperationLaeuft = true;
+    const darkroom::ScopeExit clearFlag([&hi] { hi.OperationLaeuft = false; });
     int result = 0;
     try {
         result = work();
     } catch (int code) {
         result = code;
+    } catch (const std::bad_alloc&) {
+        result = HalmoInterpolationsInterface1::kAllocationFailed;
     }
     AddRegionStep(*hi.SchrittTabelle, nested ? 0 : 1, "Ende", region);
-    hi.OperationLaeuft = false;
     return result;
 }
 
@@ -308,6 +310,7 @@ static int InPlaceFrame(HalmoInterpolationsInterface1& hi, int& id, CI2Matrix* c
     hi.SchrittTabelle->Reset();
     AddPlaneStep(*hi.SchrittTabelle, 0, "Start", plane);
     hi.OperationLaeuft = true;
+    const darkroom::ScopeExit clearFlag([&hi] { hi.OperationLaeuft = false; });
     int result = 0;
     try {
         result = hi.CreateRGBHilfsbilder(plane->Columns, plane->Rows);
@@ -326,11 +329,12 @@ static int InPlaceFrame(HalmoInterpolationsInterface1& hi, int& id, CI2Matrix* c
             // The run already stopped; its code stands.
         }
         result = code;
+    } catch (const std::bad_alloc&) {
+        result = HalmoInterpolationsInterface1::kAllocationFailed;
     }
     char text[32];
     std::snprintf(text, sizeof text, "RauschFilter %d", id);
     AddPlaneStep(*hi.SchrittTabelle, 2, text, plane);
-    hi.OperationLaeuft = false;
     return result;
 }
 
