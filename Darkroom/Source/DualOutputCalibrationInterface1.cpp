@@ -7,6 +7,7 @@
 
 namespace {
 
+constexpr int kRefused = -1;
 constexpr int kExtensions = DualOutputSplineSchaetzung001::kMaxExtensions;
 // Positions in block 2000.
 constexpr int kSpacings = 4;
@@ -31,6 +32,12 @@ DualOutputCalibrationInterface1::DualOutputCalibrationInterface1(VektorMatrixAlg
 }
 
 DualOutputCalibrationInterface1::~DualOutputCalibrationInterface1() = default;
+
+bool DualOutputCalibrationInterface1::BlocksValid() const
+{
+    const int extensions = estimation_[3];
+    return measurement_[0] >= 1 && extensions >= 0 && extensions <= kExtensions;
+}
 
 void DualOutputCalibrationInterface1::Push()
 {
@@ -117,25 +124,26 @@ int DualOutputCalibrationInterface1::GetAktSplineDefLen(int* definition)
 
 int DualOutputCalibrationInterface1::InitCalibration()
 {
+    if (changed_ && !BlocksValid())
+        return kRefused;
     if (changed_)
         Push();
-    estimator_->Init();
-    return 0;
+    return estimator_->Init();
 }
 
 int DualOutputCalibrationInterface1::InitCalibration(int width, int count, int* columns)
 {
+    if (changed_ && !BlocksValid())
+        return kRefused;
     if (changed_)
         Push();
-    estimator_->Init(width, count, columns);
-    return 0;
+    return estimator_->Init(width, count, columns);
 }
 
 int DualOutputCalibrationInterface1::AddMessbild(int phase, int width, int height, unsigned short* pixels)
 {
     CI2Matrix image = Wrap(width, height, pixels);
-    estimator_->AddBild(phase, &image);
-    return 0;
+    return estimator_->AddBild(phase, &image);
 }
 
 template <typename Estimate>
@@ -146,7 +154,15 @@ int DualOutputCalibrationInterface1::Estimated(int* curves, Estimate&& estimate)
     const int code = estimate(header, values);
     if (code != 0)
         return code;
-    return DualOutputSplineSchaetzung001::ConvertSchaetzWerteInFirmwareFormat(header, values, curves);
+    int converted[DualOutputSplineSchaetzung001::kMaxFirmwareInts] = {};
+    if (!curves || DualOutputSplineSchaetzung001::ConvertSchaetzWerteInFirmwareFormat(header, values, converted) != 0)
+        return kRefused;
+    // The caller's array holds the announced length and no more.
+    const int length = DualOutputSplineSchaetzung001::GetAktSplineDefLen(converted);
+    if (length < 1 || length > estimator_->GetAktSplineDefLen())
+        return kRefused;
+    std::copy(converted, converted + length, curves);
+    return 0;
 }
 
 int DualOutputCalibrationInterface1::SchaetzeLUTPrm(int zeroOffset, int* curves)
@@ -161,66 +177,56 @@ int DualOutputCalibrationInterface1::SchaetzeLUTPrm2(int zeroOffset, int* curves
 
 int DualOutputCalibrationInterface1::SetDiffVektoren(int length, int* bins, int* c0, int* c1, int* c2, int* c3)
 {
-    estimator_->SetDiffVektoren(length, bins, c0, c1, c2, c3);
-    return 0;
+    return estimator_->SetDiffVektoren(length, bins, c0, c1, c2, c3);
 }
 
 int DualOutputCalibrationInterface1::GetDiffVektoren(int& length, int* bins, int* c0, int* c1, int* c2, int* c3)
 {
-    estimator_->GetDiffVektoren(length, bins, c0, c1, c2, c3);
-    return 0;
+    return estimator_->GetDiffVektoren(length, bins, c0, c1, c2, c3);
 }
 
 int DualOutputCalibrationInterface1::SetAnzVektoren(int length, int* c0, int* c1, int* c2, int* c3)
 {
-    estimator_->SetAnzVektoren(length, c0, c1, c2, c3);
-    return 0;
+    return estimator_->SetAnzVektoren(length, c0, c1, c2, c3);
 }
 
 int DualOutputCalibrationInterface1::GetAnzVektoren(int& length, int* c0, int* c1, int* c2, int* c3)
 {
-    estimator_->GetAnzVektoren(length, c0, c1, c2, c3);
-    return 0;
+    return estimator_->GetAnzVektoren(length, c0, c1, c2, c3);
 }
 
 int DualOutputCalibrationInterface1::SetDiffBild(int slot, int width, int height, unsigned short* pixels)
 {
     CI2Matrix image = Wrap(width, height, pixels);
-    estimator_->SetDiffBild(slot, &image);
-    return 0;
+    return estimator_->SetDiffBild(slot, &image);
 }
 
 int DualOutputCalibrationInterface1::GetDiffBild(int slot, int width, int height, unsigned short* pixels)
 {
     CI2Matrix image = Wrap(width, height, pixels);
-    estimator_->GetDiffBild(slot, &image);
-    return 0;
+    return estimator_->GetDiffBild(slot, &image);
 }
 
 int DualOutputCalibrationInterface1::BerechneErweiterungsVektorenLen(int offset, int curve, int& length)
 {
-    estimator_->BerechneErweiterungsVektorenLen(offset, curve, length);
-    return 0;
+    return estimator_->BerechneErweiterungsVektorenLen(offset, curve, length);
 }
 
 int DualOutputCalibrationInterface1::BerechneErweiterungsVektorenLen2(int offset, int curve, int& length)
 {
-    estimator_->BerechneErweiterungsVektorenLen2(offset, curve, length);
-    return 0;
+    return estimator_->BerechneErweiterungsVektorenLen2(offset, curve, length);
 }
 
 int DualOutputCalibrationInterface1::BerechneErweiterungsVektoren(int offset, int curve, int capacity, int* weights,
                                                                   int* values)
 {
-    estimator_->BerechneErweiterungsVektoren(offset, curve, capacity, weights, values);
-    return 0;
+    return estimator_->BerechneErweiterungsVektoren(offset, curve, capacity, weights, values);
 }
 
 int DualOutputCalibrationInterface1::BerechneErweiterungsVektoren2(int offset, int curve, int capacity,
                                                                    int* weights, int* values)
 {
-    estimator_->BerechneErweiterungsVektoren2(offset, curve, capacity, weights, values);
-    return 0;
+    return estimator_->BerechneErweiterungsVektoren2(offset, curve, capacity, weights, values);
 }
 
 DualOutputCalibrationInterface* CreateDualOutputCalibrationInterface(VektorMatrixAlgorithmenInterface* vm,

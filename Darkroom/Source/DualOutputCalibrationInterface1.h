@@ -2,7 +2,10 @@
 // parameter blocks (1000 measurement, 2000 estimation) in front of one
 // estimator that it owns. A block change reaches the estimator at the next
 // start of a calibration; the estimator's presets then still win for the
-// calibration and region types that have one.
+// calibration and region types that have one. Blocks the estimator cannot
+// take (a bin width below 1, more than 16 extensions or fewer than none)
+// are refused as a whole at that start, and every operation passes on the
+// estimator's code.
 #pragma once
 
 #include "DualOutputCalibrationInterface.h"
@@ -34,7 +37,9 @@ public:
     int InitCalibration(int width, int count, int* columns) override;
     int AddMessbild(int phase, int width, int height, unsigned short* pixels) override;
     // 0, or the estimator's code (the curves are then not written): a fit
-    // that could not be inverted must not reach the firmware as zeros.
+    // that could not be inverted must not reach the firmware as zeros. At
+    // most GetAktSplineDefLen() ints are written; a curve that would need
+    // more is refused (-1).
     int SchaetzeLUTPrm(int zeroOffset, int* curves) override;
     int SchaetzeLUTPrm2(int zeroOffset, int* curves) override;
     int SetDiffVektoren(int length, int* bins, int* c0, int* c1, int* c2, int* c3) override;
@@ -51,6 +56,7 @@ public:
     DualOutputSplineSchaetzung001& Schaetzung() { return *estimator_; }
 
 private:
+    bool BlocksValid() const;
     void Push();
     void ReadBack();
     template <typename Estimate>

@@ -284,6 +284,35 @@ DualOutputSplineSchaetzung001::Selected DualOutputSplineSchaetzung001::Prepare()
     return s;
 }
 
+const char* DualOutputSplineSchaetzung001::RefusedParameters(int o) const
+{
+    const int s = mainSpacing_;
+    if (s < 1 || length_ / s < 1)
+        return "main spacing gives no interval";
+    // The firmware writer rounds the main intervals, the fit keeps whole
+    // ones: a length whose rounding takes one more interval would shift
+    // every coefficient after the main ones.
+    if ((length_ + s / 2) / s != length_ / s)
+        return "main length not a whole number of intervals";
+    int used = length_ / s + kDegree;
+    if (used > kSplineValues)
+        return "main curve needs more than 64 values";
+    for (int i = 0; i < extensions_; ++i) {
+        const int a = spacings_[At(i)];
+        const int b = lengths_[At(i)];
+        if (a < 1 || b / a < 1)
+            return "extension spacing gives no interval";
+        // The fit reads b samples, the second form 4 steps of a more.
+        const bool first = flags_[At(i)] != 0 || b - a < o;
+        if (static_cast<long long>(b) + (first ? 0 : kRightSteps * static_cast<long long>(a)) > length_)
+            return "extension reaches past the vectors";
+        used += b / a + kDegree + 2;
+        if (used > kSplineValues)
+            return "extensions need more than 64 values";
+    }
+    return nullptr;
+}
+
 int DualOutputSplineSchaetzung001::Estimate(int zeroOffset, int* header, double* values)
 {
     if (!header || !values)
@@ -292,31 +321,27 @@ int DualOutputSplineSchaetzung001::Estimate(int zeroOffset, int* header, double*
     values_.fill(0.0);
     const int o = zeroOffset / binWidth_;
     Selected s = Prepare();
+    // The whole set is checked before the first fit.
+    if (const char* reason = RefusedParameters(o))
+        return Record(kRefused, reason);
     int* counts = const_cast<int*>(s.counts);
     int* diffs = const_cast<int*>(s.diffs);
     CSplineSchaetzung main;
     int code = main.SplineKurvenSchaetzungMitOffset(length_, mainSpacing_, counts, diffs, o);
     if (code != 0)
         return Record(code, "main curve not estimated");
-    if (static_cast<int>(main.coefficients.size()) > kSplineValues)
-        return Record(kRefused, "main curve needs more than 64 values");
     int pos = main.UpdateSplineVektoren(header_.data(), values_.data());
     int total = 0;
     for (int i = 0; i < extensions_; ++i) {
         const int a = spacings_[At(i)];
         const int b = lengths_[At(i)];
         const bool first = flags_[At(i)] != 0 || b - a < o;
-        // The fit reads b samples, the second form 4 steps of a more.
-        if (a < 1 || b < 1 || b + (first ? 0 : kRightSteps * a) > length_)
-            return Record(kRefused, "extension reaches past the vectors");
         CSplineSchaetzung ext;
         code = first ? ext.SplineKurvenSchaetzungMitOffset(b, a, counts, diffs, o)
                      : ext.SplineKurvenSchaetzungMitOffset2(length_, b, a, counts, diffs, o);
         if (code != 0)
             return Record(code, "extension not estimated");
         const int c = static_cast<int>(ext.coefficients.size());
-        if (pos + c + 2 > kSplineValues)
-            return Record(kRefused, "extensions need more than 64 values");
         values_[At(pos)] = ext.segmentLength;
         values_[At(pos + 1)] = b;
         std::copy(ext.coefficients.begin(), ext.coefficients.end(), values_.begin() + pos + 2);
@@ -430,7 +455,9 @@ int DualOutputSplineSchaetzung001::GetAktSplineDefLen()
 {
     if (mainSpacing_ < 1)
         return kRefused;
-    int length = Bins() / mainSpacing_ + 6;
+    // The main intervals rounded as the firmware writer rounds them.
+    const int n = Bins();
+    int length = (n + mainSpacing_ / 2) / mainSpacing_ + 6;
     for (int i = 0; i < extensions_; ++i) {
         if (spacings_[At(i)] < 1)
             return kRefused;

@@ -10,7 +10,9 @@
 //   intervals k and k + 3 coefficients x 1024.
 //
 // Whatever would run past the 64 spline values, the vectors or the image is
-// refused (-1) without writing. A fit whose matrix cannot be inverted
+// refused (-1) without writing; the estimation checks its whole parameter
+// set before the first fit, and refuses a main length that the writer would
+// round up to one more interval than the fit gives. A fit whose matrix cannot be inverted
 // answers CSplineSchaetzung::kNotInvertible and writes nothing, so no zero
 // curve reaches the firmware; the failure is recorded in Protokoll().
 #pragma once
@@ -32,6 +34,9 @@ public:
     static constexpr int kSplineValues = 64;
     static constexpr int kMaxExtensions = 16;
     static constexpr int kDiffImageZero = 8192;
+    // The longest firmware array: the 64 values, the segment count and the
+    // main spacing and intervals.
+    static constexpr int kMaxFirmwareInts = kSplineValues + 3;
 
     // vm may be null: the estimator then creates and owns one.
     DualOutputSplineSchaetzung001(VektorMatrixAlgorithmenInterface* vm, int maxGrey, int maxRows);
@@ -60,8 +65,9 @@ public:
     static int CheckFirmwareFormat(int* firmware);
     static int MultipliziereSchaetzWerte(double factor, int* header, double* values);
 
-    // Firmware-array length of the current parameters (-1 for a spacing
-    // below 1), of a given array (-1 when it is invalid).
+    // Firmware-array length of the current parameters, the main intervals
+    // rounded as the writer rounds them (-1 for a spacing below 1); of a
+    // given array (-1 when it is invalid).
     int GetAktSplineDefLen();
     static int GetAktSplineDefLen(int* firmware);
 
@@ -110,6 +116,9 @@ private:
     void Allocate(int length);
     Selected Prepare();
     int Estimate(int zeroOffset, int* header, double* values);
+    // Why the estimation parameters cannot give a firmware curve for the
+    // prepared vectors and the zero bin o, or null when they can.
+    const char* RefusedParameters(int o) const;
     int Extension(bool second, int zeroOffset, int segment, int* length, int capacity, int* weights,
                   int* values);
     bool StripesInside(int columns) const;

@@ -18,22 +18,14 @@ constexpr int kFixedPeriod = 12;
 // A period needs cells of at least 2 x 2 pixels in either family.
 constexpr int kMinPeriod = 4;
 
-// count shrinks by whole steps until start + count <= limit.
-int ShrinkTo(long long start, long long count, long long limit, int step)
-{
-    const long long excess = start + count - limit;
-    if (excess > 0)
-        count -= step * ((excess + step - 1) / step);
-    return static_cast<int>(std::max(count, 0LL));
-}
-
 int Parity(int v)
 {
     return ((v % 2) + 2) % 2;
 }
 
-// The mean of the pair with the smaller difference, of all four when equal.
-int PairRule(int a1, int a2, int b1, int b2)
+}  // namespace
+
+int darkroom::HighframePairMean(int a1, int a2, int b1, int b2)
 {
     const int da = std::abs(a1 - a2);
     const int db = std::abs(b1 - b2);
@@ -44,7 +36,16 @@ int PairRule(int a1, int a2, int b1, int b2)
     return (a1 + a2 + b1 + b2) >> 2;
 }
 
-}  // namespace
+int darkroom::HighframeShrinkTo(long long start, long long count, long long limit, int step)
+{
+    const long long excess = start + count - limit;
+    if (excess > 0)
+        count -= step * ((excess + step - 1) / step);
+    return static_cast<int>(std::max(count, 0LL));
+}
+
+using darkroom::HighframePairMean;
+using darkroom::HighframeShrinkTo;
 
 // --- base ---
 
@@ -157,9 +158,9 @@ void HFFarbinterpolationA000::PrepareSourceArea()
     columns = std::max(0LL, std::min(columns, static_cast<long long>(sourceColumns)));
     rows -= rows % 2;
     columns -= columns % P;
-    rowCount = ShrinkTo(firstRow, rows, static_cast<long long>(sourceRows) - 2, 2);
+    rowCount = HighframeShrinkTo(firstRow, rows, static_cast<long long>(sourceRows) - 2, 2);
     // The last column read lies before W: first + count < W.
-    columnCount = ShrinkTo(firstColumn, columns, static_cast<long long>(sourceColumns) - 1, P);
+    columnCount = HighframeShrinkTo(firstColumn, columns, static_cast<long long>(sourceColumns) - 1, P);
     targetRows = SizePlane()->Rows;
     targetColumns = SizePlane()->Columns;
 }
@@ -171,8 +172,8 @@ void HFFarbinterpolationA000::PrepareTargetArea()
     targetColumnCount = std::max(columnCount, 0) / h;
     targetFirstRow = firstRow - region->FirstRow;
     targetFirstColumn = (firstColumn - region->FirstColumn) / h;
-    targetRowCount = ShrinkTo(targetFirstRow, targetRowCount, targetRows, 2);
-    targetColumnCount = ShrinkTo(targetFirstColumn, targetColumnCount, targetColumns, 2);
+    targetRowCount = HighframeShrinkTo(targetFirstRow, targetRowCount, targetRows, 2);
+    targetColumnCount = HighframeShrinkTo(targetFirstColumn, targetColumnCount, targetColumns, 2);
     rowCount = targetRowCount;
     columnCount = h * targetColumnCount;
 }
@@ -267,6 +268,20 @@ int HFFarbinterpolationA000::Limit(int v) const
     return std::clamp(v, MinGrau, std::max(MinGrau, std::min(MaxGrau, 65535)));
 }
 
+void HFFarbinterpolationA000::MiddleRows(CI2Matrix* const* planes, int count)
+{
+    UpdateArbeitsbereich();
+    for (int k = 0; k < count; ++k) {
+        CI2Matrix* plane = planes[k];
+        for (int y = targetFirstRow + 1; y < targetFirstRow + 2 * rowCount; y += 2)
+            for (int x = targetFirstColumn; x < targetFirstColumn + targetColumnCount; ++x) {
+                // The last plane row has none below it: the row above is copied.
+                const int below = y + 1 < plane->Rows ? P(plane, y + 1, x) : P(plane, y - 1, x);
+                Put(plane, y, x, (P(plane, y - 1, x) + below) >> 1);
+            }
+    }
+}
+
 // --- A001 ---
 
 HFFarbinterpolationA001::HFFarbinterpolationA001(int period) : HFFarbinterpolationA001(period, 0, kFirstColumnFloor) {}
@@ -358,13 +373,13 @@ int HFFarbinterpolationA001::BayermaskenFarbuebernahme()
 int HFFarbinterpolationA001::GruenAufBlauInterpolation()
 {
     const int o = greenOffset;
-    Set(green, 1, 1, PairRule(s(0, o), s(2, o), s(1, o - 1), s(1, o + 1)));
+    Set(green, 1, 1, HighframePairMean(s(0, o), s(2, o), s(1, o - 1), s(1, o + 1)));
     return 1;
 }
 
 int HFFarbinterpolationA001::GruenAufRotInterpolation()
 {
-    Set(green, 0, 0, PairRule(s(-1, 0), s(1, 0), s(0, -1), s(0, 1)));
+    Set(green, 0, 0, HighframePairMean(s(-1, 0), s(1, 0), s(0, -1), s(0, 1)));
     return 1;
 }
 
@@ -397,13 +412,13 @@ int HFFarbinterpolationA001::BlauAufDunkelgruenInterpolation()
 int HFFarbinterpolationA001::RotAufBlauInterpolation()
 {
     const int o = greenOffset;
-    Set(red, 1, 1, PairRule(s(0, o - 1), s(2, o + 1), s(0, o + 1), s(2, o - 1)));
+    Set(red, 1, 1, HighframePairMean(s(0, o - 1), s(2, o + 1), s(0, o + 1), s(2, o - 1)));
     return 1;
 }
 
 int HFFarbinterpolationA001::BlauAufRotInterpolation()
 {
-    Set(blue, 0, 0, PairRule(s(-1, -1), s(1, 1), s(-1, 1), s(1, -1)));
+    Set(blue, 0, 0, HighframePairMean(s(-1, -1), s(1, 1), s(-1, 1), s(1, -1)));
     return 1;
 }
 
@@ -530,13 +545,13 @@ int HFFarbinterpolation001::BayermaskenFarbuebernahme()
 
 int HFFarbinterpolation001::GruenAufBlauInterpolation()
 {
-    Set(green, 1, 1, PairRule(v(0, 3), v(2, 3), v(1, 0), v(1, 6)));
+    Set(green, 1, 1, HighframePairMean(v(0, 3), v(2, 3), v(1, 0), v(1, 6)));
     return 1;
 }
 
 int HFFarbinterpolation001::GruenAufRotInterpolation()
 {
-    Set(green, 0, 0, PairRule(v(-1, 0), v(1, 0), v(0, -3), v(0, 3)));
+    Set(green, 0, 0, HighframePairMean(v(-1, 0), v(1, 0), v(0, -3), v(0, 3)));
     return 1;
 }
 
@@ -554,7 +569,7 @@ int HFFarbinterpolation001::RotAufDunkelgruenInterpolation()
 
 int HFFarbinterpolation001::RotAufBlauInterpolation()
 {
-    Set(red, 1, 1, PairRule(v(0, 0), v(2, 6), v(2, 0), v(0, 6)));
+    Set(red, 1, 1, HighframePairMean(v(0, 0), v(2, 6), v(2, 0), v(0, 6)));
     return 1;
 }
 
@@ -572,7 +587,7 @@ int HFFarbinterpolation001::BlauAufDunkelgruenInterpolation()
 
 int HFFarbinterpolation001::BlauAufRotInterpolation()
 {
-    Set(blue, 0, 0, PairRule(v(1, 3), v(-1, -3), v(-1, 3), v(1, -3)));
+    Set(blue, 0, 0, HighframePairMean(v(1, 3), v(-1, -3), v(-1, 3), v(1, -3)));
     return 1;
 }
 
@@ -604,37 +619,13 @@ int HFFarbinterpolationB001::ParameterInitUndCheck()
     targetColumnCount = std::max(columnCount, 0) / q;
     targetFirstRow = 2 * (firstRow - region->FirstRow);
     targetFirstColumn = (firstColumn - region->FirstColumn) / q;
-    targetRowCount = ShrinkTo(targetFirstRow, targetRowCount, targetRows, 4);
-    targetColumnCount = ShrinkTo(targetFirstColumn, targetColumnCount, targetColumns, 2);
+    targetRowCount = HighframeShrinkTo(targetFirstRow, targetRowCount, targetRows, 4);
+    targetColumnCount = HighframeShrinkTo(targetFirstColumn, targetColumnCount, targetColumns, 2);
     rowCount = targetRowCount / 2;
     columnCount = q * targetColumnCount;
     cellStep = Period() / 2;
     greenOffset = q - 1 + q % 2;
     return 1;
-}
-
-template <typename CellStep>
-void HFFarbinterpolationB001::ForEachCell(int pairLimit, int cellLimit, CellStep&& step)
-{
-    UpdateArbeitsbereich();
-    for (cellRow = firstRow, planeRow = targetFirstRow; cellRow < firstRow + pairLimit; cellRow += 2, planeRow += 4)
-        for (cellColumn = firstColumn, planeColumn = targetFirstColumn; cellColumn < firstColumn + cellLimit;
-             cellColumn += cellStep, planeColumn += 2)
-            step();
-}
-
-void HFFarbinterpolationB001::MiddleRows(CI2Matrix* const* planes, int count)
-{
-    UpdateArbeitsbereich();
-    for (int k = 0; k < count; ++k) {
-        CI2Matrix* plane = planes[k];
-        for (int y = targetFirstRow + 1; y < targetFirstRow + 2 * rowCount; y += 2)
-            for (int x = targetFirstColumn; x < targetFirstColumn + targetColumnCount; ++x) {
-                // The last plane row has none below it: the row above is copied.
-                const int below = y + 1 < plane->Rows ? P(plane, y + 1, x) : P(plane, y - 1, x);
-                Put(plane, y, x, (P(plane, y - 1, x) + below) >> 1);
-            }
-    }
 }
 
 int HFFarbinterpolationB001::Interpolate(CBereich_Offset* area, CI2Matrix* in, CI2Matrix* r, CI2Matrix* g,
@@ -644,12 +635,12 @@ int HFFarbinterpolationB001::Interpolate(CBereich_Offset* area, CI2Matrix* in, C
         return -1;
     ParameterInitUndCheck();
     marginIndex = 0;
-    ForEachCell(rowCount, columnCount, [&] {
+    ForEachCell(rowCount, columnCount, cellStep, 2, [&] {
         BayermaskenFarbuebernahme_Gruen1();
         GruenAufBlauInterpolation();
         GruenAufRotInterpolation();
     });
-    ForEachCell(rowCount - 2, columnCount - 2, [&] {
+    ForEachCell(rowCount - 2, columnCount - 2, cellStep, 2, [&] {
         RotMitGruenInterpolation();
         BlauMitGruenInterpolation();
     });
@@ -663,7 +654,7 @@ int HFFarbinterpolationB001::InterpolateGrau(CBereich_Offset* area, CI2Matrix* i
         return -1;
     ParameterInitUndCheck();
     marginIndex = 0;
-    ForEachCell(rowCount, columnCount, [&] { BayermaskenFarbuebernahme_Grau1(); });
+    ForEachCell(rowCount, columnCount, cellStep, 2, [&] { BayermaskenFarbuebernahme_Grau1(); });
     GrauMittenInterpolation();
     return 1;
 }
@@ -692,7 +683,7 @@ HFFarbinterpolationB001::Cross HFFarbinterpolationB001::Around(int r, int c) con
 
 int HFFarbinterpolationB001::GreenAt(const Cross& x) const
 {
-    return PairRule(x.u, x.d, x.l, x.r);
+    return HighframePairMean(x.u, x.d, x.l, x.r);
 }
 
 int HFFarbinterpolationB001::GruenAufBlauInterpolation()
@@ -852,21 +843,22 @@ int HFFarbinterpolationB008::WeightShift(int sum)
 
 int HFFarbinterpolationB008::GreenAt(const Cross& x) const
 {
-    const int vertical = (std::abs(x.uu + x.dd - 2 * x.h) +
-                          std::max({std::abs(x.uu - x.h), std::abs(x.dd - x.h), std::abs(x.u - x.d)})) >> 4;
-    const int horizontal = (std::abs(x.ll + x.rr - 2 * x.h) +
-                            std::max({std::abs(x.rr - x.h), std::abs(x.ll - x.h), std::abs(x.l - x.r)})) >> 4;
-    const int vert = (x.u + x.d) >> 1;
-    const int horiz = (x.l + x.r) >> 1;
-    const int shift = WeightShift(vertical + horizontal);
+    return darkroom::HighframeAdaptiveGreen(x.h, x.u, x.d, x.l, x.r, x.uu, x.dd, x.ll, x.rr);
+}
+
+int darkroom::HighframeAdaptiveGreen(int x, int up, int down, int left, int right, int up2, int down2, int left2,
+                                     int right2)
+{
+    const int vertical =
+        (std::abs(up2 + down2 - 2 * x) + std::max({std::abs(up2 - x), std::abs(down2 - x), std::abs(up - down)})) >> 4;
+    const int horizontal = (std::abs(left2 + right2 - 2 * x) +
+                            std::max({std::abs(right2 - x), std::abs(left2 - x), std::abs(left - right)})) >> 4;
+    const int vert = (up + down) >> 1;
+    const int horiz = (left + right) >> 1;
+    const int shift = HFFarbinterpolationB008::WeightShift(vertical + horizontal);
     if (vertical < horizontal)
         return vert + static_cast<int>((static_cast<long long>(vertical) * (horiz - vert)) >> shift);
     if (horizontal < vertical)
         return horiz + static_cast<int>((static_cast<long long>(horizontal) * (vert - horiz)) >> shift);
-    return (x.u + x.d + x.l + x.r) >> 2;
-}
-
-HFFarbinterpolationD002::HFFarbinterpolationD002(int period)
-    : HFFarbinterpolationA000(period, kBorderB, 0, kFirstColumnFloor, 1)
-{
+    return (up + down + left + right) >> 2;
 }

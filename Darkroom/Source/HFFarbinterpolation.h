@@ -89,6 +89,15 @@ protected:
     // Plane pixel (y, x) of the current plane cell, and its writing.
     int At(const CI2Matrix* plane, int y, int x) const { return P(plane, planeRow + y, planeColumn + x); }
     void Set(CI2Matrix* plane, int y, int x, int v) { Put(plane, planeRow + y, planeColumn + x, v); }
+    // Runs step for every cell of the source working area: cells of
+    // cellColumns source columns and two rows, each with a plane block of
+    // blockColumns columns and four rows. pairLimit and cellLimit bound the
+    // source rows and columns walked from the area's start.
+    template <typename CellStep>
+    void ForEachCell(int pairLimit, int cellLimit, int cellColumns, int blockColumns, CellStep&& step);
+    // The plane rows between the sampled rows of double resolution: the
+    // mean of the rows above and below, over the plane working area.
+    void MiddleRows(CI2Matrix* const* planes, int count);
 
     CBereich_Offset* region;
     CI2Matrix* source;
@@ -233,11 +242,6 @@ protected:
     };
     Cross Around(int r, int c) const;
     virtual int GreenAt(const Cross& x) const;
-    // Pass 1 (first and second step per cell), pass 3 on the given planes.
-    template <typename CellStep>
-    void ForEachCell(int pairLimit, int cellLimit, CellStep&& step);
-    void MiddleRows(CI2Matrix* const* planes, int count);
-
     int cellStep;
     int greenOffset;
 };
@@ -309,9 +313,31 @@ protected:
     int GreenAt(const Cross& x) const override;
 };
 
-// Still without its algorithm.
-class DARKROOM_EXPORT HFFarbinterpolationD002 : public HFFarbinterpolationA000
+template <typename CellStep>
+void HFFarbinterpolationA000::ForEachCell(int pairLimit, int cellLimit, int cellColumns, int blockColumns,
+                                          CellStep&& step)
 {
-public:
-    explicit HFFarbinterpolationD002(int period);
-};
+    UpdateArbeitsbereich();
+    for (cellRow = firstRow, planeRow = targetFirstRow; cellRow < firstRow + pairLimit; cellRow += 2, planeRow += 4)
+        for (cellColumn = firstColumn, planeColumn = targetFirstColumn; cellColumn < firstColumn + cellLimit;
+             cellColumn += cellColumns, planeColumn += blockColumns)
+            step();
+}
+
+namespace darkroom {
+
+// count less whole steps until start + count <= limit, never below 0.
+int HighframeShrinkTo(long long start, long long count, long long limit, int step);
+
+// The mean of the pair with the smaller difference, of all four when equal.
+int HighframePairMean(int a1, int a2, int b1, int b2);
+
+// Green at a red or blue site x from its vertical (up, down) and horizontal
+// (left, right) green neighbours and the same-colour pixels two away: the
+// mean along the smoother direction, moved towards the other mean by the
+// smoother direction's share of both measures (a power of two from
+// HFFarbinterpolationB008::WeightShift stands in for the division); the mean
+// of all four when the measures are equal.
+int HighframeAdaptiveGreen(int x, int up, int down, int left, int right, int up2, int down2, int left2, int right2);
+
+}  // namespace darkroom

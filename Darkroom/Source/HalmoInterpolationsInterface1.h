@@ -19,12 +19,14 @@
 #include "DaempfungsLut000.h"
 #include "FarbGlaettung.h"
 #include "HFFarbinterpolation.h"
+#include "HFFarbinterpolationD001.h"
 #include "HalmoInterpolationsInterface.h"
 #include "RGBMoireFilter.h"
 #include "ScopeExit.h"
 #include "SigmaMoireFilter.h"
 #include "WurzelLuts000.h"
 
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -425,6 +427,9 @@ private:
     void ApplyBlock(int index);
     // Brings the monitor to its end while an abort is being handled.
     void CompleteAfterAbort();
+    // The in-place form of a three-plane operation (name and id label its
+    // closing step): the planes run through the helper planes into work.
+    int RunInPlace(const char* name, int id, CI2Matrix* const* planes, int count, const std::function<int()>& work);
     // The frame of the preview operations: the step table restarted with
     // "Start" and closed with the closing label, both with the first
     // image's rows and columns, around work run as RunGuarded runs it.
@@ -446,9 +451,12 @@ private:
     void ReleaseRGBDynamik();
     void ReleaseToneMapping();
     // The highframe flows with border of a family (0 single, 1 double, 2
-    // grey): the border-region object of the current mode, the core, one
+    // grey, 3 the doubled rows and columns of 2x): the border-region object of the current mode, the core, one
     // stripe, the whole flow, and a public operation's frame.
     std::unique_ptr<RandBereiche000> HighframeStripes(int family, CI2Matrix* raw, CBereich_Offset* region);
+    // Sets the stripes' border widths for the family and id; returns the
+    // width, below 1 for an id without a border.
+    int HighframeBorder(int family, int id, RandBereiche000& stripes);
     int HighframeCore(int family, int id, CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* const* planes);
     int HighframeStripe(int family, int side, int id, CBereich_Offset* region, CI2Matrix* raw,
                         CI2Matrix* const* planes, int planeCount);

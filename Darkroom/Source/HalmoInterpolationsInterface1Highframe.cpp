@@ -5,10 +5,13 @@
 #include "BVAlgorithmen0.h"
 #include "CTimeTable.h"
 #include "HFCreate.h"
+#include "HFFarbinterpolationC000.h"
 #include "HalmoInterpolationsInterface1.h"
 #include "RandBereiche002.h"
+#include "RandBereiche003.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace {
@@ -88,6 +91,60 @@ int HalmoInterpolationsInterface1::HighframeInterpolationC_ICX629CQZ_pur(int, CB
     return Summarise<HFCreate008>(*this, region, source, target);
 }
 
+// The readout modes whose width shrinks in steps of 10 columns have no
+// border flow: an object built for the call takes the fill switch of block
+// 3001 and the max grey of the general block and runs one interpolation
+// between "Start" and "Kernbereich". 0, or -1 when it refused its planes.
+namespace {
+
+using TenColumnInterpolation = int (HFFarbinterpolationC000::*)(CBereich_Offset*, CI2Matrix*, CI2Matrix*,
+                                                                CI2Matrix*, CI2Matrix*);
+
+int TenColumnMode(HalmoInterpolationsInterface1& hi, TenColumnInterpolation interpolation, CBereich_Offset* region,
+                  CI2Matrix* raw, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
+{
+    hi.SchrittTabelle->Reset();
+    hi.SchrittTabelle->AddEintrag(0, "Start");
+    HFFarbinterpolationC000 object;
+    HalmoInterpolationsInterface1::ParameterBlock& mode = hi.Blocks[HalmoInterpolationsInterface1::kHFInterpolation];
+    HalmoInterpolationsInterface1::ParameterBlock& general = hi.Blocks[HalmoInterpolationsInterface1::kAllgemein];
+    object.SetParameter(mode.Ints, mode.Doubles);
+    object.SetParameterA(general.Ints, general.Doubles);
+    const int result = (object.*interpolation)(region, raw, r, g, b);
+    hi.SchrittTabelle->AddEintrag(1, "Kernbereich");
+    return result < 0 ? result : 0;
+}
+
+}  // namespace
+
+int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX629CQZ_4_10(int, CBereich_Offset* region,
+                                                                          CI2Matrix* raw, CI2Matrix* r, CI2Matrix* g,
+                                                                          CI2Matrix* b)
+{
+    return TenColumnMode(*this, &HFFarbinterpolationC000::Interpolate_10_4__1_1, region, raw, r, g, b);
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation1_ICX629CQZ_4_20(int, CBereich_Offset* region,
+                                                                          CI2Matrix* raw, CI2Matrix* r, CI2Matrix* g,
+                                                                          CI2Matrix* b)
+{
+    return TenColumnMode(*this, &HFFarbinterpolationC000::Interpolate_10_2__1_1, region, raw, r, g, b);
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX629CQZ_4_10(int, CBereich_Offset* region,
+                                                                          CI2Matrix* raw, CI2Matrix* r, CI2Matrix* g,
+                                                                          CI2Matrix* b)
+{
+    return TenColumnMode(*this, &HFFarbinterpolationC000::Interpolate_10_8__1_2, region, raw, r, g, b);
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX629CQZ_4_20(int, CBereich_Offset* region,
+                                                                          CI2Matrix* raw, CI2Matrix* r, CI2Matrix* g,
+                                                                          CI2Matrix* b)
+{
+    return TenColumnMode(*this, &HFFarbinterpolationC000::Interpolate_10_4__1_2, region, raw, r, g, b);
+}
+
 // The highframe demosaic of a region without its border: the object of the
 // id, chosen by the period that the mode's operation last wrote into the
 // family's objects, demosaics the region; 0, or -1 when the object refused
@@ -152,6 +209,12 @@ int HalmoInterpolationsInterface1::HighframeInterpolation2OhneRand(int id, CBere
     return RunGuarded(OperationLaeuft, [&] { return CoreResult(object->Interpolate(region, raw, r, g, b)); });
 }
 
+int HalmoInterpolationsInterface1::HighframeInterpolation2xOhneRand(int, CBereich_Offset* region, CI2Matrix* raw,
+                                                                    CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
+{
+    return RunGuarded(OperationLaeuft, [&] { return CoreResult(HFD002.Interpolate(region, raw, r, g, b)); });
+}
+
 int HalmoInterpolationsInterface1::HighframeInterpolationGrau2OhneRand(int, CBereich_Offset* region, CI2Matrix* raw,
                                                                        CI2Matrix* plane)
 {
@@ -166,11 +229,14 @@ int HalmoInterpolationsInterface1::HighframeInterpolationGrau2OhneRand(int, CBer
 // of block 3001 says.
 namespace {
 
-enum class Family { Single, Double, Grey };
+enum class Family { Single, Double, Grey, Doubled2x };
 
 constexpr int kStripeFailed = 8;
 constexpr int kAllSides = 1;
 constexpr int kZeroBorder = 0;
+// The 2x flow's border widths are fixed, in output columns and rows.
+constexpr int kBorder2xColumns = 2;
+constexpr int kBorder2xRows = 4;
 
 struct Side
 {
@@ -199,8 +265,22 @@ std::unique_ptr<RandBereiche000> HalmoInterpolationsInterface1::HighframeStripes
 {
     if (static_cast<Family>(family) == Family::Single)
         return std::make_unique<RandBereiche001>(raw, region, HFZeilenFaktor, HFSpaltenDivisor);
+    if (static_cast<Family>(family) == Family::Doubled2x)
+        return std::make_unique<RandBereiche003>(raw, region, HFZeilenFaktor, HFSpaltenDivisor,
+                                                 HFZeilenMultiplikator, HFSpaltenMultiplikator);
     return std::make_unique<RandBereiche002>(raw, region, HFZeilenFaktor, HFSpaltenDivisor, HFZeilenMultiplikator,
                                              HFSpaltenMultiplikator);
+}
+
+int HalmoInterpolationsInterface1::HighframeBorder(int family, int id, RandBereiche000& stripes)
+{
+    if (static_cast<Family>(family) == Family::Doubled2x) {
+        static_cast<RandBereiche003&>(stripes).SetRand(kBorder2xColumns, kBorder2xRows);
+        return kBorder2xColumns;
+    }
+    const int border = GetMaxBMIRand(id);
+    stripes.SetRand(border);
+    return border;
 }
 
 int HalmoInterpolationsInterface1::HighframeCore(int family, int id, CBereich_Offset* region, CI2Matrix* raw,
@@ -211,6 +291,8 @@ int HalmoInterpolationsInterface1::HighframeCore(int family, int id, CBereich_Of
         return HighframeInterpolation1OhneRand(id, region, raw, planes[0], planes[1], planes[2]);
     case Family::Double:
         return HighframeInterpolation2OhneRand(id, region, raw, planes[0], planes[1], planes[2]);
+    case Family::Doubled2x:
+        return HighframeInterpolation2xOhneRand(id, region, raw, planes[0], planes[1], planes[2]);
     default:
         return HighframeInterpolationGrau2OhneRand(id, region, raw, planes[0]);
     }
@@ -222,7 +304,7 @@ int HalmoInterpolationsInterface1::HighframeStripe(int family, int side, int id,
     if (!region || !raw || !planes[0] || !HFGeometrieGesetzt)
         return -1;
     auto stripes = HighframeStripes(family, raw, region);
-    stripes->SetRand(GetMaxBMIRand(id));
+    HighframeBorder(family, id, *stripes);
     CBereich_Offset source;
     CBereich_Offset target;
     switch (side) {
@@ -241,8 +323,20 @@ int HalmoInterpolationsInterface1::HighframeStripe(int family, int side, int id,
     }
     const int rows = source.LastRow - source.FirstRow + 1;
     const int columns = source.LastColumn - source.FirstColumn + 1;
-    const int multiplier = static_cast<Family>(family) == Family::Single ? 1 : HFZeilenMultiplikator;
+    // Output rows and columns of the stripe: one column per group of the
+    // column divisor, the rows times the row multiplier (double and grey) or
+    // 1 (single); the 2x family scales both directions by its multipliers
+    // over its row factor and column divisor.
+    int rowMultiplier = static_cast<Family>(family) == Family::Single ? 1 : HFZeilenMultiplikator;
+    int rowDivisor = 1;
+    int columnMultiplier = 1;
+    if (static_cast<Family>(family) == Family::Doubled2x) {
+        rowDivisor = std::max(HFZeilenFaktor, 1);
+        columnMultiplier = HFSpaltenMultiplikator;
+    }
     const int divisor = std::max(HFSpaltenDivisor, 1);
+    const long long stripeRows = static_cast<long long>(rows) * rowMultiplier / rowDivisor;
+    const long long stripeColumns = static_cast<long long>(columns) * columnMultiplier / divisor;
     struct Work
     {
         CI2Matrix stripe;
@@ -257,7 +351,8 @@ int HalmoInterpolationsInterface1::HighframeStripe(int family, int side, int id,
     int result = rows > 0 && columns > 0 && work.stripe.Create(rows, columns) == 0 ? 0 : kStripeFailed;
     CI2Matrix* stripePlanes[3] = {};
     for (int k = 0; k < planeCount && result == 0; ++k) {
-        if (work.planes[k].Create(rows * multiplier, std::max(columns / divisor, 1)) != 0)
+        if (stripeRows < 1 || stripeRows > INT_MAX || stripeColumns > INT_MAX ||
+            work.planes[k].Create(static_cast<int>(stripeRows), static_cast<int>(std::max(stripeColumns, 1LL))) != 0)
             result = kStripeFailed;
         stripePlanes[k] = &work.planes[k];
     }
@@ -305,13 +400,12 @@ int HalmoInterpolationsInterface1::HighframeWithBorder(int family, int id, CBere
         }
         return result;
     }
-    const int border = GetMaxBMIRand(id);
+    const int border = HighframeBorder(family, id, *stripes);
     if (border < 1) {
         SchrittTabelle->AddEintrag(1, "Kernbereich");
         SammelTabelle->AddTimeTable(GetZeittabelle(id));
         return result;
     }
-    stripes->SetRand(border);
     CBereich core;
     stripes->SetKernBrc(&core);
     if (HFRandModus == kZeroBorder) {
@@ -371,6 +465,21 @@ int HalmoInterpolationsInterface1::HighframeInterpolation2Rand(int side, int id,
     return HighframeStripe(static_cast<int>(Family::Double), side, id, region, raw, planes, 3);
 }
 
+int HalmoInterpolationsInterface1::HighframeInterpolation2xMitRand(int id, CBereich_Offset* region, CI2Matrix* raw,
+                                                                   CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
+{
+    CI2Matrix* const planes[] = {r, g, b};
+    return HighframeWithBorder(static_cast<int>(Family::Doubled2x), id, region, raw, planes, 3);
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation2xRand(int side, int id, CBereich_Offset* region,
+                                                                CI2Matrix* raw, CI2Matrix* r, CI2Matrix* g,
+                                                                CI2Matrix* b)
+{
+    CI2Matrix* const planes[] = {r, g, b};
+    return HighframeStripe(static_cast<int>(Family::Doubled2x), side, id, region, raw, planes, 3);
+}
+
 int HalmoInterpolationsInterface1::HighframeInterpolationGrau2MitRand(int id, CBereich_Offset* region,
                                                                       CI2Matrix* raw, CI2Matrix* plane)
 {
@@ -403,6 +512,8 @@ int HalmoInterpolationsInterface1::HighframeMode(int family, int period, int row
     if (static_cast<Family>(family) == Family::Single) {
         for (HFFarbinterpolationA000* o : std::initializer_list<HFFarbinterpolationA000*>{&HFA001, &HFA002, &HFA003})
             o->Periode = period;
+    } else if (static_cast<Family>(family) == Family::Doubled2x) {
+        HFD002.Periode = period;
     } else {
         for (HFFarbinterpolationA000* o : std::initializer_list<HFFarbinterpolationA000*>{
                  &HFB001, &HFB002, &HFB004, &HFB006, &HFB007, &HFB008})
@@ -414,6 +525,7 @@ int HalmoInterpolationsInterface1::HighframeMode(int family, int period, int row
         switch (static_cast<Family>(family)) {
         case Family::Single: return HighframeInterpolation1MitRand(id, region, raw, r, g, b);
         case Family::Double: return HighframeInterpolation2MitRand(id, region, raw, r, g, b);
+        case Family::Doubled2x: return HighframeInterpolation2xMitRand(id, region, raw, r, g, b);
         default: return HighframeInterpolationGrau2MitRand(id, region, raw, r);
         }
     } catch (int code) {
@@ -473,6 +585,13 @@ int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX285AQ_4s(int id, C
     CI2Matrix* g, CI2Matrix* b)
 {
     return HighframeMode(static_cast<int>(Family::Double), 8, 1, 2, 2, 1, id, region, raw, r, g, b);
+}
+
+int HalmoInterpolationsInterface1::HighframeInterpolation2_ICX629CQZ_2_10(int id, CBereich_Offset* region,
+                                                                          CI2Matrix* raw, CI2Matrix* r, CI2Matrix* g,
+                                                                          CI2Matrix* b)
+{
+    return HighframeMode(static_cast<int>(Family::Doubled2x), 10, 2, 10, 4, 4, id, region, raw, r, g, b);
 }
 
 int HalmoInterpolationsInterface1::HighframeInterpolationGrau2_ICX285AQ_4s(int id, CBereich_Offset* region,

@@ -296,45 +296,43 @@ int HalmoInterpolationsInterface1::RauschFilter(int id, CBereich_Offset* region,
                        [&] { return RunNoiseFilter(*this, id, Form::Planes, region, ins, outs); });
 }
 
-// The in-place operations copy the planes into the helper planes and run
-// the region operation from there into the caller's planes.
-template <typename Region>
-static int InPlaceFrame(HalmoInterpolationsInterface1& hi, int& id, CI2Matrix* const planes[3], int count,
-                        Region&& region)
+// The in-place form of a three-plane operation: the planes (all of one size)
+// copied into the helper planes between a "Start" and a "CopyMatrix" step,
+// work run from there, and a closing step named after the operation and its
+// id. -1 for missing or unequal planes, 2 when the helper planes cannot be
+// made, else work's result or the int thrown inside.
+int HalmoInterpolationsInterface1::RunInPlace(const char* name, int id, CI2Matrix* const* planes, int count,
+                                              const std::function<int()>& work)
 {
     for (int i = 0; i < count; ++i)
         if (!darkroom::IsPlane(planes[i]) || planes[i]->Rows < 1 || planes[i]->Columns < 1 ||
             !darkroom::SameSize(planes[i], planes[0]))
             return kRefused;
     CI2Matrix* const plane = planes[0];
-    hi.SchrittTabelle->Reset();
-    AddPlaneStep(*hi.SchrittTabelle, 0, "Start", plane);
-    hi.OperationLaeuft = true;
-    const darkroom::ScopeExit clearFlag([&hi] { hi.OperationLaeuft = false; });
+    SchrittTabelle->Reset();
+    AddPlaneStep(*SchrittTabelle, 0, "Start", plane);
+    OperationLaeuft = true;
+    const darkroom::ScopeExit clearFlag([this] { OperationLaeuft = false; });
     int result = 0;
     try {
-        result = hi.CreateRGBHilfsbilder(plane->Columns, plane->Rows);
-        CI2Matrix* helpers[3] = {&hi.HilfsbildRot, &hi.HilfsbildGruen, &hi.HilfsbildBlau};
+        result = CreateRGBHilfsbilder(plane->Columns, plane->Rows);
+        CI2Matrix* helpers[3] = {&HilfsbildRot, &HilfsbildGruen, &HilfsbildBlau};
         for (int i = 0; i < count && result == 0; ++i)
-            if (BVA_CopyMatrix(&hi.Hilfsbereich, planes[i], helpers[i]) != 0)
+            if (BVA_CopyMatrix(&Hilfsbereich, planes[i], helpers[i]) != 0)
                 result = kRefused;
         if (result == 0) {
-            AddPlaneStep(*hi.SchrittTabelle, 1, "CopyMatrix", plane);
-            result = region();
+            AddPlaneStep(*SchrittTabelle, 1, "CopyMatrix", plane);
+            result = work();
         }
     } catch (int code) {
-        try {
-            hi.Ueberwachung.CompleteMonitoring();
-        } catch (int) {
-            // The run already stopped; its code stands.
-        }
+        CompleteAfterAbort();
         result = code;
     } catch (const std::bad_alloc&) {
-        result = HalmoInterpolationsInterface1::kAllocationFailed;
+        result = kAllocationFailed;
     }
     char text[32];
-    std::snprintf(text, sizeof text, "RauschFilter %d", id);
-    AddPlaneStep(*hi.SchrittTabelle, 2, text, plane);
+    std::snprintf(text, sizeof text, "%s %d", name, id);
+    AddPlaneStep(*SchrittTabelle, 2, text, plane);
     return result;
 }
 
@@ -343,8 +341,8 @@ int HalmoInterpolationsInterface1::RauschFilter(int id, CI2Matrix* plane)
     if (id < 0)
         id = Blocks[kProcessing].Ints[kDefaultNoiseIndex];
     CI2Matrix* const planes[3] = {plane, nullptr, nullptr};
-    return InPlaceFrame(*this, id, planes, 1,
-                        [&] { return RauschFilter(id, &Hilfsbereich, &HilfsbildRot, plane); });
+    return RunInPlace("RauschFilter", id, planes, 1,
+                      [&] { return RauschFilter(id, &Hilfsbereich, &HilfsbildRot, plane); });
 }
 
 int HalmoInterpolationsInterface1::RauschFilter(int id, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
@@ -352,7 +350,7 @@ int HalmoInterpolationsInterface1::RauschFilter(int id, CI2Matrix* r, CI2Matrix*
     if (id < 0)
         id = Blocks[kProcessing].Ints[kDefaultNoiseIndex];
     CI2Matrix* const planes[3] = {r, g, b};
-    return InPlaceFrame(*this, id, planes, 3, [&] {
+    return RunInPlace("RauschFilter", id, planes, 3, [&] {
         return RauschFilter(id, &Hilfsbereich, &HilfsbildRot, &HilfsbildGruen, &HilfsbildBlau, r, g, b);
     });
 }

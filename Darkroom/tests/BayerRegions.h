@@ -3,6 +3,7 @@
 #pragma once
 
 #include "BayerMatrix.h"
+#include "TestImages.h"
 
 namespace darkroom_test {
 
@@ -22,6 +23,17 @@ inline int Mirrored(int i, int first, int size)
     if (i >= first + size)
         return 2 * (first + size) - 1 - i;
     return i;
+}
+
+// A mosaic with one level per colour: red at even rows and columns, blue at
+// odd rows and columns, green elsewhere (red offset 0 from pixel (0, 0)).
+inline Plane ColourMosaic(int rows, int columns, int red, int green, int blue)
+{
+    Plane p(rows, columns);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            p.at(r, c) = static_cast<unsigned short>(r % 2 == 0 ? (c % 2 == 0 ? red : green) : (c % 2 == 0 ? green : blue));
+    return p;
 }
 
 }  // namespace darkroom_test

@@ -153,6 +153,27 @@ void SetCurve(DualOutputCalibrationInterface& c, const std::function<double(int)
     c.SetDiffVektoren(kBins, bins.data(), d.data(), d.data(), d.data(), d.data());
 }
 
+// The current vectors of a calibration: counts and differences per channel.
+struct Vectors
+{
+    int length = 0;
+    std::vector<int> bins = std::vector<int>(kBins);
+    std::vector<int> n[4];
+    std::vector<int> d[4];
+};
+
+Vectors VectorsOf(DualOutputCalibrationInterface& c)
+{
+    Vectors v;
+    for (int k = 0; k < 4; ++k) {
+        v.n[k].assign(kBins, 0);
+        v.d[k].assign(kBins, 0);
+    }
+    c.GetAnzVektoren(v.length, v.n[0].data(), v.n[1].data(), v.n[2].data(), v.n[3].data());
+    c.GetDiffVektoren(v.length, v.bins.data(), v.d[0].data(), v.d[1].data(), v.d[2].data(), v.d[3].data());
+    return v;
+}
+
 std::vector<int> Estimation(std::vector<int> changes)
 {
     std::vector<int> block(52);
@@ -244,7 +265,7 @@ TEST(DualOutputCalibration, SmoothCurveComesBackFromTheFirmwareCoefficients)
 
 TEST(DualOutputCalibration, CurveThatCannotBeFittedIsNotWritten)
 {
-    // The fit's code comes back (an inversion that fails answers -4 the same
+    // The refusal comes back (an inversion that fails answers -4 the same
     // way) and the caller's curves stay as they were.
     auto c = NewCalibration();
     std::vector<int> block = Estimation({3, -1, 0, 0});
@@ -256,7 +277,7 @@ TEST(DualOutputCalibration, CurveThatCannotBeFittedIsNotWritten)
     EXPECT_EQ(fw, std::vector<int>(64, 7777));
     auto& estimator = static_cast<DualOutputCalibrationInterface1&>(*c).Schaetzung();
     ASSERT_EQ(estimator.Protokoll()->Count, 1);
-    EXPECT_STREQ(estimator.Protokoll()->Labels[0], "main curve not estimated");
+    EXPECT_STREQ(estimator.Protokoll()->Labels[0], "main spacing gives no interval");
 }
 
 TEST(DualOutputCalibration, SegmentsBeyondTheSplineValuesAreRefused)
@@ -277,6 +298,145 @@ TEST(DualOutputCalibration, SegmentsBeyondTheSplineValuesAreRefused)
     values[8] = 800;
     EXPECT_EQ(DualOutputSplineSchaetzung001::ConvertSchaetzWerteInFirmwareFormat(header, values, fw.data()), -1);
     EXPECT_EQ(fw[0], 7777);
+}
+
+TEST(DualOutputCalibration, WholeParameterSetIsCheckedAgainstTheAnnouncedLength)
+{
+    // Block 2000 of type 3: channel, main spacing, E, then A, B and F.
+    const auto block = [](int spacing, std::vector<std::vector<int>> extensions) {
+        std::vector<int> b = Estimation({3, -1, spacing, static_cast<int>(extensions.size())});
+        for (std::size_t i = 0; i < extensions.size(); ++i) {
+            b[4 + i] = extensions[i][0];
+            b[20 + i] = extensions[i][1];
+            b[36 + i] = extensions[i][2];
+        }
+        return b;
+    };
+    struct Case
+    {
+        std::string name;
+        std::vector<int> estimation;
+        int announced;
+        const char* refusal;  // null: the curve is written, announced ints long
+    };
+    const std::vector<Case> cases = {
+        {"1024 bins round down to 3 intervals of 300", block(300, {}), 9, nullptr},
+        {"1024 bins would round up to 2 intervals of 600", block(600, {}), 8,
+         "main length not a whole number of intervals"},
+        {"spacing above the length", block(2000, {}), 7, "main spacing gives no interval"},
+        {"last extension without a spacing", block(256, {{128, 512, 1}, {0, 64, 1}}), -1,
+         "extension spacing gives no interval"},
+        {"last extension longer than its spacing allows", block(256, {{128, 512, 1}, {64, 32, 1}}), 10 + 9 + 5,
+         "extension spacing gives no interval"},
+        {"second form reading past the vectors", block(256, {{128, 512, 1}, {64, 1000, 0}}), 10 + 9 + 20,
+         "extension reaches past the vectors"},
+        {"extensions past the 64 values", block(256, {{128, 512, 1}, {4, 256, 1}}), 10 + 9 + 69,
+         "extensions need more than 64 values"},
+    };
+    for (const Case& cs : cases) {
+        auto c = NewCalibration();
+        c->SetParameter(2000, const_cast<int*>(cs.estimation.data()), nullptr);
+        ASSERT_EQ(c->InitCalibration(), 0) << cs.name;
+        SetCurve(*c, [](int i) { return 200.0 * std::sin(i / 150.0); });
+        EXPECT_EQ(c->GetAktSplineDefLen(), cs.announced) << cs.name;
+        std::vector<int> fw(80, 7777);
+        auto& estimator = static_cast<DualOutputCalibrationInterface1&>(*c).Schaetzung();
+        if (cs.refusal) {
+            EXPECT_EQ(c->SchaetzeLUTPrm(0, fw.data()), -1) << cs.name;
+            EXPECT_EQ(fw, std::vector<int>(80, 7777)) << cs.name;
+            ASSERT_EQ(estimator.Protokoll()->Count, 1) << cs.name;
+            EXPECT_STREQ(estimator.Protokoll()->Labels[0], cs.refusal) << cs.name;
+        } else {
+            ASSERT_EQ(c->SchaetzeLUTPrm(0, fw.data()), 0) << cs.name;
+            EXPECT_NE(fw[static_cast<std::size_t>(cs.announced - 1)], 7777) << cs.name;
+            EXPECT_EQ(fw[static_cast<std::size_t>(cs.announced)], 7777) << cs.name;
+            EXPECT_EQ(DualOutputSplineSchaetzung001::CheckFirmwareFormat(fw.data()), 0) << cs.name;
+        }
+    }
+}
+
+TEST(DualOutputCalibration, ErrorCodesArePassedOn)
+{
+    auto c = NewCalibration();
+    // Blocks the estimator cannot take are refused as a whole at the start.
+    std::vector<int> measurement{0, 4, 1, 100, 0, 110, 63};
+    c->SetParameter(1000, measurement.data(), nullptr);
+    EXPECT_EQ(c->InitCalibration(), -1);
+    measurement[0] = 16;
+    c->SetParameter(1000, measurement.data(), nullptr);
+    std::vector<int> estimation = Estimation({3, 1, 128, 17});
+    c->SetParameter(2000, estimation.data(), nullptr);
+    EXPECT_EQ(c->InitCalibration(), -1);
+    auto& estimator = static_cast<DualOutputCalibrationInterface1&>(*c).Schaetzung();
+    int type = 0, region = 0;
+    estimator.GetKalibrierTyp(type);
+    estimator.GetMessbereichTyp(region);
+    EXPECT_EQ(type, 2);
+    EXPECT_EQ(region, 0);
+    estimation[3] = 0;
+    c->SetParameter(2000, estimation.data(), nullptr);
+    EXPECT_EQ(c->InitCalibration(0, 0, nullptr), -1);
+    ASSERT_EQ(c->InitCalibration(400, 0, nullptr), 0);
+    // Measurement images: stripes 100 ... 110 and 290 ... 300.
+    std::vector<unsigned short> image(64 * 400, 1000);
+    EXPECT_EQ(c->AddMessbild(0, 400, 64, image.data()), 0);
+    EXPECT_EQ(c->AddMessbild(0, 105, 64, image.data()), -1);
+    EXPECT_EQ(c->AddMessbild(4, 400, 64, image.data()), -1);
+    EXPECT_EQ(c->AddMessbild(0, 400, 64, nullptr), -1);
+    // Vectors and difference images.
+    std::vector<int> v(8, 0);
+    EXPECT_EQ(c->SetDiffVektoren(0, v.data(), v.data(), v.data(), v.data(), v.data()), -1);
+    std::vector<unsigned short> diff(6 * 8, 8192);
+    EXPECT_EQ(c->SetDiffBild(-1, 8, 6, diff.data()), 1);
+    EXPECT_EQ(c->SetDiffBild(2, 8, 6, diff.data()), 2);
+    ASSERT_EQ(c->SetDiffBild(1, 8, 6, diff.data()), 0);
+    EXPECT_EQ(c->GetDiffBild(1, 6, 6, diff.data()), 3);
+    int length = 0;
+    ASSERT_EQ(c->BerechneErweiterungsVektorenLen(0, -1, length), 0);
+    std::vector<int> weights(static_cast<std::size_t>(length)), values(static_cast<std::size_t>(length));
+    EXPECT_EQ(c->BerechneErweiterungsVektoren(0, -1, length - 1, weights.data(), values.data()), -1);
+}
+
+TEST(DualOutputCalibration, EachBayerPositionKeepsItsOwnDifferenceForEveryPhase)
+{
+    // Stripes of an even width (100 ... 111, 288 ... 299) start on columns of
+    // different parity; the right output reads each colour lower by its own
+    // amount.
+    constexpr int rows = 32, columns = 400;
+    const int lower[4] = {10, 20, 30, 40};
+    for (int phase = 0; phase < 4; ++phase) {
+        auto c = NewCalibration();
+        std::vector<int> measurement{16, 1, 1, 100, 0, 111, rows - 1};
+        c->SetParameter(1000, measurement.data(), nullptr);
+        std::vector<int> estimation = Estimation({3, -1, 64, 0});
+        c->SetParameter(2000, estimation.data(), nullptr);
+        ASSERT_EQ(c->InitCalibration(), 0);
+        std::vector<unsigned short> image(rows * columns);
+        for (int r = 0; r < rows; ++r)
+            for (int col = 0; col < columns; ++col) {
+                const int colour = (2 * (r & 1) + (col & 1)) ^ phase;
+                image[static_cast<std::size_t>(r * columns + col)] = static_cast<unsigned short>(
+                    2000 + 200 * colour + 64 * (r / 2) - (col >= columns / 2 ? lower[colour] : 0));
+            }
+        ASSERT_EQ(c->AddMessbild(phase, columns, rows, image.data()), 0);
+        // The vectors are taken from the statistics for every query.
+        int length = 0;
+        ASSERT_EQ(c->BerechneErweiterungsVektorenLen(0, -1, length), 0);
+        const Vectors v = VectorsOf(*c);
+        const auto& n = v.n;
+        const auto& d = v.d;
+        for (int k = 0; k < 4; ++k) {
+            int samples = 0;
+            std::vector<int> seen;
+            for (int i = 0; i < kBins; ++i)
+                if (n[k][static_cast<std::size_t>(i)] > 0) {
+                    samples += n[k][static_cast<std::size_t>(i)];
+                    seen.push_back(d[k][static_cast<std::size_t>(i)]);
+                }
+            EXPECT_EQ(samples, rows / 2) << "phase " << phase << " colour " << k;
+            EXPECT_EQ(seen, std::vector<int>(seen.size(), lower[k])) << "phase " << phase << " colour " << k;
+        }
+    }
 }
 
 TEST(DualOutputCalibration, FirmwareCheckNamesTheFirstBadField)
@@ -364,15 +524,10 @@ TEST(DualOutputCalibration, MeasuredImagesGiveTheDifferenceAcrossTheSeam)
     // The estimation takes the vectors from the statistics.
     std::vector<int> fw(64);
     c->SchaetzeLUTPrm(0, fw.data());
-    int length = 0;
-    std::vector<int> bins(kBins), d[4], n[4];
-    for (int k = 0; k < 4; ++k) {
-        d[k].assign(kBins, 0);
-        n[k].assign(kBins, 0);
-    }
-    c->GetAnzVektoren(length, n[0].data(), n[1].data(), n[2].data(), n[3].data());
-    c->GetDiffVektoren(length, bins.data(), d[0].data(), d[1].data(), d[2].data(), d[3].data());
-    ASSERT_EQ(length, kBins);
+    const Vectors v = VectorsOf(*c);
+    const auto& n = v.n;
+    const auto& d = v.d;
+    ASSERT_EQ(v.length, kBins);
     for (int k = 0; k < 4; ++k) {
         int samples = 0, measured = 0, wrong = 0;
         for (int i = 0; i < kBins; ++i) {

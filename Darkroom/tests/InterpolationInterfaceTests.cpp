@@ -728,22 +728,12 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
         "BlemishKorrekturSpalte2(int, int, int, CI2Matrix*, CBlemishPixel2*)",
         "RGBBlemishKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
         "RGBBlemishKorrektur(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
-        "HighframeInterpolation1_ICX629CQZ_4_10(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "HighframeInterpolation1_ICX629CQZ_4_20(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "HighframeInterpolation2_ICX629CQZ_2_10(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "HighframeInterpolation2_ICX629CQZ_4_10(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "HighframeInterpolation2_ICX629CQZ_4_20(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "VerzeichnungsKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "VerzeichnungsKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "HDRIFilter(int, CI2Matrix*)",
         "HDRIFilter(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)",
         "HDRIFilter(int, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "HDRIFilter(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "RGBDynamikanpassung(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "RGBDynamikanpassung2(int, int&, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "HighframeInterpolation2xOhneRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "HighframeInterpolation2xMitRand(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "HighframeInterpolation2xRand(int, int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
     };
     std::vector<std::string> placeholders;
     for (const auto& slot : slots) {

@@ -4,7 +4,7 @@
 // integer taps, the unsharp mask (sigma 1), and the 16-bit function
 // operator against a plain table loop. Each thread owns an operator over the shared source, drops its
 // pages and asks for the next 1000 x 1000 tile of the image in turn.
-#include "BenchLibrary.h"
+#include "BenchTiles.h"
 #include "ImgColorFunc.h"
 #include "ImgFuncOp.h"
 #include "ImgGaussBlurOp.h"
@@ -25,62 +25,7 @@
 
 namespace {
 
-constexpr std::uint32_t kWidth = 4000;
-constexpr std::uint32_t kHeight = 3000;
-constexpr std::uint32_t kChannels = 3;
-constexpr std::uint32_t kTile = 1000;
-constexpr std::uint32_t kTilesAcross = kWidth / kTile;
-constexpr std::uint32_t kTiles = kTilesAcross * (kHeight / kTile);
-
-ImgPixmap& Source()
-{
-    StartImgLib();
-    static ImgPixmap* source = [] {
-        auto* p = new ImgPixmap(kWidth, kHeight, kChannels, 16, kPixOrderPlanar, nullptr);
-        for (std::uint32_t c = 0; c < kChannels; ++c)
-            for (std::uint32_t y = 0; y < kHeight; ++y) {
-                auto* row = reinterpret_cast<std::uint16_t*>(p->Locate(0, y, c));
-                for (std::uint32_t x = 0; x < kWidth; ++x)
-                    row[x] = std::uint16_t((x * 2654435761u + y * 40503u + c * 9973u) >> 16);
-            }
-        return p;
-    }();
-    return *source;
-}
-
-ImgMemImage& Image()
-{
-    static ImgMemImage image(&Source(), false);
-    return image;
-}
-
-std::atomic<std::uint32_t> gNext{0};
-
-ImgTile NextTile()
-{
-    const std::uint32_t t = gNext++ % kTiles;
-    return ImgTile(std::int32_t(t % kTilesAcross * kTile), std::int32_t(t / kTilesAcross * kTile), 0, kTile, kTile,
-                   kChannels, 0);
-}
-
-void Report(benchmark::State& state)
-{
-    const double pixels = double(state.iterations()) * kTile * kTile;
-    state.counters["MPix/s"] = benchmark::Counter(pixels / 1e6, benchmark::Counter::kIsRate);
-}
-
-template <typename Op>
-void OperatorTiles(benchmark::State& state, Op& op)
-{
-    ImgPixmap pixmap(kTile, kTile, kChannels, op.GetDepth(), kPixOrderPlanar, nullptr);
-    for (auto _ : state) {
-        op.PurgePages();
-        op.GetSubTile(NextTile(), pixmap, ImgIndex::zero, nullptr);
-        benchmark::DoNotOptimize(pixmap.GetBaseAddress());
-    }
-    op.SetInput(nullptr, 0);
-    Report(state);
-}
+using namespace bench_tiles;
 
 void GaussBlurOp(benchmark::State& state)
 {

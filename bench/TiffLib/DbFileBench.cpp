@@ -4,6 +4,7 @@
 // the names up there. The database should reach at least a third of the
 // plain reader's speed (the counter "db_speed_vs_plain").
 #include "CDBFile.h"
+#include "StoreBenchData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,20 +14,12 @@
 #include <QString>
 #include <QtEndian>
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-constexpr int kTables = 20;
-constexpr int kEntities = 300;
-
-QString TableName(int t) { return QStringLiteral("Table%1").arg(t); }
-QString EntityName(int e) { return QStringLiteral("Entity%1").arg(e); }
-// Every tenth value is 32 bytes in a data area, the others inline integers.
-bool IsBlob(int e) { return e % 10 == 9; }
+using namespace StoreBench;
 
 const QByteArray& Image()
 {
@@ -48,48 +41,15 @@ const QByteArray& Image()
     return image;
 }
 
-// The names asked for, made once so that neither reader pays for them.
-struct Names
-{
-    std::vector<QString> tables;
-    std::vector<QString> entities;
-};
-
-const Names& AllNames()
-{
-    static const Names names = [] {
-        Names n;
-        for (int t = 0; t < kTables; ++t)
-            n.tables.push_back(TableName(t));
-        for (int e = 0; e < kEntities; ++e)
-            n.entities.push_back(EntityName(e));
-        return n;
-    }();
-    return names;
-}
-
 long long ReadWithDatabase()
 {
     QByteArray image = Image();
     QBuffer buffer(&image);
     CDBFile db;
     db.Open(&buffer);
-    long long sum = 0;
-    const Names& names = AllNames();
-    for (const QString& table : names.tables) {
-        for (int e = 0; e < kEntities; ++e) {
-            if (IsBlob(e)) {
-                QByteArray blob;
-                db.GetEntity(table, names.entities[static_cast<std::size_t>(e)], blob);
-                sum += blob.size();
-            } else {
-                int value = 0;
-                db.GetEntity(table, names.entities[static_cast<std::size_t>(e)], value);
-                sum += value;
-            }
-        }
-    }
-    return sum;
+    return SumEveryEntity([&](const QString& table, const QString& entity, auto& value) {
+        db.GetEntity(table, entity, value);
+    });
 }
 
 // The plain reader: little-endian images only, no checks beyond the ends.
@@ -147,19 +107,6 @@ long long ReadWithPlainHash()
         }
     }
     return sum;
-}
-
-using Clock = std::chrono::steady_clock;
-
-double BestSeconds(long long (*reader)(), int turns)
-{
-    double best = 1e9;
-    for (int i = 0; i < turns; ++i) {
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(reader());
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
 }
 
 void BM_DbFileOpenAndReadEveryEntity(benchmark::State& state)

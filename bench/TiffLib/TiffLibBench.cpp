@@ -5,6 +5,8 @@
 #include "CTIFFImage.h"
 #include "TiffCodes.h"
 
+#include "BenchStats.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -146,20 +148,12 @@ void MetadataFlushAgainstSave(benchmark::State& state)
             state.SkipWithError("save failed");
         saveTimes.push_back(Seconds(start));
     }
-    const auto mean = [](const std::vector<double>& v) {
-        double sum = 0;
-        for (const double x : v)
-            sum += x;
-        return sum / double(v.size());
-    };
-    const auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    state.counters["flush_ms"] = 1e3 * mean(flushTimes);
-    state.counters["save_ms"] = 1e3 * mean(saveTimes);
-    state.counters["save_over_flush"] = mean(saveTimes) / mean(flushTimes);
-    state.counters["median_save_over_flush"] = median(saveTimes) / median(flushTimes);
+    using tifflib_bench::Mean;
+    using tifflib_bench::Median;
+    state.counters["flush_ms"] = 1e3 * Mean(flushTimes);
+    state.counters["save_ms"] = 1e3 * Mean(saveTimes);
+    state.counters["save_over_flush"] = Mean(saveTimes) / Mean(flushTimes);
+    state.counters["median_save_over_flush"] = Median(saveTimes) / Median(flushTimes);
 }
 
 BENCHMARK(MetadataFlushAgainstSave)->Unit(benchmark::kMillisecond)->Iterations(3);

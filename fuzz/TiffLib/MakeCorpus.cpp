@@ -1,7 +1,8 @@
-// Writes the seed files of the two fuzz targets with the container's own
-// writer (not run by the tests):
+// Writes the seed files of the two fuzz targets with the container's and the
+// image object's own writers (not run by the tests):
 //   build/asan/fuzz/TiffLib/MakeTiffLibCorpus fuzz/TiffLib/corpus
 #include "CTIFFImage.h"
+#include "CTIFFImageExpansion.h"
 #include "TiffCodes.h"
 
 #include <QDir>
@@ -103,6 +104,50 @@ void BigEndian(const QString& path)
     QFile::remove(handMade);
 }
 
+// A DNG as New makes it: an RGB preview, a 16 x 8 raw child with its
+// mosaic tags, a private database and an XMP packet.
+void Dng(const QString& path)
+{
+    CTIFFImageExpansion image;
+    image.New(path, CTIFFImageExpansion::DNG);
+    bool swapped = false;
+    QByteArray preview(4 * 2 * 3, '\x40');
+    image.SetImageData(0, 4, 2, preview.data(), static_cast<unsigned int>(preview.size()), CompressionNone, swapped);
+    QByteArray raw(16 * 8 * 2, '\0');
+    for (int i = 0; i < raw.size(); ++i)
+        raw[i] = static_cast<char>(i * 7);
+    image.SetImageData(1, 16, 8, raw.data(), static_cast<unsigned int>(raw.size()), CompressionNone, swapped);
+    image.SetDNGPrivateDataParameter(QStringLiteral("Rating1"), QStringLiteral("Stars"), 4);
+    int width = 16;
+    image.XMP_exifPixelXDimension(true, width);
+    image.Close();
+}
+
+// An image with the five parameter blocks, a private-data store and a packet.
+void ImageObject(const QString& path)
+{
+    CTIFFImageExpansion image;
+    image.New(path, CTIFFImageExpansion::PLAIN_TIFF);
+    const unsigned int width = 2;
+    image.SetTag(0u, 256, TiffType::kLong, const_cast<unsigned int*>(&width), 1);
+    const struct
+    {
+        unsigned short tag;
+        const char* text;
+    } blocks[] = {{50453, "BaseISO 50\r\nIdentifier \"B\"\r\n"},
+                  {50452, "PreDelay 0.5\r\nPreDelay_2 0.7\r\n"},
+                  {50455, "HSLC 5 0 0 0 1 0 0 0\r\nTint 1 2\r\nCurve 0 1\r\n"},
+                  {50586, "Selection 1 2\r\n"},
+                  {50590, "NumberOfShots 4\r\n"}};
+    for (const auto& block : blocks)
+        image.SetASCII(0, block.tag, QByteArray(block.text));
+    image.SetDNGPrivateDataParameter(QStringLiteral("Rating1"), QStringLiteral("1Rating"), 4);
+    image.SetDNGPrivateDataParameter(QStringLiteral("Rating1"), QStringLiteral("Value"), QString("text"));
+    int rating = 4;
+    image.XMP_xmpRating(true, rating);
+    image.Close();
+}
+
 void Text(const QString& path, const char* text)
 {
     QFile file(path);
@@ -126,6 +171,8 @@ int main(int argc, char** argv)
     TreeWithExif(container + QStringLiteral("subdirectories-chain-and-exif"));
     Tiles(container + QStringLiteral("two-tiles"));
     BigEndian(container + QStringLiteral("big-endian-one-strip"));
+    Dng(container + QStringLiteral("dng-with-private-data-and-packet"));
+    ImageObject(container + QStringLiteral("parameter-blocks-store-and-packet"));
     const QString block = root.filePath(QStringLiteral("TiffLibBlockFuzzer/"));
     Text(block + QStringLiteral("back-per-shot"), "BaseISO 50\r\nBaseISO_2 100\r\nIdentifier \"X7\"\r\n");
     Text(block + QStringLiteral("process-lists"),

@@ -41,6 +41,7 @@ struct SJobRef
 #define XMP_DECLARE_LIST(accessor, key, name, type, container, fallback) bool accessor(bool set, QList<type>& value);
 #define XMP_DECLARE_LANG(accessor, key, name, type, container) \
     bool accessor(bool set, type& value, QString language);
+#define XMP_DECLARE_OWN(accessor, type) bool accessor(bool set, type& value);
 
 // The XMP packet of one image: the frame around rdf:RDF, one rdf:Description
 // per schema and one accessor per property. Every accessor holds the packet
@@ -84,7 +85,7 @@ public:
     static QList<QString> defaultToneCurve();
 
     XMP_ALL_TABLES(XMP_DECLARE_SINGLE, XMP_DECLARE_LIST, XMP_DECLARE_LANG, XMP_DECLARE_SINGLE)
-    bool xmpBJJobRef(bool set, QList<SJobRef>& value);
+    XMP_OWN_SHAPES(XMP_DECLARE_OWN)
 
     // Fills every missing setting of the fixed list with its default, then
     // stamps the modification date. Takes no lock of its own.
@@ -125,3 +126,4 @@ private:
 #undef XMP_DECLARE_SINGLE
 #undef XMP_DECLARE_LIST
 #undef XMP_DECLARE_LANG
+#undef XMP_DECLARE_OWN

@@ -4,6 +4,8 @@
 #include "CAutoMutex.h"
 #include "addon_xmp.h"
 
+#include <QDate>
+#include <QTime>
 #include <QVector>
 
 namespace {
@@ -257,6 +259,38 @@ bool CXmpAddon::xmpBJJobRef(bool set, QList<SJobRef>& value)
         value.append(job);
     }
     return !items.isEmpty();
+}
+
+// tiff:DateTime in the TIFF text form. A record that is no calendar date
+// writes an empty text (an invalid clock time counts as midnight); a text
+// that does not match the pattern reads as the invalid date and time.
+bool CXmpAddon::tiffDateTime(bool set, xmpDateTime& value)
+{
+    static const QString dateFormat = QStringLiteral("yyyy:MM:dd");
+    static const QString timeFormat = QStringLiteral("HH:mm:ss");
+    CAutoMutex guard(&m_PacketLock);
+    const SchemaRef schema = findSchema(tiffUriPrefix, tiffUri);
+    const QString name = QStringLiteral("DateTime");
+    QString text;
+    if (set) {
+        const QDate date(value.year, value.month, value.day);
+        QTime time(value.hour, value.minute, value.second);
+        if (!time.isValid())
+            time = QTime(0, 0, 0);
+        if (date.isValid())
+            text = date.toString(dateFormat) + QLatin1Char(' ') + time.toString(timeFormat);
+        return singleNodeValue(true, schema.element, schema.prefix, name, text);
+    }
+    if (!singleNodeValue(false, schema.element, schema.prefix, name, text))
+        return false;
+    const QDate date = QDate::fromString(text.left(10), dateFormat);
+    const QTime time = QTime::fromString(text.mid(11), timeFormat);
+    if (text.size() != 19 || text.at(10) != QLatin1Char(' ') || !date.isValid() || !time.isValid()) {
+        value = xmpDateTime{0, 0, 0, -1, -1, -1};
+        return true;
+    }
+    value = xmpDateTime{date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
+    return true;
 }
 
 template <typename T>

@@ -140,9 +140,72 @@
     SINGLE(crsVignetteAmount, crs, "VignetteAmount", int, std::nullopt)                   \
     SINGLE(crsVignetteMidpoint, crs, "VignetteMidpoint", int, std::nullopt)
 
+// The GPS properties live in the Exif description.
+#define XMP_GPS_TABLE(SINGLE, LIST, LANG, FIELD)                                       \
+    SINGLE(exifGPSVersionID, exif, "GPSVersionID", QString, std::nullopt)              \
+    SINGLE(exifGPSLatitude, exif, "GPSLatitude", QString, std::nullopt)                \
+    SINGLE(exifGPSLongitude, exif, "GPSLongitude", QString, std::nullopt)              \
+    SINGLE(exifGPSAltitudeRef, exif, "GPSAltitudeRef", int, std::nullopt)              \
+    SINGLE(exifGPSAltitude, exif, "GPSAltitude", xmpRational, std::nullopt)            \
+    SINGLE(exifGPSTimeStamp, exif, "GPSTimeStamp", xmpDateTime, std::nullopt)          \
+    SINGLE(exifGPSSatellites, exif, "GPSSatellites", QString, std::nullopt)            \
+    SINGLE(exifGPSStatus, exif, "GPSStatus", QString, std::nullopt)                    \
+    SINGLE(exifGPSMeasureMode, exif, "GPSMeasureMode", QString, std::nullopt)          \
+    SINGLE(exifGPSDOP, exif, "GPSDOP", xmpRational, std::nullopt)                      \
+    SINGLE(exifGPSSpeedRef, exif, "GPSSpeedRef", QString, std::nullopt)                \
+    SINGLE(exifGPSSpeed, exif, "GPSSpeed", xmpRational, std::nullopt)                  \
+    SINGLE(exifGPSTrackRef, exif, "GPSTrackRef", QString, std::nullopt)                \
+    SINGLE(exifGPSTrack, exif, "GPSTrack", xmpRational, std::nullopt)                  \
+    SINGLE(exifGPSImgDirectionRef, exif, "GPSImgDirectionRef", QString, std::nullopt)  \
+    SINGLE(exifGPSImgDirection, exif, "GPSImgDirection", xmpRational, std::nullopt)    \
+    SINGLE(exifGPSMapDatum, exif, "GPSMapDatum", QString, std::nullopt)                \
+    SINGLE(exifGPSDestLatitude, exif, "GPSDestLatitude", QString, std::nullopt)        \
+    SINGLE(exifGPSDestLongitude, exif, "GPSDestLongitude", QString, std::nullopt)      \
+    SINGLE(exifGPSDestBearingRef, exif, "GPSDestBearingRef", QString, std::nullopt)    \
+    SINGLE(exifGPSDestBearing, exif, "GPSDestBearing", xmpRational, std::nullopt)      \
+    SINGLE(exifGPSDestDistanceRef, exif, "GPSDestDistanceRef", QString, std::nullopt)  \
+    SINGLE(exifGPSDestDistance, exif, "GPSDestDistance", xmpRational, std::nullopt)    \
+    SINGLE(exifGPSProcessingMethod, exif, "GPSProcessingMethod", QString, std::nullopt) \
+    SINGLE(exifGPSAreaInformation, exif, "GPSAreaInformation", QString, std::nullopt)  \
+    SINGLE(exifGPSDifferential, exif, "GPSDifferential", int, std::nullopt)
+
+// tiff:DateTime keeps the TIFF text form and has an accessor of its own
+// (see XMP_OWN_SHAPES).
+#define XMP_TIFF_TABLE(SINGLE, LIST, LANG, FIELD)                                                 \
+    SINGLE(tiffImageWidth, tiff, "ImageWidth", int, std::nullopt)                                 \
+    SINGLE(tiffImageLength, tiff, "ImageLength", int, std::nullopt)                               \
+    LIST(tiffBitsPerSample, tiff, "BitsPerSample", int, Seq, std::nullopt)                        \
+    SINGLE(tiffCompression, tiff, "Compression", int, std::nullopt)                               \
+    SINGLE(tiffPhotometricInterpretation, tiff, "PhotometricInterpretation", int, std::nullopt)   \
+    SINGLE(tiffOrientation, tiff, "Orientation", int, std::nullopt)                               \
+    SINGLE(tiffSamplesPerPixel, tiff, "SamplesPerPixel", int, std::nullopt)                       \
+    SINGLE(tiffPlanarConfiguration, tiff, "PlanarConfiguration", int, std::nullopt)               \
+    LIST(tiffYCbCrSubSampling, tiff, "YCbCrSubSampling", int, Seq, std::nullopt)                  \
+    SINGLE(tiffYCbCrPositioning, tiff, "YCbCrPositioning", int, std::nullopt)                     \
+    SINGLE(tiffXResolution, tiff, "XResolution", xmpRational, std::nullopt)                       \
+    SINGLE(tiffYResolution, tiff, "YResolution", xmpRational, std::nullopt)                       \
+    SINGLE(tiffResolutionUnit, tiff, "ResolutionUnit", int, std::nullopt)                         \
+    LIST(tiffTransferFunction, tiff, "TransferFunction", int, Seq, std::nullopt)                  \
+    LIST(tiffWhitePoint, tiff, "WhitePoint", xmpRational, Seq, std::nullopt)                      \
+    LIST(tiffPrimaryChromaticities, tiff, "PrimaryChromaticities", xmpRational, Seq, std::nullopt) \
+    LIST(tiffYCbCrCoefficients, tiff, "YCbCrCoefficients", xmpRational, Seq, std::nullopt)        \
+    LIST(tiffReferenceBlackWhite, tiff, "ReferenceBlackWhite", xmpRational, Seq, std::nullopt)    \
+    LANG(tiffImageDescription, tiff, "ImageDescription", QString, Alt)                            \
+    SINGLE(tiffMake, tiff, "Make", QString, std::nullopt)                                         \
+    SINGLE(tiffModel, tiff, "Model", QString, std::nullopt)                                       \
+    SINGLE(tiffSoftware, tiff, "Software", QString, std::nullopt)                                 \
+    LANG(tiffCopyright, tiff, "Copyright", QString, Alt)
+
 // All tables in one, for the declarations and the definitions.
 #define XMP_ALL_TABLES(SINGLE, LIST, LANG, FIELD)  \
     XMP_DC_TABLE(SINGLE, LIST, LANG, FIELD)        \
     XMP_BASIC_TABLE(SINGLE, LIST, LANG, FIELD)     \
     XMP_EXIF_TABLE(SINGLE, LIST, LANG, FIELD)      \
-    XMP_CRS_TABLE(SINGLE, LIST, LANG, FIELD)
+    XMP_CRS_TABLE(SINGLE, LIST, LANG, FIELD)       \
+    XMP_GPS_TABLE(SINGLE, LIST, LANG, FIELD)       \
+    XMP_TIFF_TABLE(SINGLE, LIST, LANG, FIELD)
+
+// The accessors of a shape of their own, with their value types.
+#define XMP_OWN_SHAPES(ONE)            \
+    ONE(xmpBJJobRef, QList<SJobRef>)   \
+    ONE(tiffDateTime, xmpDateTime)

@@ -15,8 +15,10 @@ using TiffTest::FileU32;
 
 namespace {
 
-// Checks what every written file must show: the header names IFD 0, which
-// ends the file, and every entry is sorted; answers IFD 0's offset.
+// Checks what every written file must show: the header names IFD 0, the
+// last thing written, after which 512 zero bytes end the file (raw readers
+// read such blocks at text offsets), and every entry is sorted; answers IFD
+// 0's offset.
 std::uint32_t CheckLayout(const QByteArray& file, bool big)
 {
     EXPECT_EQ(file.left(2), big ? QByteArray("MM") : QByteArray("II"));
@@ -24,7 +26,9 @@ std::uint32_t CheckLayout(const QByteArray& file, bool big)
     const std::uint32_t first = FileU32(file, 4, big);
     EXPECT_EQ(first % 2, 0u);
     const std::uint16_t count = FileU16(file, first, big);
-    EXPECT_EQ(first + 2 + 12u * count + 4, std::uint32_t(file.size()));
+    const std::uint32_t end = first + 2 + 12u * count + 4;
+    EXPECT_EQ(end + 512, std::uint32_t(file.size()));
+    EXPECT_EQ(file.mid(int(end)), QByteArray(512, '\0'));
     for (std::uint16_t i = 1; i < count; ++i)
         EXPECT_LT(FileU16(file, first + 2 + 12u * (i - 1), big), FileU16(file, first + 2 + 12u * i, big));
     return first;
@@ -80,7 +84,7 @@ TEST(ContainerWrite, NewWithoutChangesLeavesAnEmptyFile)
     EXPECT_EQ(QFileInfo(path).size(), 0);
 }
 
-TEST(ContainerWrite, SaveWritesEvenlyPlacedDataAndEndsWithIFD0)
+TEST(ContainerWrite, SaveWritesEvenlyPlacedDataAndEndsWithIFD0AndPadding)
 {
     QTemporaryDir dir;
     const QString path = MakeStripFile(dir, "strips.tif");
@@ -122,7 +126,7 @@ TEST(ContainerWrite, MetadataFlushLeavesStripsWhereTheyAreAndTheOldFileReadable)
     const QByteArray after = TiffTest::ReadFile(path);
     // Everything before the old end is untouched except the 8-byte header.
     EXPECT_EQ(after.mid(8, before.size() - 8), before.mid(8));
-    EXPECT_LT(after.size() - before.size(), 200);
+    EXPECT_LT(after.size() - before.size(), 200 + 512);
     CheckLayout(after, false);
     CTIFFImage image;
     ASSERT_EQ(image.Open(path), 0u);

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <vector>
 
 using TiffTest::Bytes;
@@ -263,6 +264,54 @@ TEST(ImageData, DescriptionTagsFollowTheirTypeRules)
     ECompression compression = CompressionNone;
     EXPECT_EQ(closed.GetImageData(0, width, height, &data, size, false, uncompressed, compression, true),
               TiffCode::kNotOpen);
+}
+
+// SetImageData writes the caller's strip without copying it first: once it
+// returns, the image holds no reference to the caller's bytes, whether its
+// flush wrote them (read back from the file) or failed (a copy is kept for
+// the next write).
+TEST(ImageData, SetImageDataKeepsNoReferenceToTheCallersStrip)
+{
+    const QByteArray pixels("0123456789ABCDEF");
+    for (const bool flushFails : {false, true}) {
+        SCOPED_TRACE(flushFails ? "failed flush" : "flushed");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("strip.tif");
+        CTIFFImageExpansion image;
+        ASSERT_EQ(image.New(path, CTIFFImageExpansion::PLAIN_TIFF), 0u);
+        if (flushFails) {
+            ASSERT_EQ(image.AddIFD(0, true), 0u); // an empty IFD cannot be written
+        }
+        {
+            std::vector<char> callers(pixels.begin(), pixels.end());
+            bool swapped = false;
+            EXPECT_EQ(image.SetImageData(0, 4, 4, callers.data(), 16, CompressionNone, swapped), 0u);
+            std::fill(callers.begin(), callers.end(), 'x');
+        } // freed: a reference left behind is a use after free
+        for (const bool refer : {false, true}) {
+            QByteArray back(16, '\0');
+            void* data = refer ? nullptr : back.data();
+            unsigned int size = 16;
+            unsigned int width = 0;
+            unsigned int height = 0;
+            bool uncompressed = false;
+            ECompression compression = CompressionNone;
+            EXPECT_EQ(image.GetImageData(0, width, height, &data, size, false, uncompressed, compression, refer), 0u);
+            ASSERT_EQ(size, 16u);
+            EXPECT_EQ(QByteArray(static_cast<const char*>(data), 16), pixels) << refer;
+        }
+        if (flushFails) {
+            const unsigned int width = 1;
+            ASSERT_EQ(image.SetTag(1, 256, TiffType::kLong, const_cast<unsigned int*>(&width), 1), 0u);
+        }
+        ASSERT_EQ(image.Close(), 0u);
+        CTIFFImageExpansion reopened;
+        ASSERT_EQ(reopened.Open(path), 0u);
+        SStripData strips;
+        ASSERT_EQ(reopened.StripData(GET, 0, &strips, nullptr), 0u);
+        ASSERT_EQ(strips.listStripOffsets.size(), 1);
+        EXPECT_EQ(TiffTest::ReadFile(path).mid(static_cast<int>(strips.listStripOffsets.first()), 16), pixels);
+    }
 }
 
 } // namespace

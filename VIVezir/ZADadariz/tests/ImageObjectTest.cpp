@@ -52,6 +52,12 @@ QString PrivateDataFile(const QTemporaryDir& dir, const QString& name, unsigned 
     return WriteFile(dir, name, b.Data());
 }
 
+bool HasEntity(CTIFFImageExpansion& image, const QString& table, const QString& entity)
+{
+    unsigned long long size = 0;
+    return image.GetDNGPrivateDataParameterSize(table, entity, size);
+}
+
 QByteArray PrivateTagBytes(CTIFFImageExpansion& image)
 {
     QByteArray owner;
@@ -80,9 +86,9 @@ TEST(ImageObject, ChangedDatabaseIsStoredByCloseAndReopens)
     {
         CTIFFImageExpansion image;
         ASSERT_EQ(image.Open(path), 0u);
-        EXPECT_EQ(image.HasDNGPrivateData("Rating1", "Stars"), TiffCode::kTagNotFound);
-        EXPECT_EQ(image.SetDNGPrivateDataParameter("Rating1", "Stars", 4), 0u);
-        EXPECT_EQ(image.SetDNGPrivateDataParameter("Rating1", "Note", QString("kept")), 0u);
+        EXPECT_FALSE(HasEntity(image, "Rating1", "Stars"));
+        EXPECT_TRUE(image.SetDNGPrivateDataParameter("Rating1", "Stars", 4));
+        EXPECT_TRUE(image.SetDNGPrivateDataParameter("Rating1", "Note", QString("kept")));
         EXPECT_EQ(image.Close(), 0u);
     }
     CTIFFImageExpansion image;
@@ -91,11 +97,11 @@ TEST(ImageObject, ChangedDatabaseIsStoredByCloseAndReopens)
     EXPECT_TRUE(tag.startsWith(QByteArray("VELMORA\0", 8)));
     int stars = 0;
     QString note;
-    EXPECT_EQ(image.GetDNGPrivateDataParameter("Rating1", "Stars", stars), 0u);
-    EXPECT_EQ(image.GetDNGPrivateDataParameter("Rating1", "Note", note), 0u);
+    EXPECT_TRUE(image.GetDNGPrivateDataParameter("Rating1", "Stars", stars));
+    EXPECT_TRUE(image.GetDNGPrivateDataParameter("Rating1", "Note", note));
     EXPECT_EQ(stars, 4);
     EXPECT_EQ(note, "kept");
-    EXPECT_EQ(image.HasDNGPrivateData("Rating1", "Stars"), 0u);
+    EXPECT_TRUE(HasEntity(image, "Rating1", "Stars"));
 }
 
 TEST(ImageObject, DatabaseWhoseLastEntityWasDeletedReopensEmptyAndTakesNewValues)
@@ -105,27 +111,27 @@ TEST(ImageObject, DatabaseWhoseLastEntityWasDeletedReopensEmptyAndTakesNewValues
     {
         CTIFFImageExpansion image;
         ASSERT_EQ(image.Open(path), 0u);
-        EXPECT_EQ(image.SetDNGPrivateDataParameter("Rating1", "Stars", 4), 0u);
+        EXPECT_TRUE(image.SetDNGPrivateDataParameter("Rating1", "Stars", 4));
         EXPECT_EQ(image.Close(), 0u);
     }
     {
         CTIFFImageExpansion image;
         ASSERT_EQ(image.Open(path), 0u);
-        EXPECT_EQ(image.DeleteDNGPrivateData("Rating1", "Stars"), 0u);
+        EXPECT_TRUE(image.DeleteDNGPrivateData("Rating1", "Stars"));
         EXPECT_EQ(image.Close(), 0u);
     }
     {
         CTIFFImageExpansion image;
         ASSERT_EQ(image.Open(path), 0u);
         EXPECT_EQ(image.GetDNGPrivateData(), 0u);
-        EXPECT_EQ(image.HasDNGPrivateData("Rating1", "Stars"), TiffCode::kTagNotFound);
-        EXPECT_EQ(image.SetDNGPrivateDataParameter("Rating1", "Stars", 5), 0u);
+        EXPECT_FALSE(HasEntity(image, "Rating1", "Stars"));
+        EXPECT_TRUE(image.SetDNGPrivateDataParameter("Rating1", "Stars", 5));
         EXPECT_EQ(image.Close(), 0u);
     }
     CTIFFImageExpansion image;
     ASSERT_EQ(image.Open(path), 0u);
     int stars = 0;
-    EXPECT_EQ(image.GetDNGPrivateDataParameter("Rating1", "Stars", stars), 0u);
+    EXPECT_TRUE(image.GetDNGPrivateDataParameter("Rating1", "Stars", stars));
     EXPECT_EQ(stars, 5);
 }
 
@@ -136,12 +142,12 @@ TEST(ImageObject, DestroyingTheObjectStoresTheChange)
     {
         CTIFFImageExpansion image;
         ASSERT_EQ(image.Open(path), 0u);
-        EXPECT_EQ(image.SetDNGPrivateDataParameter("Rating1", "Stars", 2), 0u);
+        EXPECT_TRUE(image.SetDNGPrivateDataParameter("Rating1", "Stars", 2));
     }
     CTIFFImageExpansion image;
     ASSERT_EQ(image.Open(path), 0u);
     int stars = 0;
-    EXPECT_EQ(image.GetDNGPrivateDataParameter("Rating1", "Stars", stars), 0u);
+    EXPECT_TRUE(image.GetDNGPrivateDataParameter("Rating1", "Stars", stars));
     EXPECT_EQ(stars, 2);
 }
 
@@ -156,7 +162,7 @@ TEST(ImageObject, ParametersSetFromSeveralThreadsAreAllStored)
         for (int t = 0; t < 4; ++t) {
             threads.emplace_back([&image, t] {
                 for (int i = 0; i < 50; ++i)
-                    EXPECT_EQ(image.SetDNGPrivateDataParameter("Rating1", QString("T%1_%2").arg(t).arg(i), i), 0u);
+                    EXPECT_TRUE(image.SetDNGPrivateDataParameter("Rating1", QString("T%1_%2").arg(t).arg(i), i));
             });
         }
         for (std::thread& thread : threads)
@@ -166,7 +172,7 @@ TEST(ImageObject, ParametersSetFromSeveralThreadsAreAllStored)
     ASSERT_EQ(image.Open(path), 0u);
     for (int t = 0; t < 4; ++t) {
         int value = -1;
-        EXPECT_EQ(image.GetDNGPrivateDataParameter("Rating1", QString("T%1_49").arg(t), value), 0u);
+        EXPECT_TRUE(image.GetDNGPrivateDataParameter("Rating1", QString("T%1_49").arg(t), value));
         EXPECT_EQ(value, 49);
     }
 }
@@ -178,7 +184,7 @@ TEST(ImageObject, ReadOnlySessionChangesNoByte)
     {
         CTIFFImageExpansion image;
         ASSERT_EQ(image.Open(path), 0u);
-        EXPECT_EQ(image.SetDNGPrivateDataParameter("Rating1", "Stars", 3), 0u);
+        EXPECT_TRUE(image.SetDNGPrivateDataParameter("Rating1", "Stars", 3));
     }
     const QByteArray before = ReadFile(path);
     {
@@ -186,7 +192,7 @@ TEST(ImageObject, ReadOnlySessionChangesNoByte)
         ASSERT_EQ(image.Open(path), 0u);
         int stars = 0;
         int width = 0;
-        EXPECT_EQ(image.GetDNGPrivateDataParameter("Rating1", "Stars", stars), 0u);
+        EXPECT_TRUE(image.GetDNGPrivateDataParameter("Rating1", "Stars", stars));
         EXPECT_FALSE(image.XMP_exifPixelXDimension(false, width));
         EXPECT_EQ(image.Close(), 0u);
     }
@@ -194,7 +200,7 @@ TEST(ImageObject, ReadOnlySessionChangesNoByte)
 }
 
 // Tags 50740 the loader refuses; each keeps its bytes through a Close, and
-// setters and deleters answer the load's code.
+// setters and deleters fail.
 TEST(ImageObject, RefusedPrivateDataIsNeverReplaced)
 {
     struct Case
@@ -219,8 +225,8 @@ TEST(ImageObject, RefusedPrivateDataIsNeverReplaced)
         {
             CTIFFImageExpansion image;
             ASSERT_EQ(image.Open(path), 0u);
-            EXPECT_EQ(image.SetDNGPrivateDataParameter("Rating1", "Stars", 1), c.code);
-            EXPECT_EQ(image.DeleteDNGPrivateData("Rating1", "Stars"), c.code);
+            EXPECT_FALSE(image.SetDNGPrivateDataParameter("Rating1", "Stars", 1));
+            EXPECT_FALSE(image.DeleteDNGPrivateData("Rating1", "Stars"));
             EXPECT_EQ(image.GetDNGPrivateData(), c.code);
             EXPECT_EQ(image.Close(), 0u);
         }
@@ -273,25 +279,25 @@ TEST(ImageObject, FlushAndSaveReloadTheDatabaseFromTheWrittenFile)
     ASSERT_EQ(image.New(path, CTIFFImageExpansion::PLAIN_TIFF), 0u);
     unsigned int width = 16;
     ASSERT_EQ(image.SetTag(0u, 256, TiffType::kLong, &width, 1), 0u);
-    EXPECT_EQ(image.SetDNGPrivateDataParameter("Rating1", "Stars", 5), 0u);
-    EXPECT_EQ(image.SetDNGPrivateDataParameter("Rating1", "Label", QString("Red")), 0u);
+    EXPECT_TRUE(image.SetDNGPrivateDataParameter("Rating1", "Stars", 5));
+    EXPECT_TRUE(image.SetDNGPrivateDataParameter("Rating1", "Label", QString("Red")));
     EXPECT_EQ(image.Save(QString()), 0u);
     EXPECT_TRUE(QFile::exists(path));
     int stars = 0;
-    EXPECT_EQ(image.GetDNGPrivateDataParameter("Rating1", "Stars", stars), 0u);
+    EXPECT_TRUE(image.GetDNGPrivateDataParameter("Rating1", "Stars", stars));
     EXPECT_EQ(stars, 5);
 
-    EXPECT_EQ(image.SetDNGPrivateDataParameter("Rating1", "Stars", 1), 0u);
+    EXPECT_TRUE(image.SetDNGPrivateDataParameter("Rating1", "Stars", 1));
     EXPECT_EQ(image.Flush(), 0u);
-    EXPECT_EQ(image.GetDNGPrivateDataParameter("Rating1", "Stars", stars), 0u);
+    EXPECT_TRUE(image.GetDNGPrivateDataParameter("Rating1", "Stars", stars));
     EXPECT_EQ(stars, 1);
-    EXPECT_EQ(image.DeleteDNGPrivateData("Rating1", "Stars"), 0u);
+    EXPECT_TRUE(image.DeleteDNGPrivateData("Rating1", "Stars"));
     EXPECT_EQ(image.Close(), 0u);
 
     CTIFFImageExpansion reopened;
     ASSERT_EQ(reopened.Open(path), 0u);
-    EXPECT_EQ(reopened.HasDNGPrivateData("Rating1", "Stars"), TiffCode::kTagNotFound);
-    EXPECT_EQ(reopened.HasDNGPrivateData("Rating1", "Label"), 0u);
+    EXPECT_FALSE(HasEntity(reopened, "Rating1", "Stars"));
+    EXPECT_TRUE(HasEntity(reopened, "Rating1", "Label"));
 }
 
 TEST(ImageObject, PrivateDataBlobReadsOwnerAndData)

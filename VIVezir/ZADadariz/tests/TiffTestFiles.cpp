@@ -1,6 +1,7 @@
 #include "TiffTestFiles.h"
 
 #include <QFile>
+#include <QProcess>
 
 namespace TiffTest {
 
@@ -11,6 +12,31 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(data);
     return path;
+}
+
+QString GreyFile(const QTemporaryDir& dir, const QString& name)
+{
+    Bytes b(false);
+    b.Header(8);
+    b.Directory(8,
+                {{256, 3, 1, 4}, {257, 3, 1, 2}, {258, 3, 1, 8}, {259, 3, 1, 1}, {262, 3, 1, 1},
+                 {273, 4, 1, 200}, {277, 3, 1, 1}, {278, 3, 1, 2}, {279, 4, 1, 8}, {305, 2, 5, 160}},
+                0);
+    b.At(160);
+    b.Raw({'T', 'o', 'o', 'l', 0});
+    b.At(200);
+    b.Raw({1, 2, 3, 4, 5, 6, 7, 8});
+    return WriteFile(dir, name, b.Data());
+}
+
+ToolRun RunTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(-1) || !process.waitForFinished(-1))
+        return ToolRun{-1, {}, {}};
+    return ToolRun{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                   process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
 QByteArray ReadFile(const QString& path)

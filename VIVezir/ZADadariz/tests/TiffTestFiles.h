@@ -4,6 +4,7 @@
 // temporary folders and whole-file reads.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -93,6 +94,18 @@ private:
 };
 
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& data);
+// A little-endian grey image of 4 x 2 pixels in one strip, without tags
+// 50740 and 700: a file the independent tools accept and rewrite.
+QString GreyFile(const QTemporaryDir& dir, const QString& name);
+
+struct ToolRun
+{
+    int exitCode; // -1 when the tool did not run or did not end normally
+    QByteArray out;
+    QByteArray err;
+};
+// Runs a tool with a fixed argument vector, no shell between.
+ToolRun RunTool(const QString& program, const QStringList& arguments);
 QByteArray ReadFile(const QString& path);
 std::uint32_t FileU32(const QByteArray& data, std::size_t offset, bool bigEndian);
 std::uint16_t FileU16(const QByteArray& data, std::size_t offset, bool bigEndian);

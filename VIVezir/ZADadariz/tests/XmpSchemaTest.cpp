@@ -4,27 +4,10 @@
 #include <gtest/gtest.h>
 
 using XmpTest::ChildNames;
+using XmpTest::Description;
+using XmpTest::Packet;
 using XmpTest::Texts;
 using XmpTest::Tree;
-
-namespace {
-
-QDomElement Description(const QDomDocument& tree, const QString& prefix)
-{
-    const QDomNodeList all = tree.elementsByTagName("rdf:Description");
-    for (int i = 0; i < all.count(); ++i)
-        if (all.item(i).toElement().hasAttribute("xmlns:" + prefix))
-            return all.item(i).toElement();
-    return QDomElement();
-}
-
-QByteArray Packet(const QString& prefix, const QString& uri, const QByteArray& properties)
-{
-    return "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF><rdf:Description xmlns:" + prefix.toUtf8() + "=\"" +
-           uri.toUtf8() + "\">" + properties + "</rdf:Description></rdf:RDF></x:xmpmeta>";
-}
-
-} // namespace
 
 TEST(XmpLists, BagAndSeqKeepTheWrittenOrderAndReplaceAllItems)
 {

@@ -68,4 +68,21 @@ inline QStringList Texts(const QDomElement& parent, const QString& name)
     return texts;
 }
 
+// The first description that declares the prefix, or a null element.
+inline QDomElement Description(const QDomDocument& tree, const QString& prefix)
+{
+    const QDomNodeList all = tree.elementsByTagName("rdf:Description");
+    for (int i = 0; i < all.count(); ++i)
+        if (all.item(i).toElement().hasAttribute("xmlns:" + prefix))
+            return all.item(i).toElement();
+    return QDomElement();
+}
+
+// A packet of one description declaring the prefix, around the properties.
+inline QByteArray Packet(const QString& prefix, const QString& uri, const QByteArray& properties)
+{
+    return "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF><rdf:Description xmlns:" + prefix.toUtf8() + "=\"" +
+           uri.toUtf8() + "\">" + properties + "</rdf:Description></rdf:RDF></x:xmpmeta>";
+}
+
 } // namespace XmpTest

@@ -744,6 +744,17 @@ unsigned int CTIFFImage::GetExifTagDataByteCounts(unsigned short tag, unsigned i
 unsigned int CTIFFImage::SetFarData(unsigned int index, unsigned short tag, const void* data, unsigned int size,
                                     bool append, bool /*unused*/)
 {
+    return StoreFarData(index, tag, data, size, append, false);
+}
+
+unsigned int CTIFFImage::LendFarData(unsigned int index, unsigned short tag, const void* data, unsigned int size)
+{
+    return StoreFarData(index, tag, data, size, false, true);
+}
+
+unsigned int CTIFFImage::StoreFarData(unsigned int index, unsigned short tag, const void* data, unsigned int size,
+                                      bool append, bool lent)
+{
     m_bDirty = true;
     CIFD* ifd = GetIFD(index);
     if (ifd == nullptr)
@@ -753,12 +764,39 @@ unsigned int CTIFFImage::SetFarData(unsigned int index, unsigned short tag, cons
         return TiffCode::kTagNotFound;
     if (!append)
         entry->m_listFarData.clear();
+    const auto* bytes = static_cast<const char*>(data);
+    const int length = data == nullptr ? 0 : int(size);
     try {
-        entry->m_listFarData.append(QByteArray(static_cast<const char*>(data), data == nullptr ? 0 : int(size)));
+        entry->m_listFarData.append(lent ? QByteArray::fromRawData(bytes, length) : QByteArray(bytes, length));
     } catch (const std::bad_alloc&) {
         return TiffCode::kNoMemory;
     }
     entry->m_FarArea.m_bChanged = true;
+    return TiffCode::kOk;
+}
+
+unsigned int CTIFFImage::ReclaimFarData(unsigned int index, unsigned short tag, const void* data)
+{
+    CIFD* ifd = GetIFD(index);
+    CTag* entry = ifd == nullptr ? nullptr : ifd->Find(tag);
+    if (entry == nullptr)
+        return TiffCode::kOk;
+    entry->m_FarDataJoined.clear();
+    for (QByteArray& block : entry->m_listFarData) {
+        if (block.constData() != data)
+            continue;
+        if (!entry->m_FarArea.m_bChanged) {
+            // Written: later reads come from the file.
+            entry->m_listFarData.clear();
+            return TiffCode::kOk;
+        }
+        try {
+            block = QByteArray(block.constData(), block.size());
+        } catch (const std::bad_alloc&) {
+            entry->m_listFarData.clear();
+            return TiffCode::kNoMemory;
+        }
+    }
     return TiffCode::kOk;
 }
 

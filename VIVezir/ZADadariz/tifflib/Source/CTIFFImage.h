@@ -78,6 +78,13 @@ public:
 
     unsigned int SetFarData(unsigned int index, unsigned short tag, const void* data, unsigned int size, bool append,
                             bool unused = false);
+    // Makes the caller's bytes the tag's only block of far data without
+    // copying them, for a write that follows at once; the caller keeps them
+    // alive and unchanged until ReclaimFarData. That drops the block once it
+    // is written (the file holds it) and otherwise makes it the container's
+    // own copy (230 when that copy cannot be made: the block is then gone).
+    unsigned int LendFarData(unsigned int index, unsigned short tag, const void* data, unsigned int size);
+    unsigned int ReclaimFarData(unsigned int index, unsigned short tag, const void* data);
     unsigned int GetFarDataStripAreas(unsigned int index, QList<unsigned int>& offsets, QList<unsigned int>& sizes);
     unsigned int GetFarDataStripAreas(CIFD* ifd, QList<unsigned int>& offsets, QList<unsigned int>& sizes);
     unsigned int GetFarDataTileFieldAreas(unsigned int index, QList<unsigned int>& offsets,
@@ -108,6 +115,8 @@ private:
     struct Snapshot;
     class Writer;
 
+    unsigned int StoreFarData(unsigned int index, unsigned short tag, const void* data, unsigned int size,
+                              bool append, bool lent);
     unsigned int ReadTIFFHeader();
     unsigned int ReadTree(unsigned int firstOffset);
     unsigned int ReadIFD(CIFD& ifd, unsigned int offset);

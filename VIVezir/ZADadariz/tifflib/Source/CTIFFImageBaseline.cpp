@@ -2,7 +2,6 @@
 // accessors.
 #include "CTIFFImageExpansion.h"
 
-#include "CArrayAddon.h"
 #include "CTag.h"
 #include "TiffCodes.h"
 
@@ -71,7 +70,7 @@ CIFD* CTIFFImageExpansion::GetIFD(unsigned int index)
 }
 
 unsigned int CTIFFImageExpansion::ReadFixed(unsigned int ifd, unsigned short tag, unsigned short type, void* out,
-                                            std::size_t bytes)
+                                            std::size_t bytes, unsigned int wanted)
 {
     unsigned short stored = 0;
     void* data = nullptr;
@@ -79,7 +78,7 @@ unsigned int CTIFFImageExpansion::ReadFixed(unsigned int ifd, unsigned short tag
     const unsigned int code = CTIFFImage::GetTag(ifd, tag, stored, &data, count);
     if (code != 0)
         return code;
-    if (data == nullptr || stored != type || count != 1)
+    if (data == nullptr || stored != type || count != wanted)
         return TiffCode::kTagNotFound;
     std::memcpy(out, data, bytes);
     return 0;
@@ -133,42 +132,6 @@ unsigned int CTIFFImageExpansion::ShortTag(EOperation op, unsigned int ifd, unsi
     return 0;
 }
 
-unsigned int CTIFFImageExpansion::ShortListTag(EOperation op, unsigned int ifd, unsigned short tag,
-                                               QList<unsigned short>* value)
-{
-    switch (op) {
-    case HAS:
-        return CTIFFImage::HasTag(ifd, tag);
-    case SET: {
-        if (value == nullptr)
-            return ImageCode::kNullValue;
-        const QByteArray bytes = CArrayAddon().GetByteArray(*value);
-        return CTIFFImage::SetTag(ifd, tag, TiffType::kShort, bytes.constData(), static_cast<unsigned int>(value->size()));
-    }
-    case GET: {
-        if (value == nullptr)
-            return ImageCode::kNullValue;
-        value->clear();
-        unsigned short type = 0;
-        void* data = nullptr;
-        unsigned int count = 0;
-        const unsigned int code = CTIFFImage::GetTag(ifd, tag, type, &data, count);
-        if (code != 0)
-            return code;
-        if (type != TiffType::kShort || (data == nullptr && count != 0))
-            return TiffCode::kTagNotFound;
-        if (count != 0)
-            *value = CArrayAddon().GetUShortArray(static_cast<int>(count), data);
-        return 0;
-    }
-    case SIZE:
-        return ImageCode::kNotSupported;
-    case DELETE:
-        return CTIFFImage::DeleteTag(ifd, tag);
-    }
-    return 0;
-}
-
 unsigned int CTIFFImageExpansion::BlockTag(EOperation op, unsigned int ifd, unsigned short tag, unsigned short type,
                                            QByteArray* value, unsigned int* size)
 {
@@ -186,13 +149,16 @@ unsigned int CTIFFImageExpansion::BlockTag(EOperation op, unsigned int ifd, unsi
         return GetBlock(ifd, tag, type, *value);
     }
     case SIZE:
-        if (size == nullptr)
-            return ImageCode::kNullSize;
-        return GetTagDataByteCounts(ifd, tag, *size);
+        return TagSize(ifd, tag, size);
     case DELETE:
         return CTIFFImage::DeleteTag(ifd, tag);
     }
     return 0;
+}
+
+unsigned int CTIFFImageExpansion::TagSize(unsigned int ifd, unsigned short tag, unsigned int* size)
+{
+    return size == nullptr ? ImageCode::kNullSize : GetTagDataByteCounts(ifd, tag, *size);
 }
 
 unsigned int CTIFFImageExpansion::PairTag(EOperation op, unsigned int ifd, unsigned short type,

@@ -351,7 +351,16 @@ unsigned int CTIFFImageExpansion::SetSingleStripData(unsigned int ifd, unsigned 
     ImageSize(SET, ifd, &extent, nullptr);
     SStripData strips{height, {0}, {size}};
     StripData(SET, ifd, &strips, nullptr);
-    const unsigned int code = SetFarData(ifd, TiffTag::kStripOffsets, data, size, false, false);
+    // The strip is lent to the container for the flush instead of copied:
+    // copying a 300 MB strip costs about as much as writing it. Afterwards
+    // the image holds it only if the flush did not write it, as a copy.
+    unsigned int code = 0;
+    {
+        CAutoMutex hold(&m_Lock);
+        code = CTIFFImage::LendFarData(ifd, TiffTag::kStripOffsets, data, size);
+    }
     Flush();
-    return code;
+    CAutoMutex hold(&m_Lock);
+    const unsigned int reclaimed = CTIFFImage::ReclaimFarData(ifd, TiffTag::kStripOffsets, data);
+    return code != 0 ? code : reclaimed;
 }

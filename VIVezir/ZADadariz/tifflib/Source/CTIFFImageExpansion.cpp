@@ -71,6 +71,7 @@ unsigned int CTIFFImageExpansion::Close()
     CAutoMutex hold(&m_Lock);
     const unsigned int stored = CTIFFImage::IsOpen() ? StoreChanged() : 0;
     ReleaseLoaded();
+    ReleaseVelmoraBlocks();
     const unsigned int closed = CTIFFImage::Close();
     return stored != 0 ? stored : closed;
 }
@@ -213,8 +214,10 @@ CXmpAddon* CTIFFImageExpansion::GetDNGXMPData()
         return m_pXmp.get();
     m_pXmp = std::make_unique<CXmpAddon>();
     QByteArray packet;
-    if (XMPData(GET, 0, &packet, nullptr, false) == 0 && !packet.isEmpty())
-        m_pXmp->parseFromBuffer(packet);
+    // A packet that does not parse, or is refused, leaves the new empty
+    // packet in its place.
+    if (XMPData(GET, 0, &packet, nullptr, false) == 0 && !packet.isEmpty() && !m_pXmp->parseFromBuffer(packet))
+        m_pXmp = std::make_unique<CXmpAddon>();
     return m_pXmp.get();
 }
 
@@ -272,9 +275,7 @@ unsigned int CTIFFImageExpansion::DNGPrivateData(EOperation op, QByteArray* owne
         return 0;
     }
     case SIZE:
-        if (size == nullptr)
-            return ImageCode::kNullSize;
-        return GetTagDataByteCounts(0u, kPrivateDataTag, *size);
+        return TagSize(0u, kPrivateDataTag, size);
     case DELETE:
         return CTIFFImage::DeleteTag(0u, kPrivateDataTag);
     }
@@ -312,9 +313,7 @@ unsigned int CTIFFImageExpansion::ByteBlob(EOperation op, unsigned int index, un
         bytes->clear();
         return GetBlock(index, tag, TiffType::kByte, *bytes);
     case SIZE:
-        if (size == nullptr)
-            return ImageCode::kNullSize;
-        return GetTagDataByteCounts(index, tag, *size);
+        return TagSize(index, tag, size);
     case DELETE:
         return CTIFFImage::DeleteTag(index, tag);
     }
@@ -330,29 +329,30 @@ unsigned int CTIFFImageExpansion::VTIBlemishData(EOperation op, QByteArray* data
 unsigned int CTIFFImageExpansion::VTIInputProfile(EOperation op, void* buffer, unsigned int* size)
 {
     const Call call(&m_Lock, true, "VTIInputProfile", op);
-    return ProfileBlob(op, 50588, buffer, size);
+    return ProfileBlob(op, 50588, TiffType::kByte, buffer, size);
 }
 
 unsigned int CTIFFImageExpansion::VTIOriginalWorkingSpaceProfile(EOperation op, void* buffer, unsigned int* size)
 {
     const Call call(&m_Lock, true, "VTIOriginalWorkingSpaceProfile", op);
-    return ProfileBlob(op, 50589, buffer, size);
+    return ProfileBlob(op, 50589, TiffType::kByte, buffer, size);
 }
 
-unsigned int CTIFFImageExpansion::ProfileBlob(EOperation op, unsigned short tag, void* buffer, unsigned int* size)
+unsigned int CTIFFImageExpansion::ProfileBlob(EOperation op, unsigned short tag, unsigned short type, void* buffer,
+                                              unsigned int* size)
 {
     switch (op) {
     case SET:
         if (buffer == nullptr || size == nullptr)
             return ImageCode::kNullValue;
-        return CTIFFImage::SetTag(0u, tag, TiffType::kByte, buffer, *size);
+        return CTIFFImage::SetTag(0u, tag, type, buffer, *size);
     case GET: {
         // The size argument is the buffer's capacity; a profile that does
         // not fit is refused and nothing is written.
         if (buffer == nullptr || size == nullptr)
             return ImageCode::kNullValue;
         QByteArray profile;
-        const unsigned int code = GetBlock(0u, tag, TiffType::kByte, profile);
+        const unsigned int code = GetBlock(0u, tag, type, profile);
         if (code != 0)
             return code;
         if (profile.isEmpty())
@@ -380,41 +380,6 @@ unsigned int CTIFFImageExpansion::GetBlock(unsigned int index, unsigned short ta
         return TiffCode::kTagNotFound;
     bytes = QByteArray(static_cast<const char*>(value), static_cast<int>(count));
     return 0;
-}
-
-unsigned int CTIFFImageExpansion::UsablePrivateData()
-{
-    return GetDNGPrivateData();
-}
-
-unsigned int CTIFFImageExpansion::HasDNGPrivateData(const QString& table, const QString& entity)
-{
-    CAutoMutex hold(&m_Lock);
-    const unsigned int code = UsablePrivateData();
-    if (code != 0)
-        return code;
-    return m_pPrivateData->HasEntity(table, entity) ? 0 : TiffCode::kTagNotFound;
-}
-
-unsigned int CTIFFImageExpansion::DeleteDNGPrivateData(const QString& table, const QString& entity)
-{
-    CAutoMutex hold(&m_Lock);
-    const unsigned int code = UsablePrivateData();
-    if (code != 0)
-        return code;
-    const unsigned int result = m_pPrivateData->DeleteEntity(table, entity);
-    if (result == 0)
-        m_bPrivateDataChanged = true;
-    return result;
-}
-
-bool CTIFFImageExpansion::XMP_exifPixelXDimension(bool set, int& value)
-{
-    CAutoMutex hold(&m_Lock);
-    const bool done = GetDNGXMPData()->exifPixelXDimension(set, value);
-    if (set)
-        m_bXmpChanged = true;
-    return done;
 }
 
 unsigned int CTIFFImageExpansion::SetASCII(unsigned int index, unsigned short tag, QByteArray text)

@@ -19,6 +19,11 @@
 
 namespace {
 
+// Zero bytes written after the last directory, which the writer puts at the
+// end of the file. Some raw readers read fixed 512-byte blocks at a text
+// tag's offset and fail at the end of the file when the text is shorter.
+constexpr qint64 kTrailingPadding = 512;
+
 // The file's own error code; a failure the file class did not record (a
 // short write, a failed sync) counts as a write error.
 unsigned int WriteErrorCode(const QFile& file)
@@ -224,6 +229,10 @@ unsigned int CTIFFImage::Writer::Run(qint64 start, unsigned int& firstOffset)
         if (code != TiffCode::kOk)
             return code;
     }
+    static const char zeros[kTrailingPadding] = {};
+    const unsigned int code = Put(zeros, kTrailingPadding, "WriteIFD()", "Can't write the padding to the image file.");
+    if (code != TiffCode::kOk)
+        return code;
     firstOffset = first->m_Tree.m_nWrittenOffset;
     return TiffCode::kOk;
 }

@@ -91,3 +91,82 @@ enum EOrientation : unsigned int {
     OrientationLeftBottom = 8
 };
 enum EPlanarConfiguration : unsigned int { PlanarChunky = 1, PlanarSeparate = 2 };
+
+// DNGVersion (50706) and DNGBackwardVersion (50707): the four parts, the
+// most significant first.
+struct SDNGVersion
+{
+    unsigned char nVersion[4] = {0, 0, 0, 0};
+};
+
+// Rows and columns of the black-level repeat pattern (50713) and of the
+// repeating CFA cell (33421).
+struct SBlackLevelRepeatDim
+{
+    unsigned short nRows = 0;
+    unsigned short nCols = 0;
+};
+struct SCFARepeatPatternDim
+{
+    unsigned short nRows = 0;
+    unsigned short nCols = 0;
+};
+
+// DefaultScale (50718), DefaultCropOrigin (50719) and DefaultCropSize (50720).
+struct SDefaultScale
+{
+    URATIONAL64 rHorizontal{0, 1};
+    URATIONAL64 rVertical{0, 1};
+};
+struct SDefaultCropOrigin
+{
+    URATIONAL64 rHorizontal{0, 1};
+    URATIONAL64 rVertical{0, 1};
+};
+struct SDefaultCropSize
+{
+    URATIONAL64 rHorizontal{0, 1};
+    URATIONAL64 rVertical{0, 1};
+};
+
+// ActiveArea (50829); bottom and right lie one past the last row and column.
+struct SActiveArea
+{
+    unsigned int nTop = 0;
+    unsigned int nLeft = 0;
+    unsigned int nBottom = 0;
+    unsigned int nRight = 0;
+};
+
+// The records travel as the values of their tags, fields in declared order.
+static_assert(sizeof(SDNGVersion) == 4, "four BYTE values");
+static_assert(sizeof(SBlackLevelRepeatDim) == 4 && sizeof(SCFARepeatPatternDim) == 4, "two SHORT values");
+static_assert(sizeof(SDefaultScale) == 16 && sizeof(SDefaultCropOrigin) == 16 && sizeof(SDefaultCropSize) == 16,
+              "two RATIONAL values");
+static_assert(sizeof(SActiveArea) == 16, "four LONG values");
+
+// The light-source codes of CalibrationIlluminant1 and 2 (50778, 50779),
+// passed through unchanged.
+enum ECalibrationIlluminant : unsigned int {
+    IlluminantUnknown = 0,
+    IlluminantDaylight = 1,
+    IlluminantFluorescent = 2,
+    IlluminantTungsten = 3,
+    IlluminantFlash = 4,
+    IlluminantFineWeather = 9,
+    IlluminantCloudyWeather = 10,
+    IlluminantShade = 11,
+    IlluminantDaylightFluorescent = 12,
+    IlluminantDayWhiteFluorescent = 13,
+    IlluminantCoolWhiteFluorescent = 14,
+    IlluminantWhiteFluorescent = 15,
+    IlluminantStandardA = 17,
+    IlluminantStandardB = 18,
+    IlluminantStandardC = 19,
+    IlluminantD55 = 20,
+    IlluminantD65 = 21,
+    IlluminantD75 = 22,
+    IlluminantD50 = 23,
+    IlluminantStudioTungsten = 24,
+    IlluminantOther = 255
+};
