@@ -6,6 +6,7 @@
 #include "CCAMA_MaskMoire.h"
 #include "CCAMA_SigmaMoire.h"
 #include "CCAP_Blemishes.h"
+#include "CCAP_ColorSmoothing.h"
 #include "CCAP_Destitch.h"
 #include "CCAP_NoiseFilter.h"
 #include "CCAP_SharpeningFilter.h"
@@ -201,6 +202,23 @@ TEST(FacadeRoads, AnAbortedRunLeavesTheInterfaceAsGoodAsAFreshOne)
         EXPECT_EQ(a->green.pixels(), b->green.pixels());
         EXPECT_EQ(a->blue.pixels(), b->blue.pixels());
     }
+}
+
+TEST(FacadeRoads, HueSmoothingStoppedByItsCallbackReturnsTheAbortCode)
+{
+    const int rows = 48, columns = 40;
+    ColourPlanes in(rows, columns, 41);
+    ColourPlanes out(rows, columns, 0);
+    CCAP_ColorSmoothing facade(nullptr);
+    const auto smooth = [&] {
+        return facade.Smoothing(columns, rows, in.red.pixels().data(), in.green.pixels().data(),
+                                in.blue.pixels().data(), out.red.pixels().data(), out.green.pixels().data(),
+                                out.blue.pixels().data());
+    };
+    facade.SetProgressFunction(reinterpret_cast<void*>(&StopAtOnce), 1);
+    EXPECT_EQ(smooth(), 5);
+    facade.SetProgressFunction(nullptr, 0);
+    EXPECT_EQ(smooth(), 0);
 }
 
 TEST(BlinkerLoop, RepeatsWhileManyRemainAndEscalatesOnce)
