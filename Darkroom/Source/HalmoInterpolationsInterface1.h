@@ -449,6 +449,11 @@ private:
     int InterpolateG000(int number, CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* r, CI2Matrix* g,
                         CI2Matrix* b);
     void ReleaseRGBDynamik();
+    // The frame of the RGB-dynamics operations: timing steps, the running
+    // flag, the object of the id's variant with the blocks it has not taken
+    // yet, then adapt(object).
+    template <typename Adapt>
+    int RunRGBDynamik(int id, CI2Matrix* red, Adapt&& adapt);
     void ReleaseToneMapping();
     // The highframe flows with border of a family (0 single, 1 double, 2
     // grey, 3 the doubled rows and columns of 2x): the border-region object of the current mode, the core, one

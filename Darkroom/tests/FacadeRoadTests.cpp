@@ -9,10 +9,12 @@
 #include "CCAP_ColorSmoothing.h"
 #include "CCAP_Destitch.h"
 #include "CCAP_NoiseFilter.h"
+#include "CCAP_RGBDynamicAdaption.h"
 #include "CCAP_SharpeningFilter.h"
 #include "DefectScenes.h"
 #include "FacadeRecorder.h"
 #include "HalmoAntiMoireInterface.h"
+#include "RGBDynamikanpassung.h"
 #include "TestImages.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +221,45 @@ TEST(FacadeRoads, HueSmoothingStoppedByItsCallbackReturnsTheAbortCode)
     EXPECT_EQ(smooth(), 5);
     facade.SetProgressFunction(nullptr, 0);
     EXPECT_EQ(smooth(), 0);
+}
+
+TEST(FacadeRoads, RGBDynamicsAdaptsWithTheFacadesValuesAndTheOPFormPushesNothing)
+{
+    const int rows = 16, columns = 24;
+    ColourPlanes source(rows, columns, 51);
+    const auto direct = [&](double target, int level) {
+        ColourPlanes planes(source);
+        RGBDynamikanpassung001 object;
+        double doubles[5] = {target, 0.5, 0.2989, 0.5866, 0.1145};
+        int general[2] = {16383, 50};
+        object.SetParameter(nullptr, doubles);
+        object.SetParameterAllgemein(general, nullptr);
+        EXPECT_EQ(object.DynamikanpassungMitEntsaettigung(level, planes.red.view(), planes.green.view(),
+                                                          planes.blue.view()),
+                  0);
+        return planes.green.pixels();
+    };
+    CCAP_RGBDynamicAdaption facade(nullptr);
+    const auto adapt = [&](bool push, int level) {
+        ColourPlanes planes(source);
+        const int result =
+            push ? facade.RGBDynamicAdaption(columns, rows, level, planes.red.pixels().data(),
+                                             planes.green.pixels().data(), planes.blue.pixels().data())
+                 : facade.RGBDynamicAdaptionOP(columns, rows, level, planes.red.pixels().data(),
+                                               planes.green.pixels().data(), planes.blue.pixels().data());
+        EXPECT_EQ(result, 0);
+        return planes.green.pixels();
+    };
+    facade.DynamicValues[0] = 0.25;
+    EXPECT_EQ(adapt(true, 2000), direct(0.25, 2000));
+    facade.DynamicValues[0] = 0.75;
+    EXPECT_EQ(adapt(false, 2000), direct(0.25, 2000));
+    EXPECT_EQ(adapt(true, 3000), direct(0.75, 3000));
+    // Planes of different sizes are the object's refusal, passed on.
+    int level = 100;
+    EXPECT_EQ(facade.Interface->RGBDynamikanpassung2(-1, level, source.red.view(), source.green.view(),
+                                                     darkroom_test::Plane(2, 2).view()),
+              -1);
 }
 
 TEST(BlinkerLoop, RepeatsWhileManyRemainAndEscalatesOnce)

@@ -732,8 +732,6 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
         "HDRIFilter(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)",
         "HDRIFilter(int, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
         "HDRIFilter(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "RGBDynamikanpassung(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "RGBDynamikanpassung2(int, int&, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
     };
     std::vector<std::string> placeholders;
     for (const auto& slot : slots) {
