@@ -455,6 +455,9 @@ private:
     template <typename Adapt>
     int RunRGBDynamik(int id, CI2Matrix* red, Adapt&& adapt);
     void ReleaseToneMapping();
+    // The HDRI region and in-place flows over one or three planes.
+    int HdriRegion(int id, CBereich_Offset* region, CI2Matrix* const* in, CI2Matrix* const* out, int count);
+    int HdriInPlace(int id, CI2Matrix* const* planes, int count);
     // The highframe flows with border of a family (0 single, 1 double, 2
     // grey, 3 the doubled rows and columns of 2x): the border-region object of the current mode, the core, one
     // stripe, the whole flow, and a public operation's frame.

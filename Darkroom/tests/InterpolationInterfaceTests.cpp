@@ -728,10 +728,6 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
         "BlemishKorrekturSpalte2(int, int, int, CI2Matrix*, CBlemishPixel2*)",
         "RGBBlemishKorrektur(int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
         "RGBBlemishKorrektur(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CBlemishPixel2*)",
-        "HDRIFilter(int, CI2Matrix*)",
-        "HDRIFilter(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)",
-        "HDRIFilter(int, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "HDRIFilter(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
     };
     std::vector<std::string> placeholders;
     for (const auto& slot : slots) {
