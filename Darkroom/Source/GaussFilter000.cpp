@@ -67,6 +67,13 @@ void GaussFilter000::Filter()
     const int columns = columns_;
     int outputRow = 0;
     const auto smoothRow = [&](int y) {
+        // The row after this one is fetched towards the cache meanwhile (a
+        // large image streams from memory).
+        if (y + 1 < rows_) {
+            const unsigned short* next = RowOf(source_, y + 1);
+            for (int c = 0; c < columns; c += 32)
+                __builtin_prefetch(next + c, 0, 2);
+        }
         // The smoothed row is the column cascade's next sample.
         rowCascade_->Smooth(RowOf(source_, y), columns, columnCascade_->Input());
         const int* out = columnCascade_->FeedInput(columns);

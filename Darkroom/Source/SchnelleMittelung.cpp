@@ -229,14 +229,13 @@ int SchnelleGaussMittelung(int r, CI2Matrix* in, CI2Matrix* out)
         // Each row is smoothed along the row just before it enters the
         // column cascade, so the intermediate plane never leaves the cache.
         const int columns = in->Columns;
-        const auto width = static_cast<std::size_t>(columns);
-        const auto scratch = NewBuffer<unsigned short>(3 * width);
-        unsigned short* row = scratch.get();
-        const auto levels = NewBuffer<unsigned short>(2 * (2 * static_cast<std::size_t>(r) + 1) * width);
-        for (int t = 0; t < in->Rows; ++t) {
-            Cascade().gaussRow(RowOf(in, t), columns, r, row, row + width, row + 2 * width);
-            Cascade().gaussColumnRow(row, out->Pixels, t, in->Rows, columns, r, levels.get());
-        }
+        const auto scratch = NewBuffer<unsigned short>(static_cast<std::size_t>(GaussScratchSamples(columns, r)));
+        const auto levels =
+            NewBuffer<unsigned short>(2 * (2 * static_cast<std::size_t>(r) + 1) * static_cast<std::size_t>(columns));
+        const auto kernel = Cascade().gaussRowAndColumns;
+        for (int t = 0; t < in->Rows; ++t)
+            kernel(RowOf(in, t), t + 1 < in->Rows ? RowOf(in, t + 1) : nullptr, out->Pixels, t, in->Rows, columns, r,
+                   levels.get(), scratch.get());
         return 0;
     }
     const auto kernel = std::make_shared<GaussKernel>(r, LongestSequence(in));

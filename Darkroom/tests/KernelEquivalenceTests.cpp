@@ -429,8 +429,10 @@ void TwoPassFastGauss(int r, const Plane& in, Plane& out)
 
 TEST_F(KernelEquivalence, FastGaussMatchesTheWideIntegerCascade)
 {
-    // Rows wider than the chunks a row step is cut into, the smallest planes
-    // a radius allows, and the largest streamed radius.
-    const std::vector<BoxCase> cases = {{1, 5, 4133}, {2, 4, 4}, {3, 9, 2049}, {5, 61, 127}, {16, 40, 33}};
+    // Rows wider than the chunks of columns a row is cut into (last chunks
+    // narrower than the radius that start on an output near the row's end),
+    // the smallest planes a radius allows, and the largest streamed radius.
+    const std::vector<BoxCase> cases = {{1, 5, 4133}, {2, 4, 4},    {2, 7, 1218},  {3, 9, 2049},
+                                        {5, 61, 127}, {5, 23, 1028}, {16, 40, 33}, {16, 33, 300}};
     ExpectEveryLevelAndCase(SchnelleGaussMittelung, TwoPassFastGauss, cases);
 }

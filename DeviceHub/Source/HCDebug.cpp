@@ -17,6 +17,12 @@ bool HCDebugOn(unsigned int channel)
     return tk_debug_on(HCLayer::sDebugContext.load(std::memory_order_relaxed), channel);
 }
 
+void HCLogLine(unsigned int channel, const char* text)
+{
+    if (HCDebugOn(channel))
+        DebugStream() << text << "\n";
+}
+
 void HCTraceCount(const char* file, int line, const char* operation, const void* object, const char* label,
                   unsigned int count)
 {

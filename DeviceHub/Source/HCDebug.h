@@ -37,6 +37,10 @@ enum HCDebugChannel : unsigned int {
 // True when a line on this channel of the layer's context is to be written.
 HC_EXPORT bool HCDebugOn(unsigned int channel);
 
+// Writes the text as one line on the channel of the layer's context when it
+// is on.
+HC_EXPORT void HCLogLine(unsigned int channel, const char* text);
+
 // On channel "Memory": "<file>(<line>): <operation>: this=<address>, <label>=<count>".
 HC_EXPORT void HCTraceCount(const char* file, int line, const char* operation, const void* object, const char* label,
                             unsigned int count);

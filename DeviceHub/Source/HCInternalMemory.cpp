@@ -1,22 +1,21 @@
 #include "HCInternalMemory.h"
 
-#include "TKMemoryPool.h"
+#include "HCPoolBuffer.h"
 
-#include <limits>
-
-HCInternalMemory* HCInternalMemory::Create(std::uint64_t size, int severity, HCMemoryRestoreIF* restore)
+HCInternalMemory* HCInternalMemory::Create(std::uint64_t size, int severity, int flag, HCMemoryRestoreIF* restore)
 {
-    auto* const memory = new HCInternalMemory(severity, restore);
+    auto* const memory = new HCInternalMemory(severity, flag, restore);
     if (size != 0)
         memory->Alloc(size);
     return memory;
 }
 
-HCInternalMemory::HCInternalMemory(int severity, HCMemoryRestoreIF* restore)
+HCInternalMemory::HCInternalMemory(int severity, int flag, HCMemoryRestoreIF* restore)
     : HCDebug("HCInternalMemory", "")
-    , HCMemory(kType, severity, 0, 0, restore)
+    , HCMemory(kType, severity, flag, 0, restore)
 {
     Register(*this);
+    RegisterWithManager();
 }
 
 HCInternalMemory::~HCInternalMemory() noexcept(false)
@@ -25,28 +24,12 @@ HCInternalMemory::~HCInternalMemory() noexcept(false)
     Free();
 }
 
-void* HCInternalMemory::GetBuffer() const
-{
-    return mPoolBuffer;
-}
-
-std::uint64_t HCInternalMemory::GetSize() const
-{
-    return mPoolSize;
-}
-
 void* HCInternalMemory::AllocSelf(std::uint64_t size)
 {
-    if (size > std::numeric_limits<unsigned long>::max())
-        return nullptr;
-    mPoolBuffer = TKMemoryPool::GetInstance().Allocate(static_cast<unsigned long>(size));
-    mPoolSize = mPoolBuffer != nullptr ? size : 0;
-    return mPoolBuffer;
+    return AllocatePoolBuffer(size, mPoolBuffer, mPoolSize);
 }
 
 void HCInternalMemory::FreeSelf()
 {
-    TKMemoryPool::GetInstance().Deallocate(mPoolBuffer);
-    mPoolBuffer = nullptr;
-    mPoolSize = 0;
+    FreePoolBuffer(mPoolBuffer, mPoolSize);
 }

@@ -11,6 +11,7 @@
 
 #include "HCLinkIF.h"
 #include "HCRetainCount.h"
+#include "TKCriticalSection.h"
 
 class HC_EXPORT HCLink : public virtual HCLinkIF, public virtual HCRetainCount, public virtual HCDebug {
 public:
@@ -27,6 +28,11 @@ public:
 
     // The number of partner entries (a partner linked twice counts twice).
     unsigned long PartnerCount() const;
+
+protected:
+    // The lock of the whole link graph; the partners may be read under it.
+    static TKCriticalSection& LinkLock();
+    const TKList<HCLinkIF*>& Partners() const { return mLinks; }
 
 private:
     TKList<HCLinkIF*> mLinks;

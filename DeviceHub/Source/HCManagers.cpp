@@ -6,27 +6,26 @@
 
 #include <unistd.h>
 
-template <> std::unique_ptr<HCCCLayerCallback>& HCSingleton<HCCCLayerCallback>::Slot()
+template <> std::atomic<HCCCLayerCallback*>& HCSingleton<HCCCLayerCallback>::Slot()
 {
-    static std::unique_ptr<HCCCLayerCallback> sInstance;
+    static std::atomic<HCCCLayerCallback*> sInstance{nullptr};
     return sInstance;
 }
 
-template <> std::unique_ptr<HCCameraMgr>& HCSingleton<HCCameraMgr>::Slot()
+template <> std::atomic<HCCameraMgr*>& HCSingleton<HCCameraMgr>::Slot()
 {
-    static std::unique_ptr<HCCameraMgr> sInstance;
+    static std::atomic<HCCameraMgr*> sInstance{nullptr};
     return sInstance;
 }
 
-template <> std::unique_ptr<HCMemoryMgr>& HCSingleton<HCMemoryMgr>::Slot()
+template <> std::atomic<HCMemoryMgr*>& HCSingleton<HCMemoryMgr>::Slot()
 {
-    static std::unique_ptr<HCMemoryMgr> sInstance;
+    static std::atomic<HCMemoryMgr*> sInstance{nullptr};
     return sInstance;
 }
 
 HCLayerCallbackIF::~HCLayerCallbackIF() = default;
 HCCameraMgrIF::~HCCameraMgrIF() noexcept(false) = default;
-HCMemoryMgrIF::~HCMemoryMgrIF() noexcept(false) = default;
 
 HCCCLayerCallback::~HCCCLayerCallback() = default;
 
@@ -62,18 +61,4 @@ HCCameraMgr::HCCameraMgr()
 HCCameraMgr::~HCCameraMgr() noexcept(false)
 {
     Unregister(*this);
-}
-
-HCMemoryMgr::HCMemoryMgr()
-    : HCDebug("HCMemoryMgr", "")
-{
-    Register(*this);
-}
-
-HCMemoryMgr::~HCMemoryMgr() noexcept(false)
-{
-    Unregister(*this);
-    EmptyDeletionQueue();
-    if (mFolderHandle >= 0)
-        ::close(mFolderHandle);
 }

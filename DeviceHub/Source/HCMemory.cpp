@@ -31,8 +31,7 @@ std::int64_t wallClockMilliseconds()
 
 void logLine(unsigned int channel, const std::string& text)
 {
-    if (HCDebugOn(channel))
-        DebugStream() << text.c_str() << "\n";
+    HCLogLine(channel, text.c_str());
 }
 
 std::string addressText(const void* address)
@@ -113,7 +112,11 @@ HCMemory::HCMemory(TKType type, int severity, int /*unused*/, int retained, HCMe
     , mMemoryRestore(restore)
 {
     logPrefix("HCMemory::HCMemory(TKType, int, int, int, HCMemoryRestoreIF *)");
-    HCMemoryMgr::GetInstance().AddMemory(*this, severity);
+}
+
+void HCMemory::RegisterWithManager()
+{
+    HCMemoryMgr::GetInstance().AddMemory(*this, mSeverity);
 }
 
 HCMemory::~HCMemory() noexcept(false)
@@ -121,7 +124,7 @@ HCMemory::~HCMemory() noexcept(false)
     logPrefix("virtual HCMemory::~HCMemory()");
     ResetSwapFile();
     // Purged data no longer counts towards what all objects would need.
-    if (mIsPurged.load() && mPurgeSize != 0)
+    if (mIsPurged.load() && mPurgeSize != 0 && IsCounted())
         countSizes(0, -static_cast<std::int64_t>(mPurgeSize), 0);
     mType = 0;
     mPurgeSize = 0;
@@ -243,12 +246,18 @@ std::uint32_t HCMemory::Lock(int /*unused*/)
         Retain();
         count = ++mLockCount;
         if (count == 1) {
-            const std::uint64_t restored = Restore();
+            std::uint64_t restored = 0;
+            try {
+                restored = Restore();
+            } catch (const std::exception& error) {
+                // A lender without a buffer: the data stays purged.
+                LogException(error, __FILE__, __LINE__);
+            }
             if (mIsPurged.load()) {
                 // The data could not be brought back: the lock did not happen.
                 mLockCount = 0;
                 count = 0;
-            } else if (restored == 0) {
+            } else if (restored == 0 && IsCounted()) {
                 countSizes(static_cast<std::int64_t>(GetSize()), 0, 0);
             }
         }
@@ -269,7 +278,7 @@ std::uint32_t HCMemory::Unlock()
             logLine(eHCDebugAllways, "Source/HCMemory: ERROR: Zero lock count was unlocked.");
             return 0;
         }
-        if (mLockCount.load() == 1) {
+        if (mLockCount.load() == 1 && IsCounted()) {
             mUnlockTime = wallClockMilliseconds();
             countSizes(-static_cast<std::int64_t>(GetSize()), 0, 0);
         }
@@ -344,8 +353,10 @@ std::uint64_t HCMemory::Restore()
              << " size: " << restored;
         logLine(eHCDebugPerfTimes, text.str());
     }
-    // Valid data counts as back only once it was read.
-    if (restored != 0 || !mIsValid.load())
+    // Data counts as back only once it was read (or, not valid, once its
+    // buffer was allocated again); an object purged without data has none
+    // to wait for.
+    if (mMemoryRestore != nullptr || restored != 0 || mPurgeSize == 0)
         mIsPurged = false;
     return restored;
 }
@@ -389,6 +400,8 @@ void* HCMemory::Alloc(std::uint64_t size)
         return GetBuffer();
     std::uint64_t before = 0;
     std::uint64_t after = 0;
+    std::int64_t optimum = 0;
+    bool locked = false;
     void* buffer = nullptr;
     {
         const std::lock_guard<std::recursive_mutex> hold(mLockCountLock);
@@ -408,13 +421,13 @@ void* HCMemory::Alloc(std::uint64_t size)
         mBuffer.Buffer = buffer;
         mBuffer.Size = buffer != nullptr ? size : 0;
         after = GetSize();
+        optimum = mIsPurged.load() ? static_cast<std::int64_t>(after) - static_cast<std::int64_t>(mPurgeSize)
+                                   : static_cast<std::int64_t>(after);
+        locked = IsLocked();
     }
-    if (after != before) {
+    if (after != before && IsCounted()) {
         const std::int64_t change = static_cast<std::int64_t>(after) - static_cast<std::int64_t>(before);
-        const std::int64_t optimum = mIsPurged.load()
-                                         ? static_cast<std::int64_t>(after) - static_cast<std::int64_t>(mPurgeSize)
-                                         : static_cast<std::int64_t>(after);
-        countSizes(IsLocked() ? change : 0, optimum, change);
+        countSizes(locked ? change : 0, optimum, change);
     }
     return buffer;
 }
@@ -431,7 +444,8 @@ void HCMemory::Free()
     mBuffer.Buffer = nullptr;
     mBuffer.Size = 0;
     const std::int64_t size = static_cast<std::int64_t>(theSize);
-    countSizes(0, static_cast<std::int64_t>(mPurgeSize) - size, -size);
+    if (IsCounted())
+        countSizes(0, static_cast<std::int64_t>(mPurgeSize) - size, -size);
 }
 
 void HCMemory::SetHCBuffer(void* buffer, std::uint64_t size)
@@ -442,7 +456,7 @@ void HCMemory::SetHCBuffer(void* buffer, std::uint64_t size)
 
 HCMemory* HCMemory::CreatePurgedCopyFrom(HCMemory& source)
 {
-    HCMemoryIF* const made = HCInternalMemory::Create(0, static_cast<int>(source.GetSeverity()), nullptr);
+    HCMemoryIF* const made = HCInternalMemory::Create(0, static_cast<int>(source.GetSeverity()), 0, nullptr);
     auto* const copy = dynamic_cast<HCMemory*>(made);
     if (copy == nullptr)
         throw std::bad_cast();
@@ -695,6 +709,8 @@ std::size_t HCMemory::ReadData()
 
 void HCMemory::Print(const TKList<TKString>& params, int level)
 {
+    // The console may print while the manager purges.
+    const std::lock_guard<std::recursive_mutex> hold(mLockCountLock);
     HCPrintLayout out("HCMemory", this, level);
     HCDebug::Print(params, level + 1);
     const char type[5] = {static_cast<char>(mType >> 24), static_cast<char>(mType >> 16), static_cast<char>(mType >> 8),

@@ -87,6 +87,19 @@ public:
 
 protected:
     HCMemory(TKType type, int severity, int unused, int retained, HCMemoryRestoreIF* restore);
+    // Enters the object in the manager's registry. The kind calls it as the
+    // last step of its constructor: the manager's thread and reports call
+    // the kind's operations on every registered object.
+    void RegisterWithManager();
+
+    // Whether the buffer counts in the manager's sizes and unlocking stamps
+    // the purge key; lent buffers do neither (their kind says so when made).
+    bool IsCounted() const { return mCounted; }
+    // The buffer record as Alloc last set it.
+    const HCBuffer& HeldBuffer() const { return mBuffer; }
+    void SetUncounted() { mCounted = false; }
+    // The lock that guards counts, buffer, purge and restore.
+    std::recursive_mutex& LockCountLock() const { return mLockCountLock; }
 
 private:
     void logPrefix(const char* operation) const;
@@ -113,4 +126,5 @@ private:
     std::atomic<std::int64_t> mUnlockTime{0};
     mutable std::atomic<bool> mUseMemMapFile{true};
     bool mUsedMMFile = true;
+    bool mCounted = true;
 };

@@ -1,7 +1,7 @@
-#include "HCInternalMemory.h"
 #include "HCLogCapture.h"
-#include "HCMemoryMgr.h"
+#include "HCMemoryFixture.h"
 
+#include "HCLayer.h"
 #include "XErr.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,9 @@
 #include <iterator>
 #include <string>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <atomic>
@@ -26,100 +28,13 @@
 
 namespace {
 
-constexpr std::uint64_t kMiB = 1024 * 1024;
-
-// Each test gets a fresh manager whose swap folder is a folder of its own.
-class Memory : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        HCMemoryMgr::DestroyInstance();
-        std::string pattern = ::testing::TempDir() + "hcmemory-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        mFolder = pattern;
-        HCMemoryMgr::GetInstance().SetTempFolder(mFolder);
-    }
-    void TearDown() override
-    {
-        HCMemoryMgr::DestroyInstance();
-        for (const std::string& name : SwapFiles())
-            ::unlink((mFolder + "/" + name).c_str());
-        ::rmdir(mFolder.c_str());
-    }
-
-    static HCMemoryMgr& Mgr() { return HCMemoryMgr::GetInstance(); }
-
-    std::vector<std::string> SwapFiles() const
-    {
-        std::vector<std::string> names;
-        DIR* const dir = ::opendir(mFolder.c_str());
-        if (dir == nullptr)
-            return names;
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        ::closedir(dir);
-        return names;
-    }
-
-    static bool IsSwapName(const std::string& name)
-    {
-        if (name.size() != 17 || name.compare(0, 5, "HC_0x") != 0 || name.compare(13, 4, ".raw") != 0)
-            return false;
-        for (std::size_t i = 5; i < 13; ++i)
-            if (std::strchr("0123456789abcdef", name[i]) == nullptr)
-                return false;
-        return true;
-    }
-
-    static std::vector<unsigned char> ReadFile(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    // A valid object of the given size filled with a seeded pattern.
-    static HCInternalMemory* MakeFilled(std::uint64_t size, std::uint32_t seed)
-    {
-        HCInternalMemory* const memory = HCInternalMemory::Create(size, 0, nullptr);
-        auto* bytes = static_cast<unsigned char*>(memory->GetBuffer());
-        std::uint64_t state = seed;
-        for (std::uint64_t i = 0; i + 8 <= size; i += 8) {
-            state = state * 6364136223846793005u + 1442695040888963407u;
-            std::memcpy(bytes + i, &state, 8);
-        }
-        memory->SetValid();
-        return memory;
-    }
-
-    static std::vector<unsigned char> Contents(HCMemoryIF& memory)
-    {
-        const auto* bytes = static_cast<const unsigned char*>(memory.GetBuffer());
-        return {bytes, bytes + memory.GetSize()};
-    }
-
-    static void Finish(HCMemoryIF& memory)
-    {
-        memory.Unlock();
-        memory.Release();
-    }
-
-    void ExpectCounts(std::int64_t minimum, std::int64_t optimum, std::int64_t current)
-    {
-        EXPECT_EQ(Mgr().GetMinimumCacheSize(), minimum);
-        EXPECT_EQ(Mgr().GetOptimumCacheSize(), optimum);
-        EXPECT_EQ(Mgr().GetCurrentCacheSize(), current);
-    }
-
-    std::string mFolder;
+class Memory : public MemoryFixture {
 };
 
 TEST_F(Memory, NewObjectIsLockedOnceAndGoesToTheManagerAfterUnlockAndRelease)
 {
     const auto size = static_cast<std::int64_t>(kMiB);
-    HCInternalMemory* const memory = HCInternalMemory::Create(kMiB, 0, nullptr);
+    HCInternalMemory* const memory = HCInternalMemory::Create(kMiB, 0, 0, nullptr);
     EXPECT_EQ(memory->GetLockCount(), 1u);
     EXPECT_EQ(memory->GetRetainCount(), 2u);
     EXPECT_EQ(memory->GetType(), HCInternalMemory::kType);
@@ -128,10 +43,13 @@ TEST_F(Memory, NewObjectIsLockedOnceAndGoesToTheManagerAfterUnlockAndRelease)
 
     EXPECT_EQ(memory->Unlock(), 0u);
     ExpectCounts(0, size, size);
+    // With the manager's thread stopped the object waits in the queue.
+    ASSERT_EQ(Mgr().Stop(), 0);
     EXPECT_EQ(memory->Release(), 0u);
+    EXPECT_TRUE(Mgr().IsRegistered(*memory));
     // A surplus release is logged and does not queue the object twice.
     EXPECT_EQ(memory->Release(), 0u);
-    EXPECT_EQ(Mgr().EmptyDeletionQueue(), 1u);
+    Mgr().Synchronize();
     EXPECT_EQ(Mgr().GetMemoryCount(), 0u);
     ExpectCounts(0, 0, 0);
 }
@@ -177,7 +95,7 @@ TEST_F(Memory, PurgeWritesOneSwapFileAndLockRestoresItByteExact)
 
         // Destroying a purged object removes its file and its counts.
         memory->Release();
-        Mgr().EmptyDeletionQueue();
+        Mgr().Synchronize();
         EXPECT_TRUE(SwapFiles().empty());
         ExpectCounts(0, 0, 0);
     }
@@ -195,7 +113,7 @@ TEST_F(Memory, LockedObjectIsNotPurged)
 
 TEST_F(Memory, InvalidDataIsDroppedWithoutFileAndComesBackAsBufferOfItsSize)
 {
-    HCInternalMemory* const memory = HCInternalMemory::Create(kMiB, 0, nullptr);
+    HCInternalMemory* const memory = HCInternalMemory::Create(kMiB, 0, 0, nullptr);
     memory->Unlock();
     EXPECT_EQ(memory->Purge(), kMiB);
     EXPECT_TRUE(SwapFiles().empty());
@@ -244,7 +162,7 @@ TEST_F(Memory, ShortSwapFileFailsTheLockAndKeepsTheData)
         EXPECT_EQ(Contents(*memory), before);
         EXPECT_TRUE(SwapFiles().empty());
         Finish(*memory);
-        Mgr().EmptyDeletionQueue();
+        Mgr().Synchronize();
         ExpectCounts(0, 0, 0);
     }
 }
@@ -278,14 +196,14 @@ TEST_F(Memory, FailedSaveLeavesTheObjectInMemory)
         EXPECT_EQ(memory->Lock(0), 1u);
         EXPECT_EQ(Contents(*memory), before);
         Finish(*memory);
-        Mgr().EmptyDeletionQueue();
+        Mgr().Synchronize();
     }
     std::signal(SIGXFSZ, oldHandler);
 }
 
 TEST_F(Memory, AllocKeepsEqualSizeRefusesAnotherAndFreesOnZero)
 {
-    HCInternalMemory* const memory = HCInternalMemory::Create(kMiB, 0, nullptr);
+    HCInternalMemory* const memory = HCInternalMemory::Create(kMiB, 0, 0, nullptr);
     void* const buffer = memory->GetBuffer();
     EXPECT_EQ(memory->Alloc(kMiB), buffer);
     EXPECT_THROW(memory->Alloc(2 * kMiB), XAssertion);
@@ -298,14 +216,14 @@ TEST_F(Memory, AllocKeepsEqualSizeRefusesAnotherAndFreesOnZero)
     ExpectCounts(static_cast<std::int64_t>(3 * kMiB), static_cast<std::int64_t>(2 * kMiB),
                  static_cast<std::int64_t>(2 * kMiB));
     Finish(*memory);
-    Mgr().EmptyDeletionQueue();
+    Mgr().Synchronize();
     EXPECT_EQ(Mgr().GetOptimumCacheSize(), 0);
     EXPECT_EQ(Mgr().GetCurrentCacheSize(), 0);
 }
 
 TEST_F(Memory, CacheHoldsOneReferenceAtMost)
 {
-    HCInternalMemory* const memory = HCInternalMemory::Create(0, 0, nullptr);
+    HCInternalMemory* const memory = HCInternalMemory::Create(0, 0, 0, nullptr);
     memory->UnCache();
     EXPECT_EQ(memory->GetRetainCount(), 2u);
     memory->Cache();
@@ -313,15 +231,17 @@ TEST_F(Memory, CacheHoldsOneReferenceAtMost)
     EXPECT_TRUE(memory->IsRetained());
     EXPECT_EQ(memory->GetRetainCount(), 3u);
     Finish(*memory);
-    EXPECT_EQ(Mgr().EmptyDeletionQueue(), 0u);
+    Mgr().Synchronize();
+    EXPECT_EQ(Mgr().GetMemoryCount(), 1u);
     memory->UnCache();
-    EXPECT_EQ(Mgr().EmptyDeletionQueue(), 1u);
+    Mgr().Synchronize();
+    EXPECT_EQ(Mgr().GetMemoryCount(), 0u);
 }
 
 TEST_F(Memory, PurgeKeyOrdersByLastUnlock)
 {
-    HCInternalMemory* const first = HCInternalMemory::Create(0, 0, nullptr);
-    HCInternalMemory* const second = HCInternalMemory::Create(0, 0, nullptr);
+    HCInternalMemory* const first = HCInternalMemory::Create(0, 0, 0, nullptr);
+    HCInternalMemory* const second = HCInternalMemory::Create(0, 0, 0, nullptr);
     first->Unlock();
     // Wait for the clock to move on, by polling it rather than sleeping a guess.
     const std::int64_t firstKey = first->GetSeverity();
@@ -336,7 +256,7 @@ TEST_F(Memory, PurgeKeyOrdersByLastUnlock)
     EXPECT_TRUE(*first >= *second); // a locked object's key is now
     Finish(*first);
     second->Release();
-    Mgr().EmptyDeletionQueue();
+    Mgr().Synchronize();
 }
 
 // The copy holds the source's data as purged data, whether the source was
@@ -366,7 +286,7 @@ TEST_F(Memory, PurgedCopyRestoresTheSourceData)
         EXPECT_TRUE(SwapFiles().empty());
         Finish(*copy);
         source->Release();
-        Mgr().EmptyDeletionQueue();
+        Mgr().Synchronize();
         ExpectCounts(0, 0, 0);
     }
 }
@@ -411,7 +331,8 @@ TEST_F(Memory, ConcurrentLocksAndPurgesKeepDataAndCounts)
     EXPECT_EQ(Mgr().GetMinimumCacheSize(), 0);
     for (HCInternalMemory* memory : objects)
         memory->Release();
-    EXPECT_EQ(Mgr().EmptyDeletionQueue(), static_cast<std::size_t>(kObjects));
+    Mgr().Synchronize();
+    EXPECT_EQ(Mgr().GetMemoryCount(), 0u);
     ExpectCounts(0, 0, 0);
     EXPECT_TRUE(SwapFiles().empty());
 }
@@ -443,13 +364,49 @@ TEST_F(Memory, StartClearsLeftSwapFilesOnlyWhenAlone)
     }
 }
 
+// A second instance started on the same temporary root while this one holds
+// purged data leaves that data alone: it restores byte-exact.
+TEST_F(Memory, SecondInstanceKeepsTheFirstInstancesSwapFiles)
+{
+    HCMemoryMgr::DestroyInstance();
+    HCLayer::HCSettings& settings = HCLayer::GetSettings();
+    const TKString savedRoot = settings.mTemporaryFolder;
+    settings.mTemporaryFolder = TKString(mFolder.c_str());
+    HCInternalMemory* const memory = MakeFilled(4 * kMiB, 21);
+    const std::vector<unsigned char> before = Contents(*memory);
+    memory->Unlock();
+    ASSERT_EQ(memory->Purge(), 4 * kMiB);
+    const std::string swapFolder = Mgr().GetTempFolder();
+    EXPECT_EQ(swapFolder, mFolder + "/tarvik-" + std::to_string(::geteuid()) + "/HCData");
+
+    pid_t child = 0;
+    char* const arguments[] = {const_cast<char*>(HC_SECOND_INSTANCE), mFolder.data(), nullptr};
+    ASSERT_EQ(::posix_spawn(&child, HC_SECOND_INSTANCE, nullptr, nullptr, arguments, environ), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    EXPECT_EQ(memory->Lock(0), 1u);
+    EXPECT_EQ(Contents(*memory), before);
+    Finish(*memory);
+    HCMemoryMgr::DestroyInstance();
+    settings.mTemporaryFolder = savedRoot;
+    ::rmdir(swapFolder.c_str());
+    ::rmdir((mFolder + "/tarvik-" + std::to_string(::geteuid())).c_str());
+}
+
+// After the layer's exit an object dies on the releasing thread; neither it
+// nor a frame's wired block brings a manager (and its thread) back.
 TEST_F(Memory, ObjectReleasedAfterTheManagerWentDiesWithoutReviving)
 {
-    HCInternalMemory* const memory = HCInternalMemory::Create(kMiB, 0, nullptr);
-    memory->Unlock();
-    HCMemoryMgr::DestroyInstance();
-    EXPECT_EQ(memory->Release(), 0u);
-    EXPECT_FALSE(HCMemoryMgr::HasInstance());
+    for (const int type : {HCMemoryMgr::eInternalMemory, HCMemoryMgr::eVirtualMemory}) {
+        SCOPED_TRACE(type);
+        HCMemoryIF* const memory = Mgr().Get(kMiB, type, 0, 0, nullptr);
+        memory->Unlock();
+        HCMemoryMgr::DestroyInstance();
+        EXPECT_EQ(memory->Release(), 0u);
+        EXPECT_FALSE(HCMemoryMgr::HasInstance());
+    }
 }
 
 class MemoryLog : public LogCapture {
@@ -458,7 +415,7 @@ class MemoryLog : public LogCapture {
 TEST_F(MemoryLog, PrintShowsTheCountsUnderTheirNames)
 {
     HCMemoryMgr::DestroyInstance();
-    HCInternalMemory* const memory = HCInternalMemory::Create(0, 0, nullptr);
+    HCInternalMemory* const memory = HCInternalMemory::Create(0, 0, 0, nullptr);
     memory->Retain();
     Take();
     memory->Print(TKList<TKString>(), 0);

@@ -1,6 +1,5 @@
 #include "ImgImage.h"
 
-#include "Dispatch.h"
 #include "ImgColor.h"
 #include "ImgLibDebug.h"
 #include "ImgPage.h"
@@ -10,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <typeinfo>
 #include <stdexcept>
@@ -454,24 +454,28 @@ void ImgImage::AssembleTile(const ImgTile& tile, ImgPixmap& pixmap, const ImgInd
         origin.x = 0;
         origin.y = 0;
     }
-    Async::BlockingConcurrentDispatch dispatch("ImgImage::AssembleTile copy pages");
+    // Each page is copied as soon as it is there, on this thread, while its
+    // samples are still in the processor's cache. Copy jobs on the pool
+    // cost a wake-up of every worker per job and leave the tile waiting
+    // for workers that a busy machine starts late, which took more time
+    // than the copies themselves.
+    std::exception_ptr error;
     WalkPages(tile, progress,
               [&](ImgPage* page, std::uint32_t ox, std::uint32_t oy, std::uint32_t inPage, std::uint32_t dx,
                   std::uint32_t dy, std::uint32_t dch) {
-                  const ImgIndex to(origin.x + std::int32_t(dx), origin.y + std::int32_t(dy),
-                                    origin.channel + dch, origin.image);
+                  const ImgIndex to(origin.x + std::int32_t(dx), origin.y + std::int32_t(dy), origin.channel + dch,
+                                    origin.image);
+                  ImgPageUnlock unlock(page);
+                  // A failed copy does not stop the others; the first
+                  // failure goes on once the tile is through.
                   try {
-                      dispatch.Schedule([engine, page, ox, oy, inPage, target, to] {
-                          ImgPageUnlock unlock(page);
-                          (*engine)(*page, ox, oy, inPage, *target, to);
-                      });
+                      (*engine)(*page, ox, oy, inPage, *target, to);
                   } catch (...) {
-                      page->Unlock();
-                      throw;
+                      if (error == nullptr)
+                          error = std::current_exception();
                   }
               });
-    // Every copy has finished here; the first failure of one goes on.
-    if (const std::exception_ptr error = dispatch.FirstError())
+    if (error != nullptr)
         std::rethrow_exception(error);
 }
 

@@ -14,6 +14,7 @@
 #include "TKLink.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -23,6 +24,16 @@ class ImgPixelCopy;
 class ImgPixmap;
 class ImgTileJobList;
 class TKProgressIF;
+
+// The samples of one page's block where an image keeps them, read in place:
+// per plane the first row of the block; rows are rowBytes apart, the
+// samples of a row adjacent (1 byte each at depths up to 8, else 2).
+struct ImgSampleRows {
+    static constexpr std::uint32_t kMaxPlanes = 8;
+    const std::uint8_t* planes[kMaxPlanes] = {};
+    std::uint64_t rowBytes = 0;
+    std::uint32_t depth = 0;
+};
 
 // Thrown by value when a progress object asks to cancel.
 class ImgUserAbort {};
@@ -78,6 +89,15 @@ public:
                               TKProgressIF* progress);
     // The page at an index and subsampling, locked for the caller, or null.
     virtual ImgPage* GetPage(const ImgIndex& index, std::uint32_t subsampling) = 0;
+    // When the image keeps the samples of the page at the index in memory
+    // exactly as that page of the given size would hold them, calls use
+    // with them (kept valid for the call) and answers true; otherwise
+    // answers false and the caller asks for the page.
+    virtual bool ReadSamplesInPlace(const ImgIndex&, std::uint32_t, const ImgDim&,
+                                    const std::function<void(const ImgSampleRows&)>&)
+    {
+        return false;
+    }
 
     void SetInput(ImgImage* image, std::uint32_t slot);
     void SetInputLink(TKLink* link, std::uint32_t slot);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <typeinfo>
 
 namespace {
 
@@ -308,6 +309,57 @@ ImgPage* ImgMemImage::GetPage(const ImgIndex& index, std::uint32_t subsampling)
         throw;
     }
     return page;
+}
+
+bool ImgMemImage::ReadSamplesInPlace(const ImgIndex& index, std::uint32_t subsampling, const ImgDim& size,
+                                     const std::function<void(const ImgSampleRows&)>& use)
+{
+    if (subsampling > 1)
+        return false;
+    // Another engine may change the samples on the way.
+    const ImgPixelCopy* engine = GetCopyEngine();
+    if (engine != &mOrientation && engine != &ImgPixelCopy::sDefaultPixelCopy)
+        return false;
+    if (mActive != nullptr) {
+        ImgRotation rotation;
+        bool flip;
+        mActive->GetOrientation(rotation, flip);
+        if (rotation != kImgRotation0 || flip)
+            return false;
+    }
+    // The size the page itself would have.
+    ImgDim dim;
+    GetDim(dim);
+    if (index.x < 0 || index.y < 0 || std::uint32_t(index.x) >= dim.nx || std::uint32_t(index.y) >= dim.ny)
+        return false;
+    const std::uint32_t nx = std::min(kPageSize, dim.nx - std::uint32_t(index.x));
+    const std::uint32_t ny = std::min(kPageSize, dim.ny - std::uint32_t(index.y));
+    const std::uint32_t nc = index.channel != 0 ? 1 : mColorChannels;
+    if (nx != size.nx || ny != size.ny || nc != size.nc || nc == 0 || nc > ImgSampleRows::kMaxPlanes)
+        return false;
+    ImgIndex at = index;
+    at += mOrigin;
+    std::uint32_t inPixmap = 0;
+    const ImgPixmap* pixmap = GetPixmap(at.image, at.channel, &inPixmap);
+    // A derived pixmap may address its samples its own way.
+    if (pixmap == nullptr || typeid(*pixmap) != typeid(ImgPixmap))
+        return false;
+    const ImgDim& pd = pixmap->GetDim();
+    const std::uint32_t bytes = GetDepth() <= 8 ? 1 : 2;
+    if (pixmap->GetDepth() != GetDepth() || pixmap->GetPixelBytes() != bytes ||
+        std::uint64_t(inPixmap) + nc > pd.nc || std::uint64_t(at.x) + nx > pd.nx ||
+        std::uint64_t(at.y) + ny > pd.ny)
+        return false;
+    ImgPixmapHold hold(*pixmap);
+    if (pixmap->GetBaseAddress() == nullptr)
+        return false;
+    ImgSampleRows rows;
+    rows.rowBytes = pixmap->GetRowBytes();
+    rows.depth = GetDepth();
+    for (std::uint32_t c = 0; c < nc; ++c)
+        rows.planes[c] = pixmap->Locate(std::uint32_t(at.x), std::uint32_t(at.y), inPixmap + c);
+    use(rows);
+    return true;
 }
 
 void ImgMemImage::AssembleTile(const ImgTile& tile, ImgPixmap& pixmap, const ImgIndex& destination, TKProgressIF*)

@@ -35,6 +35,10 @@ public:
     void AssembleTile(const ImgTile& tile, ImgPixmap& pixmap, const ImgIndex& destination,
                       TKProgressIF* progress) override;
     ImgPage* GetPage(const ImgIndex& index, std::uint32_t subsampling) override;
+    // Full resolution, unturned, through the image's own engine, and all
+    // channels of the page in the main pixmap, rows of adjacent samples.
+    bool ReadSamplesInPlace(const ImgIndex& index, std::uint32_t subsampling, const ImgDim& size,
+                            const std::function<void(const ImgSampleRows&)>& use) override;
 
     // A further one-channel pixmap per image; more than 16 throw
     // std::out_of_range and change nothing.

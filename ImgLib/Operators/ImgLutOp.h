@@ -32,6 +32,10 @@ public:
     void ProcessPage(ImgPage& input, ImgPage& output) override;
 
 protected:
+    // Only for the operator's own ProcessPage: a derived operator may
+    // replace it.
+    bool ReadsInPlace() const override;
+    void ProcessRows(const ImgSampleRows& input, ImgPage& output) override;
     // Links a table the operator owns.
     void AdoptLut(ImgLutArray* lut);
 

@@ -11,6 +11,10 @@ void ImgMonadicOp::ImageChanged(ImgImage* image, std::uint32_t) { TakeOverFormat
 ImgPage* ImgMonadicOp::GetPage(const ImgIndex& index, std::uint32_t subsampling)
 {
     return ServePage(index, subsampling, false, [&](ImgImage& input, ImgCachePage* page) {
+        if (ReadsInPlace() &&
+            input.ReadSamplesInPlace(index, subsampling, page->GetDim(),
+                                     [&](const ImgSampleRows& rows) { ProcessRows(rows, *page); }))
+            return;
         ImgPage* inputPage = input.GetPage(index, subsampling);
         // A connected input that yields no page fails the request, as tile
         // assembly does.

@@ -16,4 +16,11 @@ public:
 
     // Fills the whole output page from the input page.
     virtual void ProcessPage(ImgPage& input, ImgPage& output) = 0;
+
+protected:
+    // True when ProcessRows computes what ProcessPage would from the same
+    // samples, so that an input that keeps them in memory is read in place
+    // instead of being copied into a page first.
+    virtual bool ReadsInPlace() const { return false; }
+    virtual void ProcessRows(const ImgSampleRows&, ImgPage&) {}
 };

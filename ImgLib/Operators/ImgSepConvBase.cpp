@@ -94,12 +94,8 @@ void Convolve(ImgPixmap& source, ImgPage& page, std::uint32_t x, std::uint32_t y
     const std::uint32_t rows = h + std::uint32_t(yTaps.empty() ? 1 : yTaps.size()) - 1;
     const ImgDim& pd = page.GetDim();
     std::vector<std::int32_t> sums(w);
-    Ptr block = ImgMem::NewBuffer(Size(std::size_t(w) * rows * sizeof(T)));
-    struct Free {
-        Ptr& block;
-        ~Free() { ImgMem::FreeBuffer(block); }
-    } release{block};
-    T* const scratch = reinterpret_cast<T*>(block);
+    ImgMemArray<T> block(std::size_t(w) * rows);
+    T* const scratch = block.data();
     const std::size_t rowStep = source.GetRowBytes() / sizeof(T);
     // Windows start bx columns left of the output's centre; the pixmap
     // holds exactly the kernel's margin around the output rectangle.

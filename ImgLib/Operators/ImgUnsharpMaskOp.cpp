@@ -2,6 +2,7 @@
 
 #include "ImgGaussKernel.h"
 #include "ImgLibDebug.h"
+#include "ImgMem.h"
 #include "ImgPage.h"
 #include "ImgPixmap.h"
 
@@ -28,10 +29,10 @@ struct Plane {
 // Mean of the n x n box around each region pixel, with running sums.
 template <typename T>
 void BoxMean(const T* src, std::size_t srcRow, std::uint32_t w, std::uint32_t h, std::uint32_t a, std::uint32_t b,
-             std::vector<std::uint32_t>& mean)
+             std::uint32_t* mean)
 {
     const std::int64_t rows = std::int64_t(h) + b - 1;
-    std::vector<std::uint32_t> rowSums(std::size_t(rows) * w);
+    ImgMemArray<std::uint32_t> rowSums(std::size_t(rows) * w);
     for (std::int64_t r = 0; r < rows; ++r) {
         const T* line = src + (r - std::int64_t(b / 2)) * std::int64_t(srcRow) - std::int64_t(a / 2);
         std::uint32_t s = 0;
@@ -44,12 +45,12 @@ void BoxMean(const T* src, std::size_t srcRow, std::uint32_t w, std::uint32_t h,
             out[x] = s;
         }
     }
-    std::vector<std::uint32_t> column(rowSums.begin(), rowSums.begin() + w);
+    ImgMemArray<std::uint32_t> column(w);
+    std::copy(rowSums.data(), rowSums.data() + w, column.data());
     for (std::uint32_t r = 1; r < b; ++r)
         for (std::uint32_t x = 0; x < w; ++x)
             column[x] += rowSums[std::size_t(r) * w + x];
     const std::uint32_t area = a * b;
-    mean.resize(std::size_t(w) * h);
     for (std::uint32_t y = 0; y < h; ++y) {
         if (y > 0)
             for (std::uint32_t x = 0; x < w; ++x)
@@ -73,7 +74,7 @@ void Sharpen(const Plane& p, std::uint32_t w, std::uint32_t h, const Img1DKernel
     const std::uint32_t rows = h + std::uint32_t(2 * n - 2);
 
     // Across: rows from n - 1 above the region to n - 1 below it.
-    std::vector<T> blur(std::size_t(w) * rows);
+    ImgMemArray<T> blur(std::size_t(w) * rows);
     for (std::uint32_t r = 0; r < rows; ++r) {
         const T* v = src + (std::int64_t(r) - (n - 1)) * rowStep;
         T* out = blur.data() + std::size_t(r) * w;
@@ -85,10 +86,11 @@ void Sharpen(const Plane& p, std::uint32_t w, std::uint32_t h, const Img1DKernel
         }
     }
 
-    std::vector<std::uint32_t> mean;
+    // The mean is needed only for adaptive sharpening.
+    ImgMemArray<std::uint32_t> mean(threshold > 0 ? std::size_t(w) * h : 0);
     std::int64_t low = 0, high = 0;
     if (threshold > 0) {
-        BoxMean(src, p.srcRow, w, h, std::uint32_t(n), std::uint32_t(n), mean);
+        BoxMean(src, p.srcRow, w, h, std::uint32_t(n), std::uint32_t(n), mean.data());
         const std::int64_t T0 = std::int64_t(double(M) * threshold + 0.5);
         low = T0 / 4;
         high = std::min(T0, M);

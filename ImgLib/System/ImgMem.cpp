@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -15,6 +16,67 @@ constexpr int kOutOfMemory = -108;
 constexpr std::uint64_t kMaxGWorldRowBytes = 0x3FFF;
 
 [[noreturn]] void RaiseOutOfMemory(int line) { ImgRaise(XMemoryErr(kOutOfMemory), kSource, line); }
+
+// Freed page blocks kept for the next pages of their size: pages are
+// dropped and made again by the thousand, and a block fresh from the system
+// costs a fault per memory page at its first write. Kept blocks are booked
+// out like freed ones.
+class KeptPages {
+public:
+    // About the pages of two 1000 x 1000 tiles of three 16-bit channels.
+    static constexpr std::uint64_t kMaxKeptBytes = 16u << 20;
+
+    Ptr Take(Size size)
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        for (std::size_t i = mBlocks.size(); i-- > 0;)
+            if (mBlocks[i].size == size) {
+                const Ptr block = mBlocks[i].block;
+                mBlocks[i] = mBlocks.back();
+                mBlocks.pop_back();
+                mBytes -= std::uint64_t(size);
+                return block;
+            }
+        return nullptr;
+    }
+
+    // False when the block is not kept and must be freed.
+    bool Keep(Ptr block, Size size)
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        if (mBytes + std::uint64_t(size) > kMaxKeptBytes || mBlocks.size() == mBlocks.capacity())
+            return false;
+        mBlocks.push_back(Block{block, size});
+        mBytes += std::uint64_t(size);
+        return true;
+    }
+
+    KeptPages() { mBlocks.reserve(256); }
+    KeptPages(const KeptPages&) = delete;
+    KeptPages& operator=(const KeptPages&) = delete;
+
+private:
+    struct Block {
+        Ptr block;
+        Size size;
+    };
+    std::mutex mLock;
+    std::vector<Block> mBlocks;
+    std::uint64_t mBytes = 0;
+};
+
+// Never destroyed: pages may still be freed while statics go away.
+KeptPages& Kept()
+{
+    static KeptPages* const kept = new KeptPages;
+    return *kept;
+}
+
+Ptr NewPageBlock(Size size)
+{
+    const Ptr kept = Kept().Take(size);
+    return kept != nullptr ? kept : ::NewPtr(size);
+}
 
 } // namespace
 
@@ -72,7 +134,7 @@ Handle ImgMem::NewHandle(Size size)
 }
 
 // Pages never look at the ceiling: the page cache keeps its own maximum.
-void* ImgMem::NewPage(Size size) { return NewBooked<Ptr>(size, false, ::NewPtr, gPages, gTotalPageMem, 439); }
+void* ImgMem::NewPage(Size size) { return NewBooked<Ptr>(size, false, NewPageBlock, gPages, gTotalPageMem, 439); }
 
 void ImgMem::BookOut(std::uint32_t& count, std::uint64_t& total, std::uint64_t size, const char* signature)
 {
@@ -112,7 +174,8 @@ void ImgMem::FreePage(void* block, Size size)
     if (block == nullptr)
         return;
     BookOut(gPages, gTotalPageMem, std::uint64_t(size), "static void ImgMem::FreePage(void *, Size)");
-    ::DisposePtr(static_cast<Ptr>(block));
+    if (!Kept().Keep(static_cast<Ptr>(block), size))
+        ::DisposePtr(static_cast<Ptr>(block));
 }
 
 void ImgMem::LockHandle(Handle handle)

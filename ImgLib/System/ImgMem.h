@@ -7,6 +7,7 @@
 
 #include <MemoryManager.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 
@@ -65,4 +66,30 @@ private:
     static Block NewBooked(Size size, bool checkCeiling, Allocate allocate, std::uint32_t& count,
                            std::uint64_t& total, int line);
     static void BookOut(std::uint32_t& count, std::uint64_t& total, std::uint64_t size, const char* signature);
+};
+
+// A work array of count elements booked as one ImgMem buffer and freed when
+// it goes out of scope, so that scratch space of the operators counts
+// against the library's ceiling like every other block.
+template <typename T>
+class ImgMemArray {
+public:
+    // An empty array books nothing.
+    explicit ImgMemArray(std::size_t count)
+        : mBlock(count == 0 ? nullptr : ImgMem::NewBuffer(Size(count * sizeof(T)))), mCount(count)
+    {
+    }
+    ~ImgMemArray() { ImgMem::FreeBuffer(mBlock); }
+    ImgMemArray(const ImgMemArray&) = delete;
+    ImgMemArray& operator=(const ImgMemArray&) = delete;
+
+    T* data() { return reinterpret_cast<T*>(mBlock); }
+    const T* data() const { return reinterpret_cast<const T*>(mBlock); }
+    T& operator[](std::size_t i) { return data()[i]; }
+    const T& operator[](std::size_t i) const { return data()[i]; }
+    std::size_t size() const { return mCount; }
+
+private:
+    Ptr mBlock;
+    std::size_t mCount;
 };

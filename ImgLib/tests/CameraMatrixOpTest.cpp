@@ -303,7 +303,10 @@ TEST(ImgCameraMatrixOp, WorldFromSrgbToAWideSpaceMatchesTransicc)
     const ImgPixmap out = FetchAll(op);
     // The platform's worlds run 16-bit colours through a precalculated
     // grid, which lies up to about 0.02% of full scale from the exact
-    // conversion that transicc computes.
+    // conversion that transicc computes (about 12 LSB at best quality over
+    // a million colours). Finer grids or linearised grids still miss 2 LSB;
+    // only an unoptimised pipeline reaches it, at several times the cost
+    // of the conversion.
     for (std::size_t i = 0; i < pixels.size(); ++i)
         for (std::size_t p = 0; p < 3; ++p)
             ASSERT_NEAR(double(PixelAt(out, i)[p]), lcms[3 * i + p] * 257.0, 16.0) << "pixel " << i << " channel " << p;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -110,6 +111,53 @@ TEST(ImgLutOp, EveryDepthPairMapsLikeADirectLookup)
             op.SetInput(nullptr, 0);
         }
         delete source;
+    }
+}
+
+// A memory image whose samples the operator may read where they lie, or
+// must read through the image's pages: both give what the image's own tile
+// shows, mapped through the table.
+TEST(ImgLutOp, InputsReadInPlaceOrThroughPagesMapAlike)
+{
+    enum class Shape { planar, interleaved, window, turned, stray12 };
+    const struct {
+        const char* name;
+        Shape shape;
+        std::uint32_t depth;
+    } cases[] = {
+        {"planar 16-bit", Shape::planar, 16},          {"planar 8-bit", Shape::planar, 8},
+        {"interleaved 16-bit", Shape::interleaved, 16}, {"window with an offset", Shape::window, 16},
+        {"quarter turn", Shape::turned, 16},            {"12-bit words above 4095", Shape::stray12, 12},
+    };
+    const std::uint32_t nx = 300, ny = 170;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::mt19937 random(5);
+        auto* pixmap = new ImgPixmap(nx, ny, 3, k.depth,
+                                     k.shape == Shape::interleaved ? kPixOrderInterleaved : kPixOrderPlanar, nullptr);
+        const std::uint32_t mask = k.shape == Shape::stray12 ? 0xFFFFu : (1u << k.depth) - 1u;
+        for (std::uint32_t c = 0; c < 3; ++c)
+            for (std::uint32_t y = 0; y < ny; ++y)
+                for (std::uint32_t x = 0; x < nx; ++x)
+                    SetSample(*pixmap, x, y, c, random() & mask);
+        ImgMemImage source(pixmap, true);
+        if (k.shape == Shape::window)
+            source.SetBounds(37, 29, 211, 130, false);
+        if (k.shape == Shape::turned)
+            source.SetImageOrientation(kImgRotation90, false);
+        ImgDim dim;
+        source.GetDim(dim);
+        ScrambleTable table(k.depth, 16, 3);
+        ImgLutOp op(&table, &source);
+        const ImgPixmap in = Fetch(source, dim.nx, dim.ny);
+        const ImgPixmap out = Fetch(op, dim.nx, dim.ny);
+        const std::uint32_t last = (1u << k.depth) - 1u;
+        for (std::uint32_t c = 0; c < 3; ++c)
+            for (std::uint32_t y = 0; y < dim.ny; ++y)
+                for (std::uint32_t x = 0; x < dim.nx; ++x)
+                    ASSERT_EQ(GetSample(out, x, y, c), Entry(c, std::min(GetSample(in, x, y, c), last), 16))
+                        << x << "," << y << "," << c;
+        op.SetInput(nullptr, 0);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <new>
 
 namespace {
@@ -23,21 +24,39 @@ TKString line(const TKMemoryPool::AllocationItem& item)
 
 } // namespace
 
-TKMemoryPool* TKMemoryPool::sInstance = nullptr;
+std::atomic<TKMemoryPool*> TKMemoryPool::sInstance{nullptr};
+
+namespace {
+
+// Serialises making and destroying the shared pool: threads that ask for it
+// at the same moment must all get the one pool, not one each.
+std::mutex& instanceLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+} // namespace
 
 TKMemoryPool& TKMemoryPool::GetInstance()
 {
-    if (sInstance == nullptr)
-        sInstance = new TKMemoryPool;
-    return *sInstance;
+    if (TKMemoryPool* pool = sInstance.load(std::memory_order_acquire))
+        return *pool;
+    const std::lock_guard<std::mutex> hold(instanceLock());
+    TKMemoryPool* pool = sInstance.load(std::memory_order_relaxed);
+    if (pool == nullptr) {
+        pool = new TKMemoryPool;
+        sInstance.store(pool, std::memory_order_release);
+    }
+    return *pool;
 }
 
-bool TKMemoryPool::HasInstance() { return sInstance != nullptr; }
+bool TKMemoryPool::HasInstance() { return sInstance.load(std::memory_order_acquire) != nullptr; }
 
 void TKMemoryPool::DestroyInstance()
 {
-    delete sInstance;
-    sInstance = nullptr;
+    const std::lock_guard<std::mutex> hold(instanceLock());
+    delete sInstance.exchange(nullptr, std::memory_order_acq_rel);
 }
 
 TKMemoryPool::TKMemoryPool()

@@ -10,6 +10,7 @@
 #include "TKExport.h"
 #include "TKString.h"
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -63,7 +64,7 @@ public:
     void Info() const;
     TKMemoryPoolInfo GetInfoStruct() const;
 
-    static TKMemoryPool* sInstance;
+    static std::atomic<TKMemoryPool*> sInstance;
 
 private:
     bool Switchable() const;

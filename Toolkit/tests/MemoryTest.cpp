@@ -9,7 +9,10 @@
 #include <MemoryManager.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -216,6 +219,27 @@ TEST(TKMemoryPool, SingleInstanceComesAndGoes)
     pool.Deallocate(pool.Allocate(100));
     TKMemoryPool::DestroyInstance();
     EXPECT_FALSE(TKMemoryPool::HasInstance());
+}
+
+TEST(TKMemoryPool, ThreadsAskingAtOnceShareOnePool)
+{
+    EXPECT_FALSE(TKMemoryPool::HasInstance());
+    constexpr int kThreads = 8;
+    std::vector<TKMemoryPool*> seen(kThreads, nullptr);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            ready.fetch_add(1);
+            while (ready.load() < kThreads) {
+            }
+            seen[std::size_t(i)] = &TKMemoryPool::GetInstance();
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (TKMemoryPool* pool : seen)
+        EXPECT_EQ(pool, seen[0]);
+    TKMemoryPool::DestroyInstance();
 }
 
 TEST(TKMemTracker, KeepsOneRecordPerAddressWithTheFileTail)

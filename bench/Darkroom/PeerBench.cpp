@@ -6,9 +6,20 @@
 //
 // The planes are 768 x 1024 by default; set DARKROOM_BENCH_FULL=1 for the
 // 48-Mpixel planes of a medium-format back (8000 x 6000).
+//
+// DARKROOM_BENCH_GROWTH=1 adds the growth report (Growth/...): each
+// operation and its peer on both plane sizes in the same iteration, with the
+// time per pixel at each size and its growth (full / small) for ours and for
+// the peer. The plain copy (Copy) gives the memory floor: at full size the
+// planes stream from memory, at the small size they sit in the cache, so a
+// streaming operation grows as the copy does whatever its loop. Each
+// iteration copies a plane at both sizes too: growth_over_copy is the growth
+// with the copy's added time per pixel taken off the full size, the part
+// the operation's own loop (not the memory floor) is to answer for.
 #include "AKastenFilter000.h"
 #include "BildArithmetik.h"
 #include "GaussFilter000.h"
+#include "MedianFilter000.h"
 #include "RekursiverTiefpass.h"
 #include "SchnelleMittelung.h"
 
@@ -18,8 +29,11 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -76,13 +90,25 @@ double Seconds(const Operation& operation, Planes& planes)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The planes of each size, made once for all comparisons: at full size they
+// take longer to draw than the operations to run.
+Planes& SmallPlanes()
+{
+    static Planes planes(768, 1024);
+    return planes;
+}
+
+Planes& FullPlanes()
+{
+    static Planes planes(6000, 8000);
+    return planes;
+}
+
 void Compare(benchmark::State& state, const Comparison& c)
 {
     cv::setNumThreads(1);
     const auto size = darkroom_bench::Plane();
-    // Made once for all comparisons: at full size the planes take longer to
-    // draw than the operations to run.
-    static Planes planes(static_cast<int>(size.rows), static_cast<int>(size.columns));
+    Planes& planes = darkroom_bench::FullSize() ? FullPlanes() : SmallPlanes();
     c.prepare(planes);
     double ours = 0;
     double peer = 0;
@@ -94,6 +120,54 @@ void Compare(benchmark::State& state, const Comparison& c)
     state.counters["ours_ns_px"] = ours / pixels * 1e9;
     state.counters["peer_ns_px"] = peer / pixels * 1e9;
     state.counters["ratio"] = ours / peer;
+}
+
+void CopyPlane(Planes& p)
+{
+    std::memcpy(p.out.pixels.data(), p.a.pixels.data(), p.a.pixels.size() * sizeof(unsigned short));
+}
+
+// Per-pixel cost at 768 x 1024 and at 8000 x 6000 in the same iteration.
+// The small planes run as often as fit in the large one's pixels (one
+// sixtieth), so both sizes get about the same time.
+void Growth(benchmark::State& state, const Comparison& c)
+{
+    cv::setNumThreads(1);
+    Planes& small = SmallPlanes();
+    Planes& full = FullPlanes();
+    c.prepare(small);
+    c.prepare(full);
+    const double smallPixels = 768.0 * 1024.0;
+    const double fullPixels = 6000.0 * 8000.0;
+    const int repeats = static_cast<int>(fullPixels / smallPixels);
+    const Operation copy = CopyPlane;
+    double ours[2] = {0, 0};
+    double peer[2] = {0, 0};
+    double copied[2] = {0, 0};
+    for (auto _ : state) {
+        for (int i = 0; i < repeats; ++i) {
+            ours[0] += Seconds(c.ours, small);
+            peer[0] += Seconds(c.peer, small);
+            copied[0] += Seconds(copy, small);
+        }
+        ours[1] += Seconds(c.ours, full);
+        peer[1] += Seconds(c.peer, full);
+        copied[1] += Seconds(copy, full);
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double oursSmall = ours[0] / (n * repeats * smallPixels) * 1e9;
+    const double peerSmall = peer[0] / (n * repeats * smallPixels) * 1e9;
+    const double oursFull = ours[1] / (n * fullPixels) * 1e9;
+    const double peerFull = peer[1] / (n * fullPixels) * 1e9;
+    state.counters["ours_small_ns_px"] = oursSmall;
+    state.counters["ours_full_ns_px"] = oursFull;
+    const double copySmall = copied[0] / (n * repeats * smallPixels) * 1e9;
+    const double copyFull = copied[1] / (n * fullPixels) * 1e9;
+    state.counters["growth"] = oursFull / oursSmall;
+    state.counters["copy_growth"] = copyFull / copySmall;
+    state.counters["growth_over_copy"] = (oursFull - (copyFull - copySmall)) / oursSmall;
+    state.counters["peer_growth"] = peerFull / peerSmall;
+    state.counters["full_ratio"] = oursFull / peerFull;
 }
 
 cv::Size Square(int side)
@@ -117,6 +191,8 @@ RekursiverTiefpassmDW005& DampedLowPass()
 std::vector<Comparison> Comparisons()
 {
     std::vector<Comparison> list = {
+        // The memory floor: both sides copy a plane.
+        {"Copy", CopyPlane, [](Planes& p) { MatOf(p.a).copyTo(MatOf(p.out)); }},
         {"AddSaturating", [](Planes& p) { BildSumme(65535, &p.a.view, &p.out.view); },
          [](Planes& p) { cv::add(MatOf(p.a), MatOf(p.b), MatOf(p.out)); },
          [](Planes& p) { p.out.pixels = p.b.pixels; }},
@@ -169,6 +245,11 @@ std::vector<Comparison> Comparisons()
         list.push_back({"FastGauss_r" + std::to_string(r),
                         [r](Planes& p) { SchnelleGaussMittelung(r, &p.a.view, &p.out.view); }, gauss});
     }
+    for (int r : {1, 2}) {
+        list.push_back({"Median_r" + std::to_string(r),
+                        [r](Planes& p) { MedianFilter000().MedianBerechnung(r, &p.a.view, &p.out.view); },
+                        [r](Planes& p) { cv::medianBlur(MatOf(p.a), MatOf(p.out), 2 * r + 1); }});
+    }
     return list;
 }
 
@@ -178,6 +259,10 @@ bool Register()
     for (const Comparison& c : comparisons)
         benchmark::RegisterBenchmark(("Peer/" + c.name).c_str(), [&c](benchmark::State& state) { Compare(state, c); })
             ->Unit(benchmark::kMillisecond);
+    if (std::getenv("DARKROOM_BENCH_GROWTH"))
+        for (const Comparison& c : comparisons)
+            benchmark::RegisterBenchmark(("Growth/" + c.name).c_str(), [&c](benchmark::State& state) { Growth(state, c); })
+                ->Unit(benchmark::kMillisecond);
     return true;
 }
 

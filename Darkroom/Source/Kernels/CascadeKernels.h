@@ -13,25 +13,30 @@ struct CascadeKernels
     void (*widen)(const unsigned short* x, int* out, long long n);
     // out[i] = the low 16 bits of x[i].
     void (*narrow)(const int* x, unsigned short* out, long long n);
-    // The fast Gauss smoothing's binomial cascade of radius r along one row
-    // of n >= 2r 16-bit samples x into out (not x): output m is the
-    // (2s + 1)-tap cascade of truncating pair means centred on m, s =
-    // min(r, m, n - 1 - m). a and b are scratch rows of n samples.
-    void (*gaussRow)(const unsigned short* x, int n, int r, unsigned short* out, unsigned short* a, unsigned short* b);
-    // One row of the fast Gauss smoothing's binomial cascade of radius r
-    // down every column of a rows x columns plane (rows >= 2r): row t of the
-    // input enters (t = 0, 1, ... in turn) and the output rows of out it
-    // completes are written, all of them up to row t at most. The caller
-    // can so produce each input row just before it enters (the row pass
-    // stays in cache), and out may be the plane the input rows come from.
-    // levels holds 2 (2r + 1) x columns samples and is kept between the rows.
-    void (*gaussColumnRow)(const unsigned short* row, unsigned short* out, int t, int rows, int columns, int r,
-                           unsigned short* levels);
+    // Input row t (t = 0, 1, ... in turn) of the fast Gauss smoothing of
+    // radius r of a rows x columns plane (rows, columns >= 2r): the row x is
+    // smoothed with the binomial cascade of truncating pair means along the
+    // row (output m the (2s + 1)-tap cascade centred on m, s = min(r, m,
+    // n - 1 - m)), enters the same cascade down every column, and the output
+    // rows of out it completes are written, all of them up to row t at most.
+    // out may be the plane x comes from. next is the input row that follows
+    // (null after the last), fetched ahead. levels holds 2 (2r + 1) x
+    // columns samples and is kept between the rows; scratch holds
+    // GaussScratchSamples(columns, r) samples.
+    void (*gaussRowAndColumns)(const unsigned short* x, const unsigned short* next, unsigned short* out, int t,
+                               int rows, int columns, int r, unsigned short* levels, unsigned short* scratch);
 };
 
 // Radii up to which the fast Gauss smoothing streams its columns; the level
 // rows of larger ones would not stay in cache.
 constexpr int kLargestStreamedGaussRadius = 16;
+
+// Scratch samples the fast Gauss smoothing's row step needs (at least what
+// a chunk of columns and a copy of one row take).
+constexpr long long GaussScratchSamples(int columns, int r)
+{
+    return 4LL * columns + 8LL * r;
+}
 
 namespace cpu_baseline {
 extern const CascadeKernels cascadeKernels;

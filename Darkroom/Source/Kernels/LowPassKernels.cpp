@@ -90,13 +90,26 @@ __m256i Widened(const unsigned short* p)
 
 // The table entries at eight indices, loaded one by one: on the processors
 // measured that beats both the gather instruction and a separate scalar
-// pass over the indices.
+// pass over the indices. The indices leave the vector two at a time in
+// 64-bit moves, and the entries go straight into the two halves (a store
+// of the indices and eight reloads cost a fifth more in the damped blend).
 __m256i LookUp(const int* table, __m256i index)
 {
-    alignas(32) int at[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
-    return _mm256_setr_epi32(table[at[0]], table[at[1]], table[at[2]], table[at[3]], table[at[4]], table[at[5]],
-                             table[at[6]], table[at[7]]);
+    const __m128i low = _mm256_castsi256_si128(index);
+    const __m128i high = _mm256_extracti128_si256(index, 1);
+    const auto a = static_cast<unsigned long long>(_mm_cvtsi128_si64(low));
+    const auto b = static_cast<unsigned long long>(_mm_extract_epi64(low, 1));
+    const auto c = static_cast<unsigned long long>(_mm_cvtsi128_si64(high));
+    const auto d = static_cast<unsigned long long>(_mm_extract_epi64(high, 1));
+    __m128i first = _mm_cvtsi32_si128(table[static_cast<unsigned>(a)]);
+    __m128i second = _mm_cvtsi32_si128(table[static_cast<unsigned>(c)]);
+    first = _mm_insert_epi32(first, table[a >> 32], 1);
+    second = _mm_insert_epi32(second, table[c >> 32], 1);
+    first = _mm_insert_epi32(first, table[static_cast<unsigned>(b)], 2);
+    second = _mm_insert_epi32(second, table[static_cast<unsigned>(d)], 2);
+    first = _mm_insert_epi32(first, table[b >> 32], 3);
+    second = _mm_insert_epi32(second, table[d >> 32], 3);
+    return _mm256_set_m128i(second, first);
 }
 
 // Eight values within 0 ... 65535 stored as 16-bit pixels.

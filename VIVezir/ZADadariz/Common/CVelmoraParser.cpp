@@ -69,8 +69,11 @@ bool CVelmoraParser::GetLine(const QString& key, unsigned short shot, QString& v
             continue;
         if (word.toLower() != wanted)
             continue;
+        // Only the key and its blank go: a value may hold the key's text too.
         QString rest = line;
-        rest.remove(word + kBlank, Qt::CaseInsensitive);
+        const int at = rest.indexOf(word + kBlank, 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            rest.remove(at, word.size() + kBlank.size());
         // Further blanks between key and value would hide the first value.
         int start = 0;
         while (start < rest.size() && rest.at(start) == QLatin1Char(' '))

@@ -42,6 +42,9 @@ TEST(BlockParser, LineShapes)
     QString identifier;
     EXPECT_TRUE(back.GetBackIdentifier(0, identifier));
     EXPECT_EQ(identifier, QStringLiteral("My")); // a value ends at a blank, quoted or not
+    const CVelParamBack50453 echo(Block({"Identifier \"identifier X\""}));
+    EXPECT_TRUE(echo.GetBackIdentifier(0, identifier)); // only the key itself leaves the line
+    EXPECT_EQ(identifier, QStringLiteral("identifier"));
     int pitch = -1;
     EXPECT_TRUE(back.GetPixelPitch(0, pitch)); // a key-only line reads its own key as the value
     EXPECT_EQ(pitch, 0);

@@ -1,0 +1,121 @@
+#include "DngBridgeTestFiles.h"
+
+#include "CTIFFImageExpansion.h"
+#include "TKString.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace DngTestFiles {
+
+TKPath PathOf(const QString& file)
+{
+    return TKPath(TKString(file.toUtf8().constData(), 1));
+}
+
+std::unique_ptr<DngHelper> Open(const QString& file, DNGType type)
+{
+    return std::make_unique<DngHelper>(PathOf(file), type);
+}
+
+std::vector<std::uint16_t> Ramp(unsigned int width, unsigned int height, unsigned int bits)
+{
+    std::vector<std::uint16_t> samples(std::size_t(width) * height);
+    const unsigned int mask = (1u << bits) - 1;
+    for (unsigned int y = 0; y < height; ++y)
+        for (unsigned int x = 0; x < width; ++x)
+            samples[std::size_t(y) * width + x] = std::uint16_t((7 * x + 13 * y) & mask);
+    return samples;
+}
+
+bool WriteRampDng(const QString& file, unsigned int width, unsigned int height, unsigned int bits)
+{
+    DngHelper dng(PathOf(file), kDNGTypeOwn);
+    if (dng.CreateOstraneDNG() != 0)
+        return false;
+    PublicData* pub = dng.GetPublicData();
+    OstranePrivateData* ost = dng.GetOstranePrivateData();
+    pub->rawWidth = width;
+    pub->rawHeight = height;
+    pub->rawSampleBits = 16;
+    pub->rawLayout = DngBlockStore::FourCC('R', 'G', 'G', 'B');
+    pub->blackLevel = 256;
+    ost->backBitsPerPixel = bits;
+    dng.SetOstranePrivateData(true);
+    const std::vector<std::uint16_t> ramp = Ramp(width, height, bits);
+    return dng.WriteImageData(ramp.data(), ramp.size() * 2) == 0 && dng.Flush() == 0;
+}
+
+namespace {
+
+using Op = CTIFFImageExpansion::EOperation;
+
+bool WriteWith(const QString& file, CTIFFImageExpansion::EImage kind, const std::vector<std::uint8_t>* privateData,
+               unsigned int width = 4, unsigned int height = 4)
+{
+    CTIFFImageExpansion image;
+    if (image.New(file, kind) != 0)
+        return false;
+    if (privateData != nullptr)
+        image.SetTag(0, 50740, 1, const_cast<std::uint8_t*>(privateData->data()), unsigned(privateData->size()));
+    const unsigned int raw = kind == CTIFFImageExpansion::DNG ? 1 : 0;
+    std::vector<std::uint8_t> rgb(std::size_t(8) * 8 * 3, 0x40);
+    if (kind == CTIFFImageExpansion::DNG) {
+        SSize side{8, 8};
+        image.ImageSize(Op::SET, 0, &side, nullptr);
+        SStripData strip{8, {0}, {unsigned(rgb.size())}};
+        image.StripData(Op::SET, 0, &strip, nullptr);
+        image.SetFarData(0, 273, rgb.data(), unsigned(rgb.size()), false, false);
+    }
+    std::vector<std::uint16_t> samples = Ramp(width, height, 14);
+    bool swapped = false;
+    if (image.SetImageData(raw, width, height, samples.data(), unsigned(samples.size() * 2), CompressionNone, swapped) != 0)
+        return false;
+    return image.Close() == 0;
+}
+
+} // namespace
+
+bool WriteForeignDng(const QString& file, unsigned int width, unsigned int height)
+{
+    return WriteWith(file, CTIFFImageExpansion::DNG, nullptr, width, height);
+}
+
+bool WriteVelmoraDng(const QString& file)
+{
+    std::vector<std::uint8_t> payload = {'V', 'E', 'L', 'M', 'O', 'R', 'A', 0, 1, 2, 3, 4};
+    return WriteWith(file, CTIFFImageExpansion::DNG, &payload);
+}
+
+bool WritePlainTiff(const QString& file)
+{
+    return WriteWith(file, CTIFFImageExpansion::PLAIN_TIFF, nullptr);
+}
+
+bool WriteDngWithPrivateData(const QString& file, const std::vector<std::uint8_t>& payload)
+{
+    return WriteWith(file, CTIFFImageExpansion::DNG, &payload);
+}
+
+bool HaveTool(const QString& program)
+{
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+ToolResult RunTool(const QString& dir, const QString& program, const QStringList& arguments)
+{
+    ToolResult result;
+    QProcess process;
+    process.setWorkingDirectory(dir);
+    process.start(program, arguments);
+    if (!process.waitForStarted(-1))
+        return result;
+    process.waitForFinished(-1);
+    result.ran = process.exitStatus() == QProcess::NormalExit;
+    result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+} // namespace DngTestFiles

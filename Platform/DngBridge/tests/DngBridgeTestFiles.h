@@ -1,0 +1,47 @@
+#pragma once
+
+#include "DngHelper.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Files and helpers the bridge's tests share.
+namespace DngTestFiles {
+
+TKPath PathOf(const QString& file);
+std::unique_ptr<DngHelper> Open(const QString& file, DNGType type = kDNGTypeOwn);
+
+// The raw test pattern: (7x + 13y) mod 2^bits, RGGB, as 16-bit samples.
+std::vector<std::uint16_t> Ramp(unsigned int width, unsigned int height, unsigned int bits);
+// Creates `file` as a bridge DNG holding the ramp, black level 256, and
+// flushes it; false on any failure.
+bool WriteRampDng(const QString& file, unsigned int width, unsigned int height, unsigned int bits);
+
+// A DNG of another maker (no private data of ours), written with the
+// container: a tiny CFA raw of `width` x `height`.
+bool WriteForeignDng(const QString& file, unsigned int width, unsigned int height);
+// A DNG whose tag 50740 begins with the container's own owner text.
+bool WriteVelmoraDng(const QString& file);
+// A plain TIFF without DNG tags.
+bool WritePlainTiff(const QString& file);
+// A DNG whose tag 50740 holds `payload`.
+bool WriteDngWithPrivateData(const QString& file, const std::vector<std::uint8_t>& payload);
+
+struct ToolResult
+{
+    bool ran = false;
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+// Runs a program with a fixed argument vector (no shell) in `dir`.
+ToolResult RunTool(const QString& dir, const QString& program, const QStringList& arguments);
+bool HaveTool(const QString& program);
+
+} // namespace DngTestFiles

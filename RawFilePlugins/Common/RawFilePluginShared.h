@@ -1,0 +1,161 @@
+#pragma once
+
+// What every raw-file plug-in shares: the counted text record, the record
+// check, the data-id table, the extension answer and the mapping of the TIFF
+// container's statuses onto the plug-in boundary's.
+
+#include "QVPData.h"
+#include "TKString.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace RawFile {
+
+// Statuses at the boundary.
+namespace Status {
+constexpr int kOk = 0;
+constexpr int kFileNotFound = -43;
+constexpr int kFileExists = -48;
+constexpr int kBadParameter = -50;
+constexpr int kNoItem = 170;
+constexpr int kUnsupported = 200;
+constexpr int kUnknownDataTag = 1000;
+constexpr int kInvalidHandle = 1001;
+constexpr int kUnsupportedVersion = 1003;
+constexpr int kInvalidSize = 1004;
+constexpr int kReadOnly = 1005;
+constexpr int kUnableToGet = 1008;
+constexpr int kUnableToSet = 1009;
+constexpr int kUnableToDelete = 1014;
+constexpr int kUnknownError = 1015;
+} // namespace Status
+
+// Operations of the container's record handlers.
+enum Operation : unsigned int { kHas = 0, kSet = 1, kGet = 2, kSize = 5, kDelete = 6 };
+
+constexpr std::uint32_t Id(const char (&code)[5])
+{
+    return std::uint32_t(std::uint8_t(code[0])) << 24 | std::uint32_t(std::uint8_t(code[1])) << 16
+        | std::uint32_t(std::uint8_t(code[2])) << 8 | std::uint32_t(std::uint8_t(code[3]));
+}
+
+// The counted text of the raw-file records: a u16 count, then 255 UTF-16
+// units, zero-filled, no terminator.
+using RFPString = PIString;
+static_assert(sizeof(RFPString) == 512, "RFPString is 512 bytes");
+
+inline void CopyString(const TKString& text, RFPString& record)
+{
+    std::memset(&record, 0, sizeof(record));
+    UInt16 units[kPIStringCapacity] = {};
+    const unsigned long length = text.GetLength();
+    const unsigned long wanted = length < kPIStringCapacity ? length : kPIStringCapacity;
+    const unsigned long copied = text.GetCharacters(0, wanted, units);
+    record.count = static_cast<UInt16>(copied < wanted ? copied : wanted);
+    std::memcpy(record.units, units, record.count * sizeof(UInt16));
+}
+
+inline void CopyString(const RFPString& record, TKString& text)
+{
+    text.SetCharacters(static_cast<unsigned long>(record.Length()), record.units);
+}
+
+// The standard record check: payload, version, size, in that order.
+inline int CheckQVPData(const QVPData* record, UInt32 version, UInt64 size)
+{
+    if (record == nullptr || record->pData == nullptr)
+        return Status::kBadParameter;
+    if (record->version != version)
+        return Status::kUnsupportedVersion;
+    if (record->length != size)
+        return Status::kInvalidSize;
+    return Status::kOk;
+}
+
+// The extension answer ("PExt"): the 8-bit text, NUL-terminated, in a
+// 256-byte payload; version before size.
+constexpr UInt64 kExtensionBytes = 256;
+inline int AnswerExtension(QVPData& record, const char* extension)
+{
+    if (record.pData == nullptr)
+        return Status::kBadParameter;
+    if (record.version != 1)
+        return Status::kUnsupportedVersion;
+    if (record.length != kExtensionBytes)
+        return Status::kInvalidSize;
+    std::memset(record.pData, 0, kExtensionBytes);
+    std::strncpy(static_cast<char*>(record.pData), extension, kExtensionBytes - 1);
+    return Status::kOk;
+}
+
+// One data id: whether the container road has a handler for it (or the entry
+// point answers it inline) and whether the bridge road has record methods.
+struct DataId
+{
+    std::uint32_t id;
+    bool container; // a Feature handler of the container road
+    bool inlined;   // answered by the entry point on the container road
+    bool bridge;    // Has/Get/Set methods on the bridge road
+};
+
+inline constexpr DataId kDataIds[] = {
+    {Id("Acqu"), true, false, true},  {Id("Appl"), false, true, true},  {Id("BExi"), true, false, true},
+    {Id("Back"), false, true, true},  {Id("Blem"), true, false, false}, {Id("Body"), false, true, true},
+    {Id("Brgs"), true, false, true},  {Id("CBal"), true, false, true},  {Id("CM33"), true, false, true},
+    {Id("CMCP"), false, false, true}, {Id("CTaT"), true, false, true},  {Id("CamM"), true, false, true},
+    {Id("CamP"), true, false, true},  {Id("Cntr"), true, false, true},  {Id("ColW"), true, false, true},
+    {Id("Corr"), true, false, true},  {Id("Crop"), true, false, true},  {Id("DsNt"), true, false, true},
+    {Id("ExpC"), false, true, true},  {Id("FTyp"), true, false, true},  {Id("FilS"), false, false, false},
+    {Id("Gamm"), true, false, true},  {Id("Grad"), true, false, true},  {Id("ImgN"), true, false, true},
+    {Id("Lock"), true, false, true},  {Id("Neat"), true, false, true},  {Id("ORng"), true, false, true},
+    {Id("Ornt"), true, false, true},  {Id("PExt"), false, true, false}, {Id("PMsk"), true, false, true},
+    {Id("PTbD"), true, false, true},  {Id("PTbI"), true, false, true},  {Id("PrvD"), true, false, true},
+    {Id("PrvI"), true, false, true},  {Id("RawD"), true, false, true},  {Id("RawI"), true, false, true},
+    {Id("Rtng"), true, false, true},  {Id("Satn"), true, false, true},  {Id("Scal"), false, false, true},
+    {Id("Sens"), true, false, true},  {Id("TmbD"), true, false, true},  {Id("TmbI"), true, false, true},
+    {Id("UMsk"), true, false, true},  {Id("WksP"), true, false, true},
+};
+static_assert(sizeof(kDataIds) / sizeof(kDataIds[0]) == 44, "the data-id table has 44 ids");
+
+inline const DataId* FindDataId(std::uint32_t id)
+{
+    for (const DataId& entry : kDataIds)
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
+}
+
+// The exported answer: 1 for every id with a container entry (a handler or
+// an inline answer), 0 for every other id; handle and sub id are not used.
+inline UInt32 GetSupportedDataVersion(std::uint32_t id)
+{
+    const DataId* entry = FindDataId(id);
+    return entry != nullptr && (entry->container || entry->inlined) ? 1 : 0;
+}
+
+// The boundary status of a container status; 0 for unknown ones, which the
+// caller logs and answers as kUnknownError.
+inline int MapTiffLibStatus(unsigned int code)
+{
+    switch (code) {
+    case 0:
+        return Status::kOk;
+    case 910:
+        return 280;
+    case 920:
+        return 290;
+    case 940:
+        return 300;
+    case 950:
+        return 310;
+    case 1010:
+        return 320;
+    case 1030:
+        return 330;
+    default:
+        return Status::kUnknownError;
+    }
+}
+
+} // namespace RawFile

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "DngHelper.h"
+#include "QVPData.h"
+
+#include "TKPath.h"
+
+// One file on the bridge road: the bridge's object plus a copy of its path,
+// and the per-id dispatchers of the raw-file data calls.
+class DNGFile : public DngHelper
+{
+public:
+    DNGFile(const TKPath& path, DNGType type);
+    ~DNGFile() override;
+
+    bool IsDngFileSupported() const;
+    bool HasData(TKType id, TKType subId);
+    int GetData(QVPData* record, QVPProgress* progress, void* user);
+    int SetData(QVPData* record, QVPProgress* progress, void* user);
+    int DeleteData(QVPData* record, QVPProgress* progress, void* user);
+    UInt32 GetSupportedDataVersion(TKType id, TKType subId) const;
+
+    const TKPath& GetPath() const { return m_path; }
+
+private:
+    using ReadConst = int (DngHelper::*)(void*, std::uint64_t) const;
+    using Write = int (DngHelper::*)(const void*, std::uint64_t);
+
+    int BlockRead(QVPData* record, ReadConst read);
+    int BlockWrite(QVPData* record, Write write);
+    static int BlockCheck(const QVPData* record);
+
+    TKPath m_path;
+};
