@@ -1,5 +1,6 @@
 #include "CCAP_NoiseFilter.h"
 
+#include "CCAP_Blemishes.h"
 #include "CTimeTable.h"
 #include "HalmoInterpolationsInterface.h"
 #include "ImageChecks.h"
@@ -9,6 +10,7 @@
 namespace {
 
 constexpr int kDefaultId = 6003;
+constexpr int kBlinkerFollowUpId = 6006;
 // Room for a block read from the interface and for the longer lengths the
 // facade passes on to its own vector calls.
 constexpr int kIntRoom = 64;
@@ -257,5 +259,13 @@ int CCAP_NoiseFilter::NoiseFilterBayerMask(int width, int height, unsigned short
 {
     if (!PreparePlane(width, height, in, region, out, gains))
         return -1;
-    return Interface->RauschFilterBM(AlgorithmId, &Region, &InRed, &OutRed);
+    const int result = Interface->RauschFilterBM(AlgorithmId, &Region, &InRed, &OutRed);
+    // The blinker follow-up of the filter that leaves blinkers: a defect
+    // facade over the same interface searches and corrects them in the
+    // output (it pushes its own defaults into the shared blocks).
+    if (result == 0 && BlinkerFollowUp != 0 && AlgorithmId == kBlinkerFollowUpId) {
+        CCAP_Blemishes blinkers(Interface);
+        blinkers.BlinkerSearchAndCorrect(OutRed.Columns, OutRed.Rows, OutRed.Pixels);
+    }
+    return result;
 }

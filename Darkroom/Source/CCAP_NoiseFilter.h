@@ -73,7 +73,9 @@ public:
     double NoiseFactor3;  // double 3
     double NoiseFactor4;  // double 4
     int NoiseValues22To26[5];
-    int BlinkerFollowUp;  // kept by the facade only
+    // Kept by the facade only: with id 6006, a successful Bayer-mask filter
+    // is followed by a blinker search and correction of its output.
+    int BlinkerFollowUp;
     int NoiseValues31To34[4];
 
 private:

@@ -1,5 +1,6 @@
 #include "ColorCameraAlgorithm.h"
 
+#include "CCAP_FacadeSupport.h"
 #include "HalmoInterpolationsInterface.h"
 #include "ImageChecks.h"
 
@@ -14,13 +15,10 @@ constexpr int kGeneralBlock = 1999;
 constexpr int kDemosaicBlock = 2000;
 constexpr int kSieveRangesBlock = 4001;
 constexpr int kCallbackBlock = 1002;
-constexpr int kIntervalBlock = 1003;
 constexpr int kCallbackWithContextBlock = 1004;
-constexpr int kContextBlock = 1005;
 // Room for any block's vectors and for the pointer list of any pointer block.
 constexpr int kIntRoom = 40;
 constexpr int kDoubleRoom = 30;
-constexpr int kPointerRoom = 20;
 // The lengths the base hands its own vector transfer.
 constexpr int kGeneralIntLength = 3;
 constexpr int kGeneralDoubleLength = 4;
@@ -102,11 +100,7 @@ int CCAP_Interface::SetProgressFunction(void* callback, int interval)
 {
     if (!Interface)
         return -1;
-    void* pointers[kPointerRoom] = {callback};
-    Interface->SetParameter(kCallbackBlock, pointers);
-    Vectors v;
-    v.ints[0] = interval;
-    Interface->SetParameter(kIntervalBlock, v.ints, v.doubles);
+    darkroom::RegisterProgress(Interface, kCallbackBlock, callback, interval);
     return 0;
 }
 
@@ -114,14 +108,8 @@ int CCAP_Interface::SetProgressFunction_mC(void* callback, int interval, unsigne
 {
     if (!Interface)
         return -1;
-    void* pointers[kPointerRoom] = {callback};
-    Interface->SetParameter(kCallbackWithContextBlock, pointers);
-    Vectors v;
-    v.ints[0] = interval;
-    Interface->SetParameter(kIntervalBlock, v.ints, v.doubles);
-    // The context travels at full width as the first pointer.
-    void* contextPointers[kPointerRoom] = {reinterpret_cast<void*>(context)};
-    Interface->SetParameter(kContextBlock, contextPointers);
+    darkroom::RegisterProgress(Interface, kCallbackWithContextBlock, callback, interval);
+    darkroom::RegisterProgressContext(Interface, context);
     return 0;
 }
 

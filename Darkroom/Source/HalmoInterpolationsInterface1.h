@@ -23,11 +23,13 @@
 #include "HFFarbinterpolationD001.h"
 #include "HalmoInterpolationsInterface.h"
 #include "RGBMoireFilter.h"
+#include "ScopeExit.h"
 #include "SigmaMoireFilter.h"
 #include "WurzelLuts000.h"
 
 #include <functional>
 #include <memory>
+#include <new>
 
 class BMFarbinterpolation000;
 class CTimeTable;
@@ -38,6 +40,9 @@ class RGBDynamikanpassung000;
 class DARKROOM_EXPORT HalmoInterpolationsInterface1 : public HalmoInterpolationsInterface
 {
 public:
+    // The result of an operation whose allocation failed.
+    static constexpr int kAllocationFailed = 2;
+
     // A stored parameter block: of the vectors only the block's lengths are
     // used (see kBlocks in the source). IsSet: written by a client since
     // construction or since an operation last consumed the block.
@@ -401,7 +406,8 @@ protected:
     // Runs one step of an operation at its boundary: sets the flag for the
     // time of the step (cleared whatever happens), and turns an int thrown
     // by the step into the result after bringing the monitor to its end. A
-    // second stop request from that final report is ignored.
+    // second stop request from that final report is ignored. An allocation
+    // that fails inside the step gives kAllocationFailed.
     template <typename Step>
     int RunGuarded(bool& flag, Step&& step);
 
@@ -444,7 +450,15 @@ private:
     int InterpolateG000(int number, CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* r, CI2Matrix* g,
                         CI2Matrix* b);
     void ReleaseRGBDynamik();
+    // The frame of the RGB-dynamics operations: timing steps, the running
+    // flag, the object of the id's variant with the blocks it has not taken
+    // yet, then adapt(object).
+    template <typename Adapt>
+    int RunRGBDynamik(int id, CI2Matrix* red, Adapt&& adapt);
     void ReleaseToneMapping();
+    // The HDRI region and in-place flows over one or three planes.
+    int HdriRegion(int id, CBereich_Offset* region, CI2Matrix* const* in, CI2Matrix* const* out, int count);
+    int HdriInPlace(int id, CI2Matrix* const* planes, int count);
     // The highframe flows with border of a family (0 single, 1 double, 2
     // grey, 3 the doubled rows and columns of 2x): the border-region object of the current mode, the core, one
     // stripe, the whole flow, and a public operation's frame.
@@ -479,16 +493,15 @@ private:
 template <typename Step>
 int HalmoInterpolationsInterface1::RunGuarded(bool& flag, Step&& step)
 {
-    struct FlagGuard
-    {
-        bool& Flag;
-        ~FlagGuard() { Flag = false; }
-    } guard{flag};
     flag = true;
+    const darkroom::ScopeExit clearFlag([&flag] { flag = false; });
     try {
         return step();
     } catch (int code) {
         CompleteAfterAbort();
         return code;
+    } catch (const std::bad_alloc&) {
+        CompleteAfterAbort();
+        return kAllocationFailed;
     }
 }

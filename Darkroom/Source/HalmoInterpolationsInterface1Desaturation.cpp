@@ -31,6 +31,7 @@ int HalmoInterpolationsInterface1::FarbEntsaettigung(int id, CBereich_Offset* re
     SchrittTabelle->Reset();
     AddStep(*SchrittTabelle, 0, "Start", region);
     OperationLaeuft = true;
+    const darkroom::ScopeExit clearFlag([this] { OperationLaeuft = false; });
     if (id < 0)
         id = Blocks[kProcessing].Ints[kDefaultDesaturationIndex];
     const double* d = Blocks[kFarbEntsaettigung].Doubles;
@@ -50,7 +51,6 @@ int HalmoInterpolationsInterface1::FarbEntsaettigung(int id, CBereich_Offset* re
         result = run(region, maxGrey, d[0], d[1], d[2], d[3], d[4], d[7], d[5], d[6], r, g, b);
     }
     AddStep(*SchrittTabelle, 1, "Ende", region);
-    OperationLaeuft = false;
     // A refusal (planes of different sizes, curves that do not fit) is
     // passed on rather than reported as done.
     return result;

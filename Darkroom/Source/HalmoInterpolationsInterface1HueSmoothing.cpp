@@ -1,8 +1,11 @@
 // The hue smoothing operation of the interpolation interface: 9003 runs the
 // held FarbGlaettung002 (integer interpolation), every other id the held
-// FarbGlaettung001, on the monitor with the smoother's unit count.
+// FarbGlaettung001, on the monitor with the smoother's unit count. The
+// smoother's result, or the int thrown inside it (the abort of the progress
+// callback), which never leaves the interface.
 #include "AblaufUeberwachung.h"
 #include "HalmoInterpolationsInterface1.h"
+#include "MoireRunSteps.h"
 
 namespace {
 
@@ -15,7 +18,6 @@ int HalmoInterpolationsInterface1::FarbtonGlaettung(int id, CI2Matrix* r, CI2Mat
 {
     FarbGlaettung001& smoother = id == kIntegerHueSmoothing ? FarbGlaettung2 : FarbGlaettung1;
     smoother.SetAblaufUeberwachung(&Ueberwachung);
-    Ueberwachung.ResetCounter();
-    Ueberwachung.UnitsTotal = smoother.GetMaxSendCount(nullptr, r);
-    return smoother.Glaettung(r, g, b, outR, outG, outB);
+    return darkroom::CountedRun(Ueberwachung, smoother.GetMaxSendCount(nullptr, r),
+                                [&] { return smoother.Glaettung(r, g, b, outR, outG, outB); });
 }

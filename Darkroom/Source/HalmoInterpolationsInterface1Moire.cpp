@@ -42,6 +42,10 @@ int HalmoInterpolationsInterface1::BandpassMoireFilter(int id, CBereich_Offset* 
         AddBandpassStep(*SchrittTabelle, 0, "Start", *region);
         OperationLaeuft = true;
     }
+    const darkroom::ScopeExit clearFlag([this, opened] {
+        if (opened)
+            OperationLaeuft = false;
+    });
     if (id < 0)
         id = Blocks[kProcessing].Ints[kDefaultBandpassIndex];
     Ueberwachung.ResetCounter();
@@ -63,10 +67,10 @@ int HalmoInterpolationsInterface1::BandpassMoireFilter(int id, CBereich_Offset* 
         Ueberwachung.UpdatePixelCounter(total);
     } catch (int code) {
         result = code;
+    } catch (const std::bad_alloc&) {
+        result = kAllocationFailed;
     }
     AddBandpassStep(*SchrittTabelle, opened ? 1 : 0, "Ende", *region);
-    if (opened)
-        OperationLaeuft = false;
     return result;
 }
 

@@ -256,14 +256,16 @@ static int RegionFrame(HalmoInterpolationsInterface1& hi, bool mayNest, CBereich
         AddRegionStep(*hi.SchrittTabelle, 0, "Start", region);
     }
     hi.OperationLaeuft = true;
+    const darkroom::ScopeExit clearFlag([&hi] { hi.OperationLaeuft = false; });
     int result = 0;
     try {
         result = work();
     } catch (int code) {
         result = code;
+    } catch (const std::bad_alloc&) {
+        result = HalmoInterpolationsInterface1::kAllocationFailed;
     }
     AddRegionStep(*hi.SchrittTabelle, nested ? 0 : 1, "Ende", region);
-    hi.OperationLaeuft = false;
     return result;
 }
 
@@ -310,6 +312,7 @@ int HalmoInterpolationsInterface1::RunInPlace(const char* name, int id, CI2Matri
     SchrittTabelle->Reset();
     AddPlaneStep(*SchrittTabelle, 0, "Start", plane);
     OperationLaeuft = true;
+    const darkroom::ScopeExit clearFlag([this] { OperationLaeuft = false; });
     int result = 0;
     try {
         result = CreateRGBHilfsbilder(plane->Columns, plane->Rows);
@@ -324,11 +327,12 @@ int HalmoInterpolationsInterface1::RunInPlace(const char* name, int id, CI2Matri
     } catch (int code) {
         CompleteAfterAbort();
         result = code;
+    } catch (const std::bad_alloc&) {
+        result = kAllocationFailed;
     }
     char text[32];
     std::snprintf(text, sizeof text, "%s %d", name, id);
     AddPlaneStep(*SchrittTabelle, 2, text, plane);
-    OperationLaeuft = false;
     return result;
 }
 

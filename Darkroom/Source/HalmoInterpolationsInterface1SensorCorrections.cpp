@@ -34,9 +34,14 @@ int RunCorrection(HalmoInterpolationsInterface1& hi, CI2Matrix* plane, Work&& wo
     hi.SchrittTabelle->Reset();
     AddStep(*hi.SchrittTabelle, 0, "Start", plane);
     hi.OperationLaeuft = true;
-    const int result = work();
+    const darkroom::ScopeExit clearFlag([&hi] { hi.OperationLaeuft = false; });
+    int result = 0;
+    try {
+        result = work();
+    } catch (const std::bad_alloc&) {
+        result = HalmoInterpolationsInterface1::kAllocationFailed;
+    }
     AddStep(*hi.SchrittTabelle, 1, "Ende", plane);
-    hi.OperationLaeuft = false;
     return result;
 }
 

@@ -93,6 +93,7 @@ int HalmoInterpolationsInterface1::SchaerfeFilter(int id, CBereich_Offset* regio
     SchrittTabelle->Reset();
     AddStep(*SchrittTabelle, 0, "Start", rows, columns, region->FirstRow, region->FirstColumn);
     OperationLaeuft = true;
+    const darkroom::ScopeExit clearFlag([this] { OperationLaeuft = false; });
     int result = 0;
     try {
         result = CreateRGBHilfsbilder(region);
@@ -109,11 +110,12 @@ int HalmoInterpolationsInterface1::SchaerfeFilter(int id, CBereich_Offset* regio
     } catch (int code) {
         CompleteAfterAbort();
         result = code;
+    } catch (const std::bad_alloc&) {
+        result = kAllocationFailed;
     }
     char name[32];
     std::snprintf(name, sizeof name, "SchaerfeFilter %d", id);
     AddStep(*SchrittTabelle, 2, name, rows, columns, region->FirstRow, region->FirstColumn);
-    OperationLaeuft = false;
     return result;
 }
 
@@ -131,6 +133,7 @@ int HalmoInterpolationsInterface1::SchaerfeFilter(int id, CI2Matrix* r, CI2Matri
         AddStep(*SchrittTabelle, step++, "Start", r->Rows, r->Columns, 0, 0);
         OperationLaeuft = true;
     }
+    const darkroom::ScopeExit clearFlag([this] { OperationLaeuft = false; });
     int result = 0;
     try {
         result = CreateRGBHilfsbilder(r->Columns, r->Rows);
@@ -145,10 +148,11 @@ int HalmoInterpolationsInterface1::SchaerfeFilter(int id, CI2Matrix* r, CI2Matri
     } catch (int code) {
         CompleteAfterAbort();
         result = code;
+    } catch (const std::bad_alloc&) {
+        result = kAllocationFailed;
     }
     char name[32];
     std::snprintf(name, sizeof name, "SchaerfeFilter %d", id);
     AddStep(*SchrittTabelle, step, name, r->Rows, r->Columns, 0, 0);
-    OperationLaeuft = false;
     return result;
 }

@@ -717,14 +717,7 @@ TEST(InterpolationInterface, EverySlotRunsOrReportsThatItIsNotBuilt)
     };
     ASSERT_EQ(slots.size(), 150u);
 
-    const std::vector<std::string> expected = {
-        "HDRIFilter(int, CI2Matrix*)",
-        "HDRIFilter(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*)",
-        "HDRIFilter(int, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "HDRIFilter(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "RGBDynamikanpassung(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-        "RGBDynamikanpassung2(int, int&, CI2Matrix*, CI2Matrix*, CI2Matrix*)",
-    };
+    const std::vector<std::string> expected;
     std::vector<std::string> placeholders;
     for (const auto& slot : slots) {
         int code = 0;
