@@ -5,8 +5,8 @@
 // Each returns 0, or the refusal of the object (nothing written) or 2 when
 // the working image cannot be had.
 #include "BVAlgorithmen0.h"
+#include "BinnedColumnOffset.h"
 #include "BlemishFunktionen3.h"
-#include "DarkroomPending.h"
 #include "HalmoInterpolationsInterface1.h"
 #include "KastenFilterBM000.h"
 #include "SchnelleMittelung.h"
@@ -81,11 +81,16 @@ int HalmoInterpolationsInterface1::BinningInterpolation(int id, int phase, CI2Ma
 int HalmoInterpolationsInterface1::BinningInterpolationOhneSubsampling(int, int phase, CI2Matrix* binned,
                                                                        CI2Matrix* p1, CI2Matrix* p2, CI2Matrix* p3)
 {
-    // The live view corrects the defect columns in the binned frame first;
-    // that correction is still to come, and a frame is never passed on
-    // uncorrected as if it had been.
-    if (BinningKorrekturAktiv)
-        return kOperationNotBuilt;
+    // The live view corrects the defect columns in the binned frame first,
+    // in place, with block 5001's binning factor.
+    if (BinningKorrekturAktiv) {
+        const int factor = Blocks[kBinning].Ints[0];
+        const int corrected = darkroom::WithBinnedColumnOffset(Korrektur2, BinningDefektModus, factor, [&] {
+            return Korrektur2.BinningKorrektur(binned, BinningDefekte.SDV.get(), factor);
+        });
+        if (corrected != 0)
+            return -1;
+    }
     return WithBinningImage(
         binned, [&](CI2Matrix* image) { return Binning.ReconstructionCI7(image, p3, p2, p1, phase); });
 }

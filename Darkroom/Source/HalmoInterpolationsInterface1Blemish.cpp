@@ -6,6 +6,8 @@
 // a search becomes the operation's result.
 #include "HalmoInterpolationsInterface1.h"
 
+#include "BinnedColumnOffset.h"
+
 #include "Blemish4ShotBlinkerSuche000.h"
 #include "BlemishFunktionen4.h"
 #include "BlemishOffsetKorrektur.h"
@@ -555,23 +557,9 @@ int HalmoInterpolationsInterface1::BlemishKorrekturSpalte(int, int columnFactor,
 int HalmoInterpolationsInterface1::BlemishKorrekturSpalte2(int id, int columnFactor, int rowFactor,
                                                            CI2Matrix* image, CBlemishPixel2* list)
 {
-    // In binning defect mode 1 the binned columns sit columnFactor - 1
-    // sensor columns further right; the offsets are put back afterwards.
-    int ints[4] = {};
-    double doubles[1] = {};
-    Korrektur2.GetParameter(ints, doubles);
-    const int rowOffset = ints[0];
-    const int columnOffset = ints[1];
-    if (BinningDefektModus == 1) {
-        ints[1] = static_cast<int>(std::clamp<long long>(static_cast<long long>(columnOffset) + columnFactor - 1,
-                                                         INT_MIN, INT_MAX));
-        Korrektur2.SetParameter(ints, doubles);
-    }
-    const int result = BlemishKorrekturSpalte(id, columnFactor, rowFactor, image, list);
-    ints[0] = rowOffset;
-    ints[1] = columnOffset;
-    Korrektur2.SetParameter(ints, doubles);
-    return result;
+    return darkroom::WithBinnedColumnOffset(Korrektur2, BinningDefektModus, columnFactor, [&] {
+        return BlemishKorrekturSpalte(id, columnFactor, rowFactor, image, list);
+    });
 }
 
 int HalmoInterpolationsInterface1::RGBBlemishKorrektur(int id, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue,

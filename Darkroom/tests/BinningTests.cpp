@@ -219,11 +219,38 @@ TEST(Binning, ActivatedDefectColumnsAreSteppedAroundByTheInterface)
     ASSERT_EQ(interface->BinningActivateBlemishKorrektur(&list), 0);
     ASSERT_EQ(run(r, g, b), 0);
     EXPECT_TRUE(AllEqual(r, 60) && AllEqual(g, 36) && AllEqual(b, 12));
-    // The live view's column correction is still to come: it says so.
-    Plane lr(8, 40), lg(8, 40), lb(8, 40);
-    EXPECT_EQ(interface->BinningInterpolationOhneSubsampling(5004, 0, binned.view(), lr.view(), lg.view(), lb.view()),
-              999);
     ASSERT_EQ(interface->BinningActivateBlemishKorrektur(nullptr), 0);
-    EXPECT_EQ(interface->BinningInterpolationOhneSubsampling(5004, 0, binned.view(), lr.view(), lg.view(), lb.view()),
-              0);
+}
+
+TEST(Binning, LiveViewCorrectsActivatedDefectColumnsInPlaceAndPutsTheOffsetsBack)
+{
+    auto interface = std::unique_ptr<HalmoInterpolationsInterface>(CreateHalmoInterpolationsInterface(16383));
+    // Block 5001: factor 3, no smoothing, binning defect mode 1, so sensor
+    // column 20 lies in binned column (20 - 2) / 3 = 6.
+    int ints[6] = {3, 0, 1, 1, 1, 1};
+    double doubles[1] = {};
+    ASSERT_EQ(interface->SetParameter(5001, ints, doubles), 0);
+    const Plane clean = [&] {
+        Plane binned(8, 40);
+        Plane full = Mosaic(24, 40, 0, 60, 36, 12);
+        EXPECT_EQ(interface->BinningCreate(0, full.view(), binned.view()), 0);
+        return binned;
+    }();
+    CBlemishPixel2 list;
+    list.SDV->AddSpaltenDefekt(20, 0, 23);
+    list.Spaltendefekte = 1;
+    ASSERT_EQ(interface->BinningActivateBlemishKorrektur(&list), 0);
+    // Twice: a column offset left moved by the first call would miss the
+    // column in the second.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        Plane binned = clean;
+        for (int y = 0; y < 8; ++y)
+            binned.at(y, 6) = 9000;
+        Plane r(8, 40), g(8, 40), b(8, 40);
+        ASSERT_EQ(interface->BinningInterpolationOhneSubsampling(5004, 0, binned.view(), r.view(), g.view(), b.view()),
+                  0);
+        EXPECT_EQ(binned.pixels(), clean.pixels());
+        EXPECT_TRUE(AllEqual(r, 60) && AllEqual(g, 36) && AllEqual(b, 12));
+    }
 }
