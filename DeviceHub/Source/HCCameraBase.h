@@ -1,0 +1,202 @@
+// The hardware layer's camera: one object per camera-core camera. Almost every
+// operation is forwarded to the camera-core camera under one rule (Forward);
+// the object also keeps the status bits that watchers follow, a message queue
+// on whose thread captures run, and receives the camera core's reports.
+//
+// The camera-core camera is held for the length of each forwarded call: the
+// camera core frees its camera right after it announced its end, so
+// DestroyCamera (and ResetCamera) wait until calls in flight on other threads
+// have left before they return.
+//
+// The status word is changed under a lock; the hooks and the change signal run
+// after it, one change at a time and in the order of the changes.
+#pragma once
+
+#include "CCCameraIF.h"
+#include "HCCameraCallbackIF.h"
+#include "HCCameraIF.h"
+#include "HCLink.h"
+#include "TKMessageQueue.h"
+#include "TKTimeKeeper.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// The status bits of a camera.
+enum HCCameraStatusBit : int {
+    eHCStatusConnected = 0x1,
+    eHCStatusReady = 0x2,
+    eHCStatusCameraDataValid = 0x8,
+    eHCStatusAcquisitionPrepared = 0x10,
+    eHCStatusAcquisitionEnabled = 0x20,
+    eHCStatusStartWaiting = 0x40,
+    eHCStatusAcquiring = 0x80,
+    eHCStatusIntegrating = 0x100,
+    eHCStatusStorageOpen = 0x200,
+    eHCStatusStorageTransfer = 0x400,
+    eHCStatusStorageDownload = 0x800,
+    eHCStatusImageTransfer = 0x1000,
+    eHCStatusCorrectionRunning = 0x2000
+};
+
+#define HC_BASE_DECLARE(Result, Name, Params, Qualifier) Result Name Params Qualifier override;
+#define HC_BASE_DECLARE_FORWARD(Result, Name, Params, Args, Qualifier) HC_BASE_DECLARE(Result, Name, Params, Qualifier)
+#define HC_BASE_SKIP(Result, Name, Params, Qualifier)
+#define HC_BASE_DECLARE_HANDLER(Name, CoreParams, ...) void Name(CCCameraIF* ipCamera, HC_UNPAREN CoreParams) override;
+
+class HC_EXPORT HCCameraBase : public HCCameraIF, public CCCameraCallbackIF, public HCLink, public virtual HCDebug {
+public:
+    HC_CAMERA_OPERATIONS(HC_BASE_DECLARE_FORWARD, HC_BASE_DECLARE, HC_BASE_SKIP)
+
+    // Status bits.
+    virtual int SetStatus(int status);
+    virtual int GetStatus() const;
+    virtual int EnableStatus(int bits);
+    virtual int DisableStatus(int bits);
+    virtual bool IsStatusEnabled(int bits) const;
+    virtual int SetCameraDataValid(int valid);
+    virtual bool IsCameraDataValid() const;
+    // Maps the status word of a finished acquisition step onto the bits.
+    virtual void SetXferStatus(UInt32 status);
+
+    // What the camera offers, asked through its own interface.
+    bool IsAcquisitionModeSupported(TKType mode);
+    bool IsLiveOverviewSupported();
+    bool IsLiveDetailSupported();
+    bool IsOneShotSupported();
+    bool IsMultiShotSupported();
+    bool IsStorageSupported();
+
+    // Posts a capture to the queue's thread and returns at once.
+    virtual void Capture();
+    static void MessageCallback(unsigned long message, void* context);
+    void DoMessageCallback(unsigned long message);
+
+    size_t GetImageBufferSize() const;
+
+    CCCameraIF* GetCameraIF() const;
+    // Replaces the camera-core camera without registering; answers the previous one.
+    CCCameraIF* SetCameraIF(CCCameraIF* camera);
+    bool operator==(const CCCameraIF& camera) const { return IsEqual(camera); }
+    bool operator!=(const CCCameraIF& camera) const { return !IsEqual(camera); }
+    bool IsEqual(const CCCameraIF& camera) const;
+    // Unregisters from the camera-core camera and forgets it.
+    void ResetCamera();
+    // ResetCamera, then forgets the callback, the capture delay and the status.
+    void Reset();
+
+    static HCCameraBase& GetCameraBase(HCCameraIF& camera);
+
+    // The camera core's reports.
+    void StorageImageReady(UInt64 imageID, const CCRawImage& image, UInt32 status, UInt32 done,
+                           UInt32 total) override;
+    void StorageBlackRefReady(UInt64 imageID, const CCRawImage& image, UInt32 status, UInt32 done,
+                              UInt32 total) override;
+    void StorageNewImage(CCCameraIF* camera, UInt64 imageID) override;
+    void StorageImageChanged(CCCameraIF* camera, UInt64 imageID) override;
+    void StorageImageRemoved(CCCameraIF* camera, UInt64 imageID) override;
+    void ImageReady(const CCRawImage& image, UInt32 status, UInt32 done, UInt32 total,
+                    HCAcquisitionCallbackIF* callback) override;
+    void BlackRefReady(const CCRawImage& image, UInt32 status, UInt32 done, UInt32 total) override;
+    HC_CAMERA_NOTIFICATIONS(HC_BASE_DECLARE_HANDLER, HC_BASE_DECLARE_HANDLER)
+    void ImageBufferSizeChanged(CCCameraIF* camera, UInt32 size) override;
+    void DestroyCamera(CCCameraIF* camera) override;
+
+    void LinkChanged(HCLinkIF& partner) override;
+
+protected:
+    HCCameraBase();
+    explicit HCCameraBase(CCCameraIF& camera);
+    // noexcept: the camera core's callback interface cannot throw from its destructor.
+    ~HCCameraBase() noexcept override;
+
+    // The status hooks, called after each change of their bit.
+    virtual void OnAcquisitionEnable() {}
+    virtual void OnAcquisitionDisable() {}
+    virtual void OnStorageEnable() {}
+    virtual void OnStorageDisable() {}
+    virtual void OnReady() {}
+    virtual void OnBusy() {}
+    // Takes one shot; runs on the queue's thread.
+    virtual void DoCapture() = 0;
+
+    // Stops the queue's thread; the most derived class calls it first in its
+    // destructor, so that no capture reaches a camera being destroyed.
+    void StopMessageQueue();
+
+    // The forwarding rule: the camera-core call, with the camera held and its
+    // exceptions translated. `signature` names the operation in log lines.
+    template <class Call>
+    auto Forward(const char* signature, int line, Call&& call) const -> decltype(call(std::declval<CCCameraIF&>()))
+    {
+        const CameraUse use(*this, line);
+        try {
+            return call(use.Camera());
+        } catch (const std::exception& exception) {
+            Translate(&exception, signature, line);
+            throw;
+        } catch (...) {
+            Translate(nullptr, signature, line);
+            throw;
+        }
+    }
+
+    // The forwarding rule without translation.
+    template <class Call>
+    auto ForwardPlain(int line, Call&& call) const -> decltype(call(std::declval<CCCameraIF&>()))
+    {
+        const CameraUse use(*this, line);
+        return call(use.Camera());
+    }
+
+    std::atomic<size_t> mImageBufferSize{0};
+    TKTimeKeeper mLastShot;
+
+private:
+    // Holds the camera-core camera for one call.
+    class CameraUse {
+    public:
+        CameraUse(const HCCameraBase& owner, int line);
+        ~CameraUse();
+        CameraUse(const CameraUse&) = delete;
+        CameraUse& operator=(const CameraUse&) = delete;
+        CCCameraIF& Camera() const { return *mCamera; }
+
+    private:
+        const HCCameraBase& mOwner;
+        CCCameraIF* mCamera;
+    };
+
+    // Throws the layer's own error for a missing back or body; logs any other
+    // exception on the camera channel and returns, so that it is rethrown.
+    static void Translate(const std::exception* exception, const char* signature, int line);
+    // Forgets the camera-core camera once no other thread is calling it.
+    CCCameraIF* DetachCamera();
+    // One change of the status word, then its hooks and signal.
+    template <class Change> int ChangeStatus(Change&& change);
+    HCCameraCallbackIF* Callback(CCCameraIF* ipCamera) const;
+
+    CCCameraIF* mCamera = nullptr;
+    mutable std::mutex mCameraLock;
+    mutable std::condition_variable mCallsLeft;
+    mutable std::vector<std::thread::id> mCallers;
+
+    std::atomic<HCCameraCallbackIF*> mCallback{nullptr};
+    std::atomic<double> mCaptureDelay{0.0};
+
+    mutable std::mutex mStatusLock;
+    std::recursive_mutex mNotifyLock;
+    int mStatus = 0;
+
+    TKThreadedMessageQueue mMessageQueue;
+    bool mCameraDestroyed = false;
+};
+
+#undef HC_BASE_DECLARE_HANDLER
+#undef HC_BASE_SKIP
+#undef HC_BASE_DECLARE_FORWARD
+#undef HC_BASE_DECLARE
