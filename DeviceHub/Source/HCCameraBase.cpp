@@ -596,13 +596,16 @@ void HCCameraBase::DestroyCamera(CCCameraIF* ipCamera)
     if (ipCamera == nullptr || GetCameraIF() != ipCamera)
         HCRaiseAssertion("ipCamera && mCamera == ipCamera", kSource, __LINE__);
     ResetCamera();
-    if (mCameraDestroyed) {
-        if (HCDebugOn(eHCDebugAllways))
-            DebugStream() << "WARNING: Double release from CC catched.\n";
-        return;
-    }
-    mCameraDestroyed = true;
+    if (!ReleaseCreationReference() && HCDebugOn(eHCDebugAllways))
+        DebugStream() << "WARNING: Double release from CC catched.\n";
+}
+
+bool HCCameraBase::ReleaseCreationReference()
+{
+    if (mCameraDestroyed.exchange(true))
+        return false;
     Release();
+    return true;
 }
 
 // The concrete camera handles the image, storage and buffer-size reports.

@@ -91,6 +91,10 @@ public:
 
     static HCCameraBase& GetCameraBase(HCCameraIF& camera);
 
+    // Gives up the reference the camera was created with, unless that
+    // happened already; answers whether this call gave it up.
+    bool ReleaseCreationReference();
+
     // The camera core's reports.
     void StorageImageReady(UInt64 imageID, const CCRawImage& image, UInt32 status, UInt32 done,
                            UInt32 total) override;
@@ -193,7 +197,9 @@ private:
     int mStatus = 0;
 
     TKThreadedMessageQueue mMessageQueue;
-    bool mCameraDestroyed = false;
+    // Set once the creation reference is given up: by the camera core's
+    // DestroyCamera or by the manager's destruction, whichever comes first.
+    std::atomic<bool> mCameraDestroyed{false};
 };
 
 #undef HC_BASE_DECLARE_HANDLER

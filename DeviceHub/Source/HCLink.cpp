@@ -15,6 +15,11 @@ TKCriticalSection& graphLock()
 
 HCLinkIF::~HCLinkIF() noexcept(false) = default;
 
+TKCriticalSection& HCLink::GraphLock()
+{
+    return graphLock();
+}
+
 HCLink::HCLink()
     : HCDebug("HCLink", "")
 {

@@ -11,6 +11,7 @@
 
 #include "HCLinkIF.h"
 #include "HCRetainCount.h"
+#include "TKCriticalSection.h"
 
 class HC_EXPORT HCLink : public virtual HCLinkIF, public virtual HCRetainCount, public virtual HCDebug {
 public:
@@ -27,6 +28,10 @@ public:
 
     // The number of partner entries (a partner linked twice counts twice).
     unsigned long PartnerCount() const;
+
+    // The lock of the whole link graph (recursive), for owners whose own
+    // lists must change together with their links.
+    static TKCriticalSection& GraphLock();
 
 private:
     TKList<HCLinkIF*> mLinks;

@@ -25,7 +25,6 @@ template <> std::unique_ptr<HCMemoryMgr>& HCSingleton<HCMemoryMgr>::Slot()
 }
 
 HCLayerCallbackIF::~HCLayerCallbackIF() = default;
-HCCameraMgrIF::~HCCameraMgrIF() noexcept(false) = default;
 HCMemoryMgrIF::~HCMemoryMgrIF() noexcept(false) = default;
 
 HCCCLayerCallback::~HCCCLayerCallback() = default;
@@ -51,17 +50,6 @@ HCLayerCallbackIF* HCCCLayerCallback::SetCallback(HCLayerCallbackIF* callback)
     HCLayerCallbackIF* const previous = mCallback;
     mCallback = callback;
     return previous;
-}
-
-HCCameraMgr::HCCameraMgr()
-    : HCDebug("HCCameraMgr", "")
-{
-    Register(*this);
-}
-
-HCCameraMgr::~HCCameraMgr() noexcept(false)
-{
-    Unregister(*this);
 }
 
 HCMemoryMgr::HCMemoryMgr()
