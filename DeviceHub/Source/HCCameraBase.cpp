@@ -384,6 +384,134 @@ TKStatus HCCameraBase::CopyCameraData(const TKPath& folder, QVProgressIF& progre
     return status;
 }
 
+// ---- acquisition control and references ---------------------------------------
+
+namespace {
+
+CCBuffer bufferRecord(const HCBufferIF& memory)
+{
+    return HCConvert(HCBuffer{memory.Buffer(), memory.Size()});
+}
+
+} // namespace
+
+void HCCameraBase::PrepareAcquisition()
+{
+    Forward(__PRETTY_FUNCTION__, __LINE__, [](CCCameraIF& camera) { camera.PrepareAcquisition(); });
+    EnableStatus(eHCStatusAcquisitionPrepared);
+}
+
+void HCCameraBase::EnableAcquisition(size_t& bufferSize)
+{
+    (void)CameraUse(*this, __LINE__);
+    if (!IsCameraDataValid())
+        HCRaiseAssertion("IsCameraDataValid()", kSource, __LINE__);
+    Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.EnableAcquisition(&bufferSize); });
+    mImageBufferSize = bufferSize;
+    EnableStatus(eHCStatusAcquisitionEnabled);
+}
+
+void HCCameraBase::DisableAcquisition()
+{
+    Forward(__PRETTY_FUNCTION__, __LINE__, [](CCCameraIF& camera) { camera.DisableAcquisition(); });
+    mImageBufferSize = 0;
+    DisableStatus(eHCStatusAcquisitionEnabled);
+}
+
+template <class Start> void HCCameraBase::StartExposure(const char* signature, int line, Start&& start)
+{
+    const int before = EnableStatus(eHCStatusAcquiring);
+    try {
+        Forward(signature, line, std::forward<Start>(start));
+    } catch (...) {
+        if (before == 0)
+            DisableStatus(eHCStatusAcquiring);
+        throw;
+    }
+}
+
+void HCCameraBase::StartAcquisition(const HCBufferIF* iBufferIF, HCAcquisitionCallbackIF& callback,
+                                    UInt32 shotIndex)
+{
+    if (iBufferIF == nullptr)
+        HCRaiseAssertion("iBufferIF", kSource, __LINE__);
+    const CCBuffer buffer = bufferRecord(*iBufferIF);
+    // The "mCamera" assertion comes before the bit is touched.
+    (void)CameraUse(*this, __LINE__);
+    StartExposure(__PRETTY_FUNCTION__, __LINE__,
+                  [&](CCCameraIF& camera) { camera.StartAcquisition(buffer, &callback, shotIndex); });
+}
+
+void HCCameraBase::AbortAcquisition()
+{
+    try {
+        Forward(__PRETTY_FUNCTION__, __LINE__, [](CCCameraIF& camera) { camera.AbortAcquisition(); });
+    } catch (...) {
+        DisableStatus(kXferBits);
+        throw;
+    }
+    DisableStatus(kXferBits);
+}
+
+void HCCameraBase::GetBlackRef(const HCBufferIF* iBufferIF, double integrationTime)
+{
+    if (iBufferIF == nullptr)
+        HCRaiseAssertion("iBufferIF", kSource, __LINE__);
+    const CCBuffer buffer = bufferRecord(*iBufferIF);
+    (void)CameraUse(*this, __LINE__);
+    StartExposure(__PRETTY_FUNCTION__, __LINE__,
+                  [&](CCCameraIF& camera) { camera.GetBlackRef(buffer, integrationTime); });
+}
+
+int HCCameraBase::IsBlackRefValid(const HCImageMetaData_v1& image, const HCImageMetaData_v1* first,
+                                  const HCImageMetaData_v1* second) const
+{
+    const CCMetaData coreImage = HCConvert(image);
+    CCMetaData coreFirst{};
+    CCMetaData coreSecond{};
+    if (first != nullptr)
+        coreFirst = HCConvert(*first);
+    if (second != nullptr)
+        coreSecond = HCConvert(*second);
+    // The two optional records change places on the way down.
+    return ForwardPlain(__LINE__, [&](CCCameraIF& camera) {
+        return camera.IsBlackRefValid(coreImage, second != nullptr ? &coreSecond : nullptr,
+                                      first != nullptr ? &coreFirst : nullptr);
+    });
+}
+
+void HCCameraBase::GetWhiteRefInfo(HCImageInfo_v1& info) const
+{
+    info = HCDefaultRecord(static_cast<const HCImageInfo_v1*>(nullptr));
+    fetchRecord<CCImageInfo>(info, [&](CCImageInfo& record) {
+        Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.GetWhiteRefInfo(&record); });
+    });
+}
+
+void HCCameraBase::GetWhiteRef(const HCRawImage_v1& image)
+{
+    // The camera core fills the memory the record designates; its copy of the
+    // record's metadata is dropped.
+    CCRawImage record = HCConvert(image);
+    Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.GetWhiteRef(record); });
+}
+
+size_t HCCameraBase::GetBlemishDataSize() const
+{
+    return Forward(__PRETTY_FUNCTION__, __LINE__, [](CCCameraIF& camera) { return camera.GetBlemishDataSize(); });
+}
+
+void HCCameraBase::GetBlemishData(const HCBuffer& buffer) const
+{
+    Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.GetBlemishData(HCConvert(buffer)); });
+}
+
+void HCCameraBase::GetLinearizationData(UInt32 count, double* values) const
+{
+    Forward(__PRETTY_FUNCTION__, __LINE__,
+            [&](CCCameraIF& camera) { camera.GetLinearizationData(count, values); });
+}
+
 // ---- status bits ----------------------------------------------------------------
 
 template <class Change> int HCCameraBase::ChangeStatus(Change&& change)

@@ -15,6 +15,7 @@
 #include "CCCameraIF.h"
 #include "HCCameraCallbackIF.h"
 #include "HCCameraIF.h"
+#include "HCBufferIF.h"
 #include "HCLink.h"
 #include "TKMessageQueue.h"
 #include "TKTimeKeeper.h"
@@ -52,6 +53,25 @@ class HC_EXPORT HCCameraBase : public HCCameraIF, public CCCameraCallbackIF, pub
 public:
     HC_CAMERA_OPERATIONS(HC_BASE_DECLARE_FORWARD, HC_BASE_DECLARE, HC_BASE_SKIP)
 
+    // Acquisition control and references (used by the layer's own parts).
+    virtual void PrepareAcquisition();
+    // Needs valid camera data; receives the bytes one image needs.
+    virtual void EnableAcquisition(size_t& bufferSize);
+    virtual void DisableAcquisition();
+    virtual void StartAcquisition(const HCBufferIF* iBufferIF, HCAcquisitionCallbackIF& callback, UInt32 shotIndex);
+    // Clears the acquisition bits also when the camera core fails.
+    virtual void AbortAcquisition();
+    // Posts a capture to the queue's thread and returns at once.
+    virtual void Capture();
+    virtual void GetBlackRef(const HCBufferIF* iBufferIF, double integrationTime);
+    virtual int IsBlackRefValid(const HCImageMetaData_v1& image, const HCImageMetaData_v1* first,
+                                const HCImageMetaData_v1* second) const;
+    virtual void GetWhiteRefInfo(HCImageInfo_v1& info) const;
+    virtual void GetWhiteRef(const HCRawImage_v1& image);
+    virtual size_t GetBlemishDataSize() const;
+    virtual void GetBlemishData(const HCBuffer& buffer) const;
+    virtual void GetLinearizationData(UInt32 count, double* values) const;
+
     // Status bits.
     virtual int SetStatus(int status);
     virtual int GetStatus() const;
@@ -71,8 +91,6 @@ public:
     bool IsMultiShotSupported();
     bool IsStorageSupported();
 
-    // Posts a capture to the queue's thread and returns at once.
-    virtual void Capture();
     static void MessageCallback(unsigned long message, void* context);
     void DoMessageCallback(unsigned long message);
 
@@ -183,6 +201,10 @@ private:
     // One change of the status word, then its hooks and signal.
     template <class Change> int ChangeStatus(Change&& change);
     HCCameraCallbackIF* Callback(CCCameraIF* ipCamera) const;
+    // Starts an exposure with bit 0x80 set before the camera core is called
+    // (its reports may end the exposure before the call returns); the bit
+    // goes back to its former state when the call throws.
+    template <class Start> void StartExposure(const char* signature, int line, Start&& start);
 
     CCCameraIF* mCamera = nullptr;
     mutable std::mutex mCameraLock;

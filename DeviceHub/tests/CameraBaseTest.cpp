@@ -1,4 +1,5 @@
 #include "CameraDoubles.h"
+#include "HCAcquisitionCallbackIF.h"
 #include "HCCameraErrors.h"
 #include "HCLogCapture.h"
 #include "HCTestObjects.h"
@@ -29,6 +30,13 @@ constexpr TKType FourCC(const char (&code)[5])
     return (TKType(UInt8(code[0])) << 24) | (TKType(UInt8(code[1])) << 16) | (TKType(UInt8(code[2])) << 8)
         | TKType(UInt8(code[3]));
 }
+
+// Counts the images that reach it.
+class RecordingAcquisition : public HCAcquisitionCallbackIF {
+public:
+    void AcquisitionReady(const HCRawImage_v1&, UInt32 status, UInt32, UInt32) override { statuses.push_back(status); }
+    std::vector<UInt32> statuses;
+};
 
 // A camera over a gmock camera-core camera, with a watcher that counts the
 // change signals. The log goes to a file of the test's own.
@@ -402,6 +410,112 @@ TEST_F(CameraBaseTest, CameraDataResultSetsTheValidBit)
     EXPECT_TRUE(camera->IsCameraDataValid());
     EXPECT_EQ(camera->SetCameraDataPath(TKPath(TKString("/tmp")), progress), 1004);
     EXPECT_FALSE(camera->IsCameraDataValid());
+}
+
+class VectorBuffer : public HCBufferIF {
+public:
+    explicit VectorBuffer(std::size_t size)
+        : mBytes(size)
+    {
+    }
+    void* Buffer() const override { return const_cast<UInt8*>(mBytes.data()); }
+    std::uint64_t Size() const override { return mBytes.size(); }
+
+private:
+    std::vector<UInt8> mBytes;
+};
+
+TEST_F(CameraBaseTest, EnableNeedsValidCameraDataAndDisableForgetsTheBufferSize)
+{
+    size_t size = 0;
+    EXPECT_CALL(core, EnableAcquisition(_)).WillRepeatedly([](std::size_t* bytes) { *bytes = 4096; });
+    EXPECT_EQ(assertionText([&] { camera->EnableAcquisition(size); }), "IsCameraDataValid()");
+    EXPECT_EQ(camera->GetStatus(), 0);
+    EXPECT_EQ(camera->GetImageBufferSize(), 0u);
+
+    camera->SetCameraDataValid(1);
+    camera->EnableAcquisition(size);
+    EXPECT_EQ(size, 4096u);
+    EXPECT_EQ(camera->GetImageBufferSize(), 4096u);
+    camera->DisableAcquisition();
+    EXPECT_EQ(camera->GetImageBufferSize(), 0u);
+    EXPECT_EQ(camera->GetStatus(), eHCStatusCameraDataValid);
+    EXPECT_EQ(camera->hooks.Take(), (std::vector<std::string>{"OnAcquisitionEnable", "OnAcquisitionDisable"}));
+
+    camera->PrepareAcquisition();
+    EXPECT_TRUE(camera->IsStatusEnabled(eHCStatusAcquisitionPrepared));
+}
+
+TEST_F(CameraBaseTest, StartAndBlackReferenceAssertTheirMemoryFirst)
+{
+    RecordingAcquisition acquisition;
+    camera->ResetCamera();
+    EXPECT_EQ(assertionText([&] { camera->StartAcquisition(nullptr, acquisition, 0); }), "iBufferIF");
+    EXPECT_EQ(assertionText([&] { camera->GetBlackRef(nullptr, 0.001); }), "iBufferIF");
+    VectorBuffer memory(16);
+    EXPECT_EQ(assertionText([&] { camera->StartAcquisition(&memory, acquisition, 0); }), "mCamera");
+    EXPECT_EQ(camera->GetStatus(), 0);
+}
+
+// The camera core reports on the plug-in's thread, so a short frame can end
+// before StartAcquisition returns: the bit must be set before the call.
+TEST_F(CameraBaseTest, AFrameEndingBeforeTheStartReturnsLeavesNoExposureBit)
+{
+    VectorBuffer memory(64);
+    RecordingAcquisition acquisition;
+    EXPECT_CALL(core, StartAcquisition(_, &acquisition, 2u))
+        .WillRepeatedly([&](const CCBuffer& buffer, HCAcquisitionCallbackIF*, UInt32) {
+            EXPECT_EQ(buffer.data, memory.Buffer());
+            EXPECT_EQ(buffer.size, 64u);
+            std::thread plugin([&] {
+                camera->ImageReady(CCRawImage{}, 1, 0, 0, &acquisition);
+                camera->ImageReady(CCRawImage{}, 3, 0, 0, &acquisition);
+                camera->ImageReady(CCRawImage{}, 5, 0, 0, &acquisition);
+            });
+            plugin.join();
+        });
+    for (int i = 0; i < 200; ++i) {
+        camera->StartAcquisition(&memory, acquisition, 2);
+        ASSERT_EQ(camera->GetStatus(), 0) << "round " << i;
+    }
+
+    EXPECT_CALL(core, GetBlackRef(_, 1.0)).WillOnce(Throw(std::runtime_error("shutter")));
+    EXPECT_THROW(camera->GetBlackRef(&memory, 1.0), std::runtime_error);
+    EXPECT_EQ(camera->GetStatus(), 0);
+    EXPECT_CALL(core, GetBlackRef(_, 1.0)).WillOnce(Return());
+    camera->GetBlackRef(&memory, 1.0);
+    EXPECT_EQ(camera->GetStatus(), eHCStatusAcquiring);
+}
+
+TEST_F(CameraBaseTest, AbortClearsTheAcquisitionBitsAlsoWhenItFails)
+{
+    const int running = eHCStatusAcquiring | eHCStatusIntegrating | eHCStatusStorageDownload | eHCStatusImageTransfer;
+    EXPECT_CALL(core, AbortAcquisition()).WillOnce(Throw(std::runtime_error("bus"))).WillOnce(Return());
+    for (int round = 0; round < 2; ++round) {
+        camera->SetStatus(running | eHCStatusReady);
+        if (round == 0)
+            EXPECT_THROW(camera->AbortAcquisition(), std::runtime_error);
+        else
+            camera->AbortAcquisition();
+        EXPECT_EQ(camera->GetStatus(), eHCStatusReady);
+    }
+    camera->SetStatus(running);
+    camera->ResetCamera();
+    EXPECT_EQ(assertionText([&] { camera->AbortAcquisition(); }), "mCamera");
+    EXPECT_EQ(camera->GetStatus(), 0);
+}
+
+TEST_F(CameraBaseTest, BlackReferenceCheckSwapsItsOptionalRecords)
+{
+    HCImageMetaData_v1 image{};
+    HCImageMetaData_v1 reference{};
+    EXPECT_CALL(core, IsBlackRefValid(_, nullptr, ::testing::NotNull())).WillOnce(Return(3));
+    EXPECT_EQ(camera->IsBlackRefValid(image, &reference, nullptr), 3);
+    EXPECT_CALL(core, IsBlackRefValid(_, ::testing::NotNull(), nullptr)).WillOnce(Return(0));
+    EXPECT_EQ(camera->IsBlackRefValid(image, nullptr, &reference), 0);
+    // Nothing is translated here.
+    EXPECT_CALL(core, IsBlackRefValid(_, _, _)).WillOnce(Throw(CCBackNotAvailable_Error()));
+    EXPECT_THROW(camera->IsBlackRefValid(image, nullptr, nullptr), CCBackNotAvailable_Error);
 }
 
 } // namespace
