@@ -372,6 +372,9 @@ TKStatus HCCameraBase::SetCameraDataPath(const TKPath& folder, QVProgressIF& pro
 {
     const TKStatus status = Forward(__PRETTY_FUNCTION__, __LINE__,
                                     [&](CCCameraIF& camera) { return camera.SetCameraDataPath(folder, progress); });
+    if (status != 0 && HCDebugOn(eHCDebugAllways))
+        DebugStream() << "virtual TKStatus HCCameraBase::SetCameraDataPath(const TKPath &, QVProgressIF &)"
+                      << " zu Bug #7444: mCamera->SetCameraDataPath( iPath, iProgress ) returned: " << status << "\n";
     SetCameraDataValid(status == 0);
     return status;
 }
@@ -510,6 +513,126 @@ void HCCameraBase::GetLinearizationData(UInt32 count, double* values) const
 {
     Forward(__PRETTY_FUNCTION__, __LINE__,
             [&](CCCameraIF& camera) { camera.GetLinearizationData(count, values); });
+}
+
+void HCCameraBase::SetBinningFactor(UInt32 factor)
+{
+    Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.SetBinningFactor(factor); });
+}
+
+UInt32 HCCameraBase::GetBinningFactor() const
+{
+    return Forward(__PRETTY_FUNCTION__, __LINE__, [](CCCameraIF& camera) { return camera.GetBinningFactor(); });
+}
+
+void HCCameraBase::SetSensorRegion(const HCRect& region)
+{
+    const CCRect record = HCConvert(region);
+    Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.SetSensorRegion(record); });
+}
+
+void HCCameraBase::GetSensorRegion(HCRect& region) const
+{
+    fetchRecord<CCRect>(region, [&](CCRect& record) {
+        Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.GetSensorRegion(record); });
+    });
+}
+
+// ---- the back's storage -----------------------------------------------------------
+
+void HCCameraBase::StorageIterate()
+{
+    Forward(__PRETTY_FUNCTION__, __LINE__, [](CCCameraIF& camera) { camera.StorageIterate(); });
+}
+
+size_t HCCameraBase::StorageGetImageBufferSize(UInt64 imageId)
+{
+    UInt32 size = 0;
+    Forward(__PRETTY_FUNCTION__, __LINE__,
+            [&](CCCameraIF& camera) { camera.StorageGetImageBufferSize(imageId, &size); });
+    return size;
+}
+
+void HCCameraBase::StorageGetThumbnailBlackRefHint(UInt64 imageId, CCBlackRefHint& hint) const
+{
+    Forward(__PRETTY_FUNCTION__, __LINE__,
+            [&](CCCameraIF& camera) { camera.StorageGetThumbnailBlackRefHint(imageId, &hint); });
+}
+
+void HCCameraBase::StorageGetBlackRefHint(UInt64 imageId, CCBlackRefHint& hint) const
+{
+    Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.StorageGetBlackRefHint(imageId, &hint); });
+}
+
+void HCCameraBase::StorageGetImage(UInt64 imageId, const HCBufferIF* iBufferIF)
+{
+    if (iBufferIF == nullptr)
+        HCRaiseAssertion("iBufferIF", kSource, __LINE__);
+    const CCBuffer buffer = bufferRecord(*iBufferIF);
+    Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.StorageGetImage(imageId, buffer); });
+    EnableStatus(eHCStatusStorageDownload);
+}
+
+void HCCameraBase::StorageGetBlackRef(UInt64 imageId, const HCBufferIF* iBufferIF)
+{
+    if (iBufferIF == nullptr)
+        HCRaiseAssertion("iBufferIF", kSource, __LINE__);
+    const CCBuffer buffer = bufferRecord(*iBufferIF);
+    Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.StorageGetBlackRef(imageId, buffer); });
+    EnableStatus(eHCStatusStorageDownload);
+}
+
+void HCCameraBase::StorageGetBodyMetaData(UInt64 imageId, HCBodyMetaData_v1& meta)
+{
+    fetchRecord<CCBodyMetaData>(meta, [&](CCBodyMetaData& record) {
+        Forward(__PRETTY_FUNCTION__, __LINE__,
+                [&](CCCameraIF& camera) { camera.StorageGetBodyMetaData(imageId, &record); });
+    });
+}
+
+void HCCameraBase::StorageGetImageDisplayName(UInt64 imageId, TKString& name)
+{
+    Forward(__PRETTY_FUNCTION__, __LINE__,
+            [&](CCCameraIF& camera) { camera.StorageGetImageDisplayName(imageId, name); });
+}
+
+// ---- white reference and scanner data -----------------------------------------------
+
+void HCCameraBase::LoadWhiteRef(const HCRawImage_v1& image, const TKPath& file)
+{
+    // The back fills the memory the record designates; the metadata the
+    // camera core reads into its copy are dropped.
+    CCRawImage record = HCConvert(image);
+    Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.LoadWhiteRef(record, file); });
+}
+
+void HCCameraBase::SaveWhiteRef(const HCRawImage_v1& image, const TKPath& file)
+{
+    const CCRawImage record = HCConvert(image);
+    Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.SaveWhiteRef(record, file); });
+}
+
+void HCCameraBase::GetScannerData(TKType mode, HCScannerData_v1& data)
+{
+    CCScannerData record = HCConvert(data);
+    Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.GetScannerData(mode, &record); });
+    data = HCConvert(record);
+}
+
+void HCCameraBase::SetScannerData(TKType mode, const HCScannerData_v1& data)
+{
+    const CCScannerData record = HCConvert(data);
+    Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.SetScannerData(mode, &record); });
+}
+
+void HCCameraBase::SaveScannerData(TKType mode) const
+{
+    Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.SaveScannerData(mode); });
+}
+
+void HCCameraBase::ResetScannerData(TKType mode) const
+{
+    Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.ResetScannerData(mode); });
 }
 
 // ---- status bits ----------------------------------------------------------------

@@ -71,6 +71,25 @@ public:
     virtual size_t GetBlemishDataSize() const;
     virtual void GetBlemishData(const HCBuffer& buffer) const;
     virtual void GetLinearizationData(UInt32 count, double* values) const;
+    virtual void SetBinningFactor(UInt32 factor);
+    virtual UInt32 GetBinningFactor() const;
+    virtual void SetSensorRegion(const HCRect& region);
+    virtual void GetSensorRegion(HCRect& region) const;
+    virtual void StorageIterate();
+    virtual size_t StorageGetImageBufferSize(UInt64 imageId);
+    virtual void StorageGetThumbnailBlackRefHint(UInt64 imageId, CCBlackRefHint& hint) const;
+    // Starts a download; bit 0x800 stays set until its last report.
+    virtual void StorageGetImage(UInt64 imageId, const HCBufferIF* buffer);
+    virtual void StorageGetBlackRefHint(UInt64 imageId, CCBlackRefHint& hint) const;
+    virtual void StorageGetBlackRef(UInt64 imageId, const HCBufferIF* buffer);
+    virtual void StorageGetBodyMetaData(UInt64 imageId, HCBodyMetaData_v1& meta);
+    virtual void LoadWhiteRef(const HCRawImage_v1& image, const TKPath& file);
+    virtual void SaveWhiteRef(const HCRawImage_v1& image, const TKPath& file);
+    virtual void StorageGetImageDisplayName(UInt64 imageId, TKString& name);
+    virtual void GetScannerData(TKType mode, HCScannerData_v1& data);
+    virtual void SetScannerData(TKType mode, const HCScannerData_v1& data);
+    virtual void SaveScannerData(TKType mode) const;
+    virtual void ResetScannerData(TKType mode) const;
 
     // Status bits.
     virtual int SetStatus(int status);

@@ -31,6 +31,19 @@ constexpr TKType FourCC(const char (&code)[5])
         | TKType(UInt8(code[3]));
 }
 
+class VectorBuffer : public HCBufferIF {
+public:
+    explicit VectorBuffer(std::size_t size)
+        : mBytes(size)
+    {
+    }
+    void* Buffer() const override { return const_cast<UInt8*>(mBytes.data()); }
+    std::uint64_t Size() const override { return mBytes.size(); }
+
+private:
+    std::vector<UInt8> mBytes;
+};
+
 // Counts the images that reach it.
 class RecordingAcquisition : public HCAcquisitionCallbackIF {
 public:
@@ -408,22 +421,34 @@ TEST_F(CameraBaseTest, CameraDataResultSetsTheValidBit)
     EXPECT_CALL(core, SetCameraDataPath(_, _)).WillOnce(Return(TKStatus(0))).WillOnce(Return(TKStatus(1004)));
     EXPECT_EQ(camera->SetCameraDataPath(TKPath(TKString("/tmp")), progress), 0);
     EXPECT_TRUE(camera->IsCameraDataValid());
+    Take();
     EXPECT_EQ(camera->SetCameraDataPath(TKPath(TKString("/tmp")), progress), 1004);
+    EXPECT_FALSE(camera->IsCameraDataValid());
+    EXPECT_NE(Take().find("virtual TKStatus HCCameraBase::SetCameraDataPath(const TKPath &, QVProgressIF &) zu Bug "
+                          "#7444: mCamera->SetCameraDataPath( iPath, iProgress ) returned: 1004\n"),
+              std::string::npos);
+
+    // An exception leaves the bit as it was.
+    camera->SetCameraDataValid(1);
+    EXPECT_CALL(core, CopyCameraData(_, _)).WillOnce(Throw(CCBackNotAvailable_Error())).WillOnce(Return(TKStatus(7)));
+    EXPECT_THROW(camera->CopyCameraData(TKPath(TKString("/tmp")), progress), HCBackNotAvailable_Error);
+    EXPECT_TRUE(camera->IsCameraDataValid());
+    EXPECT_EQ(camera->CopyCameraData(TKPath(TKString("/tmp")), progress), 7);
     EXPECT_FALSE(camera->IsCameraDataValid());
 }
 
-class VectorBuffer : public HCBufferIF {
-public:
-    explicit VectorBuffer(std::size_t size)
-        : mBytes(size)
-    {
-    }
-    void* Buffer() const override { return const_cast<UInt8*>(mBytes.data()); }
-    std::uint64_t Size() const override { return mBytes.size(); }
-
-private:
-    std::vector<UInt8> mBytes;
-};
+TEST_F(CameraBaseTest, StorageDownloadHoldsItsBitUntilTheLastReport)
+{
+    VectorBuffer memory(32);
+    EXPECT_EQ(assertionText([&] { camera->StorageGetImage(4, nullptr); }), "iBufferIF");
+    EXPECT_CALL(core, StorageGetImage(4u, _)).WillOnce(Return());
+    camera->StorageGetImage(4, &memory);
+    EXPECT_EQ(camera->GetStatus(), eHCStatusStorageDownload);
+    camera->StorageImageReady(4, CCRawImage{}, 3, 0, 0);
+    EXPECT_EQ(camera->GetStatus(), eHCStatusStorageDownload | eHCStatusImageTransfer);
+    camera->StorageImageReady(4, CCRawImage{}, 5, 0, 0);
+    EXPECT_EQ(camera->GetStatus(), 0);
+}
 
 TEST_F(CameraBaseTest, EnableNeedsValidCameraDataAndDisableForgetsTheBufferSize)
 {
