@@ -6,6 +6,8 @@
 #include "HCCameraBase.h"
 #include "MockCCCamera.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -16,8 +18,17 @@ class EventLog {
 public:
     void Add(std::string event)
     {
-        std::lock_guard<std::mutex> lock(mLock);
-        mEvents.push_back(std::move(event));
+        {
+            std::lock_guard<std::mutex> lock(mLock);
+            mEvents.push_back(std::move(event));
+        }
+        mAdded.notify_all();
+    }
+    // Waits until the event was added (it stays in the log).
+    void WaitFor(const std::string& event)
+    {
+        std::unique_lock<std::mutex> lock(mLock);
+        mAdded.wait(lock, [&] { return std::find(mEvents.begin(), mEvents.end(), event) != mEvents.end(); });
     }
     std::vector<std::string> Take()
     {
@@ -27,6 +38,7 @@ public:
 
 private:
     std::mutex mLock;
+    std::condition_variable mAdded;
     std::vector<std::string> mEvents;
 };
 
