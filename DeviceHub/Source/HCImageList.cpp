@@ -9,13 +9,13 @@ HCImageList::HCImageList()
 HCImageList::~HCImageList() noexcept(false)
 {
     Unregister(*this);
-    TKCriticalSectionAutoBlock block(LinkLock());
+    TKCriticalSectionAutoBlock block(GraphLock());
     mCounts.fill(0);
 }
 
 HCImageList& HCImageList::Append(HCImage& image)
 {
-    TKCriticalSectionAutoBlock block(LinkLock());
+    TKCriticalSectionAutoBlock block(GraphLock());
     const int type = image.GetType();
     if (type < 0 || type >= HCImage::kMaxTypes)
         HCRaiseAssertion("iImage.GetType() < HCImage::kMaxTypes", __FILE__, __LINE__);
@@ -27,7 +27,7 @@ HCImageList& HCImageList::Append(HCImage& image)
 
 HCImageList& HCImageList::Delete(HCImage& image)
 {
-    TKCriticalSectionAutoBlock block(LinkLock());
+    TKCriticalSectionAutoBlock block(GraphLock());
     Unlink(image);
     image.Unlink(*this);
     return *this;
@@ -36,7 +36,7 @@ HCImageList& HCImageList::Delete(HCImage& image)
 std::vector<HCImage*> HCImageList::retainImages() const
 {
     std::vector<HCImage*> images;
-    TKCriticalSectionAutoBlock block(LinkLock());
+    TKCriticalSectionAutoBlock block(GraphLock());
     const TKList<HCLinkIF*>& partners = Partners();
     for (std::uint64_t i = 0; i < partners.Count(); ++i) {
         HCLinkIF* const* partner = partners.Get(i);
@@ -82,7 +82,7 @@ HCImage* HCImageList::GetElementByIndex(unsigned int index, int type)
 
 std::uint32_t HCImageList::counter(int type) const
 {
-    TKCriticalSectionAutoBlock block(LinkLock());
+    TKCriticalSectionAutoBlock block(GraphLock());
     return mCounts[static_cast<std::size_t>(type)];
 }
 
@@ -92,20 +92,20 @@ std::uint32_t HCImageList::BlackRef0Count() const { return counter(HCImage::kTyp
 
 std::uint32_t HCImageList::Count() const
 {
-    TKCriticalSectionAutoBlock block(LinkLock());
+    TKCriticalSectionAutoBlock block(GraphLock());
     return static_cast<std::uint32_t>(Partners().Count());
 }
 
 void HCImageList::Unlink(HCLinkIF& partner)
 {
-    TKCriticalSectionAutoBlock block(LinkLock());
+    TKCriticalSectionAutoBlock block(GraphLock());
     HCLink::Unlink(partner);
     Update();
 }
 
 void HCImageList::Update()
 {
-    TKCriticalSectionAutoBlock block(LinkLock());
+    TKCriticalSectionAutoBlock block(GraphLock());
     mCounts.fill(0);
     const TKList<HCLinkIF*>& partners = Partners();
     for (std::uint64_t i = 0; i < partners.Count(); ++i) {
@@ -123,6 +123,6 @@ void HCImageList::Update()
 
 void HCImageList::Reset()
 {
-    TKCriticalSectionAutoBlock block(LinkLock());
+    TKCriticalSectionAutoBlock block(GraphLock());
     mCounts.fill(0);
 }

@@ -15,7 +15,7 @@ TKCriticalSection& graphLock()
 
 HCLinkIF::~HCLinkIF() noexcept(false) = default;
 
-TKCriticalSection& HCLink::LinkLock()
+TKCriticalSection& HCLink::GraphLock()
 {
     return graphLock();
 }

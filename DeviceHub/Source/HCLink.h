@@ -29,9 +29,12 @@ public:
     // The number of partner entries (a partner linked twice counts twice).
     unsigned long PartnerCount() const;
 
+    // The lock of the whole link graph (recursive), for owners whose own
+    // lists must change together with their links.
+    static TKCriticalSection& GraphLock();
+
 protected:
-    // The lock of the whole link graph; the partners may be read under it.
-    static TKCriticalSection& LinkLock();
+    // The partners, to be read under the graph lock.
     const TKList<HCLinkIF*>& Partners() const { return mLinks; }
 
 private:

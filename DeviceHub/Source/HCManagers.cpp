@@ -4,8 +4,6 @@
 
 #include "TKString.h"
 
-#include <unistd.h>
-
 template <> std::atomic<HCCCLayerCallback*>& HCSingleton<HCCCLayerCallback>::Slot()
 {
     static std::atomic<HCCCLayerCallback*> sInstance{nullptr};
@@ -25,7 +23,6 @@ template <> std::atomic<HCMemoryMgr*>& HCSingleton<HCMemoryMgr>::Slot()
 }
 
 HCLayerCallbackIF::~HCLayerCallbackIF() = default;
-HCCameraMgrIF::~HCCameraMgrIF() noexcept(false) = default;
 
 HCCCLayerCallback::~HCCCLayerCallback() = default;
 
@@ -50,15 +47,4 @@ HCLayerCallbackIF* HCCCLayerCallback::SetCallback(HCLayerCallbackIF* callback)
     HCLayerCallbackIF* const previous = mCallback;
     mCallback = callback;
     return previous;
-}
-
-HCCameraMgr::HCCameraMgr()
-    : HCDebug("HCCameraMgr", "")
-{
-    Register(*this);
-}
-
-HCCameraMgr::~HCCameraMgr() noexcept(false)
-{
-    Unregister(*this);
 }

@@ -5,8 +5,22 @@
 #include "HCLink.h"
 #include "HCTransient.h"
 
+#include "XErr.h"
+
 #include <atomic>
 #include <functional>
+#include <string>
+
+// The text of the assertion that the action raises, or "(none)".
+inline std::string assertionText(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const XAssertion& assertion) {
+        return assertion.what();
+    }
+    return "(none)";
+}
 
 struct LifeCounts {
     std::atomic<int> made{0};

@@ -8,16 +8,6 @@
 
 namespace {
 
-std::string assertionText(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const XAssertion& assertion) {
-        return assertion.what();
-    }
-    return "(none)";
-}
-
 TEST(RetainCount, CountsReferencesAndDestroysOnLastRelease)
 {
     LifeCounts counts;

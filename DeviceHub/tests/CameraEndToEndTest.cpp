@@ -1,0 +1,87 @@
+// The camera objects over the real camera core with the Loden back plug-in,
+// and a simulated Loden back on the simulated bus.
+#include "CameraDoubles.h"
+#include "HCCamera.h"
+#include "HCCameraMgr.h"
+#include "HCLayer.h"
+#include "HCLayerCallbackIF.h"
+
+#include "SimBus.h"
+#include "SimCamera.h"
+#include "SimLodenBack.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+#include <string>
+
+namespace {
+
+class BackFolder final : public HCLayerCallbackIF {
+public:
+    bool GetPathForCameraBackPlugIns(TKString& path) const override
+    {
+        path = TKString((std::string(TARVIK_PLUGIN_DIR) + "/CameraBacks").c_str());
+        return true;
+    }
+    bool GetPathForCameraBodyPlugIns(TKString& path) const override
+    {
+        path.Clear();
+        return false;
+    }
+};
+
+// Records the manager's reports by name, with the last camera reported.
+class WaitingMgrCallback final : public HCCameraMgrCallbackIF {
+public:
+    void NewCamera(HCCameraIF& camera) override
+    {
+        last = &camera;
+        events.Add("NewCamera");
+    }
+    void CameraRemoved(HCCameraIF& camera) override
+    {
+        last = &camera;
+        events.Add("CameraRemoved");
+    }
+    EventLog events;
+    std::atomic<HCCameraIF*> last{nullptr};
+};
+
+TEST(CameraEndToEnd, APluggedBackBecomesOneCameraAndItsUnplugEndsItOnce)
+{
+    SimBus::Instance().Reset();
+    SimBus::Instance().SetTimeScale(0.01);
+    BackFolder folder;
+    HCLayer::Init(folder, HCLayer::GetDefaultSettings());
+
+    WaitingMgrCallback reports;
+    HCLayer::GetCameraMgr().SetCallback(&reports);
+    const std::uint64_t guid = SimLodenBack::Guid(SimLodenBack::Model::L75H, 0x42);
+    SimBus::Instance().Plug(std::make_shared<SimCamera>(guid, std::make_unique<SimLodenBack>()));
+    reports.events.WaitFor("NewCamera");
+    ASSERT_EQ(HCLayer::GetCameraMgr().Count(), 1u);
+    HCCameraIF& camera = HCLayer::GetCameraMgr().Get(0u);
+    EXPECT_EQ(camera.GetGUID(), guid);
+    EXPECT_EQ(&HCLayer::GetCameraMgr().Get(UInt64{guid}), &camera);
+
+    EXPECT_TRUE(camera.Connect());
+    EXPECT_TRUE(HCCamera::GetCamera(camera).IsStatusEnabled(eHCStatusConnected));
+
+    RecordingCameraCallback callback;
+    camera.SetCallback(&callback);
+    SimBus::Instance().Unplug(guid);
+    reports.events.WaitFor("CameraRemoved");
+    callback.events.WaitFor("DestroyCamera");
+    EXPECT_EQ(reports.events.Take(), (std::vector<std::string>{"NewCamera", "CameraRemoved"}));
+    EXPECT_EQ(callback.events.Take(), (std::vector<std::string>{"DestroyCamera"}));
+    EXPECT_EQ(HCLayer::GetCameraMgr().Count(), 0u);
+
+    HCLayer::GetCameraMgr().SetCallback(nullptr);
+    HCLayer::Exit();
+    SimBus::Instance().Reset();
+}
+
+} // namespace
