@@ -7,7 +7,6 @@
 #include "HalmoInterpolationsInterface1.h"
 
 #include "BinnedColumnOffset.h"
-
 #include "Blemish4ShotBlinkerSuche000.h"
 #include "BlemishFunktionen4.h"
 #include "BlemishOffsetKorrektur.h"
@@ -16,6 +15,7 @@
 #include "ImageChecks.h"
 #include "RGBBlemishClusterKorrektur000.h"
 #include "RandBereiche000.h"
+#include "ScopeExit.h"
 
 #include <algorithm>
 #include <memory>
@@ -520,19 +520,11 @@ int HalmoInterpolationsInterface1::BlemishKorrekturRand(int side, int id, CI2Mat
     GetParameter(kCorrectionBlockId, ints, doubles);
     const int rowOffset = ints[0];
     const int columnOffset = ints[1];
-    struct Restore
-    {
-        HalmoInterpolationsInterface1& hi;
-        int* ints;
-        double* doubles;
-        int row, column;
-        ~Restore()
-        {
-            ints[0] = row;
-            ints[1] = column;
-            hi.SetParameter(kCorrectionBlockId, ints, doubles);
-        }
-    } restore{*this, ints, doubles, rowOffset, columnOffset};
+    const darkroom::ScopeExit restore([&] {
+        ints[0] = rowOffset;
+        ints[1] = columnOffset;
+        SetParameter(kCorrectionBlockId, ints, doubles);
+    });
     ints[0] = rowOffset + source.FirstRow;
     ints[1] = columnOffset + source.FirstColumn;
     SetParameter(kCorrectionBlockId, ints, doubles);
