@@ -106,7 +106,16 @@ BildEntwicklungInterface1::BildEntwicklungInterface1()
       strengthChanged_(false),
       protocol_{},
       functionList_(nullptr),
-      defects_(nullptr)
+      defects_(nullptr),
+      blackFunction_(-1),
+      whiteFunction_(-1),
+      blackValid_(false),
+      whiteValid_(false),
+      lutMax_(0),
+      lutKind_(-1),
+      lutInverse_(-1),
+      lutGamma_(0.0),
+      curveRenewed_(false)
 {
     for (int tag : {4, 4, 5, 6, 6, 6, 5, 4})
         strengthTables_.emplace_back(tag);
@@ -125,6 +134,9 @@ BildEntwicklungInterface1::~BildEntwicklungInterface1()
 {
     // The scan interface works on the interpolation interface: it goes first.
     piezo_.reset();
+    // The derived references are the pipeline's; the client's stay its own.
+    blackAkt_.Clear();
+    whiteAkt_.Clear();
 }
 
 BildAlgorithmenInterface* BildEntwicklungInterface1::StripeAlgorithmen(int slot) const
@@ -373,6 +385,7 @@ int BildEntwicklungInterface1::ResetFunktionsPrm()
 {
     functionList_ = nullptr;
     defects_ = nullptr;
+    ResetReferences();
     for (int id : {4000, 6000, 11000}) {
         Block* block = BlockOf(id);
         std::fill(block->Ints.begin(), block->Ints.end(), 0);

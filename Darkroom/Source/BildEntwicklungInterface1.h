@@ -153,10 +153,51 @@ public:
                                           CBildDimension* out);
     // 2 for the doubling highframe modes, else 1.
     virtual int GetHighframeProcessingZSkalierung(int id, int& z);
+    // The input the readout mode of function id with set number delivers from
+    // a full-resolution Bayer image. input must hold at least as many pixels
+    // as full (-1 otherwise, nothing written); its size is set, nothing is
+    // allocated.
+    virtual int CreateProcessingInput2(int id, int number, CI2Matrix* full, CI2Matrix* input);
     virtual int SetFunktionsStaerkeUndSkip(int id, int level, int skip);
     // The parameter number for id at the given ISO value from its strength
     // table; number unchanged when the table skips or id has none.
     virtual int UpdateStaerkePrmNr(int id, int iso, int& number);
+
+    // Black and white references. The client's references are views of its
+    // memory together with the image parameters in force when each was set;
+    // the current black reference and white shading image are derived from
+    // them for the present window, integration time and grey range when one
+    // of those, the first Bayer-to-RGB function or a reference changed.
+    virtual int InitSchwarzRefBildPrm();
+    virtual int InitWeissRefBildPrm();
+    virtual int CheckSchwarzRefBildPrm(bool& windowChanged, bool& timeChanged);
+    virtual int CheckSchwarzRefBildPrm2(bool& changed);
+    virtual int CheckWeissRefBildPrm(bool& changed);
+    virtual int CheckWeissRefBildPrm2(bool& changed);
+    virtual int UpdateSchwarzRef();
+    virtual int UpdateSchwarzRef(CI2Matrix* shortRef, CI2Matrix* longRef);
+    virtual int UpdateWeissRef();
+    virtual int UpdateWeissRef(CI2Matrix* white);
+    // The image the readout mode of function id makes of a full-resolution
+    // image; reduced is created with that size (left untouched for ids that
+    // are no reduced readout).
+    virtual int CreateHighframeBinningBild(int id, CI2Matrix* full, CI2Matrix* reduced);
+    bool SchwarzRefValid() const { return blackValid_; }
+    bool WeissRefValid() const { return whiteValid_; }
+
+    // Look-up tables: the tone curve, the gamma or sRGB curve and the two
+    // combined (curve after gamma), each with LutMaximum() + 1 entries; null
+    // while not made.
+    virtual int CalculateNewLUT();
+    virtual int UpdateLUTs();
+    int LutMaximum() const { return lutMax_; }
+    const unsigned short* CurveLut() const { return curveLut_.empty() ? nullptr : curveLut_.data(); }
+    const unsigned short* GammaLut() const { return gammaLut_.empty() ? nullptr : gammaLut_.data(); }
+    const unsigned short* CombinedLut() const { return combinedLut_.empty() ? nullptr : combinedLut_.data(); }
+
+    // The size of the Bayer image now being developed; the entry points set
+    // it, the references are derived for it.
+    CBildDimension BayerDimension;
 
     // The interfaces of a stripe slot; null for a slot not in use.
     BildAlgorithmenInterface* StripeAlgorithmen(int slot) const;
@@ -183,7 +224,23 @@ private:
         std::vector<double> Doubles;
     };
 
+    // The image parameters recorded with a reference.
+    struct ImageParameters
+    {
+        std::array<int, 20> Ints{};
+        std::array<double, 20> Doubles{};
+    };
+
     Block* BlockOf(int id);
+    void LoadFunctionSetIfStale(int id, int number);
+    bool LoadBayerToRgbList(std::array<int, kWorkInts>& list);
+    void ResetReferences();
+    void RecordImageParameters(ImageParameters& target, bool all);
+    int RestoreImageParameters(const ImageParameters& source, CI2Matrix* reference, CI2Matrix* out);
+    bool KeepReference(CI2Matrix* image, CI2Matrix& view, ImageParameters& recorded);
+    bool FitsWindow(const ImageParameters& recorded, const CI2Matrix& image);
+    bool CutWindow(CI2Matrix& reference, CI2Matrix& window);
+    int FirstBayerToRgbFunction();
     ISOundEntwStaerkeToFktPrm* StrengthTableOf(int id);
     void LoadFunctionSet(int id, int number);
     bool MosaicFunctionsOnly(const int* ints, int n);
@@ -202,4 +259,27 @@ private:
     std::vector<ISOundEntwStaerkeToFktPrm> strengthTables_;
     ProzessPrmListe* functionList_;
     CBlemishPixel2* defects_;
+
+    CI2Matrix blackShort_;
+    CI2Matrix blackLong_;
+    CI2Matrix white_;
+    ImageParameters blackShortPrm_;
+    ImageParameters blackLongPrm_;
+    ImageParameters whitePrm_;
+    CI2Matrix blackAkt_;
+    CI2Matrix whiteAkt_;
+    ImageParameters blackAktPrm_;
+    ImageParameters whiteAktPrm_;
+    int blackFunction_;
+    int whiteFunction_;
+    bool blackValid_;
+    bool whiteValid_;
+    std::vector<unsigned short> curveLut_;
+    std::vector<unsigned short> gammaLut_;
+    std::vector<unsigned short> combinedLut_;
+    int lutMax_;
+    int lutKind_;
+    int lutInverse_;
+    double lutGamma_;
+    bool curveRenewed_;
 };

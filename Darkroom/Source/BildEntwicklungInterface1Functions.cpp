@@ -50,6 +50,9 @@ int BildEntwicklungInterface1::ReadFunktionsPrmFromListe(int id, int number)
     if (!IsFunctionId(id))
         return -1;
     LoadFunctionSet(id, number);
+    // The tone curve and the recursive low pass feed the curve table.
+    if (id == 14 || id == 39 || id == 22)
+        CalculateNewLUT();
     if (id == 29)
         TintWhiteCorrectionLoaded = true;
     else if (id == 30)

@@ -2,6 +2,7 @@
 // the small queries on a list, and the size of the RGB image the
 // Bayer-to-RGB step and the scan pipeline make from an input.
 #include "BildEntwicklungInterface1.h"
+#include "BildAlgorithmenInterface.h"
 #include "HalmoInterpolationsInterface.h"
 #include "PipelineFunctionBlocks.h"
 
@@ -16,6 +17,16 @@ constexpr int kEntryInts = 4;
 int Even(int x)
 {
     return x - x % 2;
+}
+
+// The binning factor of the interpolation interface's binning block; a
+// factor below 1 would divide by zero and means no binning.
+int BinningFactor(HalmoInterpolationsInterface* interpolation)
+{
+    std::array<int, BildEntwicklungInterface1::kWorkInts> ints{};
+    std::array<double, BildEntwicklungInterface1::kWorkDoubles> doubles{};
+    interpolation->GetParameter(5001, ints.data(), doubles.data());
+    return std::max(ints[0], 1);
 }
 
 }  // namespace
@@ -100,10 +111,7 @@ int BildEntwicklungInterface1::GetOutputBilddimension2(int id, int number, CBild
 {
     if (!in || !out)
         return -1;
-    if (pipeline_blocks::IsFunctionId(id)
-        && (CurrentParameterNumber[static_cast<std::size_t>(id)] != number
-            || ReloadFlag[static_cast<std::size_t>(id)] != 0))
-        ReadFunktionsPrmFromListe(id, number);
+    LoadFunctionSetIfStale(id, number);
     const int w = in->Columns;
     const int h = in->Rows;
     const int c = phase % 2;
@@ -113,15 +121,7 @@ int BildEntwicklungInterface1::GetOutputBilddimension2(int id, int number, CBild
     switch (id) {
     case 16: columns = Even(w / 2); rows = Even(h / 2); break;
     case 27: columns = Even(w / 4); rows = Even(h / 4); break;
-    case 19: {
-        // The binning factor of the interpolation interface's binning block;
-        // a factor below 1 would divide by zero and means no binning.
-        std::array<int, kWorkInts> ints{};
-        std::array<double, kWorkDoubles> doubles{};
-        StripeInterpolation(0)->GetParameter(5001, ints.data(), doubles.data());
-        columns = 2 * ((w / std::max(ints[0], 1)) / 2);
-        break;
-    }
+    case 19: columns = 2 * ((w / BinningFactor(StripeInterpolation(0))) / 2); break;
     case 20: columns = (w - c) / 4; rows = h - r; break;
     case 21: columns = 2 * ((w - c) / 4); rows = 2 * (h - r); break;
     case 23: columns = (w - c + 1) / 2; rows = h - r; break;
@@ -139,19 +139,84 @@ int BildEntwicklungInterface1::GetOutputBilddimension(CBildDimension* in, CBildD
 {
     if (!in || !out)
         return -1;
-    // The Bayer-to-RGB list in force: the variant the selection block names.
+    std::array<int, kWorkInts> list{};
+    const bool one = LoadBayerToRgbList(list);
+    out->Rows = in->Rows;
+    out->Columns = in->Columns;
+    return one ? GetOutputBilddimension2(list[1], list[2], in, out, phase) : 0;
+}
+
+// Loads the set of function id with number unless it is the one in force.
+void BildEntwicklungInterface1::LoadFunctionSetIfStale(int id, int number)
+{
+    if (pipeline_blocks::IsFunctionId(id)
+        && (CurrentParameterNumber[static_cast<std::size_t>(id)] != number
+            || ReloadFlag[static_cast<std::size_t>(id)] != 0))
+        ReadFunktionsPrmFromListe(id, number);
+}
+
+// The Bayer-to-RGB list in force (the variant the selection block names,
+// read again when another one was loaded last); true when it holds exactly
+// one entry and that entry is not skipped.
+bool BildEntwicklungInterface1::LoadBayerToRgbList(std::array<int, kWorkInts>& list)
+{
     const int variant = BlockOf(5000)->Ints[2];
     if (functionList_ && variant != SelectionNumber[2]) {
         ReadParameterFromProzessPrm(3000, variant, functionList_);
         SelectionNumber[2] = variant;
     }
-    std::array<int, kWorkInts> list{};
     GetParameter(3000, list.data(), nullptr);
-    out->Rows = in->Rows;
-    out->Columns = in->Columns;
-    if (list[0] == 1 && list[4] == 0)
-        return GetOutputBilddimension2(list[1], list[2], in, out, phase);
-    return 0;
+    return list[0] == 1 && list[4] == 0;
+}
+
+int BildEntwicklungInterface1::CreateProcessingInput(CI2Matrix* image, CI2Matrix* input)
+{
+    if (!image || !input)
+        return -1;
+    std::array<int, kWorkInts> list{};
+    return LoadBayerToRgbList(list) ? CreateProcessingInput2(list[1], list[2], image, input) : 0;
+}
+
+int BildEntwicklungInterface1::CreateProcessingInput2(int id, int number, CI2Matrix* full, CI2Matrix* input)
+{
+    // The input is filled in the memory it holds: it must take every pixel of
+    // full, and the size the readout mode gives it must stay within that.
+    if (!full || !full->Pixels || !input || !input->Pixels || full->Rows < 0 || full->Columns < 0
+        || input->Rows < 0 || input->Columns < 0)
+        return -1;
+    const long long held = static_cast<long long>(input->Rows) * input->Columns;
+    if (held < static_cast<long long>(full->Rows) * full->Columns)
+        return -1;
+    LoadFunctionSetIfStale(id, number);
+    const int w = full->Columns;
+    const int h = full->Rows;
+    int rows = input->Rows;
+    int columns = input->Columns;
+    switch (id) {
+    case 16: rows = Even(h / 2); columns = Even(w / 2); break;
+    case 27: rows = Even(h / 4); columns = Even(w / 4); break;
+    case 19: rows = 2 * ((h / BinningFactor(StripeInterpolation(0))) / 2); columns = w; break;
+    case 20: case 21: rows = (h + 3) / 4; break;
+    case 23: case 24: rows = (h + 1) / 2; break;
+    case 25: case 26: rows = (h + 7) / 8; break;
+    default: break;
+    }
+    if (static_cast<long long>(rows) * columns > held)
+        return -1;
+    input->Rows = rows;
+    input->Columns = columns;
+    CBereich_Offset region;
+    region.Init2(0, 0, w - 1, h - 1, BlockOf(6000)->Ints[3]);
+    HalmoInterpolationsInterface* interpolation = StripeInterpolation(0);
+    switch (id) {
+    case 16: return StripeAlgorithmen(0)->UnterAbtastung(2, 0, 0, full, input, 0);
+    case 27: return StripeAlgorithmen(0)->UnterAbtastung(4, 0, 0, full, input, 0);
+    case 19: return interpolation->BinningCreate(-1, full, input);
+    case 20: case 21: return interpolation->HighframeInterpolationC_ICX285AQ_4s(-1, &region, full, input);
+    case 23: case 24: return interpolation->HighframeInterpolationC_ICX282AQ_2s(-1, &region, full, input);
+    case 25: case 26: return interpolation->HighframeInterpolationC_ICX282AQ_8s(-1, &region, full, input);
+    default: return StripeAlgorithmen(0)->BildCopy(full, input, 0);
+    }
 }
 
 int BildEntwicklungInterface1::GetOutputBilddimensionScan(CBildDimension* in, CBildDimension* out)

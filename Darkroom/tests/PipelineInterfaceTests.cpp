@@ -256,15 +256,6 @@ TEST(PipelineInterface, OperationsNotYetBuiltThrowTheDocumentedInt)
     C3I2Matrizen planes;
     C3I1Matrix bytes;
     const std::vector<std::pair<const char*, std::function<void()>>> slots = {
-        {"SetSchwarzRefShort", [&] { p.SetSchwarzRefShort(&image); }},
-        {"SetSchwarzRefLong", [&] { p.SetSchwarzRefLong(&image); }},
-        {"SetWeissRef", [&] { p.SetWeissRef(&image); }},
-        {"GetSchwarzRefShort", [&] { p.GetSchwarzRefShort(&image); }},
-        {"GetSchwarzRefLong", [&] { p.GetSchwarzRefLong(&image); }},
-        {"GetSchwarzRefAkt", [&] { p.GetSchwarzRefAkt(&image); }},
-        {"GetWeissRef", [&] { p.GetWeissRef(&image); }},
-        {"GetWeissRefAkt", [&] { p.GetWeissRefAkt(&image); }},
-        {"CreateProcessingInput", [&] { p.CreateProcessingInput(&image, &image); }},
         {"Processing RGB", [&] { p.Processing(&image, &planes); }},
         {"ProcessingFast RGB", [&] { p.ProcessingFast(&image, &planes); }},
         {"ProcessingFast 8-bit", [&] { p.ProcessingFast(&image, &bytes); }},
