@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using darkroom_test::Plane;
@@ -139,6 +140,19 @@ TEST_F(BlackFixture, LongExposuresAreWeightedWithoutOverflow)
     const std::vector<unsigned short> current = Current();
     for (std::size_t i = 0; i < current.size(); ++i)
         ASSERT_EQ(current[i], (2560LL * shortRef.pixels()[i] + 2304LL * longRef.pixels()[i]) / 4864) << i;
+}
+
+TEST_F(BlackFixture, TimesTooCloseToWeighTakeTheNearerReference)
+{
+    // References 3 ms apart: both weights come out 0 in 1/256 s.
+    SetImage(p, {16383, 1003000});
+    p.SetSchwarzRefLong(longRef.view());
+    for (const auto& [time, nearer] : {std::pair{1001000, &shortRef}, std::pair{1002000, &longRef}}) {
+        SetImage(p, {16383, time});
+        p.UpdateSchwarzRef();
+        ASSERT_TRUE(p.SchwarzRefValid());
+        EXPECT_EQ(Current(), nearer->pixels()) << time;
+    }
 }
 
 TEST_F(BlackFixture, CurrentReferenceTakesTheImagesGreyRange)
