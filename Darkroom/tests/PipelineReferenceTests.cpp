@@ -233,6 +233,28 @@ TEST_F(BlackFixture, HighframeModeUsesTheReducedReadoutOfTheReferences)
     reduced.Clear();
 }
 
+TEST(PipelineReducedReadout, HeightsOfTheReducedReferences)
+{
+    BildEntwicklungInterface1 p;
+    int binning[6] = {3, 0, 1, 1, 1, 1};
+    double none[1] = {};
+    ASSERT_EQ(p.StripeInterpolation(0)->SetParameter(5001, binning, none), 0);
+    Plane full(21, 16);
+    full.randomise(5, 16383);
+    // The 4-line mode rounds up, then to even.
+    const std::pair<int, int> cases[] = {{19, 7}, {20, 6}, {21, 6}, {24, 11}, {26, 3}};
+    for (const auto& [id, rows] : cases) {
+        CI2Matrix reduced;
+        EXPECT_EQ(p.CreateHighframeBinningBild(id, full.view(), &reduced), 0) << id;
+        EXPECT_EQ(reduced.Rows, rows) << id;
+        EXPECT_EQ(reduced.Columns, 16) << id;
+        reduced.Clear();
+    }
+    CI2Matrix untouched;
+    p.CreateHighframeBinningBild(16, full.view(), &untouched);
+    EXPECT_EQ(untouched.Pixels, nullptr);
+}
+
 TEST_F(BlackFixture, GettersRestoreTheParametersRecordedWithTheReference)
 {
     SetImage(p, {255, 42});
