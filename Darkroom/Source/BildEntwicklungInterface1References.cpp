@@ -227,7 +227,8 @@ bool BildEntwicklungInterface1::CutWindow(CI2Matrix& reference, CI2Matrix& windo
     if (!HasPixels(&reference) || BayerDimension.Rows <= 0 || BayerDimension.Columns <= 0 || row < 0 || column < 0
         || row + BayerDimension.Rows > reference.Rows || column + BayerDimension.Columns > reference.Columns)
         return false;
-    window.Create(BayerDimension.Rows, BayerDimension.Columns);
+    if (window.Create(BayerDimension.Rows, BayerDimension.Columns) != 0)
+        return false;
     CPunkt origin;
     origin.Row = static_cast<int>(row);
     origin.Column = static_cast<int>(column);
@@ -259,9 +260,8 @@ int BildEntwicklungInterface1::UpdateSchwarzRef()
             UpdateSchwarzRef(&blackShort_, &blackLong_);
         else if (CutWindow(blackShort_, shortPart) && CutWindow(blackLong_, longPart))
             UpdateSchwarzRef(&shortPart, &longPart);
-    } else if (IsHighframeMode(f)) {
-        CreateHighframeBinningBild(f, &blackShort_, &shortPart);
-        CreateHighframeBinningBild(f, &blackLong_, &longPart);
+    } else if (IsHighframeMode(f) && CreateHighframeBinningBild(f, &blackShort_, &shortPart) == 0
+               && CreateHighframeBinningBild(f, &blackLong_, &longPart) == 0) {
         UpdateSchwarzRef(&shortPart, &longPart);
     }
     if (blackValid_) {
@@ -282,8 +282,9 @@ int BildEntwicklungInterface1::UpdateSchwarzRef(CI2Matrix* shortRef, CI2Matrix* 
     if (!HasPixels(shortRef) || !HasPixels(longRef) || t < tS || shortRef->Rows != longRef->Rows
         || shortRef->Columns != longRef->Columns || g != blackLongPrm_.Ints[kMaxGreyValue] || b < 0 || g < 0)
         return 0;
-    if (blackAkt_.Rows != shortRef->Rows || blackAkt_.Columns != shortRef->Columns || !blackAkt_.Pixels)
-        blackAkt_.Create(shortRef->Rows, shortRef->Columns);
+    if ((blackAkt_.Rows != shortRef->Rows || blackAkt_.Columns != shortRef->Columns || !blackAkt_.Pixels)
+        && blackAkt_.Create(shortRef->Rows, shortRef->Columns) != 0)
+        return 0;
     BildAlgorithmenInterface* algorithms = StripeAlgorithmen(0);
     algorithms->BildCopy(longRef, &blackAkt_, 0);
     if (t < tL) {
@@ -329,17 +330,14 @@ int BildEntwicklungInterface1::UpdateWeissRef()
             // The shading image of the whole reference, then its window.
             UpdateWeissRef(&white_);
             if (whiteValid_) {
-                whiteValid_ = CutWindow(whiteAkt_, part);
-                if (whiteValid_) {
-                    whiteAkt_.Create(part.Rows, part.Columns);
+                whiteValid_ = CutWindow(whiteAkt_, part) && whiteAkt_.Create(part.Rows, part.Columns) == 0;
+                if (whiteValid_)
                     StripeAlgorithmen(0)->BildCopy(&part, &whiteAkt_, 0);
-                }
             }
         } else if (CutWindow(white_, part)) {
             UpdateWeissRef(&part);
         }
-    } else if (IsHighframeMode(f)) {
-        CreateHighframeBinningBild(f, &white_, &part);
+    } else if (IsHighframeMode(f) && CreateHighframeBinningBild(f, &white_, &part) == 0) {
         UpdateWeissRef(&part);
     }
     if (whiteValid_)
@@ -352,8 +350,9 @@ int BildEntwicklungInterface1::UpdateWeissRef(CI2Matrix* white)
 {
     if (!HasPixels(white))
         return 0;
-    if (whiteAkt_.Rows != white->Rows || whiteAkt_.Columns != white->Columns || !whiteAkt_.Pixels)
-        whiteAkt_.Create(white->Rows, white->Columns);
+    if ((whiteAkt_.Rows != white->Rows || whiteAkt_.Columns != white->Columns || !whiteAkt_.Pixels)
+        && whiteAkt_.Create(white->Rows, white->Columns) != 0)
+        return 0;
     // The grey range and black offset are always the stored reference's, also
     // for a part cut from it.
     whiteValid_ = StripeAlgorithmen(0)->CreateWhiteShading(whitePrm_.Ints[kMaxGreyValue],
@@ -368,34 +367,34 @@ int BildEntwicklungInterface1::CreateHighframeBinningBild(int id, CI2Matrix* ful
         return -1;
     const int rows = full->Rows;
     const int columns = full->Columns;
-    CBereich_Offset region;
-    region.Init2(0, 0, columns - 1, rows - 1, BlockOf(kCorrectionParameters)->Ints[3]);
     HalmoInterpolationsInterface* interpolation = StripeInterpolation(0);
+    int reducedRows = 0;
     switch (id) {
     case 19: {
         std::array<int, kWorkInts> ints{};
         std::array<double, kWorkDoubles> doubles{};
         interpolation->GetParameter(kBinningBlock, ints.data(), doubles.data());
         const int k = std::max(ints[0], 1);
-        reduced->Create((rows + k - 1) / k, columns);
-        return interpolation->BinningCreate(-1, full, reduced);
+        reducedRows = (rows + k - 1) / k;
+        break;
     }
-    case 20:
-    case 21: {
-        const int h = (rows + 3) / 4;
-        reduced->Create(h + h % 2, columns);
-        return interpolation->HighframeInterpolationC_ICX285AQ_4s(-1, &region, full, reduced);
+    case 20: case 21: reducedRows = (rows + 3) / 4; reducedRows += reducedRows % 2; break;
+    case 23: case 24: reducedRows = (rows + 1) / 2; break;
+    case 25: case 26: reducedRows = (rows + 7) / 8; break;
+    default: return 0;
     }
-    case 23:
-    case 24:
-        reduced->Create((rows + 1) / 2, columns);
-        return interpolation->HighframeInterpolationC_ICX282AQ_2s(-1, &region, full, reduced);
-    case 25:
-    case 26:
-        reduced->Create((rows + 7) / 8, columns);
-        return interpolation->HighframeInterpolationC_ICX282AQ_8s(-1, &region, full, reduced);
-    default:
-        return 0;
+    // The readouts leave the cells of incomplete groups at the borders
+    // unwritten: they start from 0, not from whatever the new memory held.
+    if (reduced->Create(reducedRows, columns) != 0)
+        return -1;
+    std::fill_n(reduced->Pixels, static_cast<std::size_t>(reducedRows) * columns, 0);
+    CBereich_Offset region;
+    region.Init2(0, 0, columns - 1, rows - 1, BlockOf(kCorrectionParameters)->Ints[3]);
+    switch (id) {
+    case 19: return interpolation->BinningCreate(-1, full, reduced);
+    case 20: case 21: return interpolation->HighframeInterpolationC_ICX285AQ_4s(-1, &region, full, reduced);
+    case 23: case 24: return interpolation->HighframeInterpolationC_ICX282AQ_2s(-1, &region, full, reduced);
+    default: return interpolation->HighframeInterpolationC_ICX282AQ_8s(-1, &region, full, reduced);
     }
 }
 

@@ -253,6 +253,17 @@ TEST(PipelineReducedReadout, HeightsOfTheReducedReferences)
     CI2Matrix untouched;
     p.CreateHighframeBinningBild(16, full.view(), &untouched);
     EXPECT_EQ(untouched.Pixels, nullptr);
+
+    // With the red site at an odd column the last columns hold no whole
+    // group: they come out 0 every time, not left as the memory was.
+    int correction[11] = {0, 1, 0, 3};
+    double gains[6] = {1, 1, 1, 1, 5000, 0};
+    p.SetParameter(4000, correction, gains);
+    CI2Matrix reduced;
+    ASSERT_EQ(p.CreateHighframeBinningBild(23, full.view(), &reduced), 0);
+    EXPECT_EQ(reduced.Pixels[15], 0);
+    EXPECT_EQ(reduced.Pixels[10 * 16 + 15], 0);
+    reduced.Clear();
 }
 
 TEST_F(BlackFixture, GettersRestoreTheParametersRecordedWithTheReference)
