@@ -1,6 +1,7 @@
 // The camera objects over the real camera core with the Loden back plug-in,
 // and a simulated Loden back on the simulated bus.
 #include "CameraDoubles.h"
+#include "LodenLayer.h"
 #include "HCCamera.h"
 #include "HCCameraMgr.h"
 #include "HCLayer.h"
@@ -18,37 +19,6 @@
 #include <string>
 
 namespace {
-
-class BackFolder final : public HCLayerCallbackIF {
-public:
-    bool GetPathForCameraBackPlugIns(TKString& path) const override
-    {
-        path = TKString((std::string(TARVIK_PLUGIN_DIR) + "/CameraBacks").c_str());
-        return true;
-    }
-    bool GetPathForCameraBodyPlugIns(TKString& path) const override
-    {
-        path.Clear();
-        return false;
-    }
-};
-
-// Records the manager's reports by name, with the last camera reported.
-class WaitingMgrCallback final : public HCCameraMgrCallbackIF {
-public:
-    void NewCamera(HCCameraIF& camera) override
-    {
-        last = &camera;
-        events.Add("NewCamera");
-    }
-    void CameraRemoved(HCCameraIF& camera) override
-    {
-        last = &camera;
-        events.Add("CameraRemoved");
-    }
-    EventLog events;
-    std::atomic<HCCameraIF*> last{nullptr};
-};
 
 TEST(CameraEndToEnd, APluggedBackBecomesOneCameraAndItsUnplugEndsItOnce)
 {
