@@ -22,16 +22,10 @@ namespace {
 
 TEST(CameraEndToEnd, APluggedBackBecomesOneCameraAndItsUnplugEndsItOnce)
 {
-    SimBus::Instance().Reset();
-    SimBus::Instance().SetTimeScale(0.01);
     BackFolder folder;
-    HCLayer::Init(folder, HCLayer::GetDefaultSettings());
-
     WaitingMgrCallback reports;
-    HCLayer::GetCameraMgr().SetCallback(&reports);
     const std::uint64_t guid = SimLodenBack::Guid(SimLodenBack::Model::L75H, 0x42);
-    SimBus::Instance().Plug(std::make_shared<SimCamera>(guid, std::make_unique<SimLodenBack>()));
-    reports.events.WaitFor("NewCamera");
+    StartWithPluggedBack(folder, reports, guid);
     ASSERT_EQ(HCLayer::GetCameraMgr().Count(), 1u);
     HCCameraIF& camera = HCLayer::GetCameraMgr().Get(0u);
     EXPECT_EQ(camera.GetGUID(), guid);

@@ -61,38 +61,31 @@ private:
 TEST(CameraEndToEnd, ExitWhileAHeldCameraIsUnpluggedAndCalled)
 {
     const std::uint64_t guid = SimLodenBack::Guid(SimLodenBack::Model::L75H, 0x43);
+    BackFolder folder;
+    WaitingMgrCallback reports;
+    StartWithPluggedBack(folder, reports, guid);
+    HCCamera& camera = HCCamera::GetCamera(HCLayer::GetCameraMgr().Get(0u));
+    camera.Retain();
+    RecordingCameraCallback callback;
+    camera.SetCallback(&callback);
     {
-        SimBus::Instance().Reset();
-        SimBus::Instance().SetTimeScale(0.01);
-        BackFolder folder;
-        HCLayer::Init(folder, HCLayer::GetDefaultSettings());
-        WaitingMgrCallback reports;
-        HCLayer::GetCameraMgr().SetCallback(&reports);
-        SimBus::Instance().Plug(std::make_shared<SimCamera>(guid, std::make_unique<SimLodenBack>()));
-        reports.events.WaitFor("NewCamera");
-        HCCamera& camera = HCCamera::GetCamera(HCLayer::GetCameraMgr().Get(0u));
-        camera.Retain();
-        RecordingCameraCallback callback;
-        camera.SetCallback(&callback);
-        {
-            EventLog calls;
-            Caller first(camera, calls, "first");
-            Caller second(camera, calls, "second");
-            calls.WaitFor("first");
-            calls.WaitFor("second");
-            SimBus::Instance().Unplug(guid);
-            reports.events.WaitFor("CameraRemoved");
-            HCLayer::Exit();
-            EXPECT_EQ(assertionText([&] { camera.GetGUID(); }), "mCamera");
-            first.Join();
-            second.Join();
-            EXPECT_EQ(first.late, "mCamera");
-            EXPECT_EQ(second.late, "mCamera");
-        }
-        EXPECT_TRUE(callback.events.Take().empty());
-        camera.Release();
-        EXPECT_EQ(callback.events.Take(), (std::vector<std::string>{"DestroyCamera"}));
+        EventLog calls;
+        Caller first(camera, calls, "first");
+        Caller second(camera, calls, "second");
+        calls.WaitFor("first");
+        calls.WaitFor("second");
+        SimBus::Instance().Unplug(guid);
+        reports.events.WaitFor("CameraRemoved");
+        HCLayer::Exit();
+        EXPECT_EQ(assertionText([&] { camera.GetGUID(); }), "mCamera");
+        first.Join();
+        second.Join();
+        EXPECT_EQ(first.late, "mCamera");
+        EXPECT_EQ(second.late, "mCamera");
     }
+    EXPECT_TRUE(callback.events.Take().empty());
+    camera.Release();
+    EXPECT_EQ(callback.events.Take(), (std::vector<std::string>{"DestroyCamera"}));
     SimBus::Instance().Reset();
 }
 

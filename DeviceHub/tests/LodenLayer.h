@@ -4,9 +4,15 @@
 
 #include "CameraDoubles.h"
 #include "HCCameraMgrIF.h"
+#include "HCLayer.h"
 #include "HCLayerCallbackIF.h"
+#include "SimBus.h"
+#include "SimCamera.h"
+#include "SimLodenBack.h"
 
 #include <atomic>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 class BackFolder final : public HCLayerCallbackIF {
@@ -40,3 +46,14 @@ public:
     std::atomic<HCCameraIF*> last{nullptr};
 };
 
+// Starts the layer on a fresh bus running at a hundredth of real time, plugs
+// a simulated Loden back with this GUID and waits for its camera.
+inline void StartWithPluggedBack(BackFolder& folder, WaitingMgrCallback& reports, std::uint64_t guid)
+{
+    SimBus::Instance().Reset();
+    SimBus::Instance().SetTimeScale(0.01);
+    HCLayer::Init(folder, HCLayer::GetDefaultSettings());
+    HCLayer::GetCameraMgr().SetCallback(&reports);
+    SimBus::Instance().Plug(std::make_shared<SimCamera>(guid, std::make_unique<SimLodenBack>()));
+    reports.events.WaitFor("NewCamera");
+}
