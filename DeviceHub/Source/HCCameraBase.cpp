@@ -112,10 +112,15 @@ CCCameraIF* HCCameraBase::DetachCamera()
     std::unique_lock<std::mutex> lock(mCameraLock);
     CCCameraIF* const camera = mCamera;
     mCamera = nullptr;
+    if (camera != nullptr) {
+        mUnbound = camera;
+        mUnbinding = true;
+    }
     // Calls made by this very thread further up its stack cannot leave first.
     const std::thread::id self = std::this_thread::get_id();
     mCallsLeft.wait(lock, [&] {
-        return std::all_of(mCallers.begin(), mCallers.end(), [&](std::thread::id id) { return id == self; });
+        return std::all_of(mCallers.begin(), mCallers.end(),
+                           [&](std::thread::id id) { return id == self || id == mEnding; });
     });
     return camera;
 }
@@ -141,8 +146,24 @@ bool HCCameraBase::IsEqual(const CCCameraIF& camera) const
 
 void HCCameraBase::ResetCamera()
 {
-    if (CCCameraIF* const camera = DetachCamera())
-        camera->SetCallback(nullptr);
+    CCCameraIF* const camera = DetachCamera();
+    if (camera == nullptr)
+        return;
+    // The camera core may already be ending this camera on its own thread;
+    // it is not freed before the unbinding below is over (DestroyCamera
+    // waits for it).
+    struct Unbound {
+        HCCameraBase& owner;
+        ~Unbound()
+        {
+            {
+                std::lock_guard<std::mutex> lock(owner.mCameraLock);
+                owner.mUnbinding = false;
+            }
+            owner.mCallsLeft.notify_all();
+        }
+    } unbound{*this};
+    camera->SetCallback(nullptr);
 }
 
 void HCCameraBase::Reset()
@@ -844,9 +865,22 @@ void HCCameraBase::BackStatusChanged(CCCameraIF* ipCamera, UInt32 status)
 
 void HCCameraBase::DestroyCamera(CCCameraIF* ipCamera)
 {
-    if (ipCamera == nullptr || GetCameraIF() != ipCamera)
-        HCRaiseAssertion("ipCamera && mCamera == ipCamera", kSource, __LINE__);
+    {
+        // A camera that ResetCamera unbound on another thread still counts
+        // as ours for this one call.
+        std::lock_guard<std::mutex> lock(mCameraLock);
+        if (ipCamera == nullptr || (mCamera != ipCamera && mUnbound != ipCamera))
+            HCRaiseAssertion("ipCamera && mCamera == ipCamera", kSource, __LINE__);
+        mEnding = std::this_thread::get_id();
+    }
+    mCallsLeft.notify_all();
     ResetCamera();
+    {
+        std::unique_lock<std::mutex> lock(mCameraLock);
+        mCallsLeft.wait(lock, [&] { return !mUnbinding || mUnbound != ipCamera; });
+        mUnbound = nullptr;
+        mEnding = std::thread::id();
+    }
     if (!ReleaseCreationReference() && HCDebugOn(eHCDebugAllways))
         DebugStream() << "WARNING: Double release from CC catched.\n";
 }

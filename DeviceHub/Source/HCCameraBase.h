@@ -226,6 +226,18 @@ private:
     template <class Start> void StartExposure(const char* signature, int line, Start&& start);
 
     CCCameraIF* mCamera = nullptr;
+    // The camera-core camera that ResetCamera took away, and whether it is
+    // still telling it to stop calling. The camera core may be ending that
+    // camera on its own thread and have read the callback just before: its
+    // DestroyCamera for it is accepted once and waits for the unbinding,
+    // because the camera core frees its camera once DestroyCamera returns.
+    // Guarded by mCameraLock; the unbinding's end is signalled by mCallsLeft.
+    CCCameraIF* mUnbound = nullptr;
+    bool mUnbinding = false;
+    // The thread in the camera core's DestroyCamera: a call of its own further
+    // up its stack cannot leave before that returns, so ResetCamera on another
+    // thread does not wait for it.
+    std::thread::id mEnding;
     mutable std::mutex mCameraLock;
     mutable std::condition_variable mCallsLeft;
     mutable std::vector<std::thread::id> mCallers;

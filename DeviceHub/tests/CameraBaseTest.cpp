@@ -399,6 +399,52 @@ TEST_F(CameraBaseTest, DestroyCameraWaitsForCallsInFlight)
     EXPECT_EQ(assertionText([&] { camera->GetBackStatus(); }), "mCamera");
 }
 
+// The manager may unbind a camera (ResetCamera) while the camera core ends
+// the same camera on its own thread: the camera core's DestroyCamera for it
+// is no misuse, and it must not return (the camera core then frees its
+// camera) before the unbinding has stopped using the camera-core camera.
+TEST_F(CameraBaseTest, DestroyCameraWaitsForAnUnbindingOnAnotherThread)
+{
+    camera->Retain();
+    std::mutex lock;
+    std::condition_variable changed;
+    bool unbinding = false;
+    bool go = false;
+    std::atomic<bool> destroyReturned{false};
+    bool returnedWhileUnbinding = true;
+    EXPECT_CALL(core, SetCallback(nullptr)).WillOnce([&](CCCameraCallbackIF*) {
+        std::unique_lock<std::mutex> guard(lock);
+        unbinding = true;
+        changed.notify_all();
+        changed.wait(guard, [&] { return go; });
+        returnedWhileUnbinding = destroyReturned.load();
+        return static_cast<CCCameraCallbackIF*>(camera);
+    });
+    std::thread manager([&] { camera->ResetCamera(); });
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [&] { return unbinding; });
+    }
+    std::string destroyAssertion;
+    std::thread core([&] {
+        destroyAssertion = assertionText([&] { camera->DestroyCamera(&this->core); });
+        destroyReturned = true;
+    });
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        go = true;
+        changed.notify_all();
+    }
+    manager.join();
+    core.join();
+    EXPECT_FALSE(returnedWhileUnbinding);
+    EXPECT_EQ(destroyAssertion, "(none)");
+    // The creation reference went once; the held one remains.
+    EXPECT_EQ(camera->GetRetainCount(), 1u);
+    EXPECT_FALSE(camera->ReleaseCreationReference());
+    EXPECT_EQ(assertionText([&] { camera->GetBackStatus(); }), "mCamera");
+}
+
 TEST_F(CameraBaseTest, FetchedRecordsAreConvertedAndLeftAloneOnFailure)
 {
     EXPECT_CALL(core, GetBackName(_)).WillOnce(DoAll(SetArgReferee<0>(TKString("Back 7")), Return(TKType(1))));

@@ -1,6 +1,7 @@
 // The camera objects over the real camera core with the Loden back plug-in,
 // and a simulated Loden back on the simulated bus.
 #include "CameraDoubles.h"
+#include "LodenLayer.h"
 #include "HCCamera.h"
 #include "HCCameraMgr.h"
 #include "HCLayer.h"
@@ -19,49 +20,12 @@
 
 namespace {
 
-class BackFolder final : public HCLayerCallbackIF {
-public:
-    bool GetPathForCameraBackPlugIns(TKString& path) const override
-    {
-        path = TKString((std::string(TARVIK_PLUGIN_DIR) + "/CameraBacks").c_str());
-        return true;
-    }
-    bool GetPathForCameraBodyPlugIns(TKString& path) const override
-    {
-        path.Clear();
-        return false;
-    }
-};
-
-// Records the manager's reports by name, with the last camera reported.
-class WaitingMgrCallback final : public HCCameraMgrCallbackIF {
-public:
-    void NewCamera(HCCameraIF& camera) override
-    {
-        last = &camera;
-        events.Add("NewCamera");
-    }
-    void CameraRemoved(HCCameraIF& camera) override
-    {
-        last = &camera;
-        events.Add("CameraRemoved");
-    }
-    EventLog events;
-    std::atomic<HCCameraIF*> last{nullptr};
-};
-
 TEST(CameraEndToEnd, APluggedBackBecomesOneCameraAndItsUnplugEndsItOnce)
 {
-    SimBus::Instance().Reset();
-    SimBus::Instance().SetTimeScale(0.01);
     BackFolder folder;
-    HCLayer::Init(folder, HCLayer::GetDefaultSettings());
-
     WaitingMgrCallback reports;
-    HCLayer::GetCameraMgr().SetCallback(&reports);
     const std::uint64_t guid = SimLodenBack::Guid(SimLodenBack::Model::L75H, 0x42);
-    SimBus::Instance().Plug(std::make_shared<SimCamera>(guid, std::make_unique<SimLodenBack>()));
-    reports.events.WaitFor("NewCamera");
+    StartWithPluggedBack(folder, reports, guid);
     ASSERT_EQ(HCLayer::GetCameraMgr().Count(), 1u);
     HCCameraIF& camera = HCLayer::GetCameraMgr().Get(0u);
     EXPECT_EQ(camera.GetGUID(), guid);
