@@ -91,7 +91,15 @@ int GetBildEntwicklungVersion(int& major, int& minor, int& revision, int& a, int
 }
 
 BildEntwicklungInterface1::BildEntwicklungInterface1()
-    : MaxStripeCount(1),
+    : InputImage(nullptr),
+      OutputPlanes(nullptr),
+      Output8(nullptr),
+      BayerImage(nullptr),
+      RgbImage(nullptr),
+      WorkRgbImage(nullptr),
+      ScanShots(nullptr),
+      ScanShotCount(0),
+      MaxStripeCount(1),
       StripeCountInUse(1),
       ParallelFunction(0),
       CurrentParameterNumber{},
@@ -137,6 +145,14 @@ BildEntwicklungInterface1::~BildEntwicklungInterface1()
     // The derived references are the pipeline's; the client's stay its own.
     blackAkt_.Clear();
     whiteAkt_.Clear();
+    // The red, green and blue accumulators are views of the caller's planes.
+    ScratchMosaic.Clear();
+    ScratchMosaic2.Clear();
+    ScratchRgb.Clear();
+    AlternateRgbOutput.Clear();
+    AlternateRgbInput.Clear();
+    AlternateOutput8.Clear();
+    AccumulatorGreen2.Clear();
 }
 
 BildAlgorithmenInterface* BildEntwicklungInterface1::StripeAlgorithmen(int slot) const

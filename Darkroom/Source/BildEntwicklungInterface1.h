@@ -195,6 +195,134 @@ public:
     const unsigned short* GammaLut() const { return gammaLut_.empty() ? nullptr : gammaLut_.data(); }
     const unsigned short* CombinedLut() const { return combinedLut_.empty() ? nullptr : combinedLut_.data(); }
 
+    // Dimension checks of the entry points: 3 when a given image has an odd
+    // number of rows or columns, else 0; each writes the run's first
+    // protocol record.
+    virtual int CheckDimProcessing(CI2Matrix* bayer, C3I2Matrizen* planes);
+    virtual int CheckDimProcessing(CI2Matrix* bayer);
+    virtual int CheckDimProcessing(C3I2Matrizen* planes);
+    virtual int CheckDimProcessing(CI2Matrix* bayer, C3I1Matrix* rgb8);
+    // Loads the selected blocks and every parameter set a full development
+    // would use, without processing an image.
+    virtual int ProcessingPrm();
+
+    // The driver: walks over the function lists, each answering the sum of
+    // the results of the functions run; the parameter-only walks load the
+    // sets and answer 0.
+    virtual int ProcessingBayerPipeline();
+    virtual int ProcessingBM_RGB(int mode);
+    virtual int ProcessingRGBPipeline();
+    virtual int ProcessingScanPipeline();
+    virtual int ProcessingBayerPipelinePrm();
+    virtual int ProcessingBM_RGBPrm(int mode);
+    virtual int ProcessingRGBPipelinePrm();
+    virtual int ProcessingFunction(int id, int number, int algorithm);
+    virtual int ProcessingFunctionPrm(int id, int number);
+
+    // Bayer-stage handlers; each takes the entry's algorithm number.
+    virtual int ProcessingBlackShading(int algorithm);
+    virtual int ProcessingWhiteShading(int algorithm);
+    virtual int ProcessingBlackWhiteShading(int algorithm);
+    virtual int ProcessingShadingNachTyp(int algorithm);
+    virtual int ProcessingWhiteCorrection(int algorithm);
+    virtual int ProcessingWhiteCorrection2(int algorithm);
+    virtual int ProcessingWhiteCorrectionRGB(int algorithm);
+    virtual int ProcessingWhiteCorrectionTint(int algorithm);
+    virtual int ProcessingBMLLIDAFilter(int algorithm);
+    virtual int ProcessingBMBlinkerKorrektur(int algorithm);
+    virtual int ProcessingBMBlemishKorrektur(int algorithm);
+    // Bayer-to-RGB handlers.
+    virtual int ProcessingBM_RGB_I2_Interpolation(int algorithm);
+    virtual int ProcessingBM_RGB_I2_Abtastung(int algorithm);
+    virtual int ProcessingBM_RGB_I2_Abtastung2(int algorithm);
+    virtual int ProcessingBM_RGB_I2_Binning(int algorithm);
+    virtual int ProcessingBM_RGB_I2_Highframe(int id, int algorithm);
+    virtual int ProcessingBM_RGB_I2_InterpolationFast(int algorithm);
+    virtual int ProcessingBM_RGB_I2_InterpolationFast2(int algorithm);
+    // Scan-stage handlers.
+    virtual int ProcessingBMV_RGGB_ScanAssemble(int algorithm);
+    virtual int ProcessingRGGB_ScanComplete(int algorithm);
+    virtual int ProcessingRGGB_ScanBalance(int algorithm);
+    virtual int ProcessingRGGB_RGB_ScanOut(int algorithm);
+    // RGB-stage handlers.
+    virtual int ProcessingRGBOffsetKorrektur(int algorithm);
+    virtual int ProcessingRGBOffsetKorrektur2(int algorithm);
+    virtual int ProcessingRGBFarbtransformation(int algorithm);
+    virtual int ProcessingRGBFarbtransformationRG(int algorithm);
+    virtual int ProcessingRGBFarbtransformationBG(int algorithm);
+    virtual int ProcessingRGBFarbtransformationRB(int algorithm);
+    virtual int ProcessingRGBFarbtransformationMitWeiss(int algorithm);
+    virtual int ProcessingRGBFarbtransformationMitWeissMitOffset(int algorithm);
+    virtual int ProcessingRGBFarbtransformationMitWeissMitOffsetMitLut(int algorithm);
+    virtual int ProcessingLUTFarbtransformation(int algorithm);
+    virtual int ProcessingRGBNoiseFilter(int algorithm);
+    virtual int ProcessingRGBSharpFilter(int algorithm);
+    // Stripe forms: the same work cut into stripes run side by side; each
+    // falls back to its single-pass form when the image cannot be cut.
+    virtual int ProcessingBM_RGB_I2_Interpolation_OpenMP(int algorithm);
+    virtual int ProcessingBM_RGB_I2_InterpolationFast_OpenMP(int algorithm);
+    virtual int ProcessingBM_RGB_I2_InterpolationFast2_OpenMP(int algorithm);
+    virtual int ProcessingBM_RGB_I2_Highframe_OpenMP(int id, int algorithm);
+    virtual int ProcessingBM_RGB_I2_Abtastung_OpenMP(int algorithm);
+    virtual int ProcessingBM_RGB_I2_Abtastung2_OpenMP(int algorithm);
+    virtual int ProcessingRGBNoiseFilter_OpenMP(int algorithm);
+    virtual int ProcessingRGBSharpFilter_OpenMP(int algorithm);
+    virtual int ProcessingRGBOffsetKorrektur2_OpenMP(int algorithm);
+    virtual int ProcessingRGBFarbtransformation_OpenMP(int algorithm);
+    virtual int ProcessingRGBFarbtransformationRG_OpenMP(int algorithm);
+    virtual int ProcessingRGBFarbtransformationMitWeiss_OpenMP(int algorithm);
+    virtual int ProcessingRGBFarbtransformationMitWeissMitOffset_OpenMP(int algorithm);
+    virtual int ProcessingRGBFarbtransformationMitWeissMitOffsetMitLut_OpenMP(int algorithm);
+    virtual int ProcessingLUTFarbtransformation_OpenMP(int algorithm);
+    // Stripe structures: whether the stripe count in use fits the image a
+    // form works on, and the stripes' regions and images.
+    virtual bool IstParallelisierungBM_RGBMoeglich(int border);
+    virtual bool IstParallelisierungBM_RGBFastMoeglich(int border);
+    virtual bool IstParallelisierungBM_RGBHFMoeglich(int border);
+    virtual bool IstParallelisierungRGB_RGBMoeglich(int border);
+    virtual int InitParallelisierungsStrukturenBM_RGB(int border);
+    virtual int InitParallelisierungsStrukturenBM_RGB_2(int border);
+    virtual int InitParallelisierungsStrukturenBM_RGB_4(int border);
+    virtual int InitParallelisierungsStrukturenBM_RGB_Fast(int border);
+    virtual int InitParallelisierungsStrukturenBM_RGB_Fast2(int border);
+    virtual int InitParallelisierungsStrukturenBM_RGB_HF(int id, int border);
+    virtual int InitParallelisierungsStrukturenRGB_RGB(int border);
+    virtual int InitParallelisierungsStrukturenRGB(int border);
+    virtual int CopyParallelisierungsBildRGB();
+    virtual int CopyParallelisierungsBildRGBHF();
+    virtual int CopyParallelisierungsBildRGBFast();
+    // The fast demosaic's scratch images and parameter block.
+    virtual int InitInterpolationFastZB();
+    virtual int InitInterpolationFastZB2();
+    virtual int InitInterpolationFastPrm(int* ints, double* doubles, void** pointers);
+
+    // Image slots, filled by the entry points and read by the handlers; none
+    // is owned. The current Bayer image is always the caller's input (or the
+    // scan shot in hand); a handler making a new RGB image writes the work
+    // image and swaps the two.
+    CI2Matrix* InputImage;
+    C3I2Matrizen* OutputPlanes;
+    C3I1Matrix* Output8;
+    CI2Matrix* BayerImage;
+    C3I2Matrizen* RgbImage;
+    C3I2Matrizen* WorkRgbImage;
+    CI2Matrix** ScanShots;
+    int ScanShotCount;
+    // Images the pipeline owns: scratch mosaics, scratch RGB planes, the
+    // alternate RGB output and input and the alternate 8-bit output, and the
+    // scan's accumulator planes (red, green and blue are views of the current
+    // RGB image; the second green has its own buffer).
+    CI2Matrix ScratchMosaic;
+    CI2Matrix ScratchMosaic2;
+    C3I2Matrizen ScratchRgb;
+    C3I2Matrizen AlternateRgbOutput;
+    C3I2Matrizen AlternateRgbInput;
+    C3I1Matrix AlternateOutput8;
+    CI2Matrix AccumulatorRed;
+    CI2Matrix AccumulatorGreen;
+    CI2Matrix AccumulatorGreen2;
+    CI2Matrix AccumulatorBlue;
+
     // The size of the Bayer image now being developed; the entry points set
     // it, the references are derived for it.
     CBildDimension BayerDimension;
