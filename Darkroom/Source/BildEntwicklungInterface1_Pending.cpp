@@ -26,24 +26,10 @@ int BildEntwicklungInterface1::ProcessingBM_RGBPrm(int) { ThrowOperationNotBuilt
 int BildEntwicklungInterface1::ProcessingRGBPipelinePrm() { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::ProcessingFunction(int, int, int) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::ProcessingFunctionPrm(int, int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingBlackShading(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingWhiteShading(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingBlackWhiteShading(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingShadingNachTyp(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingWhiteCorrection(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingWhiteCorrection2(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingWhiteCorrectionRGB(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingWhiteCorrectionTint(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingBMLLIDAFilter(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingBMBlinkerKorrektur(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingBMBlemishKorrektur(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Interpolation(int) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Abtastung(int) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Abtastung2(int) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Binning(int) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Highframe(int, int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationFast(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationFast2(int) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::ProcessingBMV_RGGB_ScanAssemble(int) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::ProcessingRGGB_ScanComplete(int) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::ProcessingRGGB_ScanBalance(int) { ThrowOperationNotBuilt(); }
@@ -60,9 +46,6 @@ int BildEntwicklungInterface1::ProcessingRGBFarbtransformationMitWeissMitOffsetM
 int BildEntwicklungInterface1::ProcessingLUTFarbtransformation(int) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::ProcessingRGBNoiseFilter(int) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::ProcessingRGBSharpFilter(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Interpolation_OpenMP(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationFast_OpenMP(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationFast2_OpenMP(int) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Highframe_OpenMP(int, int) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Abtastung_OpenMP(int) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Abtastung2_OpenMP(int) { ThrowOperationNotBuilt(); }
@@ -75,21 +58,3 @@ int BildEntwicklungInterface1::ProcessingRGBFarbtransformationMitWeiss_OpenMP(in
 int BildEntwicklungInterface1::ProcessingRGBFarbtransformationMitWeissMitOffset_OpenMP(int) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::ProcessingRGBFarbtransformationMitWeissMitOffsetMitLut_OpenMP(int) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::ProcessingLUTFarbtransformation_OpenMP(int) { ThrowOperationNotBuilt(); }
-bool BildEntwicklungInterface1::IstParallelisierungBM_RGBMoeglich(int) { ThrowOperationNotBuilt(); }
-bool BildEntwicklungInterface1::IstParallelisierungBM_RGBFastMoeglich(int) { ThrowOperationNotBuilt(); }
-bool BildEntwicklungInterface1::IstParallelisierungBM_RGBHFMoeglich(int) { ThrowOperationNotBuilt(); }
-bool BildEntwicklungInterface1::IstParallelisierungRGB_RGBMoeglich(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::InitParallelisierungsStrukturenBM_RGB(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::InitParallelisierungsStrukturenBM_RGB_2(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::InitParallelisierungsStrukturenBM_RGB_4(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::InitParallelisierungsStrukturenBM_RGB_Fast(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::InitParallelisierungsStrukturenBM_RGB_Fast2(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::InitParallelisierungsStrukturenBM_RGB_HF(int, int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::InitParallelisierungsStrukturenRGB_RGB(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::InitParallelisierungsStrukturenRGB(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::CopyParallelisierungsBildRGB() { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::CopyParallelisierungsBildRGBHF() { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::CopyParallelisierungsBildRGBFast() { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::InitInterpolationFastZB() { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::InitInterpolationFastZB2() { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::InitInterpolationFastPrm(int*, double*, void**) { ThrowOperationNotBuilt(); }
