@@ -76,6 +76,17 @@ void ForEachJoinedRange(int rows, int height, int count, Copy copy)
         cut(rows - height);
 }
 
+// The rows of a join between two 8-bit images of one size.
+void CopyJoinedRows(const C3I1Matrix& from, C3I1Matrix& to, int count)
+{
+    const std::size_t rowBytes = Offset(to.Columns, kBytesPerPixel);
+    const int height = BildEntwicklungInterface1::StripeHeight(to.Rows, count);
+    ForEachJoinedRange(to.Rows, height, count, [&](int first, int rows) {
+        const std::size_t at = static_cast<std::size_t>(first) * rowBytes;
+        std::copy_n(from.Pixels + at, static_cast<std::size_t>(rows) * rowBytes, to.Pixels + at);
+    });
+}
+
 }  // namespace
 
 int BildEntwicklungInterface1::StripeHeight(int rows, int count)
@@ -400,13 +411,7 @@ int BildEntwicklungInterface1::CopyParallelisierungsBildRGBFast()
 {
     if (!HasPixels(Output8) || !SameSize(AlternateOutput8, *Output8))
         return -1;
-    const std::size_t rowBytes = Offset(Output8->Columns, kBytesPerPixel);
-    ForEachJoinedRange(Output8->Rows, StripeHeight(Output8->Rows, StripeCountInUse), StripeCountInUse,
-                       [&](int first, int count) {
-                           const std::size_t at = static_cast<std::size_t>(first) * rowBytes;
-                           std::copy_n(AlternateOutput8.Pixels + at, static_cast<std::size_t>(count) * rowBytes,
-                                       Output8->Pixels + at);
-                       });
+    CopyJoinedRows(AlternateOutput8, *Output8, StripeCountInUse);
     return 0;
 }
 
@@ -529,6 +534,11 @@ int BildEntwicklungInterface1::RunFastStripes(int algorithm, bool eightBit)
                         : ProcessingBM_RGB_I2_InterpolationFast(algorithm);
     }
     HandFastDemosaicBlockToStripes();
+    // Some 8-bit chains leave their last rows and column unwritten, where the
+    // single pass keeps the caller's pixels: the rows the join brings back
+    // start as the caller's.
+    if (eightBit)
+        CopyJoinedRows(*Output8, AlternateOutput8, StripeCountInUse);
     const int result = RunStripes([&](int k) {
         const auto s = static_cast<std::size_t>(k);
         HalmoInterpolationsInterface* interpolation = StripeInterpolation(k);

@@ -1,0 +1,362 @@
+// Stripe processing of the pipeline: how images are cut and joined, that the
+// stripes run at the same time with results identical to the single pass,
+// and the fallback to the single pass when an image cannot be cut. A program
+// of its own, small enough for the ThreadSanitizer tree.
+#include "BildEntwicklungInterface1.h"
+#include "HalmoInterpolationsInterface.h"
+#include "TestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+using darkroom_test::ColourImage;
+using darkroom_test::Plane;
+
+namespace {
+
+constexpr int kMaxGrey = 4095;
+
+void SetMaxStripes(BildEntwicklungInterface1& p, int count)
+{
+    int ints[3] = {0, count, 0};
+    p.SetParameter(7000, ints, nullptr);
+}
+
+void SetCorrection(BildEntwicklungInterface1& p, int phase)
+{
+    std::array<int, BildEntwicklungInterface1::kWorkInts> ints{};
+    std::array<double, BildEntwicklungInterface1::kWorkDoubles> doubles{};
+    p.GetParameter(4000, ints.data(), doubles.data());
+    ints[0] = 64;
+    ints[2] = kMaxGrey;
+    ints[3] = phase;
+    doubles[0] = 0.8;
+    doubles[2] = 0.6;
+    p.SetParameter(4000, ints.data(), doubles.data());
+    p.UpdateLUTs();
+}
+
+// The row of a full image at which a view of it starts.
+long RowIn(const unsigned short* view, const unsigned short* image, int columns)
+{
+    return (view - image) / columns;
+}
+
+// A pipeline with its slots over a mosaic and two RGB images of one size.
+struct StripeSetup
+{
+    StripeSetup(int rows, int columns, int stripes, int phase = 0)
+        : mosaic(rows, columns), work(rows, columns), current(rows, columns)
+    {
+        mosaic.randomise(static_cast<std::uint32_t>(rows * 7 + columns), kMaxGrey);
+        SetMaxStripes(p, stripes);
+        SetCorrection(p, phase);
+        p.BayerImage = mosaic.view();
+        p.InputImage = mosaic.view();
+        p.WorkRgbImage = work.view();
+        p.OutputPlanes = work.view();
+        p.RgbImage = current.view();
+    }
+
+    BildEntwicklungInterface1 p;
+    Plane mosaic;
+    ColourImage work;
+    ColourImage current;
+};
+
+void ExpectSamePlanes(ColourImage& a, ColourImage& b, const std::string& what)
+{
+    EXPECT_EQ(a.red().pixels(), b.red().pixels()) << what;
+    EXPECT_EQ(a.green().pixels(), b.green().pixels()) << what;
+    EXPECT_EQ(a.blue().pixels(), b.blue().pixels()) << what;
+}
+
+}  // namespace
+
+TEST(PipelineStripes, FeasibilityFollowsStripeHeightAndBorder)
+{
+    struct Case
+    {
+        int Rows;
+        int Count;
+        int Border;
+        bool Fits;
+    };
+    const Case cases[] = {
+        {100, 4, 8, true},   // H 26, B 8: 100 >= 42, 26 >= 16, 86 < 100
+        {100, 4, 7, true},   // B rounds up to 8
+        {100, 4, 14, false}, // H 26 < 2B = 28
+        {100, 2, 14, true},  // H 50
+        {100, 2, 30, false}, // H 50 < 60
+        {20, 32, 0, false},  // H 2, 62 >= 20
+        {192, 16, 6, true},  // H 12
+        {192, 32, 6, false}, // H 6 < 12
+        {0, 2, 0, false},
+    };
+    StripeSetup s(2, 8, 1);
+    for (const Case& c : cases) {
+        ColourImage work(c.Rows, 8);
+        s.p.WorkRgbImage = work.view();
+        s.p.StripeCountInUse = c.Count;
+        EXPECT_EQ(s.p.IstParallelisierungBM_RGBMoeglich(c.Border), c.Fits) << c.Rows << " " << c.Count << " " << c.Border;
+        EXPECT_EQ(s.p.IstParallelisierungRGB_RGBMoeglich(c.Border), c.Fits) << c.Rows;
+    }
+    // Highframe images with an odd number of rows are never cut.
+    StripeSetup odd(101, 8, 2);
+    odd.p.StripeCountInUse = 2;
+    EXPECT_FALSE(odd.p.IstParallelisierungBM_RGBHFMoeglich(0));
+    StripeSetup even(100, 8, 2);
+    even.p.StripeCountInUse = 2;
+    EXPECT_TRUE(even.p.IstParallelisierungBM_RGBHFMoeglich(0));
+    // The 8-bit test looks at the caller's 8-bit image.
+    std::vector<unsigned char> bytes(100 * 8 * 3);
+    C3I1Matrix rgb8;
+    rgb8.Init(100, 8, bytes.data());
+    even.p.Output8 = &rgb8;
+    EXPECT_TRUE(even.p.IstParallelisierungBM_RGBFastMoeglich(8));
+    even.p.Output8 = nullptr;
+    EXPECT_FALSE(even.p.IstParallelisierungBM_RGBFastMoeglich(8));
+}
+
+TEST(PipelineStripes, FourStripesOfAHundredRowsAreCutAndJoinedAsSpecified)
+{
+    StripeSetup s(100, 10, 4, 2);
+    s.p.StripeCountInUse = 4;
+    ASSERT_EQ(s.p.InitParallelisierungsStrukturenBM_RGB(8), 0);
+    const int firsts[4] = {0, 18, 44, 66};
+    const int rows[4] = {34, 42, 42, 34};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(RowIn(s.p.StripeBayer[k].Pixels, s.mosaic.view()->Pixels, 10), firsts[k]) << k;
+        EXPECT_EQ(s.p.StripeBayer[k].Rows, rows[k]) << k;
+        EXPECT_EQ(s.p.StripeBayer[k].Columns, 10);
+        // Even stripes write the work image, odd ones the alternate image.
+        const unsigned short* red = k % 2 == 0 ? s.work.red().view()->Pixels : s.p.AlternateRgbOutput.Red;
+        EXPECT_EQ(RowIn(s.p.StripeRed[k].Pixels, red, 10), firsts[k]) << k;
+        EXPECT_EQ(s.p.StripeRed[k].Rows, rows[k]);
+        EXPECT_EQ(s.p.StripeRegion[k].LastRow, rows[k] - 1);
+        EXPECT_EQ(s.p.StripeRegion[k].LastColumn, 9);
+        EXPECT_EQ(s.p.StripeRegion[k].RotOffset, 2);
+    }
+    // The join brings rows 26..51 (stripe 1) and 74..99 (stripe 3) back.
+    std::fill_n(s.p.AlternateRgbOutput.Red, 100 * 10, 7);
+    std::fill_n(s.p.AlternateRgbOutput.Green, 100 * 10, 7);
+    std::fill_n(s.p.AlternateRgbOutput.Blue, 100 * 10, 7);
+    EXPECT_EQ(s.p.CopyParallelisierungsBildRGB(), 0);
+    for (int r = 0; r < 100; ++r) {
+        const bool joined = (r >= 26 && r <= 51) || r >= 74;
+        EXPECT_EQ(s.work.red().at(r, 3), joined ? 7 : 0) << r;
+        EXPECT_EQ(s.work.blue().at(r, 9), joined ? 7 : 0) << r;
+    }
+    // Three stripes: the last one is even and stays where it is written.
+    s.p.StripeCountInUse = 3;
+    ASSERT_EQ(s.p.InitParallelisierungsStrukturenBM_RGB(8), 0);
+    std::fill(s.work.red().pixels().begin(), s.work.red().pixels().end(), 0);
+    EXPECT_EQ(s.p.CopyParallelisierungsBildRGB(), 0);
+    for (int r = 0; r < 100; ++r)
+        EXPECT_EQ(s.work.red().at(r, 0), r >= 34 && r <= 67 ? 7 : 0) << r;
+}
+
+TEST(PipelineStripes, OtherPreparationsPlaceTheirStripes)
+{
+    // Sampling by 2: output stripes over the half-size work image, each fed
+    // by twice its rows; the last by the Bayer image's last rows.
+    {
+        StripeSetup s(202, 16, 2);
+        ColourImage half(100, 8);
+        s.p.WorkRgbImage = half.view();
+        s.p.StripeCountInUse = 2;
+        ASSERT_EQ(s.p.InitParallelisierungsStrukturenBM_RGB_2(4), 0);  // f = 2, H = 50
+        EXPECT_EQ(s.p.StripeRed[0].Rows, 52);
+        EXPECT_EQ(RowIn(s.p.StripeRed[1].Pixels, s.p.AlternateRgbOutput.Red, 8), 48);
+        EXPECT_EQ(s.p.StripeBayer[0].Rows, 104);
+        EXPECT_EQ(RowIn(s.p.StripeBayer[1].Pixels, s.mosaic.view()->Pixels, 16), 202 - 104);
+        EXPECT_EQ(s.p.StripeRegion[1].LastColumn, 7);
+        // A Bayer image smaller than twice the output cannot feed it.
+        Plane small(150, 16);
+        s.p.BayerImage = small.view();
+        EXPECT_EQ(s.p.InitParallelisierungsStrukturenBM_RGB_2(4), -1);
+    }
+    // RGB to RGB: odd stripes read a copy of their rows in the alternate
+    // input image.
+    {
+        StripeSetup s(100, 8, 2);
+        s.current.red().randomise(3, 999);
+        s.p.StripeCountInUse = 2;
+        ASSERT_EQ(s.p.InitParallelisierungsStrukturenRGB_RGB(4), 0);  // H 50, B 4
+        EXPECT_EQ(s.p.StripeInRed[0].Pixels, s.current.red().view()->Pixels);
+        EXPECT_EQ(RowIn(s.p.StripeInRed[1].Pixels, s.p.AlternateRgbInput.Red, 8), 46);
+        for (int r = 46; r < 100; ++r)
+            EXPECT_EQ(s.p.AlternateRgbInput.Red[r * 8 + 5], s.current.red().at(r, 5)) << r;
+        EXPECT_EQ(RowIn(s.p.StripeRed[1].Pixels, s.p.AlternateRgbOutput.Red, 8), 46);
+    }
+    // In place: stripes of the current image that meet without overlap.
+    {
+        StripeSetup s(100, 8, 3);
+        s.p.StripeCountInUse = 3;  // H 34
+        ASSERT_EQ(s.p.InitParallelisierungsStrukturenRGB(0), 0);
+        const int firsts[3] = {0, 34, 68};
+        const int rows[3] = {34, 34, 32};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(RowIn(s.p.StripeRed[k].Pixels, s.current.red().view()->Pixels, 8), firsts[k]);
+            EXPECT_EQ(s.p.StripeRed[k].Rows, rows[k]);
+        }
+    }
+    // Highframe with doubling: output stripes of twice the height and
+    // border, and the join with the doubled height.
+    {
+        StripeSetup s(100, 16, 2);
+        ColourImage doubled(200, 16);
+        s.p.WorkRgbImage = doubled.view();
+        s.p.StripeCountInUse = 2;
+        ASSERT_EQ(s.p.InitParallelisierungsStrukturenBM_RGB_HF(21, 4), 0);  // z 2
+        EXPECT_EQ(s.p.StripeBayer[1].Rows, 54);
+        EXPECT_EQ(s.p.StripeRed[0].Rows, 108);
+        EXPECT_EQ(RowIn(s.p.StripeRed[1].Pixels, s.p.AlternateRgbOutput.Red, 16), 92);
+        std::fill_n(s.p.AlternateRgbOutput.Red, 200 * 16, 5);
+        EXPECT_EQ(s.p.CopyParallelisierungsBildRGBHF(), 0);
+        EXPECT_EQ(doubled.red().at(99, 0), 0);
+        EXPECT_EQ(doubled.red().at(100, 0), 5);
+    }
+}
+
+TEST(PipelineStripes, StripesOfOneImageThatShareRowsRunInOrderOnOneThread)
+{
+    StripeSetup s(64, 8, 4);
+    BildEntwicklungInterface1& p = s.p;
+    p.StripeCountInUse = 4;
+    // Stripes 1 and 3 write common rows of the alternate image.
+    const int firsts[4] = {0, 10, 20, 25};
+    for (int k = 0; k < 4; ++k) {
+        p.StripeFirstRow[k] = firsts[k];
+        p.StripeRows[k] = 20;
+        p.StripeTarget[k] = k % 2;
+    }
+    p.StripeFirstRow[2] = 40;  // stripes 0 and 2 do not meet
+    std::array<std::thread::id, 4> threads{};
+    int written = 0;
+    int seen = 0;
+    const int failed = p.RunStripes([&](int k) {
+        threads[k] = std::this_thread::get_id();
+        if (k == 1)
+            written = 42;
+        if (k == 3)
+            seen = written;
+        if (k == 2)
+            throw std::runtime_error("stripe 2 fails");
+        return k == 0 ? 1 : 0;
+    });
+    EXPECT_EQ(failed, 8);  // stripe 0 answered 1, stripe 2 threw
+    EXPECT_EQ(seen, 42);
+    EXPECT_EQ(threads[0], std::this_thread::get_id());
+    EXPECT_EQ(threads[1], threads[3]);
+    EXPECT_NE(threads[1], threads[0]);
+    EXPECT_NE(threads[2], threads[0]);
+    EXPECT_NE(threads[2], threads[1]);
+}
+
+TEST(PipelineStripes, DemosaicInStripesEqualsTheSinglePass)
+{
+    for (int algorithm : {2018, 2133}) {
+        for (int phase : {0, 3}) {
+            StripeSetup single(192, 256, 1, phase);
+            ASSERT_EQ(single.p.ProcessingBM_RGB_I2_Interpolation(algorithm), 0);
+            for (int count : {1, 2, 3, 4, 32}) {
+                StripeSetup s(192, 256, count, phase);
+                const std::string what = std::to_string(algorithm) + " phase " + std::to_string(phase) + " stripes "
+                                         + std::to_string(count);
+                EXPECT_EQ(s.p.ProcessingBM_RGB_I2_Interpolation_OpenMP(algorithm), 0) << what;
+                EXPECT_EQ(s.p.RgbImage, s.work.view()) << what;
+                EXPECT_GE(s.p.StripeCountInUse, count == 1 ? 1 : 2) << what;
+                ExpectSamePlanes(s.work, single.work, what);
+            }
+        }
+    }
+}
+
+TEST(PipelineStripes, FastDemosaicInStripesEqualsTheSinglePass)
+{
+    for (int algorithm : {0, 1, 6}) {
+        StripeSetup single(192, 256, 1);
+        ASSERT_EQ(single.p.ProcessingBM_RGB_I2_InterpolationFast(algorithm), 0);
+        for (int count : {1, 2, 3, 4, 32}) {
+            StripeSetup s(192, 256, count);
+            const std::string what = std::to_string(algorithm) + " stripes " + std::to_string(count);
+            EXPECT_EQ(s.p.ProcessingBM_RGB_I2_InterpolationFast_OpenMP(algorithm), 0) << what;
+            EXPECT_EQ(s.p.RgbImage, s.current.view()) << what;
+            ExpectSamePlanes(s.work, single.work, what);
+        }
+    }
+}
+
+TEST(PipelineStripes, EightBitFastDemosaicInStripesEqualsTheSinglePass)
+{
+    const auto develop = [](int algorithm, int count, bool stripes) {
+        StripeSetup s(192, 256, count);
+        std::vector<unsigned char> bytes(192 * 256 * 3, 9);
+        C3I1Matrix rgb8;
+        rgb8.Init(192, 256, bytes.data());
+        s.p.Output8 = &rgb8;
+        const int result = stripes ? s.p.ProcessingBM_RGB_I2_InterpolationFast2_OpenMP(algorithm)
+                                   : s.p.ProcessingBM_RGB_I2_InterpolationFast2(algorithm);
+        EXPECT_EQ(result, 0) << algorithm << " " << count;
+        return bytes;
+    };
+    // 101 leaves its last rows and column as they were.
+    for (int algorithm : {0, 101, 201}) {
+        const std::vector<unsigned char> single = develop(algorithm, 1, false);
+        for (int count : {1, 2, 3, 4, 32})
+            EXPECT_EQ(develop(algorithm, count, true), single) << algorithm << " stripes " << count;
+    }
+}
+
+TEST(PipelineStripes, ImagesThatCannotBeCutRunInOnePass)
+{
+    // Algorithm 2133 needs a border of 30: 64 rows take no two stripes.
+    StripeSetup s(64, 96, 4);
+    StripeSetup single(64, 96, 1);
+    EXPECT_EQ(s.p.ProcessingBM_RGB_I2_Interpolation_OpenMP(2133), 0);
+    EXPECT_EQ(s.p.StripeCountInUse, 1);
+    single.p.ProcessingBM_RGB_I2_Interpolation(2133);
+    ExpectSamePlanes(s.work, single.work, "2133");
+    // Too narrow for the algorithm: the single pass copies the mosaic.
+    StripeSetup narrow(192, 14, 4);
+    EXPECT_EQ(narrow.p.ProcessingBM_RGB_I2_Interpolation_OpenMP(2018), 3);
+    EXPECT_EQ(narrow.p.StripeCountInUse, 1);
+    EXPECT_EQ(narrow.work.green().pixels(), narrow.mosaic.pixels());
+    // A work image of another size than the mosaic is not cut either; the
+    // single pass answers for it.
+    StripeSetup mismatch(192, 64, 4);
+    ColourImage other(96, 64);
+    mismatch.p.WorkRgbImage = other.view();
+    EXPECT_EQ(mismatch.p.ProcessingBM_RGB_I2_Interpolation_OpenMP(2018), 4);
+    EXPECT_EQ(mismatch.p.StripeCountInUse, 1);
+}
+
+namespace {
+
+int AbortAtOnce(int, int)
+{
+    return 1;
+}
+
+}  // namespace
+
+TEST(PipelineStripes, EveryFailedStripeAddsFour)
+{
+    StripeSetup s(192, 128, 4);
+    // Stripes 1 and 3 are stopped by their progress monitors.
+    for (int k : {1, 3}) {
+        void* callback[4] = {reinterpret_cast<void*>(&AbortAtOnce)};
+        s.p.StripeInterpolation(k)->SetParameter(1002, callback);
+        int interval[1] = {1};
+        s.p.StripeInterpolation(k)->SetParameter(1003, interval, nullptr);
+    }
+    EXPECT_EQ(s.p.ProcessingBM_RGB_I2_Interpolation_OpenMP(2018), 8);
+    EXPECT_EQ(s.p.StripeCountInUse, 4);
+}
