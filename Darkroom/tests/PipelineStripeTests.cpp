@@ -12,7 +12,9 @@
 #include <atomic>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using darkroom_test::ColourImage;
@@ -262,31 +264,41 @@ TEST(PipelineStripes, StripesOfOneImageThatShareRowsRunInOrderOnOneThread)
 
 TEST(PipelineStripes, DemosaicInStripesEqualsTheSinglePass)
 {
-    for (int algorithm : {2018, 2133}) {
-        for (int phase : {0, 3}) {
-            StripeSetup single(192, 256, 1, phase);
-            ASSERT_EQ(single.p.ProcessingBM_RGB_I2_Interpolation(algorithm), 0);
-            for (int count : {1, 2, 3, 4, 32}) {
-                StripeSetup s(192, 256, count, phase);
-                const std::string what = std::to_string(algorithm) + " phase " + std::to_string(phase) + " stripes "
-                                         + std::to_string(count);
-                EXPECT_EQ(s.p.ProcessingBM_RGB_I2_Interpolation_OpenMP(algorithm), 0) << what;
-                EXPECT_EQ(s.p.RgbImage, s.work.view()) << what;
-                EXPECT_GE(s.p.StripeCountInUse, count == 1 ? 1 : 2) << what;
-                ExpectSamePlanes(s.work, single.work, what);
-            }
+    const int counts[] = {1, 2, 3, 4, 32};
+    std::vector<std::unique_ptr<StripeSetup>> pipelines;
+    for (int count : counts)
+        pipelines.push_back(std::make_unique<StripeSetup>(192, 256, count));
+    for (const auto& [algorithm, phase] : {std::pair{2018, 0}, std::pair{2018, 3}, std::pair{2133, 1}}) {
+        StripeSetup single(192, 256, 1, phase);
+        ASSERT_EQ(single.p.ProcessingBM_RGB_I2_Interpolation(algorithm), 0);
+        for (std::size_t i = 0; i < pipelines.size(); ++i) {
+            StripeSetup& s = *pipelines[i];
+            SetCorrection(s.p, phase);
+            s.p.WorkRgbImage = s.work.view();
+            s.p.RgbImage = s.current.view();
+            const std::string what = std::to_string(algorithm) + " phase " + std::to_string(phase) + " stripes "
+                                     + std::to_string(counts[i]);
+            EXPECT_EQ(s.p.ProcessingBM_RGB_I2_Interpolation_OpenMP(algorithm), 0) << what;
+            EXPECT_EQ(s.p.RgbImage, s.work.view()) << what;
+            EXPECT_EQ(s.p.StripeCountInUse > 1, counts[i] > 1) << what;
+            ExpectSamePlanes(s.work, single.work, what);
         }
     }
 }
 
 TEST(PipelineStripes, FastDemosaicInStripesEqualsTheSinglePass)
 {
+    const int counts[] = {1, 2, 3, 4, 32};
+    std::vector<std::unique_ptr<StripeSetup>> pipelines;
+    for (int count : counts)
+        pipelines.push_back(std::make_unique<StripeSetup>(192, 256, count));
+    // 6 runs the chain with the wider border.
     for (int algorithm : {0, 1, 6}) {
         StripeSetup single(192, 256, 1);
         ASSERT_EQ(single.p.ProcessingBM_RGB_I2_InterpolationFast(algorithm), 0);
-        for (int count : {1, 2, 3, 4, 32}) {
-            StripeSetup s(192, 256, count);
-            const std::string what = std::to_string(algorithm) + " stripes " + std::to_string(count);
+        for (std::size_t i = 0; i < pipelines.size(); ++i) {
+            StripeSetup& s = *pipelines[i];
+            const std::string what = std::to_string(algorithm) + " stripes " + std::to_string(counts[i]);
             EXPECT_EQ(s.p.ProcessingBM_RGB_I2_InterpolationFast_OpenMP(algorithm), 0) << what;
             EXPECT_EQ(s.p.RgbImage, s.current.view()) << what;
             ExpectSamePlanes(s.work, single.work, what);
@@ -296,23 +308,41 @@ TEST(PipelineStripes, FastDemosaicInStripesEqualsTheSinglePass)
 
 TEST(PipelineStripes, EightBitFastDemosaicInStripesEqualsTheSinglePass)
 {
-    const auto develop = [](int algorithm, int count, bool stripes) {
-        StripeSetup s(192, 256, count);
+    const int counts[] = {1, 2, 3, 4, 32};
+    std::vector<std::unique_ptr<StripeSetup>> pipelines;
+    for (int count : counts)
+        pipelines.push_back(std::make_unique<StripeSetup>(192, 256, count));
+    const auto develop = [](StripeSetup& s, int algorithm, bool stripes) {
         std::vector<unsigned char> bytes(192 * 256 * 3, 9);
         C3I1Matrix rgb8;
         rgb8.Init(192, 256, bytes.data());
         s.p.Output8 = &rgb8;
         const int result = stripes ? s.p.ProcessingBM_RGB_I2_InterpolationFast2_OpenMP(algorithm)
                                    : s.p.ProcessingBM_RGB_I2_InterpolationFast2(algorithm);
-        EXPECT_EQ(result, 0) << algorithm << " " << count;
+        EXPECT_EQ(result, 0) << algorithm;
         return bytes;
     };
     // 101 leaves its last rows and column as they were.
     for (int algorithm : {0, 101, 201}) {
-        const std::vector<unsigned char> single = develop(algorithm, 1, false);
-        for (int count : {1, 2, 3, 4, 32})
-            EXPECT_EQ(develop(algorithm, count, true), single) << algorithm << " stripes " << count;
+        StripeSetup single(192, 256, 1);
+        const std::vector<unsigned char> expected = develop(single, algorithm, false);
+        for (std::size_t i = 0; i < pipelines.size(); ++i)
+            EXPECT_EQ(develop(*pipelines[i], algorithm, true), expected) << algorithm << " stripes " << counts[i];
     }
+}
+
+TEST(PipelineStripes, ALastStripeOverlappingTheOneTwoBeforeItStillGivesTheSinglePass)
+{
+    // 146 rows in 8 stripes with the fast chains' border 4: H 20, the last
+    // stripe starts at row 122, inside stripe 5 (rows 96 .. 123), and both
+    // write the alternate image and the second scratch mosaic.
+    StripeSetup single(146, 128, 1);
+    ASSERT_EQ(single.p.ProcessingBM_RGB_I2_InterpolationFast(0), 0);
+    StripeSetup s(146, 128, 8);
+    EXPECT_EQ(s.p.ProcessingBM_RGB_I2_InterpolationFast_OpenMP(0), 0);
+    EXPECT_EQ(s.p.StripeCountInUse, 8);
+    EXPECT_EQ(s.p.StripeFirstRow[7], 122);
+    ExpectSamePlanes(s.work, single.work, "146 rows");
 }
 
 TEST(PipelineStripes, ImagesThatCannotBeCutRunInOnePass)
