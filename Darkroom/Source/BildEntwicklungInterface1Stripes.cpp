@@ -21,6 +21,7 @@ namespace {
 constexpr int kCorrection = 4000;
 constexpr int kPhase = 3;
 constexpr int kBytesPerPixel = 3;
+constexpr int kEightBitMaximum = 255;
 
 template <typename Image, typename Other>
 bool SameSize(const Image& a, const Other& b)
@@ -485,10 +486,15 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Interpolation_OpenMP(int algo
 {
     HalmoInterpolationsInterface* own = StripeInterpolation(0);
     const int border = own->GetMaxBMIRand(algorithm);
-    // Images the single pass would copy instead of interpolating are left to it.
-    const bool wideEnough = BayerImage && 2 * border + 2 < BayerImage->Columns - 1;
-    if (!wideEnough || ChooseStripeCount([&] { return IstParallelisierungBM_RGBMoeglich(border); }) < 2
-        || InitParallelisierungsStrukturenBM_RGB(border) != 0) {
+    // Images the single pass would copy instead of interpolating are left to
+    // it, and no stripe is cut smaller than the single pass interpolates.
+    const int needed = 2 * border + 2;
+    const bool largeEnough = BayerImage && needed < BayerImage->Columns - 1 && needed < BayerImage->Rows - 1;
+    const auto fits = [&] {
+        return IstParallelisierungBM_RGBMoeglich(border)
+               && needed < StripeHeight(BayerImage->Rows, StripeCountInUse) + StripeBorder(border) - 1;
+    };
+    if (!largeEnough || ChooseStripeCount(fits) < 2 || InitParallelisierungsStrukturenBM_RGB(border) != 0) {
         StripeCountInUse = 1;
         return ProcessingBM_RGB_I2_Interpolation(algorithm);
     }
@@ -548,7 +554,7 @@ int BildEntwicklungInterface1::RunFastStripes(int algorithm, bool eightBit)
     AppendStripeInterpolationTables(number);
     if (eightBit) {
         CopyParallelisierungsBildRGBFast();
-        RecordFastDemosaic(255);
+        RecordFastDemosaic(kEightBitMaximum);
     } else {
         CopyParallelisierungsBildRGB();
         RecordFastDemosaic(FastDemosaicMaxGrey());
