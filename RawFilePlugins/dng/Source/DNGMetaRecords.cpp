@@ -1,0 +1,28 @@
+// Application, back, body, Exif and acquisition records on both roads.
+#include "DNGRecordTables.h"
+
+#include "CImageOperator.h"
+
+namespace RawFile {
+
+const std::vector<ContainerRecord>& MetaContainerRecords()
+{
+    static const std::vector<ContainerRecord> table;
+    return table;
+}
+
+const std::vector<BridgeRecord>& MetaBridgeRecords()
+{
+    static const std::vector<BridgeRecord> table;
+    return table;
+}
+
+// Not served yet: an image that is gone answers 1001, any other 200.
+int MetaInlineRecord(unsigned int, QVPHandle handle, QVPData*)
+{
+    CImageOperator* images = CSingleton<CImageOperator>::GetInstance();
+    const auto image = static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(handle) & 0xFFFFFFFFu);
+    return images->GetImage(image) == nullptr ? Status::kInvalidHandle : Status::kUnsupported;
+}
+
+} // namespace RawFile
