@@ -151,6 +151,9 @@ public:
     // output pixels as both allow; all of in for other ids.
     virtual int GetHighframeProcessingBrc(int id, int phase, CBereich_Offset* region, CBildDimension* in,
                                           CBildDimension* out);
+    // The same for the current Bayer image and the work RGB image; -1 while
+    // either slot is empty.
+    virtual int GetHighframeProcessingBrc(int id, int phase, CBereich_Offset* region);
     // 2 for the doubling highframe modes, else 1.
     virtual int GetHighframeProcessingZSkalierung(int id, int& z);
     // The input the readout mode of function id with set number delivers from
@@ -360,7 +363,7 @@ private:
     };
 
     Block* BlockOf(int id);
-    void LoadFunctionSetIfStale(int id, int number);
+    bool LoadFunctionSetIfStale(int id, int number);
     bool LoadBayerToRgbList(std::array<int, kWorkInts>& list);
     void ResetReferences();
     void RecordImageParameters(ImageParameters& target, bool all);
@@ -374,6 +377,19 @@ private:
     bool MosaicFunctionsOnly(const int* ints, int n);
     template <typename Action>
     void ForEachInstance(int id, bool allStripes, Action action);
+    template <typename Run>
+    int WalkList(int block, bool strengthMapping, Run run);
+    template <typename Run>
+    int FirstEntry(int mode, Run run);
+    int RunHandler(int id, int algorithm);
+    void LoadSelectedBlock(int id);
+    void PassCorrectionValues(bool allStripes);
+    int ProtocolEntryRecord(int result);
+    template <typename Check>
+    int StartRun(Check check);
+    void CountProcessingCall();
+    int ActiveEntries(int block);
+    int ImageCopies(int block);
 
     std::array<std::unique_ptr<BildAlgorithmenInterface>, kMaxStripes> algorithms_;
     std::array<std::unique_ptr<HalmoInterpolationsInterface>, kMaxStripes> interpolations_;
