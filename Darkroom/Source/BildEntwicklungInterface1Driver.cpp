@@ -31,11 +31,9 @@ struct Entries
     std::array<int, BildEntwicklungInterface1::kMaxListEntries> skips{};
 };
 
-}  // namespace
-
 // Unpacks the list of block id; an unknown block or a list of more entries
 // than the driver reads gives an empty list.
-static Entries Unpack(BildEntwicklungInterface1& pipeline, int block)
+Entries Unpack(BildEntwicklungInterface1& pipeline, int block)
 {
     std::array<int, BildEntwicklungInterface1::kWorkInts> ints{};
     Entries e;
@@ -47,6 +45,8 @@ static Entries Unpack(BildEntwicklungInterface1& pipeline, int block)
     return e;
 }
 
+}  // namespace
+
 // Runs `run` (id, parameter number, algorithm) for each entry not skipped
 // and sums the results; with strength mapping the number goes through the
 // function's strength table for the image's ISO value first.
@@ -54,13 +54,7 @@ template <typename Run>
 int BildEntwicklungInterface1::WalkList(int block, bool strengthMapping, Run run)
 {
     const Entries e = Unpack(*this, block);
-    int iso = 0;
-    if (strengthMapping) {
-        std::array<int, kWorkInts> correction{};
-        std::array<double, kWorkDoubles> doubles{};
-        GetParameter(kCorrectionBlock, correction.data(), doubles.data());
-        iso = correction[kIsoPosition];
-    }
+    const int iso = BlockOf(kCorrectionBlock)->Ints[kIsoPosition];
     int sum = 0;
     for (int k = 0; k < e.n; ++k) {
         const auto i = static_cast<std::size_t>(k);
