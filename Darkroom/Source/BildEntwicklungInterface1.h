@@ -114,6 +114,10 @@ public:
     int GetOutputBilddimension(CBildDimension* input, CBildDimension* output, int mode) override;
     int GetOutputBilddimensionScan(CBildDimension* input, CBildDimension* output) override;
     int CreateProcessingInput(CI2Matrix* image, CI2Matrix* input) override;
+    // The entry points answer 0 or the sum of the step results, 1 when the
+    // walk they need has nothing active, 3 for an odd or missing image (the
+    // scan: missing shots or planes) and -1 when a scratch image cannot be
+    // made.
     int Processing(CI2Matrix* image, C3I2Matrizen* output) override;
     int ProcessingFast(CI2Matrix* image, C3I2Matrizen* output) override;
     int ProcessingFast(CI2Matrix* image, C3I1Matrix* output) override;
@@ -199,8 +203,8 @@ public:
     const unsigned short* CombinedLut() const { return combinedLut_.empty() ? nullptr : combinedLut_.data(); }
 
     // Dimension checks of the entry points: 3 when a given image has an odd
-    // number of rows or columns, else 0; each writes the run's first
-    // protocol record.
+    // number of rows or columns (or is missing or has no pixels), else 0;
+    // each writes the run's first protocol record.
     virtual int CheckDimProcessing(CI2Matrix* bayer, C3I2Matrizen* planes);
     virtual int CheckDimProcessing(CI2Matrix* bayer);
     virtual int CheckDimProcessing(C3I2Matrizen* planes);
