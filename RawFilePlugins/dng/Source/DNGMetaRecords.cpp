@@ -320,9 +320,9 @@ int GetAppMetaData(QVPHandle handle, QVPData* request)
     if (image->GetDNGPrivateDataParameter(cTableName_AppMetaData, QStringLiteral("1VersionString"), text))
         PutText(text, app.VersionString);
     QString make;
-    if (!image->XMP_tiffMake(false, make) || make.isEmpty())
-        if (!image->GetDNGPrivateDataParameter(cTableName_AppMetaData, QStringLiteral("1Make"), make))
-            make.clear();
+    if (!image->XMP_tiffMake(false, make)
+        && !image->GetDNGPrivateDataParameter(cTableName_AppMetaData, QStringLiteral("1Make"), make))
+        make.clear();
     if (!make.isEmpty())
         PutText(make, app.Make);
     TakeFields(*image, cTableName_AppMetaData, kAppNumbers, BytesOf(app));

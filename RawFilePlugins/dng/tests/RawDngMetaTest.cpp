@@ -481,6 +481,49 @@ TEST_F(RawDngMeta, ContainerPresenceGetOfAbsentRecordsAndDelete)
     Api().close(handle);
 }
 
+// Make, serial number and sensor size are read from XMP and the DNG tag
+// first; their entities (written by older files) only where those are
+// missing.
+TEST_F(RawDngMeta, ContainerReadsTagAndXmpCopiesBeforeEntities)
+{
+    ASSERT_TRUE(WriteContainerDng(File("older.dng")));
+    {
+        CTIFFImageExpansion image;
+        ASSERT_EQ(image.Open(File("older.dng")), 0u);
+        const QString back = QStringLiteral("CameraBackMetaData1");
+        ASSERT_TRUE(image.SetDNGPrivateDataParameter(QStringLiteral("AppMetaData1"), QStringLiteral("1Make"),
+                                                     QStringLiteral("Older Make")));
+        ASSERT_TRUE(image.SetDNGPrivateDataParameter(back, QStringLiteral("1SerialNumber"), QStringLiteral("S-old")));
+        ASSERT_TRUE(image.SetDNGPrivateDataParameter(back, QStringLiteral("1SensorDimX"), 40));
+        ASSERT_TRUE(image.SetDNGPrivateDataParameter(back, QStringLiteral("1SensorDimY"), 30));
+        ASSERT_EQ(image.Close(), 0u);
+    }
+    QVPHandle handle = nullptr;
+    ASSERT_EQ(Call(Api().open, File("older.dng"), handle), 0);
+    RFPAppMetaData app{};
+    ASSERT_EQ(Get(handle, "Appl", app), 0);
+    EXPECT_EQ(TKString(app.Make.units), TKString("Older Make"));
+    RFPCameraBackMetaData back{};
+    ASSERT_EQ(Get(handle, "Back", back), 0);
+    EXPECT_STREQ(back.SerialNumber, "S-old");
+    EXPECT_EQ(back.SensorDimX, 40);
+    EXPECT_EQ(back.SensorDimY, 30);
+
+    app = SampleApp();
+    back = SampleBack();
+    ASSERT_EQ(Set(handle, "Appl", app), 0);
+    ASSERT_EQ(Set(handle, "Back", back), 0);
+    app = {};
+    back = {};
+    ASSERT_EQ(Get(handle, "Appl", app), 0);
+    ASSERT_EQ(Get(handle, "Back", back), 0);
+    EXPECT_EQ(TKString(app.Make.units), TKString("Velmora"));
+    EXPECT_STREQ(back.SerialNumber, "K60-4711");
+    EXPECT_EQ(back.SensorDimX, 8984);
+    EXPECT_EQ(back.SensorDimY, 6732);
+    Api().close(handle);
+}
+
 // The Model tag: body name, a slash, a blank and the back name; either name
 // alone; neither keeps the tag it had.
 TEST_F(RawDngMeta, ContainerModelTagJoinsBodyAndBackNames)
@@ -670,6 +713,40 @@ TEST_F(RawDngMeta, BridgeReadsForeignFilesFromTheirPublicRecord)
     Api().close(created);
 }
 
+// A file with only Marlo65 private data: the application is the public
+// software text whole, the body only its name.
+TEST_F(RawDngMeta, BridgeReadsMarlo65Files)
+{
+    PublicData pub{};
+    std::strcpy(pub.software, "Marlo Capture 2.0");
+    std::strcpy(pub.make, "Marlo");
+    Marlo65PrivateData marlo{};
+    std::strcpy(marlo.bodyName, "Marlo body");
+    DngBlockStore::Blocks blocks;
+    blocks[DngBlockStore::Block::kPublic] = Bytes(pub);
+    blocks[DngBlockStore::Block::kMarlo65] = Bytes(marlo);
+    std::vector<std::uint8_t> payload;
+    ASSERT_TRUE(DngBlockStore::Encode(blocks, payload));
+    ASSERT_TRUE(WriteDngWithPrivateData(File("marlo.dng"), payload));
+
+    QVPHandle handle = nullptr;
+    ASSERT_EQ(Call(Api().open, File("marlo.dng"), handle), 0);
+    for (const char* id : {"Appl", "Back", "Body"})
+        EXPECT_TRUE(Has(handle, id)) << id;
+    RFPAppMetaData app = SampleApp();
+    ASSERT_EQ(Get(handle, "Appl", app), 0);
+    RFPAppMetaData expectedApp{};
+    expectedApp.Software.AssignASCII("Marlo Capture 2.0");
+    expectedApp.Make.AssignASCII("Marlo");
+    EXPECT_EQ(Bytes(app), Bytes(expectedApp));
+    RFPCameraBodyMetaData body = SampleBody();
+    ASSERT_EQ(Get(handle, "Body", body), 0);
+    RFPCameraBodyMetaData expectedBody{};
+    Put(expectedBody.Name, "Marlo body");
+    EXPECT_EQ(Bytes(body), Bytes(expectedBody));
+    Api().close(handle);
+}
+
 // The capture time is local wall-clock time: the XMP date carries the
 // zone of the machine, the Exif tag of a bridge file the same clock time.
 TEST_F(RawDngMeta, CaptureTimeIsWrittenAsWallClockTime)
@@ -745,6 +822,7 @@ TEST_F(RawDngMeta, ExiftoolReadsTheExposureOfBothRoads)
                                          {QStringLiteral("-s"), QStringLiteral("-ExposureTime"), QStringLiteral("-FNumber"),
                                           QStringLiteral("-ISO"), QStringLiteral("-DateTimeOriginal"),
                                           QStringLiteral("-Make"), QStringLiteral("-Software"),
+                                          QStringLiteral("-XMP:CreatorTool"),
                                           QString::fromLatin1(name)});
         ASSERT_EQ(shown.exitCode, 0) << shown.err.constData();
         const QByteArray out = shown.out;
@@ -755,6 +833,8 @@ TEST_F(RawDngMeta, ExiftoolReadsTheExposureOfBothRoads)
             << out.constData();
         EXPECT_TRUE(out.contains("Make                            : Velmora")) << out.constData();
         EXPECT_TRUE(out.contains("Software                        : Tarvik Capture 3.2.1")) << out.constData();
+        // The container mirrors the software into XMP too.
+        EXPECT_EQ(out.contains("CreatorTool                     : Tarvik Capture 3.2.1"), container) << out.constData();
 
         const ToolResult valid = RunTool(m_dir.path(), QStringLiteral("exiftool"),
                                          {QStringLiteral("-validate"), QStringLiteral("-warning"), QStringLiteral("-a"),
