@@ -525,7 +525,7 @@ TEST_F(RawDngMeta, ContainerReadsTagAndXmpCopiesBeforeEntities)
 }
 
 // The Model tag: body name, a slash, a blank and the back name; either name
-// alone; neither keeps the tag it had.
+// alone; neither keeps the tag it had. The tag's text is Latin-1.
 TEST_F(RawDngMeta, ContainerModelTagJoinsBodyAndBackNames)
 {
     const struct
@@ -537,6 +537,8 @@ TEST_F(RawDngMeta, ContainerModelTagJoinsBodyAndBackNames)
         {"Atelier 6x7", "Karst 60", "Atelier 6x7/ Karst 60"},
         {"", "Karst 60", "Karst 60"},
         {"Atelier 6x7", "", "Atelier 6x7"},
+        // The record's texts are Mac Roman, the tag's Latin-1: e acute.
+        {"Atelier \x8E", "", "Atelier \xE9"},
     };
     int n = 0;
     for (const auto& row : cases) {
