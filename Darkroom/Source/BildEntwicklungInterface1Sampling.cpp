@@ -94,12 +94,8 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Highframe(int id, int algorit
     const int phase = BlockOf(kCorrectionBlock)->Ints[kBayerPhase];
     if (!BayerToRgbReady(BayerImage, RgbImage, WorkRgbImage, phase))
         return kHighframeFailed;
-    CBildDimension in;
-    in.Init(BayerImage);
-    CBildDimension out;
-    out.Init(WorkRgbImage);
     CBereich_Offset region;
-    GetHighframeProcessingBrc(id, phase, &region, &in, &out);
+    GetHighframeProcessingBrc(id, phase, &region);
     PlaneViews planes(*WorkRgbImage);
     HalmoInterpolationsInterface& interpolation = *interpolations_[0];
     int result = 0;

@@ -1,31 +1,9 @@
 // Operations of the pipeline whose algorithms are not in the library yet:
-// the processing entry points, the driver, the stage handlers and their
-// stripe forms.
+// the stage handlers and their stripe forms.
 // Each throws kOperationNotBuilt.
 #include "BildEntwicklungInterface1.h"
 #include "DarkroomPending.h"
 
-int BildEntwicklungInterface1::Processing(CI2Matrix*, C3I2Matrizen*) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingFast(CI2Matrix*, C3I2Matrizen*) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingFast(CI2Matrix*, C3I1Matrix*) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::Processing(CI2Matrix*) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::Processing(C3I2Matrizen*) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingScan(int, CI2Matrix**, C3I2Matrizen*) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingReset() { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::CheckDimProcessing(CI2Matrix*, C3I2Matrizen*) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::CheckDimProcessing(CI2Matrix*) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::CheckDimProcessing(C3I2Matrizen*) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::CheckDimProcessing(CI2Matrix*, C3I1Matrix*) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingPrm() { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingBayerPipeline() { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingBM_RGB(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingRGBPipeline() { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingScanPipeline() { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingBayerPipelinePrm() { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingBM_RGBPrm(int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingRGBPipelinePrm() { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingFunction(int, int, int) { ThrowOperationNotBuilt(); }
-int BildEntwicklungInterface1::ProcessingFunctionPrm(int, int) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::ProcessingBlackShading(int) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::ProcessingWhiteShading(int) { ThrowOperationNotBuilt(); }
 int BildEntwicklungInterface1::ProcessingBlackWhiteShading(int) { ThrowOperationNotBuilt(); }

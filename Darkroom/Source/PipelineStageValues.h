@@ -4,11 +4,12 @@
 
 #include "BayerMatrix.h"
 #include "ImageChecks.h"
+#include "PipelineListBlocks.h"
 
 namespace pipeline_stages {
 
 // The pipeline's blocks the handlers read or update.
-constexpr int kCorrectionBlock = 4000;  // the image correction values
+using pipeline_lists::kCorrectionBlock;  // the image correction values
 constexpr int kImageStateBlock = 6000;  // what the pipeline did to the image
 constexpr int kScanGridBlock = 11000;
 
