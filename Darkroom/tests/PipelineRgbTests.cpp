@@ -414,3 +414,29 @@ TEST_F(RgbStage, HandlersRefuseSlotsAndTablesThatCannotServe)
         EXPECT_EQ(StateOf(q).Ints, before.Ints);
     }
 }
+
+// Through the RGB entry point: the noise filter writes the scratch image,
+// the tone table follows on it, and the result reaches the caller's planes.
+TEST(PipelineRgbEntry, FilterThenTableReachTheCallersPlanes)
+{
+    BildEntwicklungInterface1 p;
+    SetCorrection(p, {0, 1, 4095, 0, {1.0, 1.0, 1.0}, 1.0});
+    int list[9] = {2, 6, 0, -1, 0, 14, 0, 0, 0};
+    ASSERT_EQ(p.SetParameter(2000, list, nullptr), 0);
+    ColourImage image(24, 20);
+    Randomise(image, 8, 4095);
+    CopyOf input(image);
+    ASSERT_EQ(p.Processing(image.view()), 0);
+
+    ColourImage expected(24, 20);
+    CBereich_Offset whole;
+    whole.Init2(0, 0, 19, 23, 0);
+    ASSERT_EQ(p.StripeInterpolation(0)->RauschFilter(-1, &whole, input.red().view(), input.green().view(),
+                                                       input.blue().view(), expected.red().view(),
+                                                       expected.green().view(), expected.blue().view()),
+              0);
+    auto* lut = const_cast<unsigned short*>(p.CombinedLut());
+    ASSERT_NE(lut, nullptr);
+    p.StripeAlgorithmen(0)->LookUpTransformation2(p.LutMaximum(), lut, expected.view(), 0);
+    EXPECT_TRUE(SamePixels(image, expected));
+}

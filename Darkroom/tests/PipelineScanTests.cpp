@@ -301,3 +301,28 @@ TEST(PipelineScan, AccumulatorsAndGridsThatCannotServeAreRefused)
         }
     }
 }
+
+// Through the scan entry point: the configured stages run on the caller's
+// planes as their red, green and blue accumulators.
+TEST(PipelineScan, ScanEntryAssemblesCompletesAndWritesOutThroughTheStages)
+{
+    Scan s(2, 8, 0);
+    int list[13] = {3, 32, 0, 15002, 0, 33, 0, 15003, 0, 35, 0, 15002, 0};
+    ASSERT_EQ(s.p.SetParameter(10000, list, nullptr), 0);
+    s.SetGrid(2, 2, 0);
+    s.SetCorrection(1, 16, 4095);
+    darkroom_test::ColourImage out(8, 8, 9);
+    ASSERT_EQ(s.p.ProcessingScan(4, s.pointers.data(), out.view()), 0);
+
+    Accumulators expected = AssembleDirectly(s, 2, 2, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, {0, 1, 2, 3}, 1);
+    auto a = expected.views();
+    HalmoPiezoScanKalibrierungsInterface& scan = *s.p.PiezoScan();
+    RGBScanPosition whole(0, 0, 2, 2);
+    ASSERT_EQ(scan.CompleteAssemble(15003, 1, &whole, a[0], a[1], a[2], a[3]), 0);
+    CBereich region;
+    region.Init(0, 0, 7, 7);
+    ASSERT_EQ(scan.ScanOut(15002, &region, 4095, a[0], a[1], a[2], a[3]), 0);
+    EXPECT_EQ(out.red().pixels(), expected.planes[0].pixels());
+    EXPECT_EQ(out.green().pixels(), expected.planes[1].pixels());
+    EXPECT_EQ(out.blue().pixels(), expected.planes[3].pixels());
+}
