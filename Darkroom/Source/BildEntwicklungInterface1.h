@@ -394,6 +394,17 @@ private:
     void CountProcessingCall();
     int ActiveEntries(int block);
     int ImageCopies(int block);
+    // Whether the combined table holds LutMaximum() + 1 entries.
+    bool CombinedLutReady() const;
+    // The output state after the combined table was applied: its kind, the
+    // table's top entry as the new max grey, and its gamma.
+    void RecordAppliedLut();
+    // A sampling or binning operation of the interpolation interface run
+    // from the current Bayer image into the work image, which becomes the
+    // current one.
+    using SamplingOperation = int (HalmoInterpolationsInterface::*)(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*,
+                                                                    CI2Matrix*);
+    int RunSampling(SamplingOperation operation, int algorithm);
 
     std::array<std::unique_ptr<BildAlgorithmenInterface>, kMaxStripes> algorithms_;
     std::array<std::unique_ptr<HalmoInterpolationsInterface>, kMaxStripes> interpolations_;
