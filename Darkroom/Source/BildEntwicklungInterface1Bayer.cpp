@@ -304,8 +304,7 @@ int BildEntwicklungInterface1::InitInterpolationFastZB2()
 // null (no tone table): a table of another range would be read past its end.
 unsigned short* BildEntwicklungInterface1::FastDemosaicLut()
 {
-    const int maxGrey = BlockOf(kCorrection)->Ints[kMaxGrey];
-    return !combinedLut_.empty() && lutMax_ == maxGrey ? combinedLut_.data() : nullptr;
+    return CombinedLutReady() && lutMax_ == BlockOf(kCorrection)->Ints[kMaxGrey] ? combinedLut_.data() : nullptr;
 }
 
 int BildEntwicklungInterface1::InitInterpolationFastPrm(int* ints, double* doubles, void** pointers)
@@ -336,27 +335,27 @@ void BildEntwicklungInterface1::PrepareFastDemosaicBlock(FastDemosaicBlock& bloc
     InitInterpolationFastPrm(block.Ints.data(), block.Doubles.data(), block.Pointers.data());
 }
 
-// The output state after a fast demosaic.
-void BildEntwicklungInterface1::RecordFastDemosaic(int maxGreyOut)
+// The output state after a fast demosaic: the gains and the table applied;
+// without a table the output keeps the grey range, and 8-bit output tops
+// out at 255.
+void BildEntwicklungInterface1::RecordFastDemosaic(bool eightBit)
 {
     Block* inOut = BlockOf(kInOut);
     std::copy_n(BlockOf(kCorrection)->Doubles.begin(), 3, inOut->Doubles.begin());
-    inOut->Ints[kLutKindApplied] = lutKind_;
-    inOut->Ints[kMaxGreyOut] = maxGreyOut;
-    inOut->Doubles[kGammaApplied] = lutGamma_;
-}
-
-// The output's maximum grey value after the 16-bit fast demosaic: the tone
-// table's top entry, or the grey range itself when no table was used.
-int BildEntwicklungInterface1::FastDemosaicMaxGrey()
-{
-    const unsigned short* lut = FastDemosaicLut();
-    return lut ? lut[lutMax_] : BlockOf(kCorrection)->Ints[kMaxGrey];
+    if (FastDemosaicLut()) {
+        RecordAppliedLut();
+    } else {
+        inOut->Ints[kLutKindApplied] = lutKind_;
+        inOut->Ints[kMaxGreyOut] = BlockOf(kCorrection)->Ints[kMaxGrey];
+        inOut->Doubles[kGammaApplied] = lutGamma_;
+    }
+    if (eightBit)
+        inOut->Ints[kMaxGreyOut] = kEightBitMaximum;
 }
 
 // The fast demosaic in one pass: the block handed to the interface, then
 // develop (interface, chain number) into the caller's output.
-int BildEntwicklungInterface1::RunFastDemosaic(int algorithm, const FastStep& develop, int maxGreyOut)
+int BildEntwicklungInterface1::RunFastDemosaic(int algorithm, const FastStep& develop, bool eightBit)
 {
     FastDemosaicBlock block;
     PrepareFastDemosaicBlock(block);
@@ -366,7 +365,7 @@ int BildEntwicklungInterface1::RunFastDemosaic(int algorithm, const FastStep& de
     const int number = kFastDemosaicBlock + 1 + algorithm;
     const int result = develop(*interpolation, number) != 0 ? kInterpolationFailed : 0;
     AppendInterpolationTables(interpolation, number);
-    RecordFastDemosaic(maxGreyOut);
+    RecordFastDemosaic(eightBit);
     return result;
 }
 
@@ -378,7 +377,7 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationFast(int algorit
         [&](HalmoInterpolationsInterface& i, int number) {
             return i.BayermaskenInterpolationPlus(number, InputImage, OutputPlanes);
         },
-        FastDemosaicMaxGrey());
+        false);
 }
 
 int BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationFast2(int algorithm)
@@ -389,5 +388,5 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationFast2(int algori
         [&](HalmoInterpolationsInterface& i, int number) {
             return i.BayermaskenInterpolationPlus(number, InputImage, Output8);
         },
-        kEightBitMaximum);
+        true);
 }

@@ -21,7 +21,6 @@ namespace {
 constexpr int kCorrection = 4000;
 constexpr int kPhase = 3;
 constexpr int kBytesPerPixel = 3;
-constexpr int kEightBitMaximum = 255;
 
 template <typename Image, typename Other>
 bool SameSize(const Image& a, const Other& b)
@@ -552,13 +551,11 @@ int BildEntwicklungInterface1::RunFastStripes(int algorithm, bool eightBit)
                         : interpolation->BayermaskenInterpolationPlus(number, &StripeBayer[s], &StripePlanes[s]);
     });
     AppendStripeInterpolationTables(number);
-    if (eightBit) {
+    if (eightBit)
         CopyParallelisierungsBildRGBFast();
-        RecordFastDemosaic(kEightBitMaximum);
-    } else {
+    else
         CopyParallelisierungsBildRGB();
-        RecordFastDemosaic(FastDemosaicMaxGrey());
-    }
+    RecordFastDemosaic(eightBit);
     return result;
 }
 

@@ -33,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::uint8_t> payload(size + 65536);
         for (const RawFile::DataId& entry : RawFile::kDataIds) {
             HasData(handle, entry.id, 0);
-            for (const UInt64 length : {UInt64(20), UInt64(512), UInt64(payload.size())}) {
+            // The image info and the metadata records' sizes, then larger.
+            for (const UInt64 length : {UInt64(20), UInt64(48), UInt64(104), UInt64(512), UInt64(1336), UInt64(1560),
+                                        UInt64(1928), UInt64(payload.size())}) {
                 QVPData record = QVPRecord(entry.id, 0, payload.data(), length);
                 GetData(handle, &record, nullptr, nullptr);
             }

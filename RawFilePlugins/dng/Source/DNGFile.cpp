@@ -1,6 +1,7 @@
 #include "DNGFile.h"
 
 #include "DNGLog.h"
+#include "DNGRecordTables.h"
 #include "RawFilePluginShared.h"
 
 using namespace RawFile;
@@ -94,15 +95,17 @@ bool DNGFile::HasData(TKType id, TKType subId)
         return true;
     if (id == Id("FilS"))
         return false;
+    if (const BridgeRecord* served = FindBridgeRecord(id); served != nullptr && served->has != nullptr)
+        return (this->*served->has)();
     const DataId* entry = FindDataId(id);
     if (entry != nullptr && entry->bridge)
-        return false; // the record's presence test comes with its handler
+        return false; // a record no family serves yet
     LogNotImplemented(1, "", "bool DNGFile::HasData(TKType, TKType)", ": is not implemented for iMainTag: ",
                       ", iSubTag: ", id, subId);
     return false;
 }
 
-int DNGFile::GetData(QVPData* record, QVPProgress*, void*)
+int DNGFile::GetData(QVPData* record, QVPProgress* progress, void* user)
 {
     if (record == nullptr)
         return Status::kBadParameter;
@@ -116,6 +119,8 @@ int DNGFile::GetData(QVPData* record, QVPProgress*, void*)
     for (const BlockId& block : kBlocks)
         if (block.id == id && block.read != nullptr)
             return BlockRead(record, block.read);
+    if (const BridgeRecord* served = FindBridgeRecord(id); served != nullptr && served->get != nullptr)
+        return (this->*served->get)(record, progress, user);
     if (id == Id("FilS"))
         return Status::kUnknownDataTag;
     LogNotImplemented(0, "", "int DNGFile::GetData(QVPData *, QVPProgress *, void *)",
@@ -123,7 +128,7 @@ int DNGFile::GetData(QVPData* record, QVPProgress*, void*)
     return Status::kUnknownDataTag;
 }
 
-int DNGFile::SetData(QVPData* record, QVPProgress*, void*)
+int DNGFile::SetData(QVPData* record, QVPProgress* progress, void* user)
 {
     if (record == nullptr)
         return Status::kBadParameter;
@@ -133,6 +138,8 @@ int DNGFile::SetData(QVPData* record, QVPProgress*, void*)
     for (const BlockId& block : kBlocks)
         if (block.id == id)
             return BlockWrite(record, block.write);
+    if (const BridgeRecord* served = FindBridgeRecord(id); served != nullptr && served->set != nullptr)
+        return (this->*served->set)(record, progress, user);
     LogNotImplemented(0, kBangs, "int DNGFile::SetData(QVPData *, QVPProgress *, void *)",
                       ": is not implemented for tagID: ", ", subTagID: ", id, record->subTagID);
     return Status::kUnknownDataTag;

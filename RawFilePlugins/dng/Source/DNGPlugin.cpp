@@ -4,6 +4,7 @@
 #include "DNGFile.h"
 #include "DNGHandleRegistry.h"
 #include "DNGLog.h"
+#include "DNGRecordTables.h"
 #include "RawFilePluginShared.h"
 
 #include "TKString.h"
@@ -87,28 +88,28 @@ int ConvertTiffLibErrorCode(const char* caller, unsigned int code)
     return mapped;
 }
 
-// A container record handler whose record is not served yet: it looks its
-// image up again and answers that the operation is not supported.
-int FeatureNotYetServed(QVPHandle handle)
-{
-    return pImageOperator->GetImage(LowBits(handle)) == nullptr ? Status::kBadParameter : Status::kUnsupported;
-}
-
-int Data(unsigned int, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+// The container dispatcher: the id's Feature handler in whichever record
+// family serves it. Ids with a container entry that no family serves yet
+// answer 200 while their image is there.
+int Data(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress* progress, void* user)
 {
     if (record == nullptr)
         return Status::kBadParameter;
+    if (const ContainerRecord* served = FindContainerRecord(record->tagID))
+        return served->handler(operation, handle, record, progress, user);
     const DataId* entry = FindDataId(record->tagID);
     if (entry == nullptr || !entry->container)
         return Status::kNoItem;
-    return FeatureNotYetServed(handle);
+    return pImageOperator->GetImage(LowBits(handle)) == nullptr ? Status::kBadParameter : Status::kUnsupported;
 }
 
-// An inline record of the container road; the record itself is served by
-// a later change.
-int InlineRecord(QVPHandle handle)
+// An inline record of the container road: "Appl", "Back" and "Body" are the
+// metadata family's, "ExpC" the development family's.
+int InlineRecord(unsigned int operation, QVPHandle handle, QVPData* record)
 {
-    return pImageOperator->GetImage(LowBits(handle)) == nullptr ? Status::kInvalidHandle : Status::kUnsupported;
+    if (record->tagID == Id("ExpC"))
+        return DevelopInlineRecord(operation, handle, record);
+    return MetaInlineRecord(operation, handle, record);
 }
 
 TKPath PathOf(const unsigned short* path)
@@ -240,13 +241,13 @@ bool HasData(QVPHandle handle, UInt32 id, UInt32 subId)
                if (id == Id("PExt"))
                    return 1;
                if (IsContainer(handle)) {
-                   if (IsInline(id))
-                       return 0;
                    QVPData record{};
                    record.tagID = id;
                    record.subTagID = subId;
                    record.version = 1;
-                   return Data(kHas, handle, &record, nullptr, nullptr) == 0 ? 1 : 0;
+                   const int status = IsInline(id) ? InlineRecord(kHas, handle, &record)
+                                                   : Data(kHas, handle, &record, nullptr, nullptr);
+                   return status == 0 ? 1 : 0;
                }
                DNGFile* file = Files().Find(handle);
                return file != nullptr && file->HasData(id, subId) ? 1 : 0;
@@ -262,7 +263,8 @@ int GetData(QVPHandle handle, QVPData* record, QVPProgress* progress, void* user
         if (record->tagID == Id("PExt"))
             return AnswerExtension(*record, kExtension);
         if (IsContainer(handle))
-            return IsInline(record->tagID) ? InlineRecord(handle) : Data(kGet, handle, record, progress, user);
+            return IsInline(record->tagID) ? InlineRecord(kGet, handle, record)
+                                            : Data(kGet, handle, record, progress, user);
         DNGFile* file = Files().Find(handle);
         return file != nullptr ? file->GetData(record, progress, user) : Status::kInvalidHandle;
     });
@@ -276,7 +278,8 @@ int SetData(QVPHandle handle, QVPData* record, QVPProgress* progress, void* user
         if (record->tagID == Id("PExt"))
             return Status::kReadOnly;
         if (IsContainer(handle))
-            return IsInline(record->tagID) ? InlineRecord(handle) : Data(kSet, handle, record, progress, user);
+            return IsInline(record->tagID) ? InlineRecord(kSet, handle, record)
+                                            : Data(kSet, handle, record, progress, user);
         DNGFile* file = Files().Find(handle);
         return file != nullptr ? file->SetData(record, progress, user) : Status::kInvalidHandle;
     });
@@ -290,7 +293,8 @@ int DeleteData(QVPHandle handle, QVPData* record, QVPProgress* progress, void* u
         if (record->tagID == Id("PExt"))
             return Status::kReadOnly;
         if (IsContainer(handle))
-            return IsInline(record->tagID) ? InlineRecord(handle) : Data(kDelete, handle, record, progress, user);
+            return IsInline(record->tagID) ? InlineRecord(kDelete, handle, record)
+                                            : Data(kDelete, handle, record, progress, user);
         DNGFile* file = Files().Find(handle);
         return file != nullptr ? file->DeleteData(record, progress, user) : Status::kInvalidHandle;
     });
