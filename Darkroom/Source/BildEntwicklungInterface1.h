@@ -495,6 +495,26 @@ private:
     // does not fit.
     using StripePlacement = std::function<bool(std::size_t stripe, int first, int count)>;
     bool CutStripes(int rows, int height, int border, const StripePlacement& place);
+    // The stripe forms of the sampling, highframe and RGB-stage handlers.
+    int RunSamplingStripes(SamplingOperation operation, int algorithm, int factor);
+    int RunInPlaceStripes(const std::function<int(int)>& single, const std::function<int(int)>& op,
+                          const std::function<CTimeTable*(int)>& table, int algorithm);
+    struct ColourStripeStep
+    {
+        int (BildEntwicklungInterface1::*Single)(int);
+        std::function<int(HalmoFarbtransformationsInterface&, CI2Matrix&, CI2Matrix&, CI2Matrix&)> Apply;
+    };
+    int RunColourStripes(ColourStripeStep step, int algorithm);
+    struct WhiteStripeValues
+    {
+        int Offset = 0;
+        int Range = 0;
+        std::array<double, 3> White{};
+    };
+    WhiteStripeValues WhiteValues();
+    using FilterOperation = int (HalmoInterpolationsInterface::*)(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
+                                                                  CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*);
+    int RunFilterStripes(FilterOperation operation, int algorithm, int (BildEntwicklungInterface1::*single)(int));
     int stripeJoinHeight_ = 0;
 
     std::array<std::unique_ptr<BildAlgorithmenInterface>, kMaxStripes> algorithms_;

@@ -22,41 +22,6 @@ constexpr int kRefused = -1;
 // operation failed, the id is no highframe mode or the images cannot serve.
 constexpr int kHighframeCopied = 3;
 constexpr int kHighframeFailed = 4;
-constexpr const char* kHighframeCopyLabel = "Copy ProcessingBM_RGB_I2_Highframe ";
-
-using HighframeForm = int (HalmoInterpolationsInterface::*)(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
-                                                            CI2Matrix*, CI2Matrix*);
-
-// The operation of a highframe function id; null for any other id.
-HighframeForm HighframeFormOf(int id)
-{
-    switch (id) {
-    case 20: return &HalmoInterpolationsInterface::HighframeInterpolation1_ICX285AQ_4s;
-    case 21: return &HalmoInterpolationsInterface::HighframeInterpolation2_ICX285AQ_4s;
-    case 23: return &HalmoInterpolationsInterface::HighframeInterpolation1_ICX282AQ_2s;
-    case 24: return &HalmoInterpolationsInterface::HighframeInterpolation2_ICX282AQ_2s;
-    case 25: return &HalmoInterpolationsInterface::HighframeInterpolation1_ICX282AQ_8s;
-    case 26: return &HalmoInterpolationsInterface::HighframeInterpolation2_ICX282AQ_8s;
-    default: return nullptr;
-    }
-}
-
-// A Bayer image and an RGB image pair that a Bayer-to-RGB step can read
-// and write: the work planes must not share pixels with the mosaic.
-bool BayerToRgbReady(CI2Matrix* bayer, C3I2Matrizen* current, C3I2Matrizen* work, int phase)
-{
-    if (!darkroom::IsPlane(bayer) || !current || !UsableImage(work) || !ValidPhase(phase))
-        return false;
-    return !PlaneViews(*work).Overlap(bayer);
-}
-
-// Whether a region leaves room for the demosaic's border on both axes.
-bool RoomForBorder(const CBereich& region, int border)
-{
-    const long long margin = 2LL * border + 2;
-    return margin < static_cast<long long>(region.LastColumn) - region.FirstColumn &&
-           margin < static_cast<long long>(region.LastRow) - region.FirstRow;
-}
 
 }  // namespace
 

@@ -191,8 +191,9 @@ int BildEntwicklungInterface1::InitParallelisierungsStrukturenBM_RGB(int border)
 }
 
 // The sampling forms: output stripes on the work image, each fed by the
-// Bayer rows factor times its own; the last stripe takes the Bayer image's
-// last rows.
+// Bayer rows factor times its own. The last stripe too: an output whose row
+// count was rounded down leaves the Bayer image's last rows unread, as the
+// single pass does.
 int BildEntwicklungInterface1::PrepareSampling(int border, int factor)
 {
     if (!HasPixels(BayerImage) || !HasPlanes(WorkRgbImage) || BayerImage->Rows < factor * WorkRgbImage->Rows
@@ -201,13 +202,10 @@ int BildEntwicklungInterface1::PrepareSampling(int border, int factor)
     const int rows = WorkRgbImage->Rows;
     const int scaled = std::max(border, 0) / factor;
     const int phase = BlockOf(kCorrection)->Ints[kPhase];
-    const auto last = static_cast<std::size_t>(StripeCountInUse - 1);
     const bool cut = CutStripes(
         rows, StripeHeight(rows, StripeCountInUse), scaled + scaled % 2, [&](std::size_t s, int first, int count) {
             const int bayerRows = factor * count;
-            const int bayerFirst = s == last ? BayerImage->Rows - bayerRows : factor * first;
-            if (bayerFirst < 0 || bayerFirst + bayerRows > BayerImage->Rows)
-                return false;
+            const int bayerFirst = factor * first;
             StripeBayer[s].Init(bayerRows, BayerImage->Columns,
                                 BayerImage->Pixels + Offset(bayerFirst, BayerImage->Columns));
             PlaneStripe(s % 2 == 0 ? *WorkRgbImage : AlternateRgbOutput, first, count, StripeRed[s], StripeGreen[s],
@@ -372,6 +370,7 @@ int BildEntwicklungInterface1::InitParallelisierungsStrukturenRGB(int border)
             return -1;
         const auto s = static_cast<std::size_t>(k);
         PlaneStripe(*RgbImage, first, count, StripeRed[s], StripeGreen[s], StripeBlue[s]);
+        StripePlanes[s].Init(count, columns, StripeRed[s].Pixels, StripeGreen[s].Pixels, StripeBlue[s].Pixels);
         StripeRegion[s].Init2(0, 0, columns - 1, count - 1, phase);
         StripeFirstRow[s] = first;
         StripeRows[s] = count;

@@ -1,13 +1,11 @@
 #include "BildAlgorithmenInterface.h"
 #include "BildEntwicklungInterface1.h"
 #include "CBlemishPixel.h"
-#include "DarkroomPending.h"
 #include "HalmoInterpolationsInterface.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -246,46 +244,6 @@ TEST(PipelineFunctions, StrengthTablesChooseTheSetByIsoAndLevel)
     p.SetParameter(8000, entry, nullptr);
     p.UpdateStaerkePrmNr(6, 800, number);
     EXPECT_EQ(number, 11);
-}
-
-// The operations still to come fail loudly.
-TEST(PipelineInterface, OperationsNotYetBuiltThrowTheDocumentedInt)
-{
-    BildEntwicklungInterface1 p;
-    CI2Matrix image;
-    C3I2Matrizen planes;
-    C3I1Matrix bytes;
-    std::vector<std::pair<const char*, std::function<void()>>> slots = {
-        {"ProcessingBM_RGB_I2_Highframe_OpenMP", [&] { p.ProcessingBM_RGB_I2_Highframe_OpenMP(20, 0); }},
-    };
-    // Handlers and stripe forms taking one int.
-    using IntSlot = int (BildEntwicklungInterface1::*)(int);
-    const std::vector<std::pair<const char*, IntSlot>> intSlots = {
-        {"ProcessingBM_RGB_I2_Abtastung_OpenMP", &BildEntwicklungInterface1::ProcessingBM_RGB_I2_Abtastung_OpenMP},
-        {"ProcessingBM_RGB_I2_Abtastung2_OpenMP", &BildEntwicklungInterface1::ProcessingBM_RGB_I2_Abtastung2_OpenMP},
-        {"ProcessingRGBNoiseFilter_OpenMP", &BildEntwicklungInterface1::ProcessingRGBNoiseFilter_OpenMP},
-        {"ProcessingRGBSharpFilter_OpenMP", &BildEntwicklungInterface1::ProcessingRGBSharpFilter_OpenMP},
-        {"ProcessingRGBOffsetKorrektur2_OpenMP", &BildEntwicklungInterface1::ProcessingRGBOffsetKorrektur2_OpenMP},
-        {"ProcessingRGBFarbtransformation_OpenMP", &BildEntwicklungInterface1::ProcessingRGBFarbtransformation_OpenMP},
-        {"ProcessingRGBFarbtransformationRG_OpenMP", &BildEntwicklungInterface1::ProcessingRGBFarbtransformationRG_OpenMP},
-        {"ProcessingRGBFarbtransformationMitWeiss_OpenMP",
-         &BildEntwicklungInterface1::ProcessingRGBFarbtransformationMitWeiss_OpenMP},
-        {"ProcessingRGBFarbtransformationMitWeissMitOffset_OpenMP",
-         &BildEntwicklungInterface1::ProcessingRGBFarbtransformationMitWeissMitOffset_OpenMP},
-        {"ProcessingRGBFarbtransformationMitWeissMitOffsetMitLut_OpenMP",
-         &BildEntwicklungInterface1::ProcessingRGBFarbtransformationMitWeissMitOffsetMitLut_OpenMP},
-        {"ProcessingLUTFarbtransformation_OpenMP", &BildEntwicklungInterface1::ProcessingLUTFarbtransformation_OpenMP},
-    };
-    for (const auto& slot : intSlots)
-        slots.emplace_back(slot.first, [&p, op = slot.second] { (p.*op)(0); });
-    for (const auto& slot : slots) {
-        try {
-            slot.second();
-            ADD_FAILURE() << slot.first << " returned";
-        } catch (int code) {
-            EXPECT_EQ(code, kOperationNotBuilt) << slot.first;
-        }
-    }
 }
 
 TEST(PipelineInterface, FactoryAndVersion)

@@ -3,11 +3,14 @@
 // and the fallback to the single pass when an image cannot be cut. A program
 // of its own, small enough for the ThreadSanitizer tree.
 #include "BildEntwicklungInterface1.h"
+#include "DMatrizen000.h"
+#include "HalmoFarbtransformationsInterface.h"
 #include "HalmoInterpolationsInterface.h"
 #include "TestImages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <memory>
@@ -177,7 +180,9 @@ TEST(PipelineStripes, OtherPreparationsPlaceTheirStripes)
         EXPECT_EQ(s.p.StripeRed[0].Rows, 52);
         EXPECT_EQ(RowIn(s.p.StripeRed[1].Pixels, s.p.AlternateRgbOutput.Red, 8), 48);
         EXPECT_EQ(s.p.StripeBayer[0].Rows, 104);
-        EXPECT_EQ(RowIn(s.p.StripeBayer[1].Pixels, s.mosaic.view()->Pixels, 16), 202 - 104);
+        // Twice the output rows also for the last stripe: the Bayer image's
+        // last two rows, beyond twice the output, are not read.
+        EXPECT_EQ(RowIn(s.p.StripeBayer[1].Pixels, s.mosaic.view()->Pixels, 16), 96);
         EXPECT_EQ(s.p.StripeRegion[1].LastColumn, 7);
         // A Bayer image smaller than twice the output cannot feed it.
         Plane small(150, 16);
@@ -389,4 +394,179 @@ TEST(PipelineStripes, EveryFailedStripeAddsFour)
     }
     EXPECT_EQ(s.p.ProcessingBM_RGB_I2_Interpolation_OpenMP(2018), 8);
     EXPECT_EQ(s.p.StripeCountInUse, 4);
+}
+
+namespace {
+
+// Pipelines of 1, 2, 3, 4 and 32 stripes, made once: each stripe brings its
+// own interface set.
+constexpr int kCounts[] = {1, 2, 3, 4, 32};
+
+struct Pipelines
+{
+    Pipelines()
+    {
+        for (int count : kCounts) {
+            all.push_back(std::make_unique<BildEntwicklungInterface1>());
+            SetMaxStripes(*all.back(), count);
+        }
+    }
+    std::vector<std::unique_ptr<BildEntwicklungInterface1>> all;
+};
+
+// The images of a Bayer-to-RGB step: a mosaic and RGB images of the
+// function's output size, in the slots of a pipeline.
+struct OutputImages
+{
+    OutputImages(BildEntwicklungInterface1& p, int rows, int columns, int outRows, int outColumns, int phase)
+        : mosaic(rows, columns), work(outRows, outColumns, 7), current(outRows, outColumns, 3)
+    {
+        mosaic.randomise(41, kMaxGrey);
+        SetCorrection(p, phase);
+        p.BayerImage = mosaic.view();
+        p.WorkRgbImage = work.view();
+        p.RgbImage = current.view();
+    }
+
+    Plane mosaic;
+    ColourImage work;
+    ColourImage current;
+};
+
+}  // namespace
+
+TEST(PipelineStripes, SamplingAndHighframeInStripesEqualTheSinglePass)
+{
+    struct Case
+    {
+        const char* Name;
+        int Id;  // the highframe mode, or 16 / 27 for sampling
+        int Algorithm;
+        int Phase;
+    };
+    const Case cases[] = {
+        {"half", 16, 17004, 1},        {"half, checkerboard green", 16, 17006, 0},
+        {"quarter", 27, 0, 2},         {"highframe 4s", 20, 3004, 0},
+        {"highframe 4s doubled", 21, 3009, 1}, {"highframe 2s", 23, 3004, 0},
+        {"highframe 2s doubled", 24, 3009, 0}, {"highframe 8s doubled", 26, 3009, 1},
+    };
+    const auto run = [](BildEntwicklungInterface1& p, int id, int algorithm, bool stripes) {
+        switch (id) {
+        case 16: return stripes ? p.ProcessingBM_RGB_I2_Abtastung_OpenMP(algorithm)
+                                : p.ProcessingBM_RGB_I2_Abtastung(algorithm);
+        case 27: return stripes ? p.ProcessingBM_RGB_I2_Abtastung2_OpenMP(algorithm)
+                                : p.ProcessingBM_RGB_I2_Abtastung2(algorithm);
+        default: return stripes ? p.ProcessingBM_RGB_I2_Highframe_OpenMP(id, algorithm)
+                                : p.ProcessingBM_RGB_I2_Highframe(id, algorithm);
+        }
+    };
+    Pipelines pipelines;
+    for (const Case& c : cases) {
+        CBildDimension in;
+        in.Rows = 192;
+        in.Columns = 256;
+        CBildDimension out;
+        pipelines.all[0]->GetOutputBilddimension2(c.Id, 0, &in, &out, c.Phase);
+        OutputImages single(*pipelines.all[0], 192, 256, out.Rows, out.Columns, c.Phase);
+        const int expected = run(*pipelines.all[0], c.Id, c.Algorithm, false);
+        for (std::size_t i = 1; i < pipelines.all.size(); ++i) {
+            BildEntwicklungInterface1& p = *pipelines.all[i];
+            OutputImages s(p, 192, 256, out.Rows, out.Columns, c.Phase);
+            const std::string what = std::string(c.Name) + ", stripes " + std::to_string(kCounts[i]);
+            EXPECT_EQ(run(p, c.Id, c.Algorithm, true), expected) << what;
+            EXPECT_GT(p.StripeCountInUse, 1) << what;
+            EXPECT_EQ(p.RgbImage, s.work.view()) << what;
+            ExpectSamePlanes(s.work, single.work, what);
+        }
+    }
+}
+
+namespace {
+
+struct Matrix3 : DMatrix
+{
+    explicit Matrix3(std::vector<double> v) : DMatrix(3, 3) { std::copy(v.begin(), v.end(), Elements); }
+};
+
+// A random current RGB image and a work image of its size in the slots of
+// a pipeline.
+struct RgbImages
+{
+    RgbImages(BildEntwicklungInterface1& p, int rows, int columns) : work(rows, columns, 7), current(rows, columns)
+    {
+        current.red().randomise(51, kMaxGrey);
+        current.green().randomise(52, kMaxGrey);
+        current.blue().randomise(53, kMaxGrey);
+        SetCorrection(p, 0);
+        p.RgbImage = current.view();
+        p.WorkRgbImage = work.view();
+    }
+
+    ColourImage work;
+    ColourImage current;
+};
+
+// The output state's offset, table kind and maximum.
+std::array<int, 3> State(BildEntwicklungInterface1& p)
+{
+    std::array<int, BildEntwicklungInterface1::kWorkInts> ints{};
+    std::array<double, BildEntwicklungInterface1::kWorkDoubles> doubles{};
+    p.GetParameter(6000, ints.data(), doubles.data());
+    return {ints[0], ints[1], ints[2]};
+}
+
+}  // namespace
+
+TEST(PipelineStripes, RgbStageInStripesEqualsTheSinglePass)
+{
+    using Handler = int (BildEntwicklungInterface1::*)(int);
+    struct Case
+    {
+        const char* Name;
+        Handler Single;
+        Handler Striped;
+        int Algorithm;
+        int Rows;
+    };
+    using B = BildEntwicklungInterface1;
+    const Case cases[] = {
+        {"colour", &B::ProcessingRGBFarbtransformation, &B::ProcessingRGBFarbtransformation_OpenMP, 0, 96},
+        {"colour RG", &B::ProcessingRGBFarbtransformationRG, &B::ProcessingRGBFarbtransformationRG_OpenMP, 0, 96},
+        {"white", &B::ProcessingRGBFarbtransformationMitWeiss, &B::ProcessingRGBFarbtransformationMitWeiss_OpenMP, 0,
+         96},
+        {"white and offset", &B::ProcessingRGBFarbtransformationMitWeissMitOffset,
+         &B::ProcessingRGBFarbtransformationMitWeissMitOffset_OpenMP, 1, 96},
+        {"white, offset and table", &B::ProcessingRGBFarbtransformationMitWeissMitOffsetMitLut,
+         &B::ProcessingRGBFarbtransformationMitWeissMitOffsetMitLut_OpenMP, 0, 96},
+        {"table", &B::ProcessingLUTFarbtransformation, &B::ProcessingLUTFarbtransformation_OpenMP, 0, 96},
+        {"offset", &B::ProcessingRGBOffsetKorrektur2, &B::ProcessingRGBOffsetKorrektur2_OpenMP, 0, 96},
+        {"noise", &B::ProcessingRGBNoiseFilter, &B::ProcessingRGBNoiseFilter_OpenMP, -1, 192},
+        {"sharpening", &B::ProcessingRGBSharpFilter, &B::ProcessingRGBSharpFilter_OpenMP, -1, 192},
+    };
+    Pipelines pipelines;
+    Matrix3 m({1.3, 0.2, -0.1, 0.1, 1.2, 0.1, 0.0, -0.2, 1.4});
+    Matrix3 other({1.1, 0.1, 0.0, 0.2, 1.0, 0.1, 0.1, 0.0, 1.2});
+    for (std::size_t i = 0; i < pipelines.all.size(); ++i)
+        for (int k = 0; k < kCounts[i]; ++k) {
+            pipelines.all[i]->StripeFarbtransformation(k)->Init(1, &m);
+            pipelines.all[i]->StripeFarbtransformation(k)->InitRG(1, &m, &other, 0);
+        }
+    for (const Case& c : cases) {
+        BildEntwicklungInterface1& first = *pipelines.all[0];
+        RgbImages single(first, c.Rows, 64);
+        ASSERT_EQ((first.*c.Single)(c.Algorithm), 0) << c.Name;
+        // The result is the current image; a filter's former input is left
+        // as its scratch.
+        const bool swapped = first.RgbImage == single.work.view();
+        for (std::size_t i = 1; i < pipelines.all.size(); ++i) {
+            BildEntwicklungInterface1& p = *pipelines.all[i];
+            RgbImages s(p, c.Rows, 64);
+            const std::string what = std::string(c.Name) + ", stripes " + std::to_string(kCounts[i]);
+            EXPECT_EQ((p.*c.Striped)(c.Algorithm), 0) << what;
+            EXPECT_GT(p.StripeCountInUse, 1) << what;
+            EXPECT_EQ(p.RgbImage == s.work.view(), swapped) << what;
+            ExpectSamePlanes(swapped ? s.work : s.current, swapped ? single.work : single.current, what);
+            EXPECT_EQ(State(p), State(first)) << what;
+        }
+    }
 }
