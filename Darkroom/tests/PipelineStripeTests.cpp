@@ -570,3 +570,30 @@ TEST(PipelineStripes, RgbStageInStripesEqualsTheSinglePass)
         }
     }
 }
+
+// A whole development through the entry point: white balance on the mosaic,
+// the demosaic, the noise filter and the tone table give the same image
+// whatever the stripe count.
+TEST(PipelineStripes, DevelopmentThroughTheEntryPointIsTheSameForEveryStripeCount)
+{
+    Pipelines pipelines;
+    Plane mosaic(192, 128);
+    mosaic.randomise(61, kMaxGrey);
+    int bayer[5] = {1, 15, 0, 0, 0};
+    int toRgb[5] = {1, 0, 0, 2018, 0};
+    int rgb[9] = {2, 6, 0, -1, 0, 14, 0, 0, 0};
+    std::vector<std::unique_ptr<ColourImage>> results;
+    for (std::size_t i = 0; i < pipelines.all.size(); ++i) {
+        BildEntwicklungInterface1& p = *pipelines.all[i];
+        SetCorrection(p, 1);
+        ASSERT_EQ(p.SetParameter(1000, bayer, nullptr), 0);
+        ASSERT_EQ(p.SetParameter(3000, toRgb, nullptr), 0);
+        ASSERT_EQ(p.SetParameter(2000, rgb, nullptr), 0);
+        Plane input(mosaic);
+        results.push_back(std::make_unique<ColourImage>(192, 128));
+        EXPECT_EQ(p.Processing(input.view(), results.back()->view()), 0) << kCounts[i];
+        if (i > 0)
+            ExpectSamePlanes(*results.back(), *results.front(), "stripes " + std::to_string(kCounts[i]));
+    }
+    EXPECT_NE(results.front()->green().pixels(), std::vector<unsigned short>(192 * 128));
+}
