@@ -17,22 +17,6 @@ namespace {
 constexpr unsigned int kWidth = 4000;
 constexpr unsigned int kHeight = 3000;
 
-// The 16-bit samples of a TIFF a tool wrote.
-std::vector<std::uint16_t> SamplesOf(const QString& file, unsigned int& width, unsigned int& height)
-{
-    CTIFFImageExpansion image;
-    if (image.Open(file) != 0)
-        return {};
-    void* data = nullptr;
-    unsigned int size = 0;
-    bool uncompressed = false;
-    ECompression compression = CompressionNone;
-    if (image.GetImageData(0, width, height, &data, size, true, uncompressed, compression, true) != 0)
-        return {};
-    const auto* samples = static_cast<const std::uint16_t*>(data);
-    return std::vector<std::uint16_t>(samples, samples + size / 2);
-}
-
 class DngToolCheck : public ::testing::Test
 {
 protected:
@@ -83,7 +67,7 @@ TEST_F(DngToolCheck, DcrawAndLibRawReadTheRampBack)
         SCOPED_TRACE(file.toStdString());
         unsigned int width = 0;
         unsigned int height = 0;
-        const std::vector<std::uint16_t> samples = SamplesOf(file, width, height);
+        const std::vector<std::uint16_t> samples = SamplesOfTiff(file, width, height);
         EXPECT_EQ(width, kWidth);
         EXPECT_EQ(height, kHeight);
         EXPECT_TRUE(samples == ramp);
@@ -154,7 +138,7 @@ TEST(DngLinearRawToolCheck, DcrawReadsThePlanesBack)
     ASSERT_EQ(dcraw.exitCode, 0) << dcraw.err.constData();
     unsigned int w = 0;
     unsigned int h = 0;
-    const std::vector<std::uint16_t> samples = SamplesOf(dir.filePath(QStringLiteral("linear.tiff")), w, h);
+    const std::vector<std::uint16_t> samples = SamplesOfTiff(dir.filePath(QStringLiteral("linear.tiff")), w, h);
     ASSERT_EQ(samples.size(), planes.size());
     for (std::size_t p = 0; p < pixels; p += 97)
         for (std::size_t c = 0; c < 3; ++c)
