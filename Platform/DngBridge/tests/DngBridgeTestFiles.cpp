@@ -3,6 +3,8 @@
 #include "CTIFFImageExpansion.h"
 #include "TKString.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -123,6 +125,29 @@ std::vector<std::uint16_t> SamplesOfTiff(const QString& file, unsigned int& widt
         return {};
     const auto* samples = static_cast<const std::uint16_t*>(data);
     return std::vector<std::uint16_t>(samples, samples + size / 2);
+}
+
+std::vector<ToolSamples> RawSamplesByTools(const QString& dir, const QString& file)
+{
+    std::vector<ToolSamples> read(2);
+    read[0].reader = QStringLiteral("dcraw");
+    read[1].reader = QStringLiteral("unprocessed_raw");
+    const ToolResult dcraw = RunTool(dir, QStringLiteral("dcraw"),
+                                     {QStringLiteral("-D"), QStringLiteral("-4"), QStringLiteral("-T"),
+                                      QStringLiteral("-c"), file});
+    const QString fromDcraw = QDir(dir).filePath(QStringLiteral("dcraw.tiff"));
+    QFile out(fromDcraw);
+    if (dcraw.exitCode == 0 && out.open(QIODevice::WriteOnly) && out.write(dcraw.out) == dcraw.out.size()) {
+        out.close();
+        read[0].samples = SamplesOfTiff(fromDcraw, read[0].width, read[0].height);
+    }
+    read[0].error = dcraw.err;
+    const ToolResult libraw = RunTool(dir, QStringLiteral("unprocessed_raw"), {QStringLiteral("-T"), file});
+    if (libraw.exitCode == 0)
+        read[1].samples =
+            SamplesOfTiff(QDir(dir).filePath(file + QStringLiteral(".tiff")), read[1].width, read[1].height);
+    read[1].error = libraw.err;
+    return read;
 }
 
 bool HaveTool(const QString& program)

@@ -41,6 +41,19 @@ bool WriteDngWithPrivateData(const QString& file, const std::vector<std::uint8_t
 // it cannot be read.
 std::vector<std::uint16_t> SamplesOfTiff(const QString& file, unsigned int& width, unsigned int& height);
 
+// The raw samples that dcraw (-D -4 -T) and LibRaw's unprocessed_raw (-T)
+// read from `file` in `dir`, one entry per reader; a reader that failed has
+// no samples and its error text.
+struct ToolSamples
+{
+    QString reader;
+    unsigned int width = 0;
+    unsigned int height = 0;
+    std::vector<std::uint16_t> samples;
+    QByteArray error;
+};
+std::vector<ToolSamples> RawSamplesByTools(const QString& dir, const QString& file);
+
 struct ToolResult
 {
     bool ran = false;

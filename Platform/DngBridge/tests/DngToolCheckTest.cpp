@@ -48,29 +48,11 @@ TEST_F(DngToolCheck, DcrawAndLibRawReadTheRampBack)
     const QString dir = s_dir->path();
     const std::vector<std::uint16_t> ramp = Ramp(kWidth, kHeight, 14);
 
-    const ToolResult dcraw = RunTool(dir, QStringLiteral("dcraw"),
-                                     {QStringLiteral("-D"), QStringLiteral("-4"), QStringLiteral("-T"), QStringLiteral("-c"),
-                                      QStringLiteral("ramp.dng")});
-    ASSERT_TRUE(dcraw.ran);
-    ASSERT_EQ(dcraw.exitCode, 0) << dcraw.err.constData();
-    const QString fromDcraw = QDir(dir).filePath(QStringLiteral("dcraw.tiff"));
-    {
-        QFile out(fromDcraw);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(dcraw.out);
-    }
-    const ToolResult libraw = RunTool(dir, QStringLiteral("unprocessed_raw"), {QStringLiteral("-T"), QStringLiteral("ramp.dng")});
-    ASSERT_TRUE(libraw.ran);
-    ASSERT_EQ(libraw.exitCode, 0) << libraw.err.constData();
-
-    for (const QString& file : {fromDcraw, QDir(dir).filePath(QStringLiteral("ramp.dng.tiff"))}) {
-        SCOPED_TRACE(file.toStdString());
-        unsigned int width = 0;
-        unsigned int height = 0;
-        const std::vector<std::uint16_t> samples = SamplesOfTiff(file, width, height);
-        EXPECT_EQ(width, kWidth);
-        EXPECT_EQ(height, kHeight);
-        EXPECT_TRUE(samples == ramp);
+    for (const ToolSamples& read : RawSamplesByTools(dir, QStringLiteral("ramp.dng"))) {
+        SCOPED_TRACE(read.reader.toStdString());
+        EXPECT_EQ(read.width, kWidth) << read.error.constData();
+        EXPECT_EQ(read.height, kHeight);
+        EXPECT_TRUE(read.samples == ramp);
     }
 }
 

@@ -186,6 +186,9 @@ int DNGFile::SetRawImageInfo(QVPData* record, QVPProgress*, void*)
     pub->rawSampleBits = (info.bitsPerSample + 7) / 8 * 8;
     pub->rawLayout = info.layout;
     ostrane->backBitsPerPixel = info.bitsPerSample;
+    // Marks the record present, so that the depth is written with the file
+    // even when no other record of it has been set.
+    SetOstranePrivateData(true);
     return Status::kOk;
 }
 

@@ -2,147 +2,13 @@
 // records through the plug-in's entry points, on both roads: a container
 // file (a DNG carrying the container's own private data) and a file the
 // bridge created.
-#include "RawDngApi.h"
-
-#include "DngBridgeTestFiles.h"
-#include "RawFilePluginShared.h"
-
-#include "CTIFFImageExpansion.h"
-
-#include <gtest/gtest.h>
-
-#include <QTemporaryDir>
+#include "RawDngImageFixture.h"
 
 #include <cstring>
-#include <string>
-#include <vector>
 
-using namespace RawFile;
-using namespace DngTestFiles;
+using namespace ImageTest;
 
-namespace {
-
-using Op = CTIFFImageExpansion::EOperation;
-
-constexpr unsigned int kRawIfd = 1;
-
-RFPImageInfo Info(UInt32 width, UInt32 height, UInt32 bits, const char (&layout)[5], UInt32 compression = 0)
-{
-    return RFPImageInfo{width, height, bits, Id(layout), compression};
-}
-
-std::string Code(UInt32 code)
-{
-    std::string text;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        text += char((code >> shift) & 0xFF);
-    return text;
-}
-
-std::vector<std::uint8_t> Pattern(unsigned int bytes, unsigned int seed)
-{
-    std::vector<std::uint8_t> data(bytes);
-    for (unsigned int i = 0; i < bytes; ++i)
-        data[i] = std::uint8_t((i * 31 + seed) & 0xFF);
-    return data;
-}
-
-class ImageRecords : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        QString error;
-        m_api = RawDngApi::Get(&error);
-        ASSERT_NE(m_api, nullptr) << error.toStdString();
-    }
-    void TearDown() override
-    {
-        for (QVPHandle handle : m_open)
-            m_api->Close(handle);
-    }
-
-    QString File(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
-
-    // A DNG with the container's own private data: it takes the container
-    // road, with its raw image in directory 1.
-    QVPHandle ContainerFile(const char* name)
-    {
-        if (!WriteContainerDng(File(name)))
-            return nullptr;
-        return Opened(name);
-    }
-    QVPHandle BridgeFile(const char* name)
-    {
-        QVPHandle handle = nullptr;
-        if (m_api->Create(File(name), handle) != 0)
-            return nullptr;
-        m_open.push_back(handle);
-        return handle;
-    }
-    QVPHandle Opened(const char* name)
-    {
-        QVPHandle handle = nullptr;
-        if (m_api->Open(File(name), handle) != 0)
-            return nullptr;
-        m_open.push_back(handle);
-        return handle;
-    }
-    // Flushes and closes, so that the file can be looked at from outside.
-    void Done(QVPHandle handle)
-    {
-        ASSERT_EQ(m_api->Flush(handle), 0);
-        m_api->Close(handle);
-        m_open.erase(std::remove(m_open.begin(), m_open.end(), handle), m_open.end());
-    }
-
-    RawDngApi* m_api = nullptr;
-    QTemporaryDir m_dir;
-    std::vector<QVPHandle> m_open;
-};
-
-// Opens a file with the container to read what the plug-in wrote.
-struct Inspect
-{
-    explicit Inspect(const QString& file) { ok = image.Open(file) == 0; }
-    QList<unsigned short> Bits(unsigned int ifd)
-    {
-        QList<unsigned short> bits;
-        image.BitsPerSample(Op::GET, ifd, &bits, nullptr);
-        return bits;
-    }
-    unsigned int Photometric(unsigned int ifd)
-    {
-        EPhotometricInterpretation value = PhotometricRGB;
-        return image.PhotometricInterpretation(Op::GET, ifd, &value, nullptr) == 0 ? unsigned(value) : 0;
-    }
-    QByteArray Cfa(unsigned int ifd)
-    {
-        QByteArray pattern;
-        image.CFAPattern(Op::GET, ifd, &pattern, nullptr);
-        return pattern;
-    }
-    std::vector<std::uint8_t> Pixels(unsigned int ifd)
-    {
-        void* data = nullptr;
-        unsigned int size = 0;
-        unsigned int width = 0;
-        unsigned int height = 0;
-        bool uncompressed = false;
-        ECompression compression = CompressionNone;
-        if (image.GetImageData(ifd, width, height, &data, size, true, uncompressed, compression, true) != 0)
-            return {};
-        const auto* bytes = static_cast<const std::uint8_t*>(data);
-        return std::vector<std::uint8_t>(bytes, bytes + size);
-    }
-
-    CTIFFImageExpansion image;
-    bool ok = false;
-};
-
-} // namespace
-
-TEST_F(ImageRecords, ContainerRawInfoWritesTheTagsOfItsLayout)
+TEST_F(RawDngImageRecords, ContainerRawInfoWritesTheTagsOfItsLayout)
 {
     const struct
     {
@@ -191,7 +57,7 @@ TEST_F(ImageRecords, ContainerRawInfoWritesTheTagsOfItsLayout)
     }
 }
 
-TEST_F(ImageRecords, ContainerRawInfoReadsPatternsOfThreeAndFiveEntries)
+TEST_F(RawDngImageRecords, ContainerRawInfoReadsPatternsOfThreeAndFiveEntries)
 {
     const struct
     {
@@ -215,7 +81,7 @@ TEST_F(ImageRecords, ContainerRawInfoReadsPatternsOfThreeAndFiveEntries)
         RFPImageInfo info{};
         ASSERT_EQ(m_api->Get(file, Id("RawI"), info), 0);
         // "B", an unknown index (a zero byte), "G", "R".
-        const UInt32 expected = row.layout[0] != '\0' ? Id(*reinterpret_cast<const char(*)[5]>(row.layout))
+        const UInt32 expected = row.layout[0] != '\0' ? IdOf(row.layout)
                                                       : (UInt32('B') << 24 | UInt32('G') << 8 | UInt32('R'));
         EXPECT_EQ(info.layout, expected) << Code(info.layout);
         m_api->Close(file);
@@ -224,7 +90,7 @@ TEST_F(ImageRecords, ContainerRawInfoReadsPatternsOfThreeAndFiveEntries)
 }
 
 // Every info record on both roads: version before size; sizes one off.
-TEST_F(ImageRecords, FixedSizeRecordsCheckVersionBeforeSize)
+TEST_F(RawDngImageRecords, FixedSizeRecordsCheckVersionBeforeSize)
 {
     QVPHandle container = ContainerFile("checks.dng");
     QVPHandle bridge = BridgeFile("checks-bridge.dng");
@@ -239,7 +105,7 @@ TEST_F(ImageRecords, FixedSizeRecordsCheckVersionBeforeSize)
     for (QVPHandle file : {container, bridge}) {
         for (const auto& record : records) {
             SCOPED_TRACE(std::string(record.id) + (file == container ? " container" : " bridge"));
-            const UInt32 id = Id(*reinterpret_cast<const char(*)[5]>(record.id));
+            const UInt32 id = IdOf(record.id);
             const struct
             {
                 UInt32 version;
@@ -255,7 +121,7 @@ TEST_F(ImageRecords, FixedSizeRecordsCheckVersionBeforeSize)
     }
 }
 
-TEST_F(ImageRecords, ContainerRawDataKeepsMosaicsAndPlanes)
+TEST_F(RawDngImageRecords, ContainerRawDataKeepsMosaicsAndPlanes)
 {
     constexpr unsigned int width = 64;
     constexpr unsigned int height = 48;
@@ -307,7 +173,7 @@ TEST_F(ImageRecords, ContainerRawDataKeepsMosaicsAndPlanes)
             EXPECT_EQ(triples[p * 3 + c], planes[c * pixels + p]) << p << " " << c;
 }
 
-TEST_F(ImageRecords, ContainerPreviewIsSwappedByItsByteOrder)
+TEST_F(RawDngImageRecords, ContainerPreviewIsSwappedByItsByteOrder)
 {
     const std::vector<std::uint8_t> block = Pattern(64, 5);
     std::vector<std::uint8_t> swapped = block;
@@ -352,13 +218,13 @@ TEST_F(ImageRecords, ContainerPreviewIsSwappedByItsByteOrder)
     }
 }
 
-TEST_F(ImageRecords, ContainerPreviewAndThumbnailTables)
+TEST_F(RawDngImageRecords, ContainerPreviewAndThumbnailTables)
 {
     QVPHandle file = ContainerFile("tables.dng");
     ASSERT_NE(file, nullptr);
     for (const char* id : {"PrvI", "PrvD", "TmbI", "TmbD"}) {
         SCOPED_TRACE(id);
-        const UInt32 code = Id(*reinterpret_cast<const char(*)[5]>(id));
+        const UInt32 code = IdOf(id);
         EXPECT_FALSE(m_api->Has(file, code));
         EXPECT_EQ(m_api->Delete(file, code), 170);
     }
@@ -391,7 +257,7 @@ TEST_F(ImageRecords, ContainerPreviewAndThumbnailTables)
     EXPECT_TRUE(m_api->Has(file, Id("TmbI")));
 }
 
-TEST_F(ImageRecords, ContainerPublicThumbnailLandsInterleavedInDirectoryZero)
+TEST_F(RawDngImageRecords, ContainerPublicThumbnailLandsInterleavedInDirectoryZero)
 {
     QVPHandle file = ContainerFile("public.dng");
     ASSERT_NE(file, nullptr);
@@ -430,7 +296,7 @@ TEST_F(ImageRecords, ContainerPublicThumbnailLandsInterleavedInDirectoryZero)
             EXPECT_EQ(stored[p * 3 + c], planes[c * pixels + p]) << p << " " << c;
 }
 
-TEST_F(ImageRecords, ContainerGrayThumbnailIsOneBlackIsZeroSample)
+TEST_F(RawDngImageRecords, ContainerGrayThumbnailIsOneBlackIsZeroSample)
 {
     QVPHandle file = ContainerFile("gray.dng");
     ASSERT_NE(file, nullptr);
@@ -445,37 +311,7 @@ TEST_F(ImageRecords, ContainerGrayThumbnailIsOneBlackIsZeroSample)
     EXPECT_EQ(samples, 1);
 }
 
-namespace {
-
-RFPCorrectionMetaData Correction()
-{
-    RFPCorrectionMetaData record{};
-    record.BlackOffset = 256;
-    record.NumBlackOffsetImages = 3;
-    record.NumBlackRefImages = 4;
-    record.BlackOffsetRange1 = 5;
-    record.BlackOffsetRange2 = 6;
-    record.BlackRefRange1 = 7;
-    record.BlackRefRange2 = 8;
-    record.Reserved = 9;
-    record.BlackOffsetIntegrationTime = 0.25;
-    record.BlackRefIntegrationTime = 1.5;
-    record.BlackOffsetAge = 30;
-    record.BlackRefAge = 3600;
-    record.RawDataIsBalanced = 1;
-    record.MultishotCorrectionApplied = 1;
-    record.Reserved1 = 11;
-    record.Reserved2 = 70000;
-    record.BlinkerFilterTimeThreshold = 0.125;
-    record.Temperature = 31.5;
-    record.TemperatureBlackOffset = 30.25;
-    record.TemperatureBlackRef = 29.75;
-    return record;
-}
-
-} // namespace
-
-TEST_F(ImageRecords, ContainerCorrectionWritesLevelsOfTheStoredDepth)
+TEST_F(RawDngImageRecords, ContainerCorrectionWritesLevelsOfTheStoredDepth)
 {
     const struct
     {
@@ -507,7 +343,7 @@ TEST_F(ImageRecords, ContainerCorrectionWritesLevelsOfTheStoredDepth)
         QVPHandle file = Opened("corr.dng");
         ASSERT_NE(file, nullptr);
         if (row.layout[0] != '\0') {
-            ASSERT_EQ(m_api->Set(file, Id("RawI"), Info(4, 4, row.bits, *reinterpret_cast<const char(*)[5]>(row.layout))),
+            ASSERT_EQ(m_api->Set(file, Id("RawI"), Info(4, 4, row.bits, row.layout)),
                       0);
         }
         const RFPCorrectionMetaData sent = Correction();
@@ -532,7 +368,7 @@ TEST_F(ImageRecords, ContainerCorrectionWritesLevelsOfTheStoredDepth)
     }
 }
 
-TEST_F(ImageRecords, ContainerCorrectionBlackComesFromTheTagThenTheEntity)
+TEST_F(RawDngImageRecords, ContainerCorrectionBlackComesFromTheTagThenTheEntity)
 {
     ASSERT_TRUE(WriteContainerDng(File("black.dng")));
     {
@@ -563,7 +399,7 @@ TEST_F(ImageRecords, ContainerCorrectionBlackComesFromTheTagThenTheEntity)
     EXPECT_EQ(std::memcmp(&back, &onlyBlack, sizeof(back)), 0);
 }
 
-TEST_F(ImageRecords, ContainerBlemishLengthsAndBuffer)
+TEST_F(RawDngImageRecords, ContainerBlemishLengthsAndBuffer)
 {
     QVPHandle file = ContainerFile("blemish.dng");
     ASSERT_NE(file, nullptr);
@@ -606,15 +442,6 @@ TEST_F(ImageRecords, ContainerBlemishLengthsAndBuffer)
 
 namespace {
 
-RFPString Name(std::size_t count, char16_t first = u'a')
-{
-    RFPString name{};
-    name.count = static_cast<UInt16>(count);
-    for (std::size_t i = 0; i < count && i < kPIStringCapacity; ++i)
-        name.units[i] = static_cast<UInt16>(first + i % 26);
-    return name;
-}
-
 QString RawFileNameOf(const QString& file)
 {
     CTIFFImageExpansion image;
@@ -626,7 +453,7 @@ QString RawFileNameOf(const QString& file)
 
 } // namespace
 
-TEST_F(ImageRecords, ContainerImageNameCountsAndMirror)
+TEST_F(RawDngImageRecords, ContainerImageNameCountsAndMirror)
 {
     QVPHandle file = ContainerFile("name.dng");
     ASSERT_NE(file, nullptr);
