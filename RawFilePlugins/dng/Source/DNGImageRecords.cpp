@@ -334,7 +334,8 @@ bool IsThreePlanes(CTIFFImageExpansion& image, unsigned int ifd, UInt64 bytes)
     SSize size;
     if (image.ImageSize(Op::GET, ifd, &size, nullptr) != 0)
         return false;
-    return bytes == UInt64(size.nWidth) * size.nHeight * 3 * sizeof(std::uint16_t);
+    constexpr UInt64 kPixelBytes = 3 * sizeof(std::uint16_t);
+    return bytes % kPixelBytes == 0 && bytes / kPixelBytes == UInt64(size.nWidth) * size.nHeight;
 }
 
 int SetRawImageData(Call& call)
@@ -629,8 +630,9 @@ int SetPublicThumbnailData(Call& call)
         QList<unsigned short> depth;
         image.BitsPerSample(Op::GET, ifd, &depth, nullptr);
         const UInt64 sampleBytes = !depth.isEmpty() && depth.first() > 8 ? 2 : 1;
-        const UInt64 pixelCount = UInt64(size.nWidth) * size.nHeight;
-        if (compression != CompressionNone || record.length != pixelCount * 3 * sampleBytes)
+        const UInt64 pixelCount = record.length / (3 * sampleBytes);
+        if (compression != CompressionNone || record.length % (3 * sampleBytes) != 0
+            || pixelCount != UInt64(size.nWidth) * size.nHeight)
             return Status::kUnableToSet;
         chunky.resize(record.length);
         if (sampleBytes == 2)
