@@ -486,6 +486,10 @@ int DngHelper::WriteImageData(const void* buffer, std::uint64_t size)
         return kBadParameter;
     if (size > DngBridgeLimits::kMaxFileBytes)
         return kTooLarge;
+    // Three planes are moved whole: a block of another size is refused here
+    // rather than left to fail the flush of every other record.
+    if (m_public.rawLayout == kLayoutRGB && size != RawBytes())
+        return kRawSizeMismatch;
     if (!m_rawPending.Resize(std::size_t(size)))
         return kTooLarge;
     std::memcpy(m_rawPending.data(), buffer, std::size_t(size));

@@ -2,6 +2,8 @@
 // with Marlo65 data only, and what the bridge keeps of each record.
 #include "RawDngImageFixture.h"
 
+#include "DngBridgeStatus.h"
+
 #include <cstring>
 
 using namespace ImageTest;
@@ -69,6 +71,33 @@ TEST_F(RawDngImageRecords, BridgeRawInfoKeepsStorageWidthAndSignificantDepth)
     ASSERT_EQ(m_api->Get(file, Id("RawI"), info), 0);
     EXPECT_EQ(info.bitsPerSample, 8u);
     EXPECT_EQ(Code(info.compression), "SQRT");
+}
+
+TEST_F(RawDngImageRecords, BridgePlanesOfAnotherSizeAreRefusedAndTheFileStillFlushes)
+{
+    constexpr std::size_t pixels = 16 * 12;
+    QVPHandle file = BridgeFile("planes.dng");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(m_api->Set(file, Id("RawI"), Info(16, 12, 16, "RGB ")), 0);
+    ASSERT_EQ(m_api->Set(file, Id("Corr"), Correction()), 0);
+    std::vector<std::uint16_t> planes(pixels * 3 + 1);
+    for (std::size_t i = 0; i < planes.size(); ++i)
+        planes[i] = std::uint16_t(i);
+    for (const std::size_t samples : {pixels * 3 + 1, pixels * 3 - 1, pixels}) {
+        SCOPED_TRACE(samples);
+        EXPECT_EQ(m_api->Set(file, Id("RawD"), planes.data(), samples * 2), DngBridgeStatus::kRawSizeMismatch);
+    }
+    EXPECT_EQ(m_api->Flush(file), 0);
+    ASSERT_EQ(m_api->Set(file, Id("RawD"), planes.data(), pixels * 6), 0);
+    Done(file);
+    file = Opened("planes.dng");
+    ASSERT_NE(file, nullptr);
+    std::vector<std::uint16_t> back(pixels * 3);
+    ASSERT_EQ(m_api->Get(file, Id("RawD"), back.data(), back.size() * 2), 0);
+    EXPECT_TRUE(std::equal(back.begin(), back.end(), planes.begin()));
+    RFPCorrectionMetaData correction{};
+    ASSERT_EQ(m_api->Get(file, Id("Corr"), correction), 0);
+    EXPECT_EQ(correction.BlackOffset, 256u);
 }
 
 TEST_F(RawDngImageRecords, BridgePixmapsKeepTheirDescriptionAndData)
