@@ -150,6 +150,22 @@ std::vector<ToolSamples> RawSamplesByTools(const QString& dir, const QString& fi
     return read;
 }
 
+QList<QByteArray> ExiftoolComplaints(const QString& dir, const QString& file)
+{
+    const ToolResult exif = RunTool(dir, QStringLiteral("exiftool"),
+                                    {QStringLiteral("-validate"), QStringLiteral("-warning"), QStringLiteral("-a"), file});
+    if (exif.exitCode != 0 || !exif.out.contains("Validate"))
+        return {QByteArray("exiftool did not validate: ") + exif.out + exif.err};
+    QList<QByteArray> complaints;
+    for (const QByteArray& line : exif.out.split('\n')) {
+        if (line.trimmed().isEmpty() || line.contains("xpacket"))
+            continue;
+        if (!line.startsWith("Validate") || !(line.contains("OK") || line.contains("1 minor warning")))
+            complaints.append(line);
+    }
+    return complaints;
+}
+
 bool HaveTool(const QString& program)
 {
     return !QStandardPaths::findExecutable(program).isEmpty();

@@ -54,6 +54,11 @@ struct ToolSamples
 };
 std::vector<ToolSamples> RawSamplesByTools(const QString& dir, const QString& file);
 
+// The lines of `exiftool -validate -warning -a` on `file` in `dir` that are
+// not a clean validation (the XMP wrapper's one minor warning allowed);
+// one line saying so when exiftool fails or validates nothing.
+QList<QByteArray> ExiftoolComplaints(const QString& dir, const QString& file);
+
 struct ToolResult
 {
     bool ran = false;

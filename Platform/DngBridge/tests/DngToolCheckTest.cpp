@@ -70,17 +70,8 @@ TEST_F(DngToolCheck, ExiftoolAndTiffinfoAcceptTheFile)
 {
     if (!HaveTool(QStringLiteral("exiftool")) || !HaveTool(QStringLiteral("tiffinfo")))
         GTEST_SKIP() << "exiftool or libtiff-tools missing (scripts/packages.txt installs them)";
-    const ToolResult exif = RunTool(s_dir->path(), QStringLiteral("exiftool"),
-                                    {QStringLiteral("-validate"), QStringLiteral("-warning"), QStringLiteral("-a"),
-                                     QStringLiteral("ramp.dng")});
-    ASSERT_EQ(exif.exitCode, 0) << exif.err.constData();
-    EXPECT_TRUE(exif.out.contains("Validate")) << exif.out.constData();
-    for (const QByteArray& line : exif.out.split('\n')) {
-        if (line.trimmed().isEmpty() || line.contains("xpacket"))
-            continue;
-        const bool validated = line.startsWith("Validate") && (line.contains("OK") || line.contains("1 minor warning"));
-        EXPECT_TRUE(validated) << line.constData();
-    }
+    const QList<QByteArray> complaints = ExiftoolComplaints(s_dir->path(), QStringLiteral("ramp.dng"));
+    EXPECT_TRUE(complaints.isEmpty()) << complaints.join('\n').constData();
     const ToolResult tiffinfo = RunTool(s_dir->path(), QStringLiteral("tiffinfo"), {QStringLiteral("-D"), QStringLiteral("ramp.dng")});
     EXPECT_EQ(tiffinfo.exitCode, 0);
     EXPECT_TRUE(tiffinfo.err.isEmpty()) << tiffinfo.err.constData();

@@ -222,6 +222,10 @@ TEST_F(RawDngImageRecords, DcrawAndLibRawReadTheCaptureOnBothRoads)
         ASSERT_EQ(identify.exitCode, 0) << identify.err.constData();
         for (const char* expected : {"Filter pattern: RGGB", "black: 256", "Highlight linearity limits: 16383"})
             EXPECT_TRUE(identify.out.contains(expected)) << expected << "\n" << identify.out.constData();
+        if (HaveTool(QStringLiteral("exiftool"))) {
+            const QList<QByteArray> complaints = ExiftoolComplaints(m_dir.path(), name);
+            EXPECT_TRUE(complaints.isEmpty()) << complaints.join('\n').constData();
+        }
     }
 }
 
