@@ -260,3 +260,26 @@ TEST_F(RawDngImageRecords, BridgeImageNameKeepsEightBitNames)
     EXPECT_EQ(m_api->Set(file, Id("Blem"), block, sizeof(block)), 1000);
     EXPECT_FALSE(m_api->Has(file, Id("Blem")));
 }
+
+// Another maker's DNG (read only): its thumbnail is described from
+// PublicData as interleaved pixels, and its data comes from the bridge.
+TEST_F(RawDngImageRecords, BridgeForeignFileDescribesItsThumbnailFromPublicData)
+{
+    ASSERT_TRUE(WriteForeignDng(File("foreign.dng"), 8, 6));
+    QVPHandle file = Opened("foreign.dng");
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(m_api->Has(file, Id("TmbI")));
+    EXPECT_TRUE(m_api->Has(file, Id("TmbD")));
+    RFPImageInfo info{};
+    ASSERT_EQ(m_api->Get(file, Id("TmbI"), info), 0);
+    EXPECT_EQ(Code(info.layout), "ILV ");
+    EXPECT_EQ(info.compression, 0u);
+    std::vector<std::uint8_t> back(64);
+    EXPECT_EQ(m_api->Get(file, Id("TmbD"), back.data(), back.size()), DngBridgeStatus::kNoData);
+    EXPECT_EQ(m_api->Get(file, Id("PrvI"), info), 1008);
+    RFPImageInfo raw{};
+    ASSERT_EQ(m_api->Get(file, Id("RawI"), raw), 0);
+    EXPECT_EQ(raw.width, 8u);
+    EXPECT_EQ(raw.height, 6u);
+    EXPECT_EQ(m_api->Set(file, Id("RawI"), raw), 1009);
+}
