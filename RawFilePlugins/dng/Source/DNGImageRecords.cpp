@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -58,6 +59,9 @@ constexpr unsigned long long kBlockKind = 3;
 
 // The largest block the container's 32-bit strip sizes can describe.
 constexpr UInt64 kMaxStripBytes = UINT_MAX;
+
+// A LinearRaw pixel: three 16-bit samples.
+constexpr UInt64 kPixelBytes = 3 * sizeof(std::uint16_t);
 
 // The public thumbnail is always directory 0.
 constexpr unsigned int kThumbnailDirectory = 0;
@@ -334,7 +338,6 @@ bool IsThreePlanes(CTIFFImageExpansion& image, unsigned int ifd, UInt64 bytes)
     SSize size;
     if (image.ImageSize(Op::GET, ifd, &size, nullptr) != 0)
         return false;
-    constexpr UInt64 kPixelBytes = 3 * sizeof(std::uint16_t);
     return bytes % kPixelBytes == 0 && bytes / kPixelBytes == UInt64(size.nWidth) * size.nHeight;
 }
 
@@ -373,9 +376,10 @@ int SetRawImageData(Call& call)
         return Status::kOk;
     if (!IsThreePlanes(image, ifd, record.length))
         return Status::kUnableToSet;
-    std::vector<std::uint16_t> triples(record.length / sizeof(std::uint16_t));
-    PlaneShuffle::Interleave(static_cast<const std::uint16_t*>(record.pData), triples.size() / 3, triples.data());
-    return image.SetImageData(ifd, size.nWidth, size.nHeight, triples.data(), bytes, compression, swapped) == 0
+    // Every sample is written by the shuffle: no need to clear the block.
+    const std::unique_ptr<std::uint16_t[]> triples(new std::uint16_t[record.length / sizeof(std::uint16_t)]);
+    PlaneShuffle::Interleave(static_cast<const std::uint16_t*>(record.pData), record.length / kPixelBytes, triples.get());
+    return image.SetImageData(ifd, size.nWidth, size.nHeight, triples.get(), bytes, compression, swapped) == 0
         ? Status::kOk
         : Status::kUnableToSet;
 }
@@ -405,11 +409,12 @@ int GetRawImageData(Call& call)
     }
     if (photometric != PhotometricLinearRaw || !IsThreePlanes(image, ifd, record.length))
         return Status::kUnableToGet;
-    std::vector<std::uint16_t> triples(record.length / sizeof(std::uint16_t));
-    void* target = triples.data();
+    // Cleared: a damaged file's strips may hold fewer bytes than the image.
+    const std::unique_ptr<std::uint16_t[]> triples(new std::uint16_t[record.length / sizeof(std::uint16_t)]());
+    void* target = triples.get();
     if (image.GetImageData(ifd, width, height, &target, capacity, true, uncompressed, compression, false) != 0)
         return Status::kUnableToGet;
-    PlaneShuffle::Split(triples.data(), triples.size() / 3, static_cast<std::uint16_t*>(record.pData));
+    PlaneShuffle::Split(triples.get(), record.length / kPixelBytes, static_cast<std::uint16_t*>(record.pData));
     return uncompressed ? Status::kOk : Status::kUnableToGet;
 }
 
