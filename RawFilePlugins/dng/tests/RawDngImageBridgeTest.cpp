@@ -3,6 +3,9 @@
 #include "RawDngImageFixture.h"
 
 #include "DngBridgeStatus.h"
+#include "XDebug.h"
+
+#include <QFile>
 
 #include <cstring>
 
@@ -168,7 +171,15 @@ TEST_F(RawDngImageRecords, BridgeMarlo65FileDescribesPixmapsWithoutData)
     }
     EXPECT_TRUE(m_api->Has(file, Id("PrvD")));
     std::vector<std::uint8_t> back(64);
+    const QString log = File("debug.log");
+    SetDebugLogFile(PathOf(log));
     EXPECT_EQ(m_api->Get(file, Id("PrvD"), back.data(), back.size()), 1008);
+    SetDebugLogFile(TKPath());
+    QFile written(log);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    EXPECT_EQ(text.count("int DNGFile::GetPreviewImageData(QVPData *, QVPProgress *, void *): data not available!\n"), 1)
+        << text.constData();
     RFPImageInfo info{};
     ASSERT_EQ(m_api->Get(file, Id("PTbI"), info), 0);
     EXPECT_EQ(info.bitsPerSample, 8u);
@@ -214,6 +225,8 @@ TEST_F(RawDngImageRecords, BridgeCorrectionKeepsAllButTheReservedWords)
 {
     QVPHandle file = BridgeFile("corr.dng");
     ASSERT_NE(file, nullptr);
+    // The private record is there, without correction values.
+    ASSERT_EQ(m_api->Set(file, Id("PrvI"), Info(4, 4, 8, "ILV ")), 0);
     EXPECT_FALSE(m_api->Has(file, Id("Corr")));
     RFPCorrectionMetaData back{};
     std::memset(&back, 0xAB, sizeof(back));
