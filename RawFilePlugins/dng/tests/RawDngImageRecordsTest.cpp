@@ -503,3 +503,52 @@ TEST_F(RawDngImageRecords, ContainerImageNameCountsAndMirror)
     Done(file);
     EXPECT_EQ(RawFileNameOf(File("name.dng")), mirrored);
 }
+
+// The raw image records use the directory Open chose: the last one whose
+// subfile flags are all clear, else directory 1.
+TEST_F(RawDngImageRecords, ContainerRawRecordsUseTheLastFullResolutionDirectory)
+{
+    const struct
+    {
+        const char* name;
+        bool reduced[3]; // directories 0 (the preview), 1 (the raw), 2 (added)
+        unsigned int width;
+    } cases[] = {
+        {"0 and 2 qualify", {false, true, false}, 10},
+        {"1 and 2 qualify", {true, false, false}, 10},
+        {"only 0 qualifies", {false, true, true}, 8},
+        {"none qualifies", {true, true, true}, 4},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(WriteContainerDng(File("directories.dng")));
+        {
+            CTIFFImageExpansion image;
+            ASSERT_EQ(image.Open(File("directories.dng")), 0);
+            ASSERT_EQ(image.AddIFD(1, true), 0u);
+            std::vector<std::uint16_t> samples(10 * 10, 100);
+            bool swapped = false;
+            ASSERT_EQ(image.SetImageData(2, 10, 10, samples.data(), unsigned(samples.size() * 2), CompressionNone, swapped),
+                      0u);
+            EPhotometricInterpretation cfa = PhotometricCFA;
+            image.PhotometricInterpretation(Op::SET, 2, &cfa, nullptr);
+            QByteArray pattern("\0\1\1\2", 4);
+            image.CFAPattern(Op::SET, 2, &pattern, nullptr);
+            QList<unsigned short> bits = {16};
+            image.BitsPerSample(Op::SET, 2, &bits, nullptr);
+            for (unsigned int ifd = 0; ifd < 3; ++ifd) {
+                SSubfileType flags;
+                flags.bReducedResolution = row.reduced[ifd];
+                ASSERT_EQ(image.SubfileType(Op::SET, ifd, &flags, nullptr), 0u);
+            }
+            ASSERT_EQ(image.Close(), 0u);
+        }
+        QVPHandle file = Opened("directories.dng");
+        ASSERT_NE(file, nullptr);
+        RFPImageInfo info{};
+        ASSERT_EQ(m_api->Get(file, Id("RawI"), info), 0);
+        EXPECT_EQ(info.width, row.width);
+        m_api->Close(file);
+        m_open.clear();
+    }
+}
