@@ -114,6 +114,10 @@ public:
     int GetOutputBilddimension(CBildDimension* input, CBildDimension* output, int mode) override;
     int GetOutputBilddimensionScan(CBildDimension* input, CBildDimension* output) override;
     int CreateProcessingInput(CI2Matrix* image, CI2Matrix* input) override;
+    // The entry points answer 0 or the sum of the step results, 1 when the
+    // walk they need has nothing active, 3 for an odd or missing image (the
+    // scan: missing shots or planes) and -1 when a scratch image cannot be
+    // made.
     int Processing(CI2Matrix* image, C3I2Matrizen* output) override;
     int ProcessingFast(CI2Matrix* image, C3I2Matrizen* output) override;
     int ProcessingFast(CI2Matrix* image, C3I1Matrix* output) override;
@@ -151,6 +155,9 @@ public:
     // output pixels as both allow; all of in for other ids.
     virtual int GetHighframeProcessingBrc(int id, int phase, CBereich_Offset* region, CBildDimension* in,
                                           CBildDimension* out);
+    // The same for the current Bayer image and the work RGB image; -1 while
+    // either slot is empty.
+    virtual int GetHighframeProcessingBrc(int id, int phase, CBereich_Offset* region);
     // 2 for the doubling highframe modes, else 1.
     virtual int GetHighframeProcessingZSkalierung(int id, int& z);
     // The input the readout mode of function id with set number delivers from
@@ -196,8 +203,8 @@ public:
     const unsigned short* CombinedLut() const { return combinedLut_.empty() ? nullptr : combinedLut_.data(); }
 
     // Dimension checks of the entry points: 3 when a given image has an odd
-    // number of rows or columns, else 0; each writes the run's first
-    // protocol record.
+    // number of rows or columns (or is missing or has no pixels), else 0;
+    // each writes the run's first protocol record.
     virtual int CheckDimProcessing(CI2Matrix* bayer, C3I2Matrizen* planes);
     virtual int CheckDimProcessing(CI2Matrix* bayer);
     virtual int CheckDimProcessing(C3I2Matrizen* planes);
@@ -360,7 +367,7 @@ private:
     };
 
     Block* BlockOf(int id);
-    void LoadFunctionSetIfStale(int id, int number);
+    bool LoadFunctionSetIfStale(int id, int number);
     bool LoadBayerToRgbList(std::array<int, kWorkInts>& list);
     void ResetReferences();
     void RecordImageParameters(ImageParameters& target, bool all);
@@ -374,6 +381,30 @@ private:
     bool MosaicFunctionsOnly(const int* ints, int n);
     template <typename Action>
     void ForEachInstance(int id, bool allStripes, Action action);
+    template <typename Run>
+    int WalkList(int block, bool strengthMapping, Run run);
+    template <typename Run>
+    int FirstEntry(int mode, Run run);
+    int RunHandler(int id, int algorithm);
+    void LoadSelectedBlock(int id);
+    void PassCorrectionValues(bool allStripes);
+    int ProtocolEntryRecord(int result);
+    template <typename Check>
+    int StartRun(Check check);
+    void CountProcessingCall();
+    int ActiveEntries(int block);
+    int ImageCopies(int block);
+    // Whether the combined table holds LutMaximum() + 1 entries.
+    bool CombinedLutReady() const;
+    // The output state after the combined table was applied: its kind, the
+    // table's top entry as the new max grey, and its gamma.
+    void RecordAppliedLut();
+    // A sampling or binning operation of the interpolation interface run
+    // from the current Bayer image into the work image, which becomes the
+    // current one.
+    using SamplingOperation = int (HalmoInterpolationsInterface::*)(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*,
+                                                                    CI2Matrix*);
+    int RunSampling(SamplingOperation operation, int algorithm);
 
     std::array<std::unique_ptr<BildAlgorithmenInterface>, kMaxStripes> algorithms_;
     std::array<std::unique_ptr<HalmoInterpolationsInterface>, kMaxStripes> interpolations_;

@@ -146,13 +146,16 @@ int BildEntwicklungInterface1::GetOutputBilddimension(CBildDimension* in, CBildD
     return one ? GetOutputBilddimension2(list[1], list[2], in, out, phase) : 0;
 }
 
-// Loads the set of function id with number unless it is the one in force.
-void BildEntwicklungInterface1::LoadFunctionSetIfStale(int id, int number)
+// Loads the set of function id with number unless it is the one in force;
+// true when it was loaded.
+bool BildEntwicklungInterface1::LoadFunctionSetIfStale(int id, int number)
 {
-    if (pipeline_blocks::IsFunctionId(id)
-        && (CurrentParameterNumber[static_cast<std::size_t>(id)] != number
-            || ReloadFlag[static_cast<std::size_t>(id)] != 0))
-        ReadFunktionsPrmFromListe(id, number);
+    if (!pipeline_blocks::IsFunctionId(id)
+        || (CurrentParameterNumber[static_cast<std::size_t>(id)] == number
+            && ReloadFlag[static_cast<std::size_t>(id)] == 0))
+        return false;
+    ReadFunktionsPrmFromListe(id, number);
+    return true;
 }
 
 // The Bayer-to-RGB list in force (the variant the selection block names,
@@ -160,11 +163,7 @@ void BildEntwicklungInterface1::LoadFunctionSetIfStale(int id, int number)
 // one entry and that entry is not skipped.
 bool BildEntwicklungInterface1::LoadBayerToRgbList(std::array<int, kWorkInts>& list)
 {
-    const int variant = BlockOf(5000)->Ints[2];
-    if (functionList_ && variant != SelectionNumber[2]) {
-        ReadParameterFromProzessPrm(3000, variant, functionList_);
-        SelectionNumber[2] = variant;
-    }
+    LoadSelectedBlock(3000);
     GetParameter(3000, list.data(), nullptr);
     return list[0] == 1 && list[4] == 0;
 }

@@ -697,10 +697,12 @@ unsigned int DngHelper::WriteTags()
         image.ExifISOSpeedRatings(Op::SET, &iso, nullptr);
     }
     if (m_public.captureTime > 0) {
+        // The capture time counts local wall-clock seconds as if they were
+        // UTC: its UTC calendar fields are the wall-clock time Exif wants.
         const std::time_t seconds = std::time_t(m_public.captureTime >> 16);
         std::tm local{};
         char stamp[32] = {};
-        if (localtime_r(&seconds, &local) != nullptr && std::strftime(stamp, sizeof(stamp), "%Y:%m:%d %H:%M:%S", &local) != 0) {
+        if (gmtime_r(&seconds, &local) != nullptr && std::strftime(stamp, sizeof(stamp), "%Y:%m:%d %H:%M:%S", &local) != 0) {
             QByteArray when(stamp);
             image.ExifDateTimeOriginal(Op::SET, &when);
         }

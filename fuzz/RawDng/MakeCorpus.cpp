@@ -18,7 +18,7 @@ TKPath PathOf(const QString& file)
     return TKPath(TKString(file.toUtf8().constData(), 1));
 }
 
-bool WriteOwn(const QString& file, std::uint32_t layout, unsigned int samples)
+bool WriteOwn(const QString& file, std::uint32_t layout, unsigned int samples, bool metadata = false)
 {
     DngHelper dng(PathOf(file), kDNGTypeOwn);
     if (dng.CreateOstraneDNG() != 0)
@@ -34,6 +34,21 @@ bool WriteOwn(const QString& file, std::uint32_t layout, unsigned int samples)
     OstranePrivateData* ost = dng.GetOstranePrivateData();
     ost->previewInfoPresent = 1;
     ost->cropPresent = 1;
+    if (metadata) {
+        // Application, back, body and acquisition parts, as the host sets them.
+        ost->applicationPresent = 1;
+        std::strcpy(ost->appSoftware, "seed");
+        ost->appBuildNumber = 0x100000001ull;
+        ost->backPresent = 1;
+        ost->backBitsPerPixel = 14;
+        ost->bodyPresent = 1;
+        std::strcpy(ost->bodyName, "seed body");
+        ost->acquisitionPresent = 1;
+        pub->captureTime = 1000000000ll << 16;
+        pub->isoSpeed = 100;
+        pub->exposureTimeNom = 1;
+        pub->exposureTimeDenom = 125;
+    }
     dng.SetOstranePrivateData(true);
     XMPMetaData* xmp = dng.GetXMPMetaData();
     xmp->imageNamePresent = 1;
@@ -106,6 +121,29 @@ bool WriteContainerRecords(const QString& file)
     return image.Close() == 0;
 }
 
+// A container file whose store holds the metadata tables, with the tag
+// and XMP copies of the serial number and the make.
+bool WriteContainerMeta(const QString& file)
+{
+    if (!WriteForeign(file, nullptr, 0))
+        return false;
+    CTIFFImageExpansion image;
+    if (image.Open(file) != 0)
+        return false;
+    const QString back = QStringLiteral("CameraBackMetaData1");
+    image.SetDNGPrivateDataParameter(QStringLiteral("AppMetaData1"), QStringLiteral("1Software"), QStringLiteral("seed"));
+    image.SetDNGPrivateDataParameter(back, QStringLiteral("1Model"), int(0x4B523735)); // "KR75"
+    image.SetDNGPrivateDataParameter(back, QStringLiteral("1Name"), QStringLiteral("seed back"));
+    image.SetDNGPrivateDataParameter(QStringLiteral("CameraBodyMetaData1"), QStringLiteral("1Name"), QStringLiteral("seed body"));
+    image.SetDNGPrivateDataParameter(QStringLiteral("BasicExifMetaData1"), QStringLiteral("1ExposureTimeNom"), 1u);
+    image.SetDNGPrivateDataParameter(QStringLiteral("AcquisitionMetaData1"), QStringLiteral("1Asa"), 100u);
+    QString make = QStringLiteral("seed make");
+    image.XMP_tiffMake(true, make);
+    QByteArray serial("1234b");
+    image.CameraSerialNumber(CTIFFImageExpansion::SET, &serial, nullptr);
+    return image.Close() == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -120,5 +158,7 @@ int main(int argc, char** argv)
     ok = WriteForeign(dir + QStringLiteral("foreign-dng"), nullptr, 0) && ok;
     ok = WriteForeign(dir + QStringLiteral("container-velmora"), "VELMORA\0\1\2\3\4", 12) && ok;
     ok = WriteContainerRecords(dir + QStringLiteral("container-records")) && ok;
+    ok = WriteOwn(dir + QStringLiteral("own-metadata"), 0x52474742u, 1, true) && ok;
+    ok = WriteContainerMeta(dir + QStringLiteral("container-metadata")) && ok;
     return ok ? 0 : 1;
 }

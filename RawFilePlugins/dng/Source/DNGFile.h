@@ -48,6 +48,24 @@ public:
     int GetImageName(QVPData* record, QVPProgress* progress, void* user);
     int SetImageName(QVPData* record, QVPProgress* progress, void* user);
 
+    // Application, back, body, Exif and acquisition metadata in the bridge's
+    // records.
+    bool HasAppMetaData();
+    bool HasCameraBackMetaData();
+    bool HasCameraBodyMetaData();
+    bool HasBasicExifMetaData();
+    bool HasAcquisitionMetaData();
+    int GetAppMetaData(QVPData* record, QVPProgress* progress, void* user);
+    int SetAppMetaData(QVPData* record, QVPProgress* progress, void* user);
+    int GetCameraBackMetaData(QVPData* record, QVPProgress* progress, void* user);
+    int SetCameraBackMetaData(QVPData* record, QVPProgress* progress, void* user);
+    int GetCameraBodyMetaData(QVPData* record, QVPProgress* progress, void* user);
+    int SetCameraBodyMetaData(QVPData* record, QVPProgress* progress, void* user);
+    int GetBasicExifMetaData(QVPData* record, QVPProgress* progress, void* user);
+    int SetBasicExifMetaData(QVPData* record, QVPProgress* progress, void* user);
+    int GetAcquisitionMetaData(QVPData* record, QVPProgress* progress, void* user);
+    int SetAcquisitionMetaData(QVPData* record, QVPProgress* progress, void* user);
+
 private:
     using ReadConst = int (DngHelper::*)(void*, std::uint64_t) const;
     using Write = int (DngHelper::*)(const void*, std::uint64_t);

@@ -104,12 +104,12 @@ int Data(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*
 }
 
 // An inline record of the container road: "Appl", "Back" and "Body" are the
-// metadata family's; "ExpC" is not served yet.
+// metadata family's, "ExpC" the development family's.
 int InlineRecord(unsigned int operation, QVPHandle handle, QVPData* record)
 {
-    if (record->tagID != Id("ExpC"))
-        return MetaInlineRecord(operation, handle, record);
-    return pImageOperator->GetImage(LowBits(handle)) == nullptr ? Status::kInvalidHandle : Status::kUnsupported;
+    if (record->tagID == Id("ExpC"))
+        return DevelopInlineRecord(operation, handle, record);
+    return MetaInlineRecord(operation, handle, record);
 }
 
 TKPath PathOf(const unsigned short* path)

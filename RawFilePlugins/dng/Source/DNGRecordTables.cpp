@@ -19,14 +19,18 @@ const ContainerRecord* FindContainerRecord(std::uint32_t id)
 {
     if (const ContainerRecord* found = FindIn(ImageContainerRecords(), id))
         return found;
-    return FindIn(MetaContainerRecords(), id);
+    if (const ContainerRecord* found = FindIn(MetaContainerRecords(), id))
+        return found;
+    return FindIn(DevelopContainerRecords(), id);
 }
 
 const BridgeRecord* FindBridgeRecord(std::uint32_t id)
 {
     if (const BridgeRecord* found = FindIn(ImageBridgeRecords(), id))
         return found;
-    return FindIn(MetaBridgeRecords(), id);
+    if (const BridgeRecord* found = FindIn(MetaBridgeRecords(), id))
+        return found;
+    return FindIn(DevelopBridgeRecords(), id);
 }
 
 } // namespace RawFile

@@ -47,6 +47,14 @@ const std::vector<BridgeRecord>& ImageBridgeRecords();
 const std::vector<ContainerRecord>& MetaContainerRecords();
 const std::vector<BridgeRecord>& MetaBridgeRecords();
 
+// Development settings: colour, profiles, curves, tone, exposure
+// compensation, detail, geometry and state.
+const std::vector<ContainerRecord>& DevelopContainerRecords();
+const std::vector<BridgeRecord>& DevelopBridgeRecords();
+
+// The container road's inline answer for "ExpC" (the entry point's own).
+int DevelopInlineRecord(unsigned int operation, QVPHandle handle, QVPData* record);
+
 // The container road's inline answers for "Appl", "Back" and "Body" (the
 // entry point's own, not a Feature handler): HAS answers 0 when present.
 int MetaInlineRecord(unsigned int operation, QVPHandle handle, QVPData* record);
