@@ -22,6 +22,10 @@ public:
 
     const TKPath& GetPath() const { return m_path; }
 
+    // A copy of the bridge's PublicData without its thumbnail array (which
+    // is released here); the bridge's status.
+    int CopyPublicData(PublicData& copy) const;
+
     // Raw image, preview, thumbnails, correction and image name.
     struct PixmapFields; // where a preview's or thumbnail's fields live
     bool HasRawImageInfo();

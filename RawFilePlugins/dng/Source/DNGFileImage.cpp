@@ -28,45 +28,24 @@ std::string SetterSignature(const char* stem)
     return std::string("int DNGFile::Set") + stem + "(QVPData *, QVPProgress *, void *)";
 }
 
-void LogError(const std::string& signature, const char* message)
-{
-    if (DNGLogOn(0))
-        DebugStream() << signature.c_str() << message << "\n";
-}
-
-void LogStatus(const std::string& signature, const char* message, int status)
-{
-    if (DNGLogOn(0))
-        DebugStream() << signature.c_str() << message << status << "\n";
-}
-
-// A copy of the bridge's PublicData; it owns the copy's array.
-struct PublicCopy
-{
-    explicit PublicCopy(const DngHelper& file)
-    {
-        data.array = nullptr;
-        data.arrayCount = 0;
-        status = file.GetPublicData(data);
-    }
-    ~PublicCopy() { delete[] data.array; }
-    PublicCopy(const PublicCopy&) = delete;
-    PublicCopy& operator=(const PublicCopy&) = delete;
-    bool ok() const { return status == 0; }
-
-    PublicData data{};
-    int status = 0;
-};
-
+// A copy of one of the bridge's records and the status of taking it.
 template <typename Record>
 struct Copy
 {
-    Copy(const DngHelper& file, int (DngHelper::*get)(Record&) const) : status((file.*get)(data)) {}
+    template <typename File>
+    Copy(const File& file, int (File::*get)(Record&) const) : status((file.*get)(data))
+    {
+    }
     bool ok() const { return status == 0; }
 
     Record data{};
     int status = 0;
 };
+
+Copy<PublicData> PublicOf(const DNGFile& file)
+{
+    return Copy<PublicData>(file, &DNGFile::CopyPublicData);
+}
 
 Copy<OstranePrivateData> OstraneOf(const DngHelper& file)
 {
@@ -141,7 +120,7 @@ const DNGFile::PixmapFields kThumbnail{"ThumbnailImageInfo",
 
 bool DNGFile::HasRawImageInfo()
 {
-    return PublicCopy(*this).ok();
+    return PublicOf(*this).ok();
 }
 
 int DNGFile::GetRawImageInfo(QVPData* record, QVPProgress*, void*)
@@ -149,9 +128,9 @@ int DNGFile::GetRawImageInfo(QVPData* record, QVPProgress*, void*)
     const int checked = CheckQVPData(record, 1, sizeof(RFPImageInfo));
     if (checked != 0)
         return checked;
-    const PublicCopy pub(*this);
+    const auto pub = PublicOf(*this);
     if (!pub.ok()) {
-        LogStatus(GetterSignature("RawImageInfo"), ": GetPublicData with status: ", pub.status);
+        LogError(GetterSignature("RawImageInfo").c_str(), ": GetPublicData with status: ", pub.status);
         return Status::kUnableToGet;
     }
     RFPImageInfo info{};
@@ -171,12 +150,12 @@ int DNGFile::SetRawImageInfo(QVPData* record, QVPProgress*, void*)
         return checked;
     PublicData* pub = GetPublicData();
     if (pub == nullptr) {
-        LogError(SetterSignature("RawImageInfo"), ": GetPublicData returns NULL pointer");
+        LogError(SetterSignature("RawImageInfo").c_str(), ": GetPublicData returns NULL pointer");
         return Status::kUnableToSet;
     }
     OstranePrivateData* ostrane = GetOstranePrivateData();
     if (ostrane == nullptr) {
-        LogError(SetterSignature("RawImageInfo"), ": GetOstranePrivateData returns NULL pointer");
+        LogError(SetterSignature("RawImageInfo").c_str(), ": GetOstranePrivateData returns NULL pointer");
         return Status::kUnableToSet;
     }
     RFPImageInfo info;
@@ -194,7 +173,7 @@ int DNGFile::SetRawImageInfo(QVPData* record, QVPProgress*, void*)
 
 bool DNGFile::HasRawImageData()
 {
-    const PublicCopy pub(*this);
+    const auto pub = PublicOf(*this);
     if (!pub.ok() && DNGLogOn(0))
         DebugStream() << "bool DNGFile::HasRawImageData()" << ": GetPublicData with status: " << pub.status << "\n";
     return pub.ok();
@@ -222,7 +201,7 @@ int DNGFile::GetPixmapInfo(const PixmapFields& pixmap, QVPData* record)
     if (HasOstranePrivateData()) {
         const auto ostrane = OstraneOf(*this);
         if (!ostrane.ok()) {
-            LogStatus(signature, ": GetOstranePrivateData with status: ", ostrane.status);
+            LogError(signature.c_str(), ": GetOstranePrivateData with status: ", ostrane.status);
             return Status::kUnableToGet;
         }
         if (ostrane.data.*pixmap.infoPresent == 0)
@@ -232,7 +211,7 @@ int DNGFile::GetPixmapInfo(const PixmapFields& pixmap, QVPData* record)
     } else if (HasMarlo65PrivateData()) {
         const auto marlo = Marlo65Of(*this);
         if (!marlo.ok()) {
-            LogStatus(signature, ": GetMarlo65PrivateData with status: ", marlo.status);
+            LogError(signature.c_str(), ": GetMarlo65PrivateData with status: ", marlo.status);
             return Status::kUnableToGet;
         }
         info.width = marlo.data.*pixmap.width;
@@ -242,9 +221,9 @@ int DNGFile::GetPixmapInfo(const PixmapFields& pixmap, QVPData* record)
         info.compression = info.bitsPerSample == 8 ? kLinear : 0;
     } else if (pixmap.thumbnail && GetDngPrivateDataFormat() == DngPrivateDataFormat::kForeign) {
         // A locked file has no live records; its copy holds the same values.
-        const PublicCopy pub(*this);
+        const auto pub = PublicOf(*this);
         if (!pub.ok()) {
-            LogStatus(signature, ": GetPublicData with status: ", pub.status);
+            LogError(signature.c_str(), ": GetPublicData with status: ", pub.status);
             return Status::kUnableToGet;
         }
         info.width = pub.data.thumbnailWidth;
@@ -252,7 +231,7 @@ int DNGFile::GetPixmapInfo(const PixmapFields& pixmap, QVPData* record)
         info.bitsPerSample = pub.data.thumbnailBitsPerSample;
         info.layout = kInterleaved;
     } else {
-        LogError(signature, ": There is neither Marlo65 private data nor Ostrane private data!");
+        LogError(signature.c_str(), ": There is neither Marlo65 private data nor Ostrane private data!");
         return Status::kUnableToGet;
     }
     std::memcpy(record->pData, &info, sizeof(info));
@@ -266,7 +245,7 @@ int DNGFile::SetPixmapInfo(const PixmapFields& pixmap, QVPData* record)
         return checked;
     OstranePrivateData* ostrane = GetOstranePrivateData();
     if (ostrane == nullptr) {
-        LogError(SetterSignature(pixmap.stem), ": GetOstranePrivateData returns NULL pointer");
+        LogError(SetterSignature(pixmap.stem).c_str(), ": GetOstranePrivateData returns NULL pointer");
         return Status::kUnableToSet;
     }
     RFPImageInfo info;
@@ -294,7 +273,7 @@ int DNGFile::GetPixmapData(const PixmapFields& pixmap, QVPData* record)
     if (HasOstranePrivateData()) {
         const auto ostrane = OstraneOf(*this);
         if (!ostrane.ok()) {
-            LogStatus(signature, ": GetOstranePrivateData with status: ", ostrane.status);
+            LogError(signature.c_str(), ": GetOstranePrivateData with status: ", ostrane.status);
             return Status::kUnableToGet;
         }
         if (ostrane.data.*pixmap.dataPresent != 0 || ostrane.data.*pixmap.dataSize != 0)
@@ -303,7 +282,7 @@ int DNGFile::GetPixmapData(const PixmapFields& pixmap, QVPData* record)
     }
     if (pixmap.thumbnail && GetDngPrivateDataFormat() == DngPrivateDataFormat::kForeign)
         return (this->*pixmap.read)(record->pData, record->length);
-    LogError(signature, ": data not available!");
+    LogError(signature.c_str(), ": data not available!");
     return Status::kUnableToGet;
 }
 
@@ -367,7 +346,7 @@ int DNGFile::GetThumbnailImageData(QVPData* record, QVPProgress*, void*)
     const int status = GetPixmapData(kThumbnail, record);
     // Tells the host whether the block it asked for differs in size from the
     // public thumbnail's.
-    const PublicCopy pub(*this);
+    const auto pub = PublicOf(*this);
     record->reply = pub.ok() && pub.data.thumbnailBlockSize != record->length ? 1 : 0;
     return status;
 }
@@ -376,7 +355,7 @@ int DNGFile::GetThumbnailImageData(QVPData* record, QVPProgress*, void*)
 
 bool DNGFile::HasPublicThumbnailImageInfo()
 {
-    if (!PublicCopy(*this).ok())
+    if (!PublicOf(*this).ok())
         return false;
     return HasOstranePrivateData() ? OstraneOf(*this).ok() : Marlo65Of(*this).ok();
 }
@@ -387,9 +366,9 @@ int DNGFile::GetPublicThumbnailImageInfo(QVPData* record, QVPProgress*, void*)
     if (checked != 0)
         return checked;
     const std::string signature = GetterSignature("PublicThumbnailImageInfo");
-    const PublicCopy pub(*this);
+    const auto pub = PublicOf(*this);
     if (!pub.ok()) {
-        LogStatus(signature, ": GetPublicData with status: ", pub.status);
+        LogError(signature.c_str(), ": GetPublicData with status: ", pub.status);
         return Status::kUnableToGet;
     }
     RFPImageInfo info{};
@@ -399,19 +378,19 @@ int DNGFile::GetPublicThumbnailImageInfo(QVPData* record, QVPProgress*, void*)
     if (HasOstranePrivateData()) {
         const auto ostrane = OstraneOf(*this);
         if (!ostrane.ok()) {
-            LogStatus(signature, ": GetOstranePrivateData with status: ", ostrane.status);
+            LogError(signature.c_str(), ": GetOstranePrivateData with status: ", ostrane.status);
             return Status::kUnableToGet;
         }
         info.bitsPerSample = ostrane.data.backBitsPerPixel;
     } else if (HasMarlo65PrivateData()) {
         const auto marlo = Marlo65Of(*this);
         if (!marlo.ok()) {
-            LogStatus(signature, ": GetMarlo65PrivateData with status: ", marlo.status);
+            LogError(signature.c_str(), ": GetMarlo65PrivateData with status: ", marlo.status);
             return Status::kUnableToGet;
         }
         info.bitsPerSample = marlo.data.pixmapBitsPerSample;
     } else {
-        LogError(signature, ": There is neither Marlo65 private data nor Ostrane private data!");
+        LogError(signature.c_str(), ": There is neither Marlo65 private data nor Ostrane private data!");
         return Status::kUnableToGet;
     }
     std::memcpy(record->pData, &info, sizeof(info));
@@ -425,7 +404,7 @@ int DNGFile::SetPublicThumbnailImageInfo(QVPData* record, QVPProgress*, void*)
         return checked;
     PublicData* pub = GetPublicData();
     if (pub == nullptr) {
-        LogError(SetterSignature("PublicThumbnailImageInfo"), ": GetPublicData returns NULL pointer");
+        LogError(SetterSignature("PublicThumbnailImageInfo").c_str(), ": GetPublicData returns NULL pointer");
         return Status::kUnableToSet;
     }
     RFPImageInfo info;
@@ -446,7 +425,7 @@ bool DNGFile::HasCorrectionMetaData()
         return ostrane.ok() && ostrane.data.correctionPresent != 0;
     }
     if (HasMarlo65PrivateData() && Marlo65Of(*this).ok())
-        return PublicCopy(*this).ok();
+        return PublicOf(*this).ok();
     return false;
 }
 
@@ -457,9 +436,9 @@ int DNGFile::GetCorrectionMetaData(QVPData* record, QVPProgress*, void*)
         return checked;
     const std::string signature = GetterSignature("CorrectionMetaData");
     std::memset(record->pData, 0, sizeof(RFPCorrectionMetaData));
-    const PublicCopy pub(*this);
+    const auto pub = PublicOf(*this);
     if (!pub.ok()) {
-        LogStatus(signature, ": GetPublicData with status: ", pub.status);
+        LogError(signature.c_str(), ": GetPublicData with status: ", pub.status);
         return Status::kUnableToGet;
     }
     auto* bytes = static_cast<std::uint8_t*>(record->pData);
@@ -467,7 +446,7 @@ int DNGFile::GetCorrectionMetaData(QVPData* record, QVPProgress*, void*)
     if (HasOstranePrivateData()) {
         const auto ostrane = OstraneOf(*this);
         if (!ostrane.ok())
-            LogStatus(signature, ": GetOstranePrivateData with status: ", ostrane.status);
+            LogError(signature.c_str(), ": GetOstranePrivateData with status: ", ostrane.status);
         else if (ostrane.data.correctionPresent != 0)
             for (const CorrectionSpan& span : kCorrectionSpans)
                 std::memcpy(bytes + span.recordOffset,
@@ -484,12 +463,12 @@ int DNGFile::SetCorrectionMetaData(QVPData* record, QVPProgress*, void*)
     const std::string signature = SetterSignature("CorrectionMetaData");
     PublicData* pub = GetPublicData();
     if (pub == nullptr) {
-        LogError(signature, ": GetPublicData returns NULL pointer");
+        LogError(signature.c_str(), ": GetPublicData returns NULL pointer");
         return Status::kUnableToSet;
     }
     OstranePrivateData* ostrane = GetOstranePrivateData();
     if (ostrane == nullptr) {
-        LogError(signature, ": GetOstranePrivateData returns NULL pointer");
+        LogError(signature.c_str(), ": GetOstranePrivateData returns NULL pointer");
         return Status::kUnableToSet;
     }
     const auto* bytes = static_cast<const std::uint8_t*>(record->pData);
@@ -523,7 +502,7 @@ int DNGFile::GetImageName(QVPData* record, QVPProgress*, void*)
     XMPMetaData xmp{};
     const int status = static_cast<const DngHelper&>(*this).GetXMPMetaData(xmp);
     if (status != 0) {
-        LogStatus(GetterSignature("ImageName"), ": GetXMPMetaData with status: ", status);
+        LogError(GetterSignature("ImageName").c_str(), ": GetXMPMetaData with status: ", status);
         return Status::kUnableToGet;
     }
     if (xmp.imageNamePresent == 0)
@@ -546,7 +525,7 @@ int DNGFile::SetImageName(QVPData* record, QVPProgress*, void*)
         return checked;
     XMPMetaData* xmp = GetXMPMetaData();
     if (xmp == nullptr) {
-        LogError(SetterSignature("ImageName"), ": GetXMPMetaData returns NULL pointer");
+        LogError(SetterSignature("ImageName").c_str(), ": GetXMPMetaData returns NULL pointer");
         return Status::kUnableToSet;
     }
     RFPString name;
