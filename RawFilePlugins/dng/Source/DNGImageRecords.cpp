@@ -849,6 +849,19 @@ int GetImageName(Call& call)
 
 const RecordSteps kImageName{&kImageNameTable, nullptr, SetImageName, GetImageName, kImageNameBytes};
 
+// The container road's record handlers.
+constexpr FeatureHandler FeatureRawImageInfo = &Feature<kRawImageInfo>;
+constexpr FeatureHandler FeatureRawImageData = &Feature<kRawImageData>;
+constexpr FeatureHandler FeaturePreviewImageInfo = &Feature<kPreviewImageInfo>;
+constexpr FeatureHandler FeaturePreviewImageData = &Feature<kPreviewImageData>;
+constexpr FeatureHandler FeatureThumbnailImageInfo = &Feature<kThumbnailImageInfo>;
+constexpr FeatureHandler FeatureThumbnailImageData = &Feature<kThumbnailImageData>;
+constexpr FeatureHandler FeaturePublicThumbnailImageInfo = &Feature<kPublicThumbnailImageInfo>;
+constexpr FeatureHandler FeaturePublicThumbnailImageData = &Feature<kPublicThumbnailImageData>;
+constexpr FeatureHandler FeatureCorrectionMetaData = &Feature<kCorrectionMetaData>;
+constexpr FeatureHandler FeatureBlemishData = &Feature<kBlemishData>;
+constexpr FeatureHandler FeatureImageName = &Feature<kImageName>;
+
 } // namespace
 
 void ImageRecordsClosed(unsigned int image)
@@ -860,17 +873,17 @@ void ImageRecordsClosed(unsigned int image)
 const std::vector<ContainerRecord>& ImageContainerRecords()
 {
     static const std::vector<ContainerRecord> table = {
-        {Id("RawI"), Feature<kRawImageInfo>},
-        {Id("RawD"), Feature<kRawImageData>},
-        {Id("PrvI"), Feature<kPreviewImageInfo>},
-        {Id("PrvD"), Feature<kPreviewImageData>},
-        {Id("TmbI"), Feature<kThumbnailImageInfo>},
-        {Id("TmbD"), Feature<kThumbnailImageData>},
-        {Id("PTbI"), Feature<kPublicThumbnailImageInfo>},
-        {Id("PTbD"), Feature<kPublicThumbnailImageData>},
-        {Id("Corr"), Feature<kCorrectionMetaData>},
-        {Id("Blem"), Feature<kBlemishData>},
-        {Id("ImgN"), Feature<kImageName>},
+        {Id("RawI"), FeatureRawImageInfo},
+        {Id("RawD"), FeatureRawImageData},
+        {Id("PrvI"), FeaturePreviewImageInfo},
+        {Id("PrvD"), FeaturePreviewImageData},
+        {Id("TmbI"), FeatureThumbnailImageInfo},
+        {Id("TmbD"), FeatureThumbnailImageData},
+        {Id("PTbI"), FeaturePublicThumbnailImageInfo},
+        {Id("PTbD"), FeaturePublicThumbnailImageData},
+        {Id("Corr"), FeatureCorrectionMetaData},
+        {Id("Blem"), FeatureBlemishData},
+        {Id("ImgN"), FeatureImageName},
     };
     return table;
 }
