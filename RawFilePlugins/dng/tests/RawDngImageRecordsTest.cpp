@@ -438,6 +438,9 @@ TEST_F(RawDngImageRecords, ContainerBlemishLengthsAndBuffer)
     record = QVPRecord(Id("Blem"), 0, &sentinel, 1);
     ASSERT_EQ(m_api->Get(file, record), 0);
     EXPECT_EQ(record.length, 3071999u);
+    EXPECT_EQ(m_api->Delete(file, Id("Blem")), 0);
+    EXPECT_EQ(m_api->Delete(file, Id("Blem")), 170);
+    EXPECT_FALSE(m_api->Has(file, Id("Blem")));
 }
 
 namespace {
