@@ -217,11 +217,21 @@ std::uint32_t HCCorrectionData::Lock()
     TKCriticalSectionAutoBlock block(mImageLock);
     const std::uint32_t count = mLockCount + 1;
     if (count == 1) {
-        for (HCMemoryIF* memory : mMemories)
-            if (memory != nullptr)
-                memory->Lock(0);
-        if (mImage != nullptr)
-            mImage->Lock();
+        // A restore that fails gives back the locks taken so far: the data
+        // stays unlocked as a whole.
+        unsigned locked = 0;
+        try {
+            for (; locked < eMemDescriptionCount; ++locked)
+                if (mMemories[locked] != nullptr)
+                    mMemories[locked]->Lock(0);
+            if (mImage != nullptr)
+                mImage->Lock();
+        } catch (...) {
+            while (locked-- > 0)
+                if (mMemories[locked] != nullptr)
+                    mMemories[locked]->Unlock();
+            throw;
+        }
     }
     mLockCount = count;
     return count;

@@ -298,14 +298,15 @@ bool HCCorrectionJob::CorrectionReady(unsigned int status, unsigned int progress
     TKTimeKeeper inCallback;
     const bool answer = mCallback->CorrectionReady(mCorrectionData->GetContext(), *image, *mCorrectionData, status,
                                                    progress, total);
-    mCallbackTime += inCallback.Elapsed();
+    mCallbackTime += static_cast<std::int64_t>(inCallback.Elapsed() * 1000.0);
     if (final && HCDebugOn(eHCDebugPerfTimes)) {
         const double elapsed = mStopwatch.Elapsed();
+        const double inCallbacks = double(mCallbackTime.load()) / 1000.0;
         char text[256];
         std::snprintf(text, sizeof text,
                       "Correction ready context %llu time needed (include locking) %fms, time in callback %f %f%%",
-                      static_cast<unsigned long long>(image->GetImageID()), elapsed, mCallbackTime,
-                      elapsed > 0.0 ? mCallbackTime * 100.0 / elapsed : 0.0);
+                      static_cast<unsigned long long>(image->GetImageID()), elapsed, inCallbacks,
+                      elapsed > 0.0 ? inCallbacks * 100.0 / elapsed : 0.0);
         HCLogLine(eHCDebugPerfTimes, text);
     }
     return answer;

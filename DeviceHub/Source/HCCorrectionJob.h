@@ -82,7 +82,8 @@ private:
     HCCorrectionCallbackIF* mCallback;
     std::atomic<int> mPriority;
     TKTimeKeeper mStopwatch;
-    mutable double mCallbackTime = 0.0;
+    // Microseconds; progress reports may come from several threads at once.
+    mutable std::atomic<std::int64_t> mCallbackTime{0};
     mutable TKDbgCriticalSection mCacheLock;
     bool mCacheKeeped = false;
 };
