@@ -14,15 +14,9 @@ namespace {
 
 constexpr unsigned int kMaxDepth = 16;
 
-// Two samples per look-up: the table of a depth indexed by a pair of coded
-// bytes as they lie in memory, giving the pair of expanded samples as they
-// lie in memory.
-using PairTable = std::array<std::uint32_t, 65536>;
-
 struct Tables {
     std::mutex lock;
-    std::unique_ptr<const HCCompression::ExpansionTable> single[kMaxDepth + 1];
-    std::unique_ptr<const PairTable> pairs[kMaxDepth + 1];
+    std::unique_ptr<const HCCompression::ExpansionTable> byDepth[kMaxDepth + 1];
 };
 
 Tables& tables()
@@ -49,48 +43,33 @@ void checkDepth(unsigned int depth)
         HCRaiseAssertion("iDepth >= 1 && iDepth <= 16", __FILE__, __LINE__);
 }
 
-const PairTable& pairTable(unsigned int depth)
-{
-    const HCCompression::ExpansionTable& single = HCCompression::Table(depth);
-    Tables& t = tables();
-    std::lock_guard<std::mutex> hold(t.lock);
-    if (!t.pairs[depth]) {
-        auto pairs = std::make_unique<PairTable>();
-        for (unsigned i = 0; i < 65536; ++i) {
-            std::uint8_t bytes[2];
-            const std::uint16_t index = static_cast<std::uint16_t>(i);
-            std::memcpy(bytes, &index, 2);
-            const std::uint16_t samples[2] = {single[bytes[0]], single[bytes[1]]};
-            std::memcpy(&(*pairs)[i], samples, 4);
-        }
-        t.pairs[depth] = std::move(pairs);
-    }
-    return *t.pairs[depth];
-}
-
 std::uint64_t chunkOf(std::uint64_t total, unsigned int steps)
 {
     return steps != 0 ? std::max<std::uint64_t>(1, (total + steps - 1) / steps) : std::max<std::uint64_t>(1, total);
 }
 
-// Expands the samples [first, end) from the last to the first; two at a
-// time, each pair read before its expansion is written, so a shared buffer
-// is never overwritten before it is read.
+// Expands the samples [first, end) from the last to the first, each group
+// read before its expansion is written: the expansion of the samples from k
+// on starts at byte 2k, so a shared buffer is never overwritten before it is
+// read. Eight samples at a time through the 512-byte table, which stays in
+// the first-level cache (a table of sample pairs, 256 KiB, measured slower).
 void expandBackwards(std::uint8_t* destination, const std::uint8_t* source, std::uint64_t first, std::uint64_t end,
-                     const HCCompression::ExpansionTable& single, const PairTable& pairs)
+                     const HCCompression::ExpansionTable& table)
 {
     std::uint64_t k = end;
-    if ((end - first) % 2 != 0) {
-        --k;
-        const std::uint16_t sample = single[source[k]];
-        std::memcpy(destination + 2 * k, &sample, 2);
+    while (k - first >= 8) {
+        k -= 8;
+        std::uint64_t bytes;
+        std::memcpy(&bytes, source + k, 8);
+        std::uint16_t samples[8];
+        for (unsigned i = 0; i < 8; ++i)
+            samples[i] = table[(bytes >> (8 * i)) & 0xFF];
+        std::memcpy(destination + 2 * k, samples, 16);
     }
     while (k > first) {
-        k -= 2;
-        std::uint16_t index;
-        std::memcpy(&index, source + k, 2);
-        const std::uint32_t both = pairs[index];
-        std::memcpy(destination + 2 * k, &both, 4);
+        --k;
+        const std::uint16_t sample = table[source[k]];
+        std::memcpy(destination + 2 * k, &sample, 2);
     }
 }
 
@@ -101,16 +80,15 @@ const HCCompression::ExpansionTable& HCCompression::Table(unsigned int depth)
     checkDepth(depth);
     Tables& t = tables();
     std::lock_guard<std::mutex> hold(t.lock);
-    if (!t.single[depth])
-        t.single[depth] = std::make_unique<const ExpansionTable>(buildTable(depth));
-    return *t.single[depth];
+    if (!t.byDepth[depth])
+        t.byDepth[depth] = std::make_unique<const ExpansionTable>(buildTable(depth));
+    return *t.byDepth[depth];
 }
 
 void HCCompression::Expand(std::uint16_t* destination, const std::uint8_t* source, std::uint64_t first,
                            std::uint64_t end, unsigned int depth)
 {
-    expandBackwards(reinterpret_cast<std::uint8_t*>(destination), source, first, end, Table(depth),
-                    pairTable(depth));
+    expandBackwards(reinterpret_cast<std::uint8_t*>(destination), source, first, end, Table(depth));
 }
 
 HCCompression::HCCompression(HCJobQueue& queue, HCCorrectionIF& correction)
@@ -175,9 +153,9 @@ int HCCompression::Work(unsigned int)
 int HCCompression::Decompress8BitSqrt(std::uint16_t* destination, unsigned int depth, const std::uint8_t* source,
                                       std::uint64_t count)
 {
-    // Both tables are taken once for the whole image.
-    const ExpansionTable& single = Table(depth);
-    const PairTable& pairs = pairTable(depth);
+    // The table of the image's depth serves it from its first sample to its
+    // last, whatever depths other workers expand meanwhile.
+    const ExpansionTable& table = Table(depth);
     // Progress words are 32-bit: larger counts are reported clamped.
     const unsigned int total = static_cast<unsigned int>(std::min<std::uint64_t>(count, 0xFFFFFFFFu));
     if (BeginSteps(total))
@@ -188,7 +166,7 @@ int HCCompression::Decompress8BitSqrt(std::uint16_t* destination, unsigned int d
     std::uint64_t end = count;
     while (end > 0) {
         const std::uint64_t first = end > chunk ? end - chunk : 0;
-        expandBackwards(out, source, first, end, single, pairs);
+        expandBackwards(out, source, first, end, table);
         end = first;
         if (steps != 0 && end > 0 && SetProgress(static_cast<unsigned int>(std::min<std::uint64_t>(count - end, total)))) {
             SetState(kWorkerStopped);

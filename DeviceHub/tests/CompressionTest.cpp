@@ -115,6 +115,7 @@ TEST_F(Compression, ExpandsOnACopyOrInPlace)
     } const cases[] = {
         {"copy", false, 7, 3, 0},
         {"in place", true, 7, 3, 0},
+        {"in place, chunks of whole groups and rest", true, 61, 7, 0},
         {"RGB copy", false, 5, 2, HCCompression::kImageTypeRGB},
         {"RGB in place", true, 4, 1, HCCompression::kImageTypeRGB},
     };

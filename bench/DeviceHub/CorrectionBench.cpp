@@ -3,6 +3,7 @@
 // bytes; and the job queue's throughput with workers that do nothing.
 #include "HCCompression.h"
 #include "HCCorrectionData.h"
+#include "HCCorrectionIF.h"
 #include "HCCorrectionJob.h"
 #include "HCJobQueue.h"
 #include "HCLink.h"
