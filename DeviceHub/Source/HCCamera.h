@@ -1,10 +1,20 @@
 // The camera object that the manager makes for each camera-core camera: the
 // camera object joined with its acquisition, download and correction parts.
+// It makes its sub-objects (capture, storage, live view, scanner calibration)
+// on demand while connected, holds one reference on each while connected,
+// and forgets each one when it ends.
 #pragma once
 
 #include "HCAcquisition.h"
 #include "HCCorrection.h"
 #include "HCDownload.h"
+
+#include <mutex>
+
+class HCCapture;
+class HCLive;
+class HCScannerCalibration;
+class HCStorage;
 
 class HC_EXPORT HCCamera final : public HCAcquisition, public HCDownload, public HCCorrection {
 public:
@@ -29,10 +39,30 @@ public:
 
     void Reset() {}
 
+    // Forgets a sub-object that ends (the camera's link lock is held).
+    void Unlink(HCLinkIF& link) override;
+
 private:
     explicit HCCamera(CCCameraIF& camera);
     ~HCCamera() noexcept override;
 
     // Refuses a storage report about another camera-core camera.
     void CheckOwnCamera(CCCameraIF* ipCamera) const;
+    // The sub-object in `member`, made by `make` when there is none, the
+    // camera is connected and `offered` answers true.
+    template <class Object, class Offered, class Make>
+    Object* SubObject(Object*& member, Offered&& offered, Make&& make);
+    // Retains (or releases) every existing sub-object, in the order capture,
+    // storage, live view, scanner calibration.
+    void RetainSubObjects();
+    void ReleaseSubObjects();
+
+    // Serialises the making of sub-objects and the retains and releases of
+    // Connect and Disconnect. The members below change under the link lock
+    // (the sub-objects' ends arrive under it).
+    std::mutex mSubObjectLock;
+    HCCapture* mCapture = nullptr;
+    HCStorage* mStorage = nullptr;
+    HCLive* mLive = nullptr;
+    HCScannerCalibration* mScannerCalibration = nullptr;
 };
