@@ -605,6 +605,9 @@ HCRawImage_v1 HCConvert(const CCRawImage& from)
     if (from.buffer.data != nullptr) {
         // The memory object whose buffer starts there; the record refers to
         // it without holding it, so the look-up's reference goes at once.
+        // Without a memory manager no memory object can stand behind it.
+        if (!HCMemoryMgr::HasInstance())
+            HCRaiseAssertion("theMemory", __FILE__, __LINE__);
         HCMemoryIF* const theMemory = HCMemoryMgr::GetInstance().Get(from.buffer.data);
         to.Data = theMemory;
         theMemory->Release();
