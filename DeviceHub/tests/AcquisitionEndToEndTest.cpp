@@ -86,11 +86,11 @@ class AcquisitionRecorder final : public HCAcquisitionCallbackIF {
 public:
     void AcquisitionReady(const HCRawImage_v1& image, UInt32 status, UInt32, UInt32) override
     {
-        {
-            const std::lock_guard<std::mutex> lock(mLock);
-            mStatuses.push_back(status);
-            mImage = image;
-        }
+        // Told under the lock: the waiter may end the recorder as soon as it
+        // can see the last status.
+        const std::lock_guard<std::mutex> lock(mLock);
+        mStatuses.push_back(status);
+        mImage = image;
         mChanged.notify_all();
     }
     // Waits until the acquisition ended (completed, aborted or failed) and
@@ -207,10 +207,8 @@ public:
 private:
     void Note(const std::string& what, HCCameraIF& camera)
     {
-        {
-            const std::lock_guard<std::mutex> lock(mLock);
-            (what == "NewCamera" ? mNew : mRemoved).push_back(&camera);
-        }
+        const std::lock_guard<std::mutex> lock(mLock);
+        (what == "NewCamera" ? mNew : mRemoved).push_back(&camera);
         mChanged.notify_all();
     }
     std::mutex mLock;
