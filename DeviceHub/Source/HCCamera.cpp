@@ -67,8 +67,8 @@ HCCamera& HCCamera::GetCamera(HCCameraIF& camera)
     return *theHCCamera;
 }
 
-template <class Object, class Offered, class Make>
-Object* HCCamera::SubObject(Object*& member, Offered&& offered, Make&& make)
+template <class Object, class Offered, class Make, class Attach>
+Object* HCCamera::SubObject(Object*& member, Offered&& offered, Make&& make, Attach&& attach)
 {
     const std::lock_guard<std::mutex> making(mSubObjectLock);
     {
@@ -81,6 +81,8 @@ Object* HCCamera::SubObject(Object*& member, Offered&& offered, Make&& make)
     Object* const made = make();
     TKCriticalSectionAutoBlock block(GraphLock());
     member = made;
+    if (made != nullptr)
+        attach(made);
     return made;
 }
 
@@ -94,7 +96,8 @@ HCLiveIF* HCCamera::GetLiveIF()
             } catch (...) {
                 return nullptr;
             }
-        });
+        },
+        [](HCLive*) {});
 }
 
 HCCaptureIF* HCCamera::GetCaptureIF()
@@ -111,54 +114,42 @@ HCCaptureIF* HCCamera::GetCaptureIF()
             DebugStream() << "StorageGetType() not implemented by Back from HCCamera::GetCaptureIF()" << "\n";
         return nullptr;
     }
-    return SubObject(mCapture, [this] { return IsOneShotSupported(); },
-                     [this] {
-                         HCCapture* const capture = HCCapture::Create(*this);
-                         SetCapture(capture);
-                         return capture;
-                     });
+    return SubObject(
+        mCapture, [this] { return IsOneShotSupported(); }, [this] { return HCCapture::Create(*this); },
+        [this](HCCapture* capture) { SetCapture(capture); });
 }
 
 HCStorageIF* HCCamera::GetStorageIF()
 {
-    return SubObject(mStorage, [this] { return IsStorageSupported(); },
-                     [this] {
-                         auto* const storage = new HCStorage(*this);
-                         SetStorage(storage);
-                         return storage;
-                     });
+    return SubObject(
+        mStorage, [this] { return IsStorageSupported(); }, [this] { return new HCStorage(*this); },
+        [this](HCStorage* storage) { SetStorage(storage); });
 }
 
 HCScannerCalibrationIF* HCCamera::GetScannerCalibrationIF()
 {
-    return SubObject(mScannerCalibration, [this] { return IsMultiShotSupported(); },
-                     [this] { return HCScannerCalibration::Create(*this); });
+    return SubObject(
+        mScannerCalibration, [this] { return IsMultiShotSupported(); },
+        [this] { return HCScannerCalibration::Create(*this); }, [](HCScannerCalibration*) {});
 }
 
-void HCCamera::RetainSubObjects()
+std::vector<HCRetainCountIF*> HCCamera::SubObjects() const
 {
+    std::vector<HCRetainCountIF*> existing;
     TKCriticalSectionAutoBlock block(GraphLock());
-    for (HCRetainCountIF* const object : {static_cast<HCRetainCountIF*>(mCapture), static_cast<HCRetainCountIF*>(mStorage),
-                                          static_cast<HCRetainCountIF*>(mLive),
-                                          static_cast<HCRetainCountIF*>(mScannerCalibration)})
+    for (HCRetainCountIF* const object :
+         {static_cast<HCRetainCountIF*>(mCapture), static_cast<HCRetainCountIF*>(mStorage),
+          static_cast<HCRetainCountIF*>(mLive), static_cast<HCRetainCountIF*>(mScannerCalibration)})
         if (object != nullptr)
-            object->Retain();
+            existing.push_back(object);
+    return existing;
 }
 
 void HCCamera::ReleaseSubObjects()
 {
-    std::vector<HCRetainCountIF*> held;
-    {
-        TKCriticalSectionAutoBlock block(GraphLock());
-        for (HCRetainCountIF* const object :
-             {static_cast<HCRetainCountIF*>(mCapture), static_cast<HCRetainCountIF*>(mStorage),
-              static_cast<HCRetainCountIF*>(mLive), static_cast<HCRetainCountIF*>(mScannerCalibration)})
-            if (object != nullptr)
-                held.push_back(object);
-    }
     // A sub-object whose last reference this was ends here and unlinks
     // itself, which makes the camera forget it.
-    for (HCRetainCountIF* const object : held)
+    for (HCRetainCountIF* const object : SubObjects())
         object->Release();
 }
 
@@ -167,7 +158,8 @@ bool HCCamera::Connect()
     const std::lock_guard<std::mutex> making(mSubObjectLock);
     if (!HCCameraBase::Connect())
         return false;
-    RetainSubObjects();
+    for (HCRetainCountIF* const object : SubObjects())
+        object->Retain();
     // The correction part learns that its camera changed.
     SetAltered();
     return true;

@@ -10,6 +10,7 @@
 #include "HCDownload.h"
 
 #include <mutex>
+#include <vector>
 
 class HCCapture;
 class HCLive;
@@ -49,12 +50,13 @@ private:
     // Refuses a storage report about another camera-core camera.
     void CheckOwnCamera(CCCameraIF* ipCamera) const;
     // The sub-object in `member`, made by `make` when there is none, the
-    // camera is connected and `offered` answers true.
-    template <class Object, class Offered, class Make>
-    Object* SubObject(Object*& member, Offered&& offered, Make&& make);
-    // Retains (or releases) every existing sub-object, in the order capture,
-    // storage, live view, scanner calibration.
-    void RetainSubObjects();
+    // camera is connected and `offered` answers true; `attach` hands a new
+    // one to the camera's parts under the link lock.
+    template <class Object, class Offered, class Make, class Attach>
+    Object* SubObject(Object*& member, Offered&& offered, Make&& make, Attach&& attach);
+    // The existing sub-objects, in the order capture, storage, live view,
+    // scanner calibration.
+    std::vector<HCRetainCountIF*> SubObjects() const;
     void ReleaseSubObjects();
 
     // Serialises the making of sub-objects and the retains and releases of
