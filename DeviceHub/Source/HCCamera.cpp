@@ -11,6 +11,7 @@
 #include "XDebug.h"
 #include "XErr.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -49,10 +50,9 @@ HCCamera::~HCCamera() noexcept
         DebugStream() << "virtual HCCamera::~HCCamera()" << " Destroy camera object: "
                       << static_cast<const void*>(this) << "\n";
     try {
-        // A camera that goes while connected still holds a reference on each
-        // sub-object; nobody else could give it up.
-        if (IsStatusEnabled(eHCStatusConnected))
-            ReleaseSubObjects();
+        // A camera that goes while connected still holds references on its
+        // sub-objects; nobody else could give them up.
+        LetGoOfSubObjects(true);
         UnlinkAll();
     } catch (...) {
         // The failed unlink has logged its assertion.
@@ -70,7 +70,7 @@ HCCamera& HCCamera::GetCamera(HCCameraIF& camera)
 template <class Object, class Offered, class Make, class Attach>
 Object* HCCamera::SubObject(Object*& member, Offered&& offered, Make&& make, Attach&& attach)
 {
-    const std::lock_guard<std::mutex> making(mSubObjectLock);
+    const std::lock_guard<std::recursive_mutex> making(mSubObjectLock);
     {
         TKCriticalSectionAutoBlock block(GraphLock());
         if (member != nullptr)
@@ -81,8 +81,10 @@ Object* HCCamera::SubObject(Object*& member, Offered&& offered, Make&& make, Att
     Object* const made = make();
     TKCriticalSectionAutoBlock block(GraphLock());
     member = made;
-    if (made != nullptr)
+    if (made != nullptr) {
+        mHeld[made] = 1;
         attach(made);
+    }
     return made;
 }
 
@@ -133,33 +135,44 @@ HCScannerCalibrationIF* HCCamera::GetScannerCalibrationIF()
         [this] { return HCScannerCalibration::Create(*this); }, [](HCScannerCalibration*) {});
 }
 
-std::vector<HCRetainCountIF*> HCCamera::SubObjects() const
+void HCCamera::HoldSubObjects()
 {
-    std::vector<HCRetainCountIF*> existing;
     TKCriticalSectionAutoBlock block(GraphLock());
     for (HCRetainCountIF* const object :
          {static_cast<HCRetainCountIF*>(mCapture), static_cast<HCRetainCountIF*>(mStorage),
           static_cast<HCRetainCountIF*>(mLive), static_cast<HCRetainCountIF*>(mScannerCalibration)})
-        if (object != nullptr)
-            existing.push_back(object);
-    return existing;
+        if (object != nullptr && object->Retain() != 0)
+            ++mHeld[object];
 }
 
-void HCCamera::ReleaseSubObjects()
+void HCCamera::LetGoOfSubObjects(bool all)
 {
+    std::vector<HCRetainCountIF*> releases;
+    {
+        TKCriticalSectionAutoBlock block(GraphLock());
+        for (HCRetainCountIF* const object :
+             {static_cast<HCRetainCountIF*>(mCapture), static_cast<HCRetainCountIF*>(mStorage),
+              static_cast<HCRetainCountIF*>(mLive), static_cast<HCRetainCountIF*>(mScannerCalibration)}) {
+            const auto held = object != nullptr ? mHeld.find(object) : mHeld.end();
+            if (held == mHeld.end())
+                continue;
+            const unsigned count = all ? held->second : std::min(held->second, 1u);
+            held->second -= count;
+            releases.insert(releases.end(), count, object);
+        }
+    }
     // A sub-object whose last reference this was ends here and unlinks
     // itself, which makes the camera forget it.
-    for (HCRetainCountIF* const object : SubObjects())
+    for (HCRetainCountIF* const object : releases)
         object->Release();
 }
 
 bool HCCamera::Connect()
 {
-    const std::lock_guard<std::mutex> making(mSubObjectLock);
+    const std::lock_guard<std::recursive_mutex> making(mSubObjectLock);
     if (!HCCameraBase::Connect())
         return false;
-    for (HCRetainCountIF* const object : SubObjects())
-        object->Retain();
+    HoldSubObjects();
     // The correction part learns that its camera changed.
     SetAltered();
     return true;
@@ -167,10 +180,10 @@ bool HCCamera::Connect()
 
 TKStatus HCCamera::Disconnect()
 {
-    const std::lock_guard<std::mutex> making(mSubObjectLock);
+    const std::lock_guard<std::recursive_mutex> making(mSubObjectLock);
     const TKStatus status = HCCameraBase::Disconnect();
     if (status == 0) {
-        ReleaseSubObjects();
+        LetGoOfSubObjects(false);
         SetCameraDataValid(0);
     }
     return status;
@@ -180,6 +193,7 @@ void HCCamera::Unlink(HCLinkIF& link)
 {
     TKCriticalSectionAutoBlock block(GraphLock());
     HCLink::Unlink(link);
+    mHeld.erase(&link);
     if (auto* const iCapture = dynamic_cast<HCCapture*>(&link)) {
         if (mCapture != iCapture)
             HCRaiseAssertion("mCapture == &iCapture", __FILE__, __LINE__);

@@ -9,8 +9,8 @@
 #include "HCCorrection.h"
 #include "HCDownload.h"
 
+#include <map>
 #include <mutex>
-#include <vector>
 
 class HCCapture;
 class HCLive;
@@ -54,17 +54,23 @@ private:
     // one to the camera's parts under the link lock.
     template <class Object, class Offered, class Make, class Attach>
     Object* SubObject(Object*& member, Offered&& offered, Make&& make, Attach&& attach);
-    // The existing sub-objects, in the order capture, storage, live view,
-    // scanner calibration.
-    std::vector<HCRetainCountIF*> SubObjects() const;
-    void ReleaseSubObjects();
+    // Takes one reference on every existing sub-object, in the order
+    // capture, storage, live view, scanner calibration.
+    void HoldSubObjects();
+    // Gives up one reference (or all of them) that the camera holds on each
+    // sub-object, in the same order.
+    void LetGoOfSubObjects(bool all);
 
     // Serialises the making of sub-objects and the retains and releases of
-    // Connect and Disconnect. The members below change under the link lock
-    // (the sub-objects' ends arrive under it).
-    std::mutex mSubObjectLock;
+    // Connect and Disconnect (recursive: a hook or report they cause on this
+    // thread may ask for a sub-object). The members below change under the
+    // link lock, under which the sub-objects' ends arrive.
+    std::recursive_mutex mSubObjectLock;
     HCCapture* mCapture = nullptr;
     HCStorage* mStorage = nullptr;
     HCLive* mLive = nullptr;
     HCScannerCalibration* mScannerCalibration = nullptr;
+    // The references the camera holds on each sub-object: the one it was
+    // made with and one per Connect, less one per Disconnect.
+    std::map<const HCRetainCountIF*, unsigned> mHeld;
 };

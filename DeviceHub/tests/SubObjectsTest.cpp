@@ -133,6 +133,10 @@ TEST_F(SubObjectsTest, ConnectRetainsThemAndDisconnectEndsThoseNobodyElseHolds)
     Disconnect();
     EXPECT_EQ(capture.GetRetainCount(), 1u);
     EXPECT_EQ(camera->PartnerCount(), 2u);
+    // A second disconnect gives up nothing more: the reference left is not
+    // the camera's.
+    Disconnect();
+    EXPECT_EQ(capture.GetRetainCount(), 1u);
 
     Connect();
     EXPECT_EQ(capture.GetRetainCount(), 2u);
