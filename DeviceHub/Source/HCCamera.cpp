@@ -135,13 +135,24 @@ HCScannerCalibrationIF* HCCamera::GetScannerCalibrationIF()
         [this] { return HCScannerCalibration::Create(*this); }, [](HCScannerCalibration*) {});
 }
 
-void HCCamera::HoldSubObjects()
+std::vector<HCRetainCountIF*> HCCamera::SubObjects() const
 {
+    std::vector<HCRetainCountIF*> existing;
     TKCriticalSectionAutoBlock block(GraphLock());
     for (HCRetainCountIF* const object :
          {static_cast<HCRetainCountIF*>(mCapture), static_cast<HCRetainCountIF*>(mStorage),
           static_cast<HCRetainCountIF*>(mLive), static_cast<HCRetainCountIF*>(mScannerCalibration)})
-        if (object != nullptr && object->Retain() != 0)
+        if (object != nullptr)
+            existing.push_back(object);
+    return existing;
+}
+
+void HCCamera::HoldSubObjects(const std::vector<HCRetainCountIF*>& before)
+{
+    TKCriticalSectionAutoBlock block(GraphLock());
+    // Those that ended meanwhile are no longer among the camera's.
+    for (HCRetainCountIF* const object : SubObjects())
+        if (std::find(before.begin(), before.end(), object) != before.end() && object->Retain() != 0)
             ++mHeld[object];
 }
 
@@ -150,10 +161,8 @@ void HCCamera::LetGoOfSubObjects(bool all)
     std::vector<HCRetainCountIF*> releases;
     {
         TKCriticalSectionAutoBlock block(GraphLock());
-        for (HCRetainCountIF* const object :
-             {static_cast<HCRetainCountIF*>(mCapture), static_cast<HCRetainCountIF*>(mStorage),
-              static_cast<HCRetainCountIF*>(mLive), static_cast<HCRetainCountIF*>(mScannerCalibration)}) {
-            const auto held = object != nullptr ? mHeld.find(object) : mHeld.end();
+        for (HCRetainCountIF* const object : SubObjects()) {
+            const auto held = mHeld.find(object);
             if (held == mHeld.end())
                 continue;
             const unsigned count = all ? held->second : std::min(held->second, 1u);
@@ -170,9 +179,12 @@ void HCCamera::LetGoOfSubObjects(bool all)
 bool HCCamera::Connect()
 {
     const std::lock_guard<std::recursive_mutex> making(mSubObjectLock);
+    // A sub-object made while connecting (by a hook of the connect) already
+    // carries the camera's reference it was made with.
+    const std::vector<HCRetainCountIF*> before = SubObjects();
     if (!HCCameraBase::Connect())
         return false;
-    HoldSubObjects();
+    HoldSubObjects(before);
     // The correction part learns that its camera changed.
     SetAltered();
     return true;

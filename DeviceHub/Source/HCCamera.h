@@ -11,6 +11,7 @@
 
 #include <map>
 #include <mutex>
+#include <vector>
 
 class HCCapture;
 class HCLive;
@@ -54,9 +55,11 @@ private:
     // one to the camera's parts under the link lock.
     template <class Object, class Offered, class Make, class Attach>
     Object* SubObject(Object*& member, Offered&& offered, Make&& make, Attach&& attach);
-    // Takes one reference on every existing sub-object, in the order
-    // capture, storage, live view, scanner calibration.
-    void HoldSubObjects();
+    // The existing sub-objects, in the order capture, storage, live view,
+    // scanner calibration.
+    std::vector<HCRetainCountIF*> SubObjects() const;
+    // Takes one reference on each of them that is among `before`.
+    void HoldSubObjects(const std::vector<HCRetainCountIF*>& before);
     // Gives up one reference (or all of them) that the camera holds on each
     // sub-object, in the same order.
     void LetGoOfSubObjects(bool all);

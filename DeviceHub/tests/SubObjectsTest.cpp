@@ -147,6 +147,38 @@ TEST_F(SubObjectsTest, ConnectRetainsThemAndDisconnectEndsThoseNobodyElseHolds)
     EXPECT_EQ(camera->PartnerCount(), 1u);
 }
 
+// A watcher that asks for the live object as soon as the camera connects,
+// on the connecting thread.
+class LiveOnConnect final : public HCCameraState {
+public:
+    explicit LiveOnConnect(HCCamera& camera)
+        : HCDebug("LiveOnConnect", "")
+        , HCCameraState(camera)
+        , mCamera(camera)
+    {
+        CameraChanged(camera);
+    }
+    void OnConnect() override { live = mCamera.GetLiveIF(); }
+    HCLiveIF* live = nullptr;
+
+private:
+    HCCamera& mCamera;
+};
+
+TEST_F(SubObjectsTest, AHookOfTheConnectMayAskForASubObject)
+{
+    auto* const watcher = new LiveOnConnect(*camera);
+    connected = true;
+    ASSERT_TRUE(camera->Connect());
+    EXPECT_NE(watcher->live, nullptr);
+    EXPECT_EQ(camera->GetLiveIF(), watcher->live);
+    watcher->Release();
+    // Made while connecting, the live object carries one reference of the
+    // camera, which the disconnect gives up.
+    Disconnect();
+    EXPECT_EQ(camera->PartnerCount(), 1u);
+}
+
 TEST_F(SubObjectsTest, ACameraEndingWhileConnectedGivesUpItsReferences)
 {
     Connect();
