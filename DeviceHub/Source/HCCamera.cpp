@@ -53,6 +53,10 @@ HCCamera::~HCCamera() noexcept
         // A camera that goes while connected still holds references on its
         // sub-objects; nobody else could give them up.
         LetGoOfSubObjects(true);
+    } catch (...) {
+        // A sub-object whose end failed has logged its assertion.
+    }
+    try {
         UnlinkAll();
     } catch (...) {
         // The failed unlink has logged its assertion.
