@@ -474,6 +474,9 @@ void ExpectAFaultToEndTheAcquisition(const PluggedBack& plugged, const std::func
     const FrameMemory memory(size);
     AcquisitionRecorder acquisition;
     camera.StartAcquisition(&memory.Memory(), acquisition, 0);
+    // The shot on the camera's queue thread must not leave that thread
+    // waiting either: the camera's end joins it.
+    camera.Capture();
     const std::vector<UInt32> statuses = acquisition.WaitForEnd();
     EXPECT_GE(statuses.back(), 0x10000u) << ::testing::PrintToString(statuses);
     EXPECT_FALSE(camera.IsStatusEnabled(eHCStatusAcquiring | eHCStatusIntegrating | eHCStatusImageTransfer));
