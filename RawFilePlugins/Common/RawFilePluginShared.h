@@ -7,6 +7,7 @@
 #include "QVPData.h"
 #include "TKString.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -157,5 +158,65 @@ inline int MapTiffLibStatus(unsigned int code)
         return Status::kUnknownError;
     }
 }
+
+// --- Development records: colour balance, temperature and tint, camera
+// matrix, tone adjustments and exposure compensation. Native byte order,
+// doubles in IEEE 754 binary64.
+
+// Per-channel colour balance; channels in the order AsShotNeutral lists them.
+struct RFPColorBalance
+{
+    double Offset1, Offset2, Offset3;
+    double Gain1, Gain2, Gain3;
+    double BlackIn1, BlackIn2, BlackIn3;
+    double WhiteIn1, WhiteIn2, WhiteIn3;
+    double CustomOffset1, CustomOffset2, CustomOffset3;
+    double CustomGain1, CustomGain2, CustomGain3;
+    UInt32 LightSourceEnabled;
+    UInt8 padding[4];
+};
+static_assert(sizeof(RFPColorBalance) == 152, "RFPColorBalance is 152 bytes");
+static_assert(offsetof(RFPColorBalance, Gain1) == 24 && offsetof(RFPColorBalance, BlackIn1) == 48
+                  && offsetof(RFPColorBalance, WhiteIn1) == 72 && offsetof(RFPColorBalance, CustomOffset1) == 96
+                  && offsetof(RFPColorBalance, CustomGain1) == 120 && offsetof(RFPColorBalance, LightSourceEnabled) == 144,
+              "RFPColorBalance layout");
+
+struct RFPColorTempAndTint
+{
+    SInt32 Temperature;
+    SInt32 Tint;
+};
+static_assert(sizeof(RFPColorTempAndTint) == 8 && offsetof(RFPColorTempAndTint, Tint) == 4,
+              "RFPColorTempAndTint layout");
+
+// XYZ to camera, row by row (rows the camera's channels, columns X, Y, Z).
+struct RFP3x3CameraMatrix
+{
+    double Values[9];
+};
+static_assert(sizeof(RFP3x3CameraMatrix) == 72, "RFP3x3CameraMatrix is 72 bytes");
+
+// Brightness, contrast and saturation: one value per channel and a switch.
+struct RFPChannelAdjustment
+{
+    double Param1, Param2, Param3;
+    UInt32 Enabled;
+    UInt8 padding[4];
+};
+static_assert(sizeof(RFPChannelAdjustment) == 32 && offsetof(RFPChannelAdjustment, Enabled) == 24,
+              "RFPChannelAdjustment layout");
+
+constexpr UInt64 kGammaBytes = sizeof(double);
+
+// Exposure compensation in stops.
+struct RFPExposureCompensation
+{
+    double Value;
+    UInt32 AutoExposure;
+    UInt32 Enabled;
+};
+static_assert(sizeof(RFPExposureCompensation) == 16 && offsetof(RFPExposureCompensation, AutoExposure) == 8
+                  && offsetof(RFPExposureCompensation, Enabled) == 12,
+              "RFPExposureCompensation layout");
 
 } // namespace RawFile

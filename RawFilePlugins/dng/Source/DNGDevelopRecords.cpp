@@ -1,30 +1,476 @@
 // Development records on both roads: colour balance and camera matrix,
-// colour world and profiles, tone curves and film type, tone adjustments,
-// exposure compensation, detail, geometry and state.
+// tone adjustments and exposure compensation. This file holds the family's
+// tables and the container road's handlers; the bridge road's methods are in
+// DNGFileDevelop.cpp.
 #include "DNGRecordTables.h"
 
 #include "CImageOperator.h"
+#include "CRationalAddon.h"
+#include "addon_xmp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <limits>
 
 namespace RawFile {
 
+namespace {
+
+CTIFFImageExpansion* ImageOf(QVPHandle handle)
+{
+    const auto id = static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(handle) & 0xFFFFFFFFu);
+    return CSingleton<CImageOperator>::GetInstance()->GetImage(id);
+}
+
+// The frame every container handler of the family shares: no image answers
+// -50, SIZE 200, operations without a meaning (3, 4, above 6) 0.
+template <typename Body>
+int ContainerFrame(unsigned int operation, QVPHandle handle, Body body)
+{
+    CTIFFImageExpansion* image = ImageOf(handle);
+    if (image == nullptr)
+        return Status::kBadParameter;
+    if (operation == kSize)
+        return Status::kUnsupported;
+    if (operation != kHas && operation != kSet && operation != kGet && operation != kDelete)
+        return Status::kOk;
+    return body(*image);
+}
+
+// The container road's record check: version, payload, size.
+int CheckVersionFirst(const QVPData* record, UInt64 size)
+{
+    if (record->version != 1)
+        return Status::kUnsupportedVersion;
+    if (record->pData == nullptr)
+        return Status::kBadParameter;
+    return record->length != size ? Status::kInvalidSize : Status::kOk;
+}
+
+// One private-data entity of a record: its name, where it sits in the
+// payload and the type it is stored as.
+enum class Stored { Double, UInt32 };
+struct Entity
+{
+    const char* name;
+    std::size_t offset;
+    Stored type;
+};
+
+// A record kept as one private-data table.
+struct EntityTable
+{
+    const char* table;
+    const Entity* entities;
+    std::size_t count;
+    UInt64 size;
+};
+
+template <std::size_t N>
+constexpr EntityTable MakeTable(const char* table, const Entity (&entities)[N], UInt64 size)
+{
+    return {table, entities, N, size};
+}
+
+// Stores the entities in table order; a failed store does not stop the
+// ones after it and is not reported.
+void StoreEntities(CTIFFImageExpansion& image, const EntityTable& table, const void* payload)
+{
+    const auto* bytes = static_cast<const unsigned char*>(payload);
+    for (std::size_t i = 0; i < table.count; ++i) {
+        const Entity& entity = table.entities[i];
+        const QString name = QString::fromLatin1(entity.name);
+        if (entity.type == Stored::Double) {
+            double value = 0;
+            std::memcpy(&value, bytes + entity.offset, sizeof(value));
+            image.SetDNGPrivateDataParameter(QString::fromLatin1(table.table), name, value);
+        } else {
+            unsigned int value = 0;
+            std::memcpy(&value, bytes + entity.offset, sizeof(value));
+            image.SetDNGPrivateDataParameter(QString::fromLatin1(table.table), name, value);
+        }
+    }
+}
+
+// Reads the entities into the payload; an absent entity, or one stored with
+// another type, reads as 0. Bytes without an entity are left as they were.
+void LoadEntities(CTIFFImageExpansion& image, const EntityTable& table, void* payload)
+{
+    auto* bytes = static_cast<unsigned char*>(payload);
+    for (std::size_t i = 0; i < table.count; ++i) {
+        const Entity& entity = table.entities[i];
+        const QString name = QString::fromLatin1(entity.name);
+        if (entity.type == Stored::Double) {
+            double value = 0;
+            if (!image.GetDNGPrivateDataParameter(QString::fromLatin1(table.table), name, value))
+                value = 0;
+            std::memcpy(bytes + entity.offset, &value, sizeof(value));
+        } else {
+            unsigned int value = 0;
+            if (!image.GetDNGPrivateDataParameter(QString::fromLatin1(table.table), name, value))
+                value = 0;
+            std::memcpy(bytes + entity.offset, &value, sizeof(value));
+        }
+    }
+}
+
+// HAS, GET, SET and DELETE of a record kept as one table; `afterSet` runs
+// after a SET stored the entities (the record's tag or XMP mirror).
+template <typename AfterSet>
+int TableRecord(unsigned int operation, QVPHandle handle, QVPData* record, const EntityTable& table,
+                AfterSet afterSet)
+{
+    return ContainerFrame(operation, handle, [&](CTIFFImageExpansion& image) {
+        const QString name = QString::fromLatin1(table.table);
+        if (operation == kHas)
+            return image.HasDNGPrivateData(name) ? Status::kOk : Status::kNoItem;
+        if (operation == kDelete)
+            return image.DeleteDNGPrivateData(name) ? Status::kOk : Status::kNoItem;
+        const int checked = CheckVersionFirst(record, table.size);
+        if (checked != Status::kOk)
+            return checked;
+        if (operation == kGet) {
+            LoadEntities(image, table, record->pData);
+        } else {
+            StoreEntities(image, table, record->pData);
+            afterSet(image, record->pData);
+        }
+        return Status::kOk;
+    });
+}
+
+// --- Colour balance ---
+
+#define BALANCE(name, field) {name, offsetof(RFPColorBalance, field), Stored::Double}
+constexpr Entity kBalanceEntities[] = {
+    BALANCE("1Offset1", Offset1),
+    BALANCE("1Offset2", Offset2),
+    BALANCE("1Offset3", Offset3),
+    BALANCE("1Gain1", Gain1),
+    BALANCE("1Gain2", Gain2),
+    BALANCE("1Gain3", Gain3),
+    BALANCE("1CustomOffset1", CustomOffset1),
+    BALANCE("1CustomOffset2", CustomOffset2),
+    BALANCE("1CustomOffset3", CustomOffset3),
+    BALANCE("1CustomGain1", CustomGain1),
+    BALANCE("1CustomGain2", CustomGain2),
+    BALANCE("1CustomGain3", CustomGain3),
+    BALANCE("1BlackIn1", BlackIn1),
+    BALANCE("1BlackIn2", BlackIn2),
+    BALANCE("1BlackIn3", BlackIn3),
+    BALANCE("1WhiteIn1", WhiteIn1),
+    BALANCE("1WhiteIn2", WhiteIn2),
+    BALANCE("1WhiteIn3", WhiteIn3),
+    {"1LightSourceEnabled", offsetof(RFPColorBalance, LightSourceEnabled), Stored::UInt32},
+};
+#undef BALANCE
+constexpr EntityTable kBalanceTable = MakeTable("ColorBalance1", kBalanceEntities, sizeof(RFPColorBalance));
+
+// The as-shot neutral of a balance: d_i = trunc((gain_i - offset_i) *
+// 100000) as an unsigned 32-bit number, then min(d) / d_i. A channel whose
+// gain is not above its offset (or whose difference is not a number or too
+// large for the tag) has no neutral: the tag is then not written.
+void WriteAsShotNeutral(CTIFFImageExpansion& image, const RFPColorBalance& balance)
+{
+    const double gains[3] = {balance.Gain1, balance.Gain2, balance.Gain3};
+    const double offsets[3] = {balance.Offset1, balance.Offset2, balance.Offset3};
+    UInt32 d[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const double scaled = std::trunc((gains[i] - offsets[i]) * 100000.0);
+        if (!(scaled >= 1.0 && scaled <= double(std::numeric_limits<UInt32>::max())))
+            return;
+        d[i] = static_cast<UInt32>(scaled);
+    }
+    const UInt32 m = std::min({d[0], d[1], d[2]});
+    QList<URATIONAL64> neutral = {{m, d[0]}, {m, d[1]}, {m, d[2]}};
+    image.AsShotNeutral(CTIFFImageExpansion::SET, &neutral, nullptr);
+}
+
+int FeatureColorBalance(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+{
+    return TableRecord(operation, handle, record, kBalanceTable, [](CTIFFImageExpansion& image, const void* payload) {
+        RFPColorBalance balance;
+        std::memcpy(&balance, payload, sizeof(balance));
+        WriteAsShotNeutral(image, balance);
+    });
+}
+
+// --- Colour temperature and tint: XMP only, no version test ---
+
+int FeatureColorTempAndTint(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+{
+    return ContainerFrame(operation, handle, [&](CTIFFImageExpansion& image) {
+        if (operation == kDelete)
+            return Status::kUnsupported;
+        int temperature = 0;
+        int tint = 0;
+        if (operation == kHas)
+            return image.XMP_crsTemperature(false, temperature) && image.XMP_crsTint(false, tint) ? Status::kOk
+                                                                                                : Status::kNoItem;
+        if (record->pData == nullptr)
+            return Status::kBadParameter;
+        if (record->length != sizeof(RFPColorTempAndTint))
+            return Status::kInvalidSize;
+        RFPColorTempAndTint value;
+        if (operation == kSet) {
+            std::memcpy(&value, record->pData, sizeof(value));
+            temperature = value.Temperature;
+            tint = value.Tint;
+            return image.XMP_crsTemperature(true, temperature) && image.XMP_crsTint(true, tint) ? Status::kOk
+                                                                                              : Status::kUnsupported;
+        }
+        if (!image.XMP_crsTemperature(false, temperature) || !image.XMP_crsTint(false, tint))
+            return Status::kUnsupported;
+        value.Temperature = temperature;
+        value.Tint = tint;
+        std::memcpy(record->pData, &value, sizeof(value));
+        return Status::kOk;
+    });
+}
+
+// --- Camera matrix: ColorMatrix1 of IFD 0 as signed rationals ---
+
+int Feature3x3CameraMatrix(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+{
+    return ContainerFrame(operation, handle, [&](CTIFFImageExpansion& image) -> int {
+        if (operation == kHas)
+            return static_cast<int>(image.ColorMatrix1(CTIFFImageExpansion::HAS, nullptr, nullptr));
+        if (operation == kDelete) {
+            image.ColorMatrix2(CTIFFImageExpansion::DELETE, nullptr, nullptr);
+            return image.ColorMatrix1(CTIFFImageExpansion::DELETE, nullptr, nullptr) == 0 ? Status::kOk
+                                                                                         : Status::kNoItem;
+        }
+        const int checked = CheckVersionFirst(record, sizeof(RFP3x3CameraMatrix));
+        if (checked != Status::kOk)
+            return checked;
+        RFP3x3CameraMatrix matrix;
+        QList<RATIONAL64> values;
+        if (operation == kSet) {
+            std::memcpy(&matrix, record->pData, sizeof(matrix));
+            for (const double value : matrix.Values)
+                values.append(CRationalAddon::GetRational64(value));
+            return static_cast<int>(image.ColorMatrix1(CTIFFImageExpansion::SET, &values, nullptr));
+        }
+        const unsigned int code = image.ColorMatrix1(CTIFFImageExpansion::GET, &values, nullptr);
+        if (code != 0)
+            return static_cast<int>(code);
+        if (values.size() != 9)
+            return Status::kInvalidSize;
+        for (int i = 0; i < 9; ++i)
+            matrix.Values[i] = CRationalAddon::GetDouble(values[i]);
+        std::memcpy(record->pData, &matrix, sizeof(matrix));
+        return Status::kOk;
+    });
+}
+
+// --- Gamma, brightness, contrast and saturation ---
+
+constexpr Entity kGammaEntities[] = {{"1Value", 0, Stored::Double}};
+constexpr EntityTable kGammaTable = MakeTable("Gamma1", kGammaEntities, kGammaBytes);
+
+#define ADJUST(name, field, type) {name, offsetof(RFPChannelAdjustment, field), Stored::type}
+constexpr Entity kAdjustmentEntities[] = {
+    ADJUST("1Param1", Param1, Double),
+    ADJUST("1Param2", Param2, Double),
+    ADJUST("1Param3", Param3, Double),
+    ADJUST("1Enabled", Enabled, UInt32),
+};
+#undef ADJUST
+constexpr EntityTable kBrightnessTable = MakeTable("Brightness1", kAdjustmentEntities, sizeof(RFPChannelAdjustment));
+constexpr EntityTable kContrastTable = MakeTable("Contrast1", kAdjustmentEntities, sizeof(RFPChannelAdjustment));
+constexpr EntityTable kSaturationTable = MakeTable("Saturation1", kAdjustmentEntities, sizeof(RFPChannelAdjustment));
+
+// A computed property value as an int: a value that is not a number counts
+// as 0, one beyond the int range is held at its end.
+int ToPropertyInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (value >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
+}
+
+RFPChannelAdjustment AdjustmentOf(const void* payload)
+{
+    RFPChannelAdjustment adjustment;
+    std::memcpy(&adjustment, payload, sizeof(adjustment));
+    return adjustment;
+}
+
+double MeanOf(const RFPChannelAdjustment& adjustment)
+{
+    return (adjustment.Param1 + adjustment.Param2 + adjustment.Param3) / 3.0;
+}
+
+// Brightness maps the channel mean 0.4 .. 1.6 onto -150 .. +150; the factor
+// is 300 / (1.6 - 0.4) as computed in double precision.
+constexpr double kBrightnessFactor = 249.99999999999997;
+
+int FeatureGamma(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+{
+    return TableRecord(operation, handle, record, kGammaTable, [](CTIFFImageExpansion&, const void*) {});
+}
+
+int FeatureBrightness(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+{
+    return TableRecord(operation, handle, record, kBrightnessTable, [](CTIFFImageExpansion& image, const void* payload) {
+        const RFPChannelAdjustment adjustment = AdjustmentOf(payload);
+        const double mean = MeanOf(adjustment);
+        int value = 0;
+        if (adjustment.Enabled != 0)
+            value = std::isnan(mean)
+                ? 0
+                : ToPropertyInt(std::round((std::min(std::max(mean, 0.4), 1.6) - 0.4) * kBrightnessFactor - 150.0));
+        image.XMP_crsBrightness(true, value);
+        bool automatic = false;
+        image.XMP_crsAutoBrightness(true, automatic);
+    });
+}
+
+int FeatureContrast(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+{
+    return TableRecord(operation, handle, record, kContrastTable, [](CTIFFImageExpansion& image, const void* payload) {
+        const RFPChannelAdjustment adjustment = AdjustmentOf(payload);
+        int value = adjustment.Enabled != 0 ? ToPropertyInt(std::round(MeanOf(adjustment) * 100.0 - 100.0)) : 0;
+        image.XMP_crsContrast(true, value);
+        bool automatic = false;
+        image.XMP_crsAutoContrast(true, automatic);
+    });
+}
+
+int FeatureSaturation(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+{
+    return TableRecord(operation, handle, record, kSaturationTable, [](CTIFFImageExpansion& image, const void* payload) {
+        int value = ToPropertyInt(std::trunc(MeanOf(AdjustmentOf(payload)) * 100.0 - 100.0));
+        image.XMP_crsSaturation(true, value);
+    });
+}
+
+// --- Exposure compensation (inline on the container road) ---
+
+const QString kExposureTable = QStringLiteral("ExposureCompensation1");
+const QString kExposureEnabled = QStringLiteral("1ExposureCompensationEnabled");
+const QString kExposureValue = QStringLiteral("1ExposureCompensationValue");
+
+// What a SET leaves in crs:Exposure, as it reads back: the value's text when
+// enabled, 0.0 when not.
+double WrittenExposure(double value, bool enabled)
+{
+    return enabled ? CXmpAddon::getDoubleValue(CXmpAddon::setDoubleValue(value)) : 0.0;
+}
+
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof(a)) == 0;
+}
+
+} // namespace
+
 const std::vector<ContainerRecord>& DevelopContainerRecords()
 {
-    static const std::vector<ContainerRecord> table;
+    static const std::vector<ContainerRecord> table = {
+        {Id("CBal"), &FeatureColorBalance}, {Id("CTaT"), &FeatureColorTempAndTint},
+        {Id("CM33"), &Feature3x3CameraMatrix}, {Id("Gamm"), &FeatureGamma},
+        {Id("Brgs"), &FeatureBrightness}, {Id("Cntr"), &FeatureContrast},
+        {Id("Satn"), &FeatureSaturation},
+    };
     return table;
 }
 
 const std::vector<BridgeRecord>& DevelopBridgeRecords()
 {
-    static const std::vector<BridgeRecord> table;
+    static const std::vector<BridgeRecord> table = {
+        {Id("CBal"), &DNGFile::HasColorBalance, &DNGFile::GetColorBalance, &DNGFile::SetColorBalance},
+        {Id("CTaT"), &DNGFile::HasColorTempAndTint, &DNGFile::GetColorTempAndTint, &DNGFile::SetColorTempAndTint},
+        {Id("CM33"), &DNGFile::Has3x3CameraMatrix, &DNGFile::Get3x3CameraMatrix, &DNGFile::Set3x3CameraMatrix},
+        {Id("Gamm"), &DNGFile::HasGamma, &DNGFile::GetGamma, &DNGFile::SetGamma},
+        {Id("Brgs"), &DNGFile::HasBrightness, &DNGFile::GetBrightness, &DNGFile::SetBrightness},
+        {Id("Cntr"), &DNGFile::HasContrast, &DNGFile::GetContrast, &DNGFile::SetContrast},
+        {Id("Satn"), &DNGFile::HasSaturation, &DNGFile::GetSaturation, &DNGFile::SetSaturation},
+        {Id("ExpC"), &DNGFile::HasExposureCompensation, &DNGFile::GetExposureCompensation,
+         &DNGFile::SetExposureCompensation},
+    };
     return table;
 }
 
-// Not served yet: an image that is gone answers 1001, any other 200.
-int DevelopInlineRecord(unsigned int, QVPHandle handle, QVPData*)
+// "ExpC" on the container road: the private table keeps the value and its
+// switch, crs:Exposure and crs:AutoExposure mirror them. On reading, the XMP
+// value wins (and switches the compensation on) only when it differs from
+// what a SET left there, so a value another program changed is taken while
+// values the text form does not reproduce exactly, and disabled ones, read
+// back as stored.
+int DevelopInlineRecord(unsigned int operation, QVPHandle handle, QVPData* record)
 {
-    CImageOperator* images = CSingleton<CImageOperator>::GetInstance();
-    const auto image = static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(handle) & 0xFFFFFFFFu);
-    return images->GetImage(image) == nullptr ? Status::kInvalidHandle : Status::kUnsupported;
+    if (operation == kHas) {
+        CTIFFImageExpansion* image = ImageOf(handle);
+        if (image == nullptr)
+            return Status::kInvalidHandle;
+        double exposure = 0;
+        return image->HasDNGPrivateData(kExposureTable) || image->XMP_crsExposure(false, exposure) ? Status::kOk
+                                                                                                  : Status::kNoItem;
+    }
+    if (operation == kDelete) {
+        CTIFFImageExpansion* image = ImageOf(handle);
+        if (image == nullptr)
+            return Status::kBadParameter;
+        image->DeleteDNGPrivateData(kExposureTable);
+        bool automatic = false;
+        image->XMP_crsAutoExposure(true, automatic);
+        double exposure = 0.0;
+        image->XMP_crsExposure(true, exposure);
+        return Status::kOk;
+    }
+    if (operation != kSet && operation != kGet)
+        return ImageOf(handle) == nullptr ? Status::kInvalidHandle : Status::kUnsupported;
+
+    if (record->version != 1)
+        return Status::kUnsupportedVersion;
+    if (record->pData == nullptr)
+        return Status::kBadParameter;
+    CTIFFImageExpansion* image = ImageOf(handle);
+    if (image == nullptr)
+        return Status::kInvalidHandle;
+    if (record->length != sizeof(RFPExposureCompensation))
+        return Status::kInvalidSize;
+
+    RFPExposureCompensation value;
+    std::memcpy(&value, record->pData, sizeof(value));
+    if (operation == kSet) {
+        const bool enabled = value.Enabled != 0;
+        image->SetDNGPrivateDataParameter(kExposureTable, kExposureEnabled, enabled);
+        image->SetDNGPrivateDataParameter(kExposureTable, kExposureValue, value.Value);
+        double exposure = enabled ? value.Value : 0.0;
+        image->XMP_crsExposure(true, exposure);
+        bool automatic = value.AutoExposure != 0;
+        image->XMP_crsAutoExposure(true, automatic);
+        return Status::kOk;
+    }
+
+    bool enabled = false;
+    if (!image->GetDNGPrivateDataParameter(kExposureTable, kExposureEnabled, enabled))
+        enabled = false;
+    double stored = 0;
+    const bool haveStored = image->GetDNGPrivateDataParameter(kExposureTable, kExposureValue, stored);
+    double xmp = 0;
+    const bool haveXmp = image->XMP_crsExposure(false, xmp);
+    if (!haveStored && !haveXmp)
+        return Status::kUnableToGet;
+    if (haveStored && (!haveXmp || SameBits(xmp, WrittenExposure(stored, enabled)))) {
+        value.Value = stored;
+        value.Enabled = enabled ? 1 : 0;
+    } else {
+        value.Value = xmp;
+        value.Enabled = 1;
+    }
+    bool automatic = false;
+    value.AutoExposure = image->XMP_crsAutoExposure(false, automatic) && automatic ? 1 : 0;
+    std::memcpy(record->pData, &value, sizeof(value));
+    return Status::kOk;
 }
 
 } // namespace RawFile

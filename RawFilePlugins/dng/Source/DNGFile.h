@@ -22,6 +22,34 @@ public:
 
     const TKPath& GetPath() const { return m_path; }
 
+    // Development records (DNGFileDevelop.cpp): colour balance, temperature
+    // and tint, camera matrix, gamma, brightness, contrast, saturation and
+    // exposure compensation.
+    bool HasColorBalance();
+    int GetColorBalance(QVPData* record, QVPProgress* progress, void* user);
+    int SetColorBalance(QVPData* record, QVPProgress* progress, void* user);
+    bool HasColorTempAndTint();
+    int GetColorTempAndTint(QVPData* record, QVPProgress* progress, void* user);
+    int SetColorTempAndTint(QVPData* record, QVPProgress* progress, void* user);
+    bool Has3x3CameraMatrix();
+    int Get3x3CameraMatrix(QVPData* record, QVPProgress* progress, void* user);
+    int Set3x3CameraMatrix(QVPData* record, QVPProgress* progress, void* user);
+    bool HasGamma();
+    int GetGamma(QVPData* record, QVPProgress* progress, void* user);
+    int SetGamma(QVPData* record, QVPProgress* progress, void* user);
+    bool HasBrightness();
+    int GetBrightness(QVPData* record, QVPProgress* progress, void* user);
+    int SetBrightness(QVPData* record, QVPProgress* progress, void* user);
+    bool HasContrast();
+    int GetContrast(QVPData* record, QVPProgress* progress, void* user);
+    int SetContrast(QVPData* record, QVPProgress* progress, void* user);
+    bool HasSaturation();
+    int GetSaturation(QVPData* record, QVPProgress* progress, void* user);
+    int SetSaturation(QVPData* record, QVPProgress* progress, void* user);
+    bool HasExposureCompensation();
+    int GetExposureCompensation(QVPData* record, QVPProgress* progress, void* user);
+    int SetExposureCompensation(QVPData* record, QVPProgress* progress, void* user);
+
 private:
     using ReadConst = int (DngHelper::*)(void*, std::uint64_t) const;
     using Write = int (DngHelper::*)(const void*, std::uint64_t);

@@ -300,8 +300,10 @@ TEST_F(RawDngHost, TwoThousandFilesOpenedAlternatelyNeverMisroute)
         for (const auto& [live, isBridge] : open) {
             if ((i + reinterpret_cast<std::uintptr_t>(live)) % 37 != 0)
                 continue;
-            QVPData record = QVPRecord(Id("CM33"), 0, payload, sizeof(payload));
-            ASSERT_EQ(s_api.remove(live, &record, nullptr, nullptr), isBridge ? 1014 : 200) << i;
+            // Deleting temperature and tint answers 1000 on the bridge road
+            // and 200 on the container road, whatever the file holds.
+            QVPData record = QVPRecord(Id("CTaT"), 0, payload, sizeof(payload));
+            ASSERT_EQ(s_api.remove(live, &record, nullptr, nullptr), isBridge ? 1000 : 200) << i;
             ASSERT_EQ(s_api.has(live, Id("Lock"), 0), isBridge) << i;
         }
     }

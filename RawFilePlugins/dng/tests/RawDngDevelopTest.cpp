@@ -1,0 +1,662 @@
+// Development records through the loaded plug-in, on both roads: a container
+// image (a DNG whose private tag belongs to the container) and a file the
+// bridge creates.
+#include "DngBridgeTestFiles.h"
+#include "RawFilePluginShared.h"
+
+#include "CRationalAddon.h"
+#include "CTIFFImageExpansion.h"
+#include "TKPlugin.h"
+#include "TKString.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+using namespace RawFile;
+using namespace DngTestFiles;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using Call = int (*)(QVPHandle, QVPData*, QVPProgress*, void*);
+
+struct Api
+{
+    int (*create)(const unsigned short*, QVPHandle*) = nullptr;
+    int (*open)(const unsigned short*, QVPHandle*) = nullptr;
+    int (*flush)(QVPHandle) = nullptr;
+    int (*close)(QVPHandle) = nullptr;
+    bool (*has)(QVPHandle, UInt32, UInt32) = nullptr;
+    Call get = nullptr;
+    Call set = nullptr;
+    Call remove = nullptr;
+};
+
+enum class Road { Container, Bridge };
+
+const char* NameOf(Road road)
+{
+    return road == Road::Container ? "container" : "bridge";
+}
+
+template <typename Record>
+Bytes BytesOf(const Record& record)
+{
+    Bytes bytes(sizeof(record));
+    std::memcpy(bytes.data(), &record, sizeof(record));
+    return bytes;
+}
+
+template <typename Record>
+Record RecordOf(const Bytes& bytes)
+{
+    Record record;
+    std::memcpy(&record, bytes.data(), sizeof(record));
+    return record;
+}
+
+RFPChannelAdjustment Adjustment(double a, double b, double c, UInt32 enabled)
+{
+    RFPChannelAdjustment value{};
+    value.Param1 = a;
+    value.Param2 = b;
+    value.Param3 = c;
+    value.Enabled = enabled;
+    return value;
+}
+
+RFPColorBalance Balance(double g1, double g2, double g3)
+{
+    RFPColorBalance value{};
+    value.Gain1 = g1;
+    value.Gain2 = g2;
+    value.Gain3 = g3;
+    return value;
+}
+
+RFPExposureCompensation Exposure(double value, UInt32 automatic, UInt32 enabled)
+{
+    RFPExposureCompensation record{};
+    record.Value = value;
+    record.AutoExposure = automatic;
+    record.Enabled = enabled;
+    return record;
+}
+
+// A DNG whose private tag holds the container's own database (one table of
+// its own), so the container road serves it.
+bool WriteContainerDng(const QString& path)
+{
+    if (!WriteVelmoraDng(path))
+        return false;
+    CTIFFImageExpansion image;
+    if (image.Open(path) != 0)
+        return false;
+    image.DeleteTag(0, 50740);
+    const bool stored =
+        image.SetDNGPrivateDataParameter(QStringLiteral("Fixture1"), QStringLiteral("1Made"), QStringLiteral("test"));
+    return image.Close() == 0 && stored;
+}
+
+class DevelopRecords : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_plugin = new TKPlugin(TKPath(TKString(TARVIK_PLUGIN_DIR "/RawFiles/RawDng.bundle")));
+        if (!s_plugin->Load())
+            return;
+        s_api.create = reinterpret_cast<decltype(s_api.create)>(s_plugin->Resolve("Create"));
+        s_api.open = reinterpret_cast<decltype(s_api.open)>(s_plugin->Resolve("Open"));
+        s_api.flush = reinterpret_cast<decltype(s_api.flush)>(s_plugin->Resolve("Flush"));
+        s_api.close = reinterpret_cast<decltype(s_api.close)>(s_plugin->Resolve("Close"));
+        s_api.has = reinterpret_cast<decltype(s_api.has)>(s_plugin->Resolve("HasData"));
+        s_api.get = reinterpret_cast<Call>(s_plugin->Resolve("GetData"));
+        s_api.set = reinterpret_cast<Call>(s_plugin->Resolve("SetData"));
+        s_api.remove = reinterpret_cast<Call>(s_plugin->Resolve("DeleteData"));
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_plugin->IsLoaded()) << s_plugin->GetLoadError();
+        ASSERT_NE(s_api.remove, nullptr);
+    }
+
+    QString File(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    static QVPHandle OpenPath(const QString& path)
+    {
+        const std::u16string text = path.toStdU16String();
+        QVPHandle handle = nullptr;
+        return s_api.open(reinterpret_cast<const unsigned short*>(text.c_str()), &handle) == 0 ? handle : nullptr;
+    }
+
+    // A new file of the road: a container image, or a file the bridge makes.
+    QVPHandle NewFile(Road road, const char* name)
+    {
+        const QString path = File(name);
+        if (road == Road::Container)
+            return WriteContainerDng(path) ? OpenPath(path) : nullptr;
+        const std::u16string text = path.toStdU16String();
+        QVPHandle handle = nullptr;
+        return s_api.create(reinterpret_cast<const unsigned short*>(text.c_str()), &handle) == 0 ? handle : nullptr;
+    }
+
+    static int Access(Call call, QVPHandle handle, UInt32 id, void* payload, UInt64 length, UInt32 version = 1)
+    {
+        QVPData record = QVPRecord(id, 0, payload, length);
+        record.version = version;
+        return call(handle, &record, nullptr, nullptr);
+    }
+    template <typename Record>
+    static int Set(QVPHandle handle, UInt32 id, Record value)
+    {
+        return Access(s_api.set, handle, id, &value, sizeof(value));
+    }
+    template <typename Record>
+    static int Get(QVPHandle handle, UInt32 id, Record& value)
+    {
+        return Access(s_api.get, handle, id, &value, sizeof(value));
+    }
+    static int Delete(QVPHandle handle, UInt32 id)
+    {
+        unsigned char payload[8] = {};
+        return Access(s_api.remove, handle, id, payload, sizeof(payload));
+    }
+
+    static TKPlugin* s_plugin;
+    static Api s_api;
+    QTemporaryDir m_dir;
+};
+
+TKPlugin* DevelopRecords::s_plugin = nullptr;
+Api DevelopRecords::s_api;
+
+struct RecordSize
+{
+    UInt32 id;
+    UInt64 size;
+};
+const RecordSize kRecords[] = {
+    {Id("CBal"), 152}, {Id("CTaT"), 8},  {Id("CM33"), 72}, {Id("Gamm"), 8},
+    {Id("Brgs"), 32},  {Id("Cntr"), 32}, {Id("Satn"), 32}, {Id("ExpC"), 16},
+};
+
+// Runs `body` in a child process and returns what it wrote.
+Bytes InChild(const std::function<Bytes()>& body)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        const Bytes out = body();
+        std::size_t done = 0;
+        while (done < out.size()) {
+            const ssize_t wrote = write(ends[1], out.data() + done, out.size() - done);
+            if (wrote <= 0)
+                _exit(2);
+            done += std::size_t(wrote);
+        }
+        _exit(0);
+    }
+    close(ends[1]);
+    Bytes all;
+    unsigned char chunk[4096];
+    ssize_t got = 0;
+    while ((got = read(ends[0], chunk, sizeof(chunk))) > 0)
+        all.insert(all.end(), chunk, chunk + got);
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return all;
+}
+
+// A container file opened directly, for what the plug-in left in it.
+struct Direct
+{
+    CTIFFImageExpansion image;
+    bool open;
+    explicit Direct(const QString& path) : open(image.Open(path) == 0) {}
+    ~Direct() { image.Close(); }
+};
+
+} // namespace
+
+TEST_F(DevelopRecords, RecordChecksRunInTheirOrderOnBothRoads)
+{
+    unsigned char payload[256] = {};
+    for (const Road road : {Road::Container, Road::Bridge}) {
+        const QVPHandle handle = NewFile(road, "checks.dng");
+        ASSERT_NE(handle, nullptr) << NameOf(road);
+        for (const RecordSize& record : kRecords) {
+            // Only the container's temperature and tint skips the version.
+            const bool noVersion = road == Road::Container && record.id == Id("CTaT");
+            const struct
+            {
+                const char* name;
+                UInt32 version;
+                UInt64 length;
+                int status;
+            } cases[] = {
+                {"version 2", 2, record.size, noVersion ? 0 : 1003},
+                {"one byte short", 1, record.size - 1, 1004},
+                {"one byte long", 1, record.size + 1, 1004},
+                {"version 2 and one byte long", 2, record.size + 1, noVersion ? 1004 : 1003},
+                {"version 0", 0, record.size, noVersion ? 0 : 1003},
+            };
+            for (const auto& row : cases) {
+                SCOPED_TRACE(std::string(NameOf(road)) + " " + std::to_string(record.id) + " " + row.name);
+                std::memset(payload, 0, sizeof(payload));
+                EXPECT_EQ(Access(s_api.set, handle, record.id, payload, row.length, row.version), row.status);
+                if (row.status != 0) {
+                    EXPECT_EQ(Access(s_api.get, handle, record.id, payload, row.length, row.version), row.status);
+                }
+            }
+        }
+        EXPECT_EQ(s_api.close(handle), 0);
+        QFile::remove(File("checks.dng"));
+    }
+}
+
+TEST_F(DevelopRecords, DeleteAnswersOnBothRoads)
+{
+    const struct
+    {
+        UInt32 id;
+        int container;      // after a set
+        int containerAgain; // a second delete
+        int bridge;
+    } cases[] = {
+        {Id("CBal"), 0, 170, 1000}, {Id("CTaT"), 200, 200, 1000}, {Id("CM33"), 0, 170, 1014},
+        {Id("Gamm"), 0, 170, 1000}, {Id("Brgs"), 0, 170, 1000},   {Id("Cntr"), 0, 170, 1000},
+        {Id("Satn"), 0, 170, 1000}, {Id("ExpC"), 0, 0, 1000},
+    };
+    const QVPHandle container = NewFile(Road::Container, "container.dng");
+    const QVPHandle bridge = NewFile(Road::Bridge, "bridge.dng");
+    ASSERT_NE(container, nullptr);
+    ASSERT_NE(bridge, nullptr);
+    unsigned char payload[152] = {};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.id);
+        const UInt32 id = row.id;
+        UInt64 size = 0;
+        for (const RecordSize& record : kRecords)
+            if (record.id == id)
+                size = record.size;
+        std::memset(payload, 0, sizeof(payload));
+        payload[0] = 1; // a gamma that the bridge keeps
+        ASSERT_EQ(Access(s_api.set, container, id, payload, size), 0);
+        ASSERT_EQ(Access(s_api.set, bridge, id, payload, size), 0);
+        EXPECT_EQ(Delete(container, id), row.container);
+        EXPECT_EQ(Delete(container, id), row.containerAgain);
+        EXPECT_EQ(Delete(bridge, id), row.bridge);
+        EXPECT_TRUE(s_api.has(bridge, id, 0)) << "a bridge delete keeps the record";
+    }
+    EXPECT_FALSE(s_api.has(container, Id("CM33"), 0));
+    EXPECT_EQ(s_api.close(container), 0);
+    Direct direct(File("container.dng"));
+    ASSERT_TRUE(direct.open);
+    EXPECT_NE(direct.image.ColorMatrix2(CTIFFImageExpansion::HAS, nullptr, nullptr), 0u);
+    EXPECT_EQ(s_api.close(bridge), 0);
+}
+
+TEST_F(DevelopRecords, RecordsReadBackAsSetInAnotherProcess)
+{
+    RFPColorBalance balance{};
+    const double doubles[18] = {0.01, 0.02, 0.03, 2, 1, 1.5, 0.1, 0.2, 0.3, 0.9, 0.8, 0.7, 0, 0.5, 0, 1.9, 1.1, 1.4};
+    std::memcpy(&balance, doubles, sizeof(doubles));
+    balance.LightSourceEnabled = 1;
+    RFP3x3CameraMatrix matrix{};
+    const double entries[9] = {0.5, 1.0 / 3, -0.2, -0.4521, 1.2, 0.07, 0.0123, -0.3, 0.9};
+    std::memcpy(matrix.Values, entries, sizeof(entries));
+    const double gamma = 2.2;
+    const struct
+    {
+        UInt32 id;
+        Bytes value;
+    } records[] = {
+        {Id("CBal"), BytesOf(balance)},
+        {Id("CTaT"), BytesOf(RFPColorTempAndTint{5500, -12})},
+        {Id("CM33"), BytesOf(matrix)},
+        {Id("Gamm"), BytesOf(gamma)},
+        {Id("Brgs"), BytesOf(Adjustment(1.0, 1.2, 1.4, 1))},
+        {Id("Cntr"), BytesOf(Adjustment(1.0, 1.25, 1.5, 0))},
+        {Id("Satn"), BytesOf(Adjustment(0.44, 0.45, 0.44, 1))},
+        // Kept although its XMP text is not exactly 1/3.
+        {Id("ExpC"), BytesOf(Exposure(1.0 / 3, 1, 1))},
+    };
+    for (const Road road : {Road::Container, Road::Bridge}) {
+        SCOPED_TRACE(NameOf(road));
+        const QVPHandle handle = NewFile(road, "all.dng");
+        ASSERT_NE(handle, nullptr);
+        Bytes expected;
+        for (const auto& record : records) {
+            Bytes value = record.value;
+            ASSERT_EQ(Access(s_api.set, handle, record.id, value.data(), value.size()), 0) << record.id;
+            if (road == Road::Container && record.id == Id("CM33")) {
+                // The container keeps the matrix as decimal rationals.
+                RFP3x3CameraMatrix back = matrix;
+                for (double& entry : back.Values)
+                    entry = CRationalAddon::GetDouble(CRationalAddon::GetRational64(entry));
+                value = BytesOf(back);
+            }
+            expected.push_back(1);
+            expected.insert(expected.end(), value.begin(), value.end());
+        }
+        ASSERT_EQ(s_api.flush(handle), 0);
+        ASSERT_EQ(s_api.close(handle), 0);
+
+        const QString path = File("all.dng");
+        const Bytes seen = InChild([&] {
+            Bytes out;
+            const QVPHandle reopened = OpenPath(path);
+            for (const auto& record : records) {
+                Bytes value(record.value.size(), 0);
+                out.push_back(s_api.has(reopened, record.id, 0) ? 1 : 0);
+                if (Access(s_api.get, reopened, record.id, value.data(), value.size()) != 0)
+                    value.assign(value.size(), 0xEE);
+                out.insert(out.end(), value.begin(), value.end());
+            }
+            s_api.close(reopened);
+            return out;
+        });
+        EXPECT_EQ(seen, expected);
+        QFile::remove(path);
+    }
+}
+
+TEST_F(DevelopRecords, ColourBalanceWritesTheAsShotNeutral)
+{
+    const QVPHandle handle = NewFile(Road::Container, "neutral.dng");
+    ASSERT_NE(handle, nullptr);
+    ASSERT_EQ(Set(handle, Id("CBal"), Balance(2.0, 1.0, 1.5)), 0);
+    EXPECT_EQ(s_api.has(handle, Id("CBal"), 0), true);
+    // A gain not above its offset has no neutral: the tag keeps the last
+    // one, the record is stored.
+    RFPColorBalance wrapped = Balance(2.0, 1.0, 1.5);
+    wrapped.Offset2 = 1.0;
+    ASSERT_EQ(Set(handle, Id("CBal"), wrapped), 0);
+    RFPColorBalance back{};
+    ASSERT_EQ(Get(handle, Id("CBal"), back), 0);
+    EXPECT_EQ(back.Offset2, 1.0);
+    EXPECT_EQ(s_api.close(handle), 0);
+
+    Direct direct(File("neutral.dng"));
+    ASSERT_TRUE(direct.open);
+    QList<URATIONAL64> neutral;
+    ASSERT_EQ(direct.image.AsShotNeutral(CTIFFImageExpansion::GET, &neutral, nullptr), 0u);
+    ASSERT_EQ(neutral.size(), 3);
+    const UInt32 expected[3][2] = {{100000, 200000}, {100000, 100000}, {100000, 150000}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(neutral[i].numerator, expected[i][0]) << i;
+        EXPECT_EQ(neutral[i].denominator, expected[i][1]) << i;
+    }
+}
+
+TEST_F(DevelopRecords, ContainerColourRecordsAnswerWhatTheyHold)
+{
+    const QVPHandle handle = NewFile(Road::Container, "colour.dng");
+    ASSERT_NE(handle, nullptr);
+    RFPColorBalance balance{};
+    std::memset(&balance, 0x5A, sizeof(balance));
+    EXPECT_FALSE(s_api.has(handle, Id("CBal"), 0));
+    ASSERT_EQ(Get(handle, Id("CBal"), balance), 0);
+    EXPECT_EQ(balance.Gain1, 0.0);
+    EXPECT_EQ(balance.LightSourceEnabled, 0u);
+
+    RFPColorTempAndTint temperature{7, 8};
+    EXPECT_FALSE(s_api.has(handle, Id("CTaT"), 0));
+    EXPECT_EQ(Get(handle, Id("CTaT"), temperature), 200);
+    EXPECT_EQ(temperature.Temperature, 7);
+    ASSERT_EQ(Set(handle, Id("CTaT"), RFPColorTempAndTint{4800, 9}), 0);
+    EXPECT_TRUE(s_api.has(handle, Id("CTaT"), 0));
+    EXPECT_EQ(s_api.close(handle), 0);
+
+    // Another program changes the temperature and leaves six matrix values.
+    {
+        Direct direct(File("colour.dng"));
+        ASSERT_TRUE(direct.open);
+        int temperatureOnly = 5000;
+        ASSERT_TRUE(direct.image.XMP_crsTemperature(true, temperatureOnly));
+        QList<RATIONAL64> six = {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}};
+        ASSERT_EQ(direct.image.ColorMatrix1(CTIFFImageExpansion::SET, &six, nullptr), 0u);
+    }
+    const QVPHandle reopened = OpenPath(File("colour.dng"));
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_EQ(Get(reopened, Id("CTaT"), temperature), 0);
+    EXPECT_EQ(temperature.Temperature, 5000);
+    EXPECT_EQ(temperature.Tint, 9);
+    RFP3x3CameraMatrix matrix{};
+    EXPECT_EQ(Get(reopened, Id("CM33"), matrix), 1004) << "six values are not a 3x3 matrix";
+    EXPECT_EQ(s_api.close(reopened), 0);
+}
+
+TEST_F(DevelopRecords, ToneAdjustmentsWriteTheirCameraRawValues)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        const char* name;
+        UInt32 id;
+        RFPChannelAdjustment value;
+        int property;
+    } cases[] = {
+        {"brightness 1.2", Id("Brgs"), Adjustment(1.0, 1.2, 1.4, 1), 50},
+        {"brightness 1.0", Id("Brgs"), Adjustment(1.0, 1.0, 1.0, 1), 0},
+        {"brightness above the range", Id("Brgs"), Adjustment(2.0, 2.0, 2.0, 1), 150},
+        {"brightness below the range", Id("Brgs"), Adjustment(0.2, 0.3, 0.4, 1), -150},
+        {"brightness disabled", Id("Brgs"), Adjustment(2.0, 2.0, 2.0, 0), 0},
+        {"brightness not a number", Id("Brgs"), Adjustment(nan, 1.0, 1.0, 1), 0},
+        {"contrast 1.25", Id("Cntr"), Adjustment(1.0, 1.25, 1.5, 1), 25},
+        {"contrast 0.5", Id("Cntr"), Adjustment(0.5, 0.5, 0.5, 1), -50},
+        {"contrast without limit", Id("Cntr"), Adjustment(3.0, 3.0, 3.0, 1), 200},
+        {"contrast rounded half away from zero", Id("Cntr"), Adjustment(0.875, 0.875, 0.875, 1), -13},
+        {"contrast disabled", Id("Cntr"), Adjustment(3.0, 3.0, 3.0, 0), 0},
+        {"contrast beyond int", Id("Cntr"), Adjustment(1e12, 1e12, 1e12, 1), std::numeric_limits<int>::max()},
+        {"saturation cut toward zero", Id("Satn"), Adjustment(0.44, 0.45, 0.44, 1), -55},
+        {"saturation written when disabled", Id("Satn"), Adjustment(0.44, 0.45, 0.44, 0), -55},
+        {"saturation 1.5", Id("Satn"), Adjustment(1.5, 1.5, 1.5, 0), 50},
+    };
+    const QString path = File("tone.dng");
+    ASSERT_TRUE(WriteContainerDng(path));
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QVPHandle handle = OpenPath(path);
+        ASSERT_NE(handle, nullptr);
+        ASSERT_EQ(Set(handle, row.id, row.value), 0);
+        RFPChannelAdjustment back{};
+        ASSERT_EQ(Get(handle, row.id, back), 0);
+        // The private-data store has no form for a NaN (its store fails).
+        if (!std::isnan(row.value.Param1)) {
+            EXPECT_EQ(std::memcmp(&back, &row.value, 28), 0);
+        }
+        ASSERT_EQ(s_api.close(handle), 0);
+
+        Direct direct(path);
+        ASSERT_TRUE(direct.open);
+        int property = -999;
+        bool automatic = true;
+        if (row.id == Id("Brgs")) {
+            EXPECT_TRUE(direct.image.XMP_crsBrightness(false, property));
+            EXPECT_TRUE(direct.image.XMP_crsAutoBrightness(false, automatic));
+            EXPECT_FALSE(automatic);
+        } else if (row.id == Id("Cntr")) {
+            EXPECT_TRUE(direct.image.XMP_crsContrast(false, property));
+            EXPECT_TRUE(direct.image.XMP_crsAutoContrast(false, automatic));
+            EXPECT_FALSE(automatic);
+        } else {
+            EXPECT_TRUE(direct.image.XMP_crsSaturation(false, property));
+        }
+        EXPECT_EQ(property, row.property);
+        // A value another program writes there changes nothing that is read.
+        int other = 77;
+        direct.image.XMP_crsBrightness(true, other);
+        direct.image.XMP_crsContrast(true, other);
+        direct.image.XMP_crsSaturation(true, other);
+    }
+    const QVPHandle handle = OpenPath(path);
+    RFPChannelAdjustment back{};
+    ASSERT_EQ(Get(handle, Id("Satn"), back), 0);
+    EXPECT_EQ(back.Param1, 1.5);
+    EXPECT_EQ(s_api.close(handle), 0);
+}
+
+TEST_F(DevelopRecords, GammaOnTheBridgeTreatsZeroAndOneAsNone)
+{
+    const QVPHandle container = NewFile(Road::Container, "gamma-container.dng");
+    const QVPHandle bridge = NewFile(Road::Bridge, "gamma-bridge.dng");
+    ASSERT_NE(container, nullptr);
+    ASSERT_NE(bridge, nullptr);
+    double gamma = 5;
+    EXPECT_EQ(Get(container, Id("Gamm"), gamma), 0) << "absent reads as 0";
+    EXPECT_EQ(gamma, 0.0);
+    gamma = 5;
+    EXPECT_EQ(Get(bridge, Id("Gamm"), gamma), 1008);
+    EXPECT_EQ(gamma, 0.0);
+    const struct
+    {
+        double set;
+        bool bridgeHas;
+    } cases[] = {{2.2, true}, {1.0, false}, {1.8, true}, {0.0, false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.set);
+        ASSERT_EQ(Set(container, Id("Gamm"), row.set), 0);
+        ASSERT_EQ(Set(bridge, Id("Gamm"), row.set), 0);
+        EXPECT_TRUE(s_api.has(container, Id("Gamm"), 0));
+        ASSERT_EQ(Get(container, Id("Gamm"), gamma), 0);
+        EXPECT_EQ(gamma, row.set);
+        EXPECT_EQ(s_api.has(bridge, Id("Gamm"), 0), row.bridgeHas);
+        gamma = 5;
+        EXPECT_EQ(Get(bridge, Id("Gamm"), gamma), row.bridgeHas ? 0 : 1008);
+        EXPECT_EQ(gamma, row.bridgeHas ? row.set : 0.0);
+    }
+    EXPECT_EQ(s_api.close(container), 0);
+    EXPECT_EQ(s_api.close(bridge), 0);
+}
+
+// The exposure compensation on the container: the XMP value wins only when
+// another program changed it.
+TEST_F(DevelopRecords, ContainerExposureCompensationPrefersAChangedXmpValue)
+{
+    struct Row
+    {
+        const char* name;
+        bool set;
+        RFPExposureCompensation written;
+        bool otherProgram; // another program writes crs:Exposure
+        double otherValue;
+        bool deleted;
+        bool has;
+        int status;
+        RFPExposureCompensation read;
+    };
+    const Row cases[] = {
+        {"enabled", true, Exposure(1.5, 0, 1), false, 0, false, true, 0, Exposure(1.5, 0, 1)},
+        {"disabled keeps its value", true, Exposure(1.5, 1, 0), false, 0, false, true, 0, Exposure(1.5, 1, 0)},
+        {"a third survives its text", true, Exposure(1.0 / 3, 0, 1), false, 0, false, true, 0,
+         Exposure(1.0 / 3, 0, 1)},
+        {"seven digits survive", true, Exposure(-1.234567, 0, 1), false, 0, false, true, 0,
+         Exposure(-1.234567, 0, 1)},
+        {"changed elsewhere", true, Exposure(1.5, 0, 1), true, -0.7, false, true, 0, Exposure(-0.7, 0, 1)},
+        {"changed elsewhere while disabled", true, Exposure(1.5, 0, 0), true, 0.5, false, true, 0,
+         Exposure(0.5, 0, 1)},
+        // Another program's packet also holds crs:AutoExposure true.
+        {"only in XMP", false, {}, true, -0.7, false, true, 0, Exposure(-0.7, 1, 1)},
+        {"nowhere", false, {}, false, 0, false, false, 1008, Exposure(9, 9, 9)},
+        {"deleted", true, Exposure(1.5, 1, 1), false, 0, true, true, 0, Exposure(0.0, 0, 1)},
+    };
+    for (const Row& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString path = File("exposure.dng");
+        QFile::remove(path);
+        ASSERT_TRUE(WriteContainerDng(path));
+        QVPHandle handle = OpenPath(path);
+        ASSERT_NE(handle, nullptr);
+        if (row.set) {
+            ASSERT_EQ(Set(handle, Id("ExpC"), row.written), 0);
+        }
+        if (row.deleted) {
+            ASSERT_EQ(Delete(handle, Id("ExpC")), 0);
+        }
+        ASSERT_EQ(s_api.close(handle), 0);
+        if (row.otherProgram) {
+            Direct direct(path);
+            double value = row.otherValue;
+            ASSERT_TRUE(direct.image.XMP_crsExposure(true, value));
+        }
+        handle = OpenPath(path);
+        ASSERT_NE(handle, nullptr);
+        EXPECT_EQ(s_api.has(handle, Id("ExpC"), 0), row.has);
+        RFPExposureCompensation read = Exposure(9, 9, 9);
+        EXPECT_EQ(Get(handle, Id("ExpC"), read), row.status);
+        EXPECT_EQ(BytesOf(read), BytesOf(row.read));
+        EXPECT_EQ(s_api.close(handle), 0);
+    }
+}
+
+TEST_F(DevelopRecords, BridgeRecordsOfAForeignFileFallBackOrRefuse)
+{
+    ASSERT_TRUE(WriteForeignDng(File("foreign.dng"), 8, 6));
+    const QVPHandle handle = OpenPath(File("foreign.dng"));
+    ASSERT_NE(handle, nullptr);
+    // The public balance stands in for both gain triples.
+    RFPColorBalance balance{};
+    std::memset(&balance, 0x5A, sizeof(balance));
+    EXPECT_TRUE(s_api.has(handle, Id("CBal"), 0));
+    ASSERT_EQ(Get(handle, Id("CBal"), balance), 0);
+    RFPColorBalance expected{};
+    expected.Gain1 = expected.CustomGain1 = 1.0;
+    expected.Gain2 = expected.CustomGain2 = 1.0;
+    expected.Gain3 = expected.CustomGain3 = 1.0;
+    EXPECT_EQ(BytesOf(balance), BytesOf(expected));
+    RFPExposureCompensation exposure = Exposure(9, 9, 9);
+    ASSERT_EQ(Get(handle, Id("ExpC"), exposure), 0) << "no private data reads as nothing applied";
+    EXPECT_EQ(BytesOf(exposure), BytesOf(Exposure(0, 0, 0)));
+    EXPECT_TRUE(s_api.has(handle, Id("ExpC"), 0)) << "a file without an XMP record";
+    EXPECT_TRUE(s_api.has(handle, Id("CM33"), 0));
+    // Nothing of a foreign file is written.
+    for (const RecordSize& record : kRecords) {
+        unsigned char payload[152] = {};
+        EXPECT_EQ(Access(s_api.set, handle, record.id, payload, record.size), 1009) << record.id;
+    }
+    EXPECT_EQ(s_api.close(handle), 0);
+}
+
+TEST_F(DevelopRecords, ToolsSeeTheColourTags)
+{
+    if (!HaveTool(QStringLiteral("exiftool")))
+        GTEST_SKIP() << "exiftool is not installed (scripts/ installs libimage-exiftool-perl)";
+    RFP3x3CameraMatrix matrix{};
+    const double entries[9] = {0.5, -0.25, 0.125, 1, 2, -3, 0.1, 0.2, 0.3};
+    std::memcpy(matrix.Values, entries, sizeof(entries));
+    for (const Road road : {Road::Container, Road::Bridge}) {
+        SCOPED_TRACE(NameOf(road));
+        const QString path = File(road == Road::Container ? "tool-container.dng" : "tool-bridge.dng");
+        const QVPHandle handle = NewFile(road, road == Road::Container ? "tool-container.dng" : "tool-bridge.dng");
+        ASSERT_NE(handle, nullptr);
+        ASSERT_EQ(Set(handle, Id("CBal"), Balance(2.0, 1.0, 1.5)), 0);
+        ASSERT_EQ(Set(handle, Id("CM33"), matrix), 0);
+        ASSERT_EQ(Set(handle, Id("CTaT"), RFPColorTempAndTint{5200, -7}), 0);
+        ASSERT_EQ(s_api.flush(handle), 0);
+        ASSERT_EQ(s_api.close(handle), 0);
+        const ToolResult shown = RunTool(m_dir.path(), QStringLiteral("exiftool"),
+                                         {QStringLiteral("-s3"), QStringLiteral("-AsShotNeutral"),
+                                          QStringLiteral("-ColorMatrix1"), QStringLiteral("-XMP-crs:ColorTemperature"),
+                                          QStringLiteral("-XMP-crs:Tint"), path});
+        ASSERT_TRUE(shown.ran);
+        EXPECT_EQ(QString::fromUtf8(shown.out).split('\n', Qt::SkipEmptyParts),
+                  QStringList({QStringLiteral("0.5 1 0.6666666667"), QStringLiteral("0.5 -0.25 0.125 1 2 -3 0.1 0.2 0.3"),
+                               QStringLiteral("5200"), QStringLiteral("-7")}))
+            << shown.out.constData() << shown.err.constData();
+    }
+}
