@@ -7,6 +7,7 @@
 #include "QVPData.h"
 #include "TKString.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -208,6 +209,20 @@ static_assert(sizeof(RFPChannelAdjustment) == 32 && offsetof(RFPChannelAdjustmen
 
 constexpr UInt64 kGammaBytes = sizeof(double);
 
+// A double as a signed 32-bit integer, cut toward zero; a value beyond the
+// range is held at its end and one that is not a number counts as 0 (the
+// plain conversion of such values is undefined).
+inline SInt32 SaturatedInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value <= -2147483648.0)
+        return INT32_MIN;
+    if (value >= 2147483647.0)
+        return INT32_MAX;
+    return static_cast<SInt32>(value);
+}
+
 // Exposure compensation in stops.
 struct RFPExposureCompensation
 {
@@ -218,5 +233,101 @@ struct RFPExposureCompensation
 static_assert(sizeof(RFPExposureCompensation) == 16 && offsetof(RFPExposureCompensation, AutoExposure) == 8
                   && offsetof(RFPExposureCompensation, Enabled) == 12,
               "RFPExposureCompensation layout");
+
+// --- Development records: detail, geometry and state ---
+
+struct RFPOrientation
+{
+    double rotation; // degrees
+    UInt32 flip;
+    UInt8 padding[4];
+};
+static_assert(sizeof(RFPOrientation) == 16 && offsetof(RFPOrientation, flip) == 8, "RFPOrientation layout");
+
+// Edges as fractions of the stored image, before the rotation.
+struct RFPCrop
+{
+    double top, left, bottom, right;
+    UInt32 enabled;
+    UInt8 padding[4];
+    UInt32 aspectRatioNom;
+    UInt32 aspectRatioDenom;
+};
+static_assert(sizeof(RFPCrop) == 48 && offsetof(RFPCrop, enabled) == 32 && offsetof(RFPCrop, aspectRatioNom) == 40
+                  && offsetof(RFPCrop, aspectRatioDenom) == 44,
+              "RFPCrop layout");
+
+struct RFPScale
+{
+    double resolution;
+    double scaleFactorX;
+    double scaleFactorY;
+    UInt8 recalculatePixels;
+    UInt8 constrainProports;
+    UInt8 scaleUnit;
+    UInt8 scaleEnabled;
+    UInt8 padding[4];
+};
+static_assert(sizeof(RFPScale) == 32 && offsetof(RFPScale, recalculatePixels) == 24
+                  && offsetof(RFPScale, scaleEnabled) == 27,
+              "RFPScale layout");
+
+struct RFPOutputRange
+{
+    double lowThreshold;
+    double highThreshold;
+    double resolution;
+    UInt32 bitsPerPixel;
+    UInt8 padding[4];
+};
+static_assert(sizeof(RFPOutputRange) == 32 && offsetof(RFPOutputRange, bitsPerPixel) == 24, "RFPOutputRange layout");
+
+struct RFPUnsharpMask
+{
+    double amount;
+    double radius;
+    double threshold;
+    UInt32 enabled;
+    UInt8 padding[4];
+};
+static_assert(sizeof(RFPUnsharpMask) == 32 && offsetof(RFPUnsharpMask, enabled) == 24, "RFPUnsharpMask layout");
+
+struct RFPDesaturateNeutrals
+{
+    UInt32 strength;
+    UInt32 enabled;
+};
+static_assert(sizeof(RFPDesaturateNeutrals) == 8 && offsetof(RFPDesaturateNeutrals, enabled) == 4,
+              "RFPDesaturateNeutrals layout");
+
+struct RFPNINoiseFilter
+{
+    double lumThres;
+    double chromThres;
+    double lumAmount;
+    double chromAmount;
+    UInt32 smooth;
+    UInt32 veryLow;
+    UInt32 enabled;
+    UInt8 padding[4];
+};
+static_assert(sizeof(RFPNINoiseFilter) == 48 && offsetof(RFPNINoiseFilter, smooth) == 32
+                  && offsetof(RFPNINoiseFilter, enabled) == 40,
+              "RFPNINoiseFilter layout");
+
+struct RFPSensitivity
+{
+    double asa;
+    UInt32 sensitivityEnabled;
+    UInt8 padding[4];
+};
+static_assert(sizeof(RFPSensitivity) == 16 && offsetof(RFPSensitivity, sensitivityEnabled) == 8,
+              "RFPSensitivity layout");
+
+// The single-field state records: rating (s32), lock (u32), parameter mask
+// (u64).
+constexpr UInt64 kRatingBytes = 4;
+constexpr UInt64 kLockBytes = 4;
+constexpr UInt64 kParamMaskBytes = 8;
 
 } // namespace RawFile

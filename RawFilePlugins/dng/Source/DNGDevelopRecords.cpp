@@ -5,6 +5,7 @@
 #include "DNGRecordTables.h"
 
 #include "CImageOperator.h"
+#include "CMathAddon.h"
 #include "CRationalAddon.h"
 #include "addon_xmp.h"
 
@@ -12,7 +13,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <limits>
 
 namespace RawFile {
 
@@ -51,7 +51,7 @@ int CheckVersionFirst(const QVPData* record, UInt64 size)
 
 // One private-data entity of a record: its name, where it sits in the
 // payload and the type it is stored as.
-enum class Stored { Double, UInt32 };
+enum class Stored { Double, UInt32, SInt32, UInt64 };
 struct Entity
 {
     const char* name;
@@ -74,44 +74,73 @@ constexpr EntityTable MakeTable(const char* table, const Entity (&entities)[N], 
     return {table, entities, N, size};
 }
 
+template <typename T>
+bool StoreOne(CTIFFImageExpansion& image, const QString& table, const QString& name, const unsigned char* at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof(value));
+    return image.SetDNGPrivateDataParameter(table, name, value);
+}
+
+template <typename T>
+void LoadOne(CTIFFImageExpansion& image, const QString& table, const QString& name, unsigned char* at)
+{
+    T value{};
+    if (!image.GetDNGPrivateDataParameter(table, name, value))
+        value = T{};
+    std::memcpy(at, &value, sizeof(value));
+}
+
+// Stores one entity of a record from the payload; false when the store
+// failed.
+bool StoreEntity(CTIFFImageExpansion& image, const QString& table, const Entity& entity, const void* payload)
+{
+    const QString name = QString::fromLatin1(entity.name);
+    const auto* at = static_cast<const unsigned char*>(payload) + entity.offset;
+    switch (entity.type) {
+    case Stored::Double:
+        return StoreOne<double>(image, table, name, at);
+    case Stored::UInt32:
+        return StoreOne<unsigned int>(image, table, name, at);
+    case Stored::SInt32:
+        return StoreOne<int>(image, table, name, at);
+    case Stored::UInt64:
+        return StoreOne<unsigned long long>(image, table, name, at);
+    }
+    return false;
+}
+
 // Stores the entities in table order; a failed store does not stop the
 // ones after it and is not reported.
 void StoreEntities(CTIFFImageExpansion& image, const EntityTable& table, const void* payload)
 {
-    const auto* bytes = static_cast<const unsigned char*>(payload);
-    for (std::size_t i = 0; i < table.count; ++i) {
-        const Entity& entity = table.entities[i];
-        const QString name = QString::fromLatin1(entity.name);
-        if (entity.type == Stored::Double) {
-            double value = 0;
-            std::memcpy(&value, bytes + entity.offset, sizeof(value));
-            image.SetDNGPrivateDataParameter(QString::fromLatin1(table.table), name, value);
-        } else {
-            unsigned int value = 0;
-            std::memcpy(&value, bytes + entity.offset, sizeof(value));
-            image.SetDNGPrivateDataParameter(QString::fromLatin1(table.table), name, value);
-        }
-    }
+    const QString name = QString::fromLatin1(table.table);
+    for (std::size_t i = 0; i < table.count; ++i)
+        StoreEntity(image, name, table.entities[i], payload);
 }
 
 // Reads the entities into the payload; an absent entity, or one stored with
 // another type, reads as 0. Bytes without an entity are left as they were.
 void LoadEntities(CTIFFImageExpansion& image, const EntityTable& table, void* payload)
 {
-    auto* bytes = static_cast<unsigned char*>(payload);
+    const QString name = QString::fromLatin1(table.table);
     for (std::size_t i = 0; i < table.count; ++i) {
         const Entity& entity = table.entities[i];
-        const QString name = QString::fromLatin1(entity.name);
-        if (entity.type == Stored::Double) {
-            double value = 0;
-            if (!image.GetDNGPrivateDataParameter(QString::fromLatin1(table.table), name, value))
-                value = 0;
-            std::memcpy(bytes + entity.offset, &value, sizeof(value));
-        } else {
-            unsigned int value = 0;
-            if (!image.GetDNGPrivateDataParameter(QString::fromLatin1(table.table), name, value))
-                value = 0;
-            std::memcpy(bytes + entity.offset, &value, sizeof(value));
+        const QString entityName = QString::fromLatin1(entity.name);
+        auto* at = static_cast<unsigned char*>(payload) + entity.offset;
+        switch (entity.type) {
+        case Stored::Double:
+            LoadOne<double>(image, name, entityName, at);
+            break;
+        case Stored::UInt32:
+            LoadOne<unsigned int>(image, name, entityName, at);
+            break;
+        case Stored::SInt32:
+            LoadOne<int>(image, name, entityName, at);
+            break;
+        case Stored::UInt64:
+            LoadOne<unsigned long long>(image, name, entityName, at);
+            break;
         }
     }
 }
@@ -120,14 +149,14 @@ void LoadEntities(CTIFFImageExpansion& image, const EntityTable& table, void* pa
 // after a SET stored the entities (the record's tag or XMP mirror).
 template <typename AfterSet>
 int TableRecord(unsigned int operation, QVPHandle handle, QVPData* record, const EntityTable& table,
-                AfterSet afterSet)
+                AfterSet afterSet, int nothingToDelete = Status::kNoItem)
 {
     return ContainerFrame(operation, handle, [&](CTIFFImageExpansion& image) {
         const QString name = QString::fromLatin1(table.table);
         if (operation == kHas)
             return image.HasDNGPrivateData(name) ? Status::kOk : Status::kNoItem;
         if (operation == kDelete)
-            return image.DeleteDNGPrivateData(name) ? Status::kOk : Status::kNoItem;
+            return image.DeleteDNGPrivateData(name) ? Status::kOk : nothingToDelete;
         const int checked = CheckVersionFirst(record, table.size);
         if (checked != Status::kOk)
             return checked;
@@ -282,19 +311,6 @@ constexpr EntityTable kBrightnessTable = MakeTable("Brightness1", kAdjustmentEnt
 constexpr EntityTable kContrastTable = MakeTable("Contrast1", kAdjustmentEntities, sizeof(RFPChannelAdjustment));
 constexpr EntityTable kSaturationTable = MakeTable("Saturation1", kAdjustmentEntities, sizeof(RFPChannelAdjustment));
 
-// A computed property value as an int: a value that is not a number counts
-// as 0, one beyond the int range is held at its end.
-int ToPropertyInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    if (value >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(value);
-}
-
 RFPChannelAdjustment AdjustmentOf(const void* payload)
 {
     RFPChannelAdjustment adjustment;
@@ -325,7 +341,7 @@ int FeatureBrightness(unsigned int operation, QVPHandle handle, QVPData* record,
         if (adjustment.Enabled != 0)
             value = std::isnan(mean)
                 ? 0
-                : ToPropertyInt(std::round((std::min(std::max(mean, 0.4), 1.6) - 0.4) * kBrightnessFactor - 150.0));
+                : SaturatedInt(std::round((std::min(std::max(mean, 0.4), 1.6) - 0.4) * kBrightnessFactor - 150.0));
         image.XMP_crsBrightness(true, value);
         bool automatic = false;
         image.XMP_crsAutoBrightness(true, automatic);
@@ -336,7 +352,7 @@ int FeatureContrast(unsigned int operation, QVPHandle handle, QVPData* record, Q
 {
     return TableRecord(operation, handle, record, kContrastTable, [](CTIFFImageExpansion& image, const void* payload) {
         const RFPChannelAdjustment adjustment = AdjustmentOf(payload);
-        int value = adjustment.Enabled != 0 ? ToPropertyInt(std::round(MeanOf(adjustment) * 100.0 - 100.0)) : 0;
+        int value = adjustment.Enabled != 0 ? SaturatedInt(std::round(MeanOf(adjustment) * 100.0 - 100.0)) : 0;
         image.XMP_crsContrast(true, value);
         bool automatic = false;
         image.XMP_crsAutoContrast(true, automatic);
@@ -346,8 +362,218 @@ int FeatureContrast(unsigned int operation, QVPHandle handle, QVPData* record, Q
 int FeatureSaturation(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
 {
     return TableRecord(operation, handle, record, kSaturationTable, [](CTIFFImageExpansion& image, const void* payload) {
-        int value = ToPropertyInt(std::trunc(MeanOf(AdjustmentOf(payload)) * 100.0 - 100.0));
+        int value = SaturatedInt(std::trunc(MeanOf(AdjustmentOf(payload)) * 100.0 - 100.0));
         image.XMP_crsSaturation(true, value);
+    });
+}
+
+// --- Detail, geometry and state ---
+
+void NoMirror(CTIFFImageExpansion&, const void*) {}
+
+#define FIELD(record, name, field, type) {name, offsetof(record, field), Stored::type}
+constexpr Entity kOrientationEntities[] = {
+    FIELD(RFPOrientation, "1Rotation", rotation, Double),
+    FIELD(RFPOrientation, "1Flip", flip, UInt32),
+};
+constexpr Entity kCropEntities[] = {
+    FIELD(RFPCrop, "1Top", top, Double),
+    FIELD(RFPCrop, "1Left", left, Double),
+    FIELD(RFPCrop, "1Bottom", bottom, Double),
+    FIELD(RFPCrop, "1Right", right, Double),
+    FIELD(RFPCrop, "1Enabled", enabled, UInt32),
+    FIELD(RFPCrop, "1AspectRatioNom", aspectRatioNom, UInt32),
+    FIELD(RFPCrop, "1AspectRatioDenom", aspectRatioDenom, UInt32),
+};
+constexpr Entity kOutputRangeEntities[] = {
+    FIELD(RFPOutputRange, "1LowThreshold", lowThreshold, Double),
+    FIELD(RFPOutputRange, "1HighThreshold", highThreshold, Double),
+    FIELD(RFPOutputRange, "1Resolution", resolution, Double),
+    FIELD(RFPOutputRange, "1BitsPerPixel", bitsPerPixel, UInt32),
+};
+constexpr Entity kUnsharpMaskEntities[] = {
+    FIELD(RFPUnsharpMask, "1Amount", amount, Double),
+    FIELD(RFPUnsharpMask, "1Radius", radius, Double),
+    FIELD(RFPUnsharpMask, "1Threshold", threshold, Double),
+    FIELD(RFPUnsharpMask, "1Enabled", enabled, UInt32),
+};
+constexpr Entity kDesaturateEntities[] = {
+    FIELD(RFPDesaturateNeutrals, "1Strength", strength, UInt32),
+    FIELD(RFPDesaturateNeutrals, "1Enabled", enabled, UInt32),
+};
+constexpr Entity kNoiseFilterEntities[] = {
+    FIELD(RFPNINoiseFilter, "1LumThres", lumThres, Double),
+    FIELD(RFPNINoiseFilter, "1ChromThres", chromThres, Double),
+    FIELD(RFPNINoiseFilter, "1LumAmount", lumAmount, Double),
+    FIELD(RFPNINoiseFilter, "1ChromAmount", chromAmount, Double),
+    FIELD(RFPNINoiseFilter, "1Smooth", smooth, UInt32),
+    FIELD(RFPNINoiseFilter, "1VeryLow", veryLow, UInt32),
+    FIELD(RFPNINoiseFilter, "1Enabled", enabled, UInt32),
+};
+constexpr Entity kSensitivityEntities[] = {
+    FIELD(RFPSensitivity, "1Asa", asa, Double),
+    FIELD(RFPSensitivity, "1SensitivityEnabled", sensitivityEnabled, UInt32),
+};
+#undef FIELD
+constexpr Entity kRatingEntities[] = {{"1Rating", 0, Stored::SInt32}};
+constexpr Entity kLockEntities[] = {{"1Locked", 0, Stored::UInt32}};
+constexpr Entity kParamMaskEntities[] = {{"1ParamMask", 0, Stored::UInt64}};
+
+constexpr EntityTable kOrientationTable = MakeTable("Orientation1", kOrientationEntities, sizeof(RFPOrientation));
+constexpr EntityTable kCropTable = MakeTable("Crop1", kCropEntities, sizeof(RFPCrop));
+constexpr EntityTable kOutputRangeTable = MakeTable("OutputRange1", kOutputRangeEntities, sizeof(RFPOutputRange));
+constexpr EntityTable kUnsharpMaskTable = MakeTable("UnsharpMask1", kUnsharpMaskEntities, sizeof(RFPUnsharpMask));
+constexpr EntityTable kDesaturateTable =
+    MakeTable("DesaturateNeutrals1", kDesaturateEntities, sizeof(RFPDesaturateNeutrals));
+constexpr EntityTable kNoiseFilterTable = MakeTable("NeatImage1", kNoiseFilterEntities, sizeof(RFPNINoiseFilter));
+constexpr EntityTable kSensitivityTable = MakeTable("Sensitivity1", kSensitivityEntities, sizeof(RFPSensitivity));
+constexpr EntityTable kRatingTable = MakeTable("Rating1", kRatingEntities, kRatingBytes);
+constexpr EntityTable kLockTable = MakeTable("ImageLocked1", kLockEntities, kLockBytes);
+constexpr EntityTable kParamMaskTable = MakeTable("FeatureParamMask1", kParamMaskEntities, kParamMaskBytes);
+
+// Values the capture records (back and acquisition metadata) keep in the
+// private data; read here as stored, absent when not there.
+const QString kBackTable = QStringLiteral("CameraBackMetaData1");
+const QString kAcquisitionTable = QStringLiteral("AcquisitionMetaData1");
+
+template <typename T>
+bool ReadCaptureValue(CTIFFImageExpansion& image, const QString& table, const char* entity, T& value)
+{
+    return image.GetDNGPrivateDataParameter(table, QString::fromLatin1(entity), value);
+}
+
+// "Ornt": the rotation and flip are stored; the Orientation tag gets the
+// rotation against the sensor's, flip left out. A failed store of either
+// entity leaves the tag as it is.
+int FeatureOrientation(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+{
+    if (operation != kSet)
+        return TableRecord(operation, handle, record, kOrientationTable, NoMirror);
+    return ContainerFrame(operation, handle, [&](CTIFFImageExpansion& image) {
+        const int checked = CheckVersionFirst(record, sizeof(RFPOrientation));
+        if (checked != Status::kOk)
+            return checked;
+        const QString table = QString::fromLatin1(kOrientationTable.table);
+        for (const Entity& entity : kOrientationEntities)
+            if (!StoreEntity(image, table, entity, record->pData))
+                return Status::kOk;
+        RFPOrientation orientation;
+        std::memcpy(&orientation, record->pData, sizeof(orientation));
+        unsigned int sensor = 0;
+        if (!ReadCaptureValue(image, kBackTable, "1SensorRotation", sensor))
+            sensor = 0;
+        // Signed 32-bit arithmetic that wraps rather than overflows.
+        const auto angle = static_cast<int>(static_cast<UInt32>(sensor)
+                                            - static_cast<UInt32>(SaturatedInt(orientation.rotation)));
+        EOrientation tag = CTIFFImageExpansion::GetAbsoluteDNGOrientation(angle);
+        image.Orientation(CTIFFImageExpansion::SET, 0, &tag, nullptr);
+        return Status::kOk;
+    });
+}
+
+// The baseline exposure, in exposure steps, that brings the capture to the
+// developed sensitivity: log2(ISO / (gain x sensor ISO)); 0/1 when there is
+// no finite value (no sensor ISO, or an ISO of 0 or less).
+RATIONAL64 BaselineExposureOf(CTIFFImageExpansion& image, const RFPSensitivity& sensitivity)
+{
+    double gain = 1.0;
+    double analog = 0;
+    if (ReadCaptureValue(image, kAcquisitionTable, "1AnalogCameraGain", analog) && analog > 0)
+        gain = analog;
+    double digital = 0;
+    if (ReadCaptureValue(image, kAcquisitionTable, "1DigitalCameraGain", digital) && digital > 0)
+        gain *= digital;
+    unsigned int sensor = 0;
+    const bool haveSensor = ReadCaptureValue(image, kBackTable, "1SensorAsa", sensor);
+    double iso = 0;
+    bool haveIso = false;
+    if (sensitivity.sensitivityEnabled != 0) {
+        iso = sensitivity.asa;
+        haveIso = true;
+    } else {
+        unsigned int capture = 0;
+        haveIso = ReadCaptureValue(image, kAcquisitionTable, "1Asa", capture);
+        iso = capture;
+    }
+    RATIONAL64 exposure{0, 1};
+    if (haveSensor && haveIso) {
+        const double steps = std::log(iso / (gain * sensor)) / std::log(2.0);
+        if (std::isfinite(steps))
+            exposure = CMathAddon::Approx64(steps);
+    }
+    return exposure;
+}
+
+int FeatureSensitivity(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+{
+    return TableRecord(operation, handle, record, kSensitivityTable, [](CTIFFImageExpansion& image, const void* payload) {
+        RFPSensitivity sensitivity;
+        std::memcpy(&sensitivity, payload, sizeof(sensitivity));
+        RATIONAL64 exposure = BaselineExposureOf(image, sensitivity);
+        image.BaselineExposure(CTIFFImageExpansion::SET, &exposure, nullptr);
+    });
+}
+
+int FeatureCrop(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+{
+    return TableRecord(operation, handle, record, kCropTable, NoMirror);
+}
+
+int FeatureOutputRange(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+{
+    return TableRecord(operation, handle, record, kOutputRangeTable, NoMirror);
+}
+
+int FeatureUnsharpMask(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+{
+    return TableRecord(operation, handle, record, kUnsharpMaskTable, NoMirror);
+}
+
+int FeatureDesaturateNeutrals(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+{
+    return TableRecord(operation, handle, record, kDesaturateTable, NoMirror);
+}
+
+int FeatureNeatImage(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+{
+    return TableRecord(operation, handle, record, kNoiseFilterTable, NoMirror);
+}
+
+int FeatureLock(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+{
+    return TableRecord(operation, handle, record, kLockTable, NoMirror, Status::kUnableToDelete);
+}
+
+int FeatureParamMask(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+{
+    return TableRecord(operation, handle, record, kParamMaskTable, NoMirror, Status::kUnableToDelete);
+}
+
+// "Rtng": xap:Rating comes first on reading, so a rating another program
+// set is seen; a SET mirrors the value there once it is stored.
+int FeatureRating(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+{
+    if (operation != kSet && operation != kGet)
+        return TableRecord(operation, handle, record, kRatingTable, NoMirror, Status::kUnableToDelete);
+    return ContainerFrame(operation, handle, [&](CTIFFImageExpansion& image) {
+        const int checked = CheckVersionFirst(record, kRatingBytes);
+        if (checked != Status::kOk)
+            return checked;
+        const QString table = QString::fromLatin1(kRatingTable.table);
+        int rating = 0;
+        if (operation == kSet) {
+            std::memcpy(&rating, record->pData, sizeof(rating));
+            if (StoreEntity(image, table, kRatingEntities[0], record->pData))
+                image.XMP_xmpRating(true, rating);
+            return Status::kOk;
+        }
+        if (!image.XMP_xmpRating(false, rating)) {
+            rating = 0;
+            if (!image.GetDNGPrivateDataParameter(table, QString::fromLatin1(kRatingEntities[0].name), rating))
+                rating = 0;
+        }
+        std::memcpy(record->pData, &rating, sizeof(rating));
+        return Status::kOk;
     });
 }
 
@@ -378,6 +604,11 @@ const std::vector<ContainerRecord>& DevelopContainerRecords()
         {Id("CM33"), &Feature3x3CameraMatrix}, {Id("Gamm"), &FeatureGamma},
         {Id("Brgs"), &FeatureBrightness}, {Id("Cntr"), &FeatureContrast},
         {Id("Satn"), &FeatureSaturation},
+        {Id("Ornt"), &FeatureOrientation}, {Id("Crop"), &FeatureCrop},
+        {Id("ORng"), &FeatureOutputRange}, {Id("UMsk"), &FeatureUnsharpMask},
+        {Id("DsNt"), &FeatureDesaturateNeutrals}, {Id("Neat"), &FeatureNeatImage},
+        {Id("Sens"), &FeatureSensitivity}, {Id("Rtng"), &FeatureRating},
+        {Id("Lock"), &FeatureLock}, {Id("PMsk"), &FeatureParamMask},
     };
     return table;
 }
@@ -394,6 +625,18 @@ const std::vector<BridgeRecord>& DevelopBridgeRecords()
         {Id("Satn"), &DNGFile::HasSaturation, &DNGFile::GetSaturation, &DNGFile::SetSaturation},
         {Id("ExpC"), &DNGFile::HasExposureCompensation, &DNGFile::GetExposureCompensation,
          &DNGFile::SetExposureCompensation},
+        {Id("PMsk"), &DNGFile::HasParamMask, &DNGFile::GetParamMask, &DNGFile::SetParamMask},
+        {Id("Lock"), &DNGFile::HasLock, &DNGFile::GetLock, &DNGFile::SetLock},
+        {Id("Rtng"), &DNGFile::HasRating, &DNGFile::GetRating, &DNGFile::SetRating},
+        {Id("Crop"), &DNGFile::HasCrop, &DNGFile::GetCrop, &DNGFile::SetCrop},
+        {Id("Scal"), &DNGFile::HasScale, &DNGFile::GetScale, &DNGFile::SetScale},
+        {Id("ORng"), &DNGFile::HasOutputRange, &DNGFile::GetOutputRange, &DNGFile::SetOutputRange},
+        {Id("Sens"), &DNGFile::HasSensitivity, &DNGFile::GetSensitivity, &DNGFile::SetSensitivity},
+        {Id("Ornt"), &DNGFile::HasOrientation, &DNGFile::GetOrientation, &DNGFile::SetOrientation},
+        {Id("UMsk"), &DNGFile::HasUnsharpMask, &DNGFile::GetUnsharpMask, &DNGFile::SetUnsharpMask},
+        {Id("DsNt"), &DNGFile::HasDesaturateNeutrals, &DNGFile::GetDesaturateNeutrals,
+         &DNGFile::SetDesaturateNeutrals},
+        {Id("Neat"), &DNGFile::HasNINoiseFilter, &DNGFile::GetNINoiseFilter, &DNGFile::SetNINoiseFilter},
     };
     return table;
 }

@@ -49,6 +49,40 @@ public:
     bool HasExposureCompensation();
     int GetExposureCompensation(QVPData* record, QVPProgress* progress, void* user);
     int SetExposureCompensation(QVPData* record, QVPProgress* progress, void* user);
+    // Detail, geometry and state.
+    bool HasParamMask();
+    int GetParamMask(QVPData* record, QVPProgress* progress, void* user);
+    int SetParamMask(QVPData* record, QVPProgress* progress, void* user);
+    bool HasLock();
+    int GetLock(QVPData* record, QVPProgress* progress, void* user);
+    int SetLock(QVPData* record, QVPProgress* progress, void* user);
+    bool HasRating();
+    int GetRating(QVPData* record, QVPProgress* progress, void* user);
+    int SetRating(QVPData* record, QVPProgress* progress, void* user);
+    bool HasCrop();
+    int GetCrop(QVPData* record, QVPProgress* progress, void* user);
+    int SetCrop(QVPData* record, QVPProgress* progress, void* user);
+    bool HasScale();
+    int GetScale(QVPData* record, QVPProgress* progress, void* user);
+    int SetScale(QVPData* record, QVPProgress* progress, void* user);
+    bool HasOutputRange();
+    int GetOutputRange(QVPData* record, QVPProgress* progress, void* user);
+    int SetOutputRange(QVPData* record, QVPProgress* progress, void* user);
+    bool HasSensitivity();
+    int GetSensitivity(QVPData* record, QVPProgress* progress, void* user);
+    int SetSensitivity(QVPData* record, QVPProgress* progress, void* user);
+    bool HasOrientation();
+    int GetOrientation(QVPData* record, QVPProgress* progress, void* user);
+    int SetOrientation(QVPData* record, QVPProgress* progress, void* user);
+    bool HasUnsharpMask();
+    int GetUnsharpMask(QVPData* record, QVPProgress* progress, void* user);
+    int SetUnsharpMask(QVPData* record, QVPProgress* progress, void* user);
+    bool HasDesaturateNeutrals();
+    int GetDesaturateNeutrals(QVPData* record, QVPProgress* progress, void* user);
+    int SetDesaturateNeutrals(QVPData* record, QVPProgress* progress, void* user);
+    bool HasNINoiseFilter();
+    int GetNINoiseFilter(QVPData* record, QVPProgress* progress, void* user);
+    int SetNINoiseFilter(QVPData* record, QVPProgress* progress, void* user);
 
 private:
     using ReadConst = int (DngHelper::*)(void*, std::uint64_t) const;

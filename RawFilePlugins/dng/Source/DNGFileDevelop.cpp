@@ -5,7 +5,10 @@
 #include "DNGLog.h"
 #include "RawFilePluginShared.h"
 
+#include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <string>
 
 using namespace RawFile;
 
@@ -54,29 +57,6 @@ void Answer(QVPData* record, const Record& value)
     std::memcpy(record->pData, &value, sizeof(value));
 }
 
-// Brightness, contrast and saturation share one shape in the private record.
-struct AdjustmentFields
-{
-    std::uint8_t OstranePrivateData::*present;
-    double (OstranePrivateData::*values)[3];
-    std::uint32_t OstranePrivateData::*enabled;
-    const char* getSignature;
-    const char* setSignature;
-};
-
-const AdjustmentFields kBrightness = {
-    &OstranePrivateData::brightnessPresent, &OstranePrivateData::brightness, &OstranePrivateData::brightnessEnabled,
-    "int DNGFile::GetBrightness(QVPData *, QVPProgress *, void *)",
-    "int DNGFile::SetBrightness(QVPData *, QVPProgress *, void *)"};
-const AdjustmentFields kContrast = {
-    &OstranePrivateData::contrastPresent, &OstranePrivateData::contrast, &OstranePrivateData::contrastEnabled,
-    "int DNGFile::GetContrast(QVPData *, QVPProgress *, void *)",
-    "int DNGFile::SetContrast(QVPData *, QVPProgress *, void *)"};
-const AdjustmentFields kSaturation = {
-    &OstranePrivateData::saturationPresent, &OstranePrivateData::saturation, &OstranePrivateData::saturationEnabled,
-    "int DNGFile::GetSaturation(QVPData *, QVPProgress *, void *)",
-    "int DNGFile::SetSaturation(QVPData *, QVPProgress *, void *)"};
-
 constexpr char kNoPrivate[] = ": GetOstranePrivateData returns NULL pointer";
 constexpr char kPrivateStatus[] = ": GetOstranePrivateData with status: ";
 constexpr char kNoPublic[] = ": GetPublicData returns NULL pointer";
@@ -102,6 +82,177 @@ bool HasPrivateField(const DngHelper& file, std::uint8_t OstranePrivateData::*pr
 {
     OstranePrivateData copy;
     return file.HasOstranePrivateData() && file.GetOstranePrivateData(copy) == 0 && copy.*present != 0;
+}
+
+// A block of the private record: its presence flag and the record's fields
+// in it, each (payload offset, block offset, bytes).
+struct BlockField
+{
+    std::size_t payload;
+    std::size_t block;
+    std::size_t bytes;
+};
+
+struct PrivateBlock
+{
+    const char* stem; // for the log lines: Get<stem>, Set<stem>
+    std::size_t present;
+    const BlockField* fields;
+    std::size_t count;
+    UInt64 size;
+    bool clearOnGet; // the reader clears the payload before anything else
+};
+
+template <std::size_t N>
+constexpr PrivateBlock MakeBlock(const char* stem, std::size_t present, const BlockField (&fields)[N], UInt64 size,
+                                 bool clearOnGet = false)
+{
+    return {stem, present, fields, N, size, clearOnGet};
+}
+
+#define AT(record, field, blockField) \
+    {offsetof(record, field), offsetof(OstranePrivateData, blockField), sizeof(record::field)}
+#define AT_ARRAY(record, field, blockField, index) \
+    {offsetof(record, field), offsetof(OstranePrivateData, blockField) + (index) * sizeof(double), sizeof(double)}
+#define PRESENT(flag) offsetof(OstranePrivateData, flag)
+
+constexpr BlockField kBrightnessFields[] = {
+    AT_ARRAY(RFPChannelAdjustment, Param1, brightness, 0), AT_ARRAY(RFPChannelAdjustment, Param2, brightness, 1),
+    AT_ARRAY(RFPChannelAdjustment, Param3, brightness, 2), AT(RFPChannelAdjustment, Enabled, brightnessEnabled)};
+constexpr BlockField kContrastFields[] = {
+    AT_ARRAY(RFPChannelAdjustment, Param1, contrast, 0), AT_ARRAY(RFPChannelAdjustment, Param2, contrast, 1),
+    AT_ARRAY(RFPChannelAdjustment, Param3, contrast, 2), AT(RFPChannelAdjustment, Enabled, contrastEnabled)};
+constexpr BlockField kSaturationFields[] = {
+    AT_ARRAY(RFPChannelAdjustment, Param1, saturation, 0), AT_ARRAY(RFPChannelAdjustment, Param2, saturation, 1),
+    AT_ARRAY(RFPChannelAdjustment, Param3, saturation, 2), AT(RFPChannelAdjustment, Enabled, saturationEnabled)};
+constexpr BlockField kOrientationFields[] = {AT(RFPOrientation, rotation, orientationRotation),
+                                             AT(RFPOrientation, flip, orientationFlip)};
+constexpr BlockField kCropFields[] = {
+    AT_ARRAY(RFPCrop, top, crop, 0),         AT_ARRAY(RFPCrop, left, crop, 1),
+    AT_ARRAY(RFPCrop, bottom, crop, 2),      AT_ARRAY(RFPCrop, right, crop, 3),
+    AT(RFPCrop, enabled, cropEnabled),       AT(RFPCrop, aspectRatioNom, cropAspectRatioNom),
+    AT(RFPCrop, aspectRatioDenom, cropAspectRatioDenom)};
+constexpr BlockField kScaleFields[] = {
+    AT(RFPScale, resolution, scaleResolution), AT(RFPScale, scaleFactorX, scaleFactorX),
+    AT(RFPScale, scaleFactorY, scaleFactorY),
+    {offsetof(RFPScale, recalculatePixels), offsetof(OstranePrivateData, scaleFlags), 4}};
+constexpr BlockField kOutputRangeFields[] = {
+    AT_ARRAY(RFPOutputRange, lowThreshold, outputRange, 0), AT_ARRAY(RFPOutputRange, highThreshold, outputRange, 1),
+    AT_ARRAY(RFPOutputRange, resolution, outputRange, 2), AT(RFPOutputRange, bitsPerPixel, outputBitsPerPixel)};
+constexpr BlockField kUnsharpMaskFields[] = {
+    AT_ARRAY(RFPUnsharpMask, amount, unsharpMask, 0), AT_ARRAY(RFPUnsharpMask, radius, unsharpMask, 1),
+    AT_ARRAY(RFPUnsharpMask, threshold, unsharpMask, 2), AT(RFPUnsharpMask, enabled, unsharpMaskEnabled)};
+constexpr BlockField kDesaturateFields[] = {AT(RFPDesaturateNeutrals, strength, desaturateStrength),
+                                            AT(RFPDesaturateNeutrals, enabled, desaturateEnabled)};
+constexpr BlockField kNoiseFilterFields[] = {
+    AT_ARRAY(RFPNINoiseFilter, lumThres, noiseFilter, 0),    AT_ARRAY(RFPNINoiseFilter, chromThres, noiseFilter, 1),
+    AT_ARRAY(RFPNINoiseFilter, lumAmount, noiseFilter, 2),   AT_ARRAY(RFPNINoiseFilter, chromAmount, noiseFilter, 3),
+    {offsetof(RFPNINoiseFilter, smooth), offsetof(OstranePrivateData, noiseFilterFlags), 12}};
+constexpr BlockField kSensitivityFields[] = {AT(RFPSensitivity, asa, sensitivityAsa),
+                                             AT(RFPSensitivity, sensitivityEnabled, sensitivityEnabled)};
+constexpr BlockField kRatingFields[] = {{0, offsetof(OstranePrivateData, rating), 4}};
+constexpr BlockField kLockFields[] = {{0, offsetof(OstranePrivateData, locked), 4}};
+constexpr BlockField kParamMaskFields[] = {{0, offsetof(OstranePrivateData, paramMask), 8}};
+
+const PrivateBlock kBrightness =
+    MakeBlock("Brightness", PRESENT(brightnessPresent), kBrightnessFields, sizeof(RFPChannelAdjustment), true);
+const PrivateBlock kContrast =
+    MakeBlock("Contrast", PRESENT(contrastPresent), kContrastFields, sizeof(RFPChannelAdjustment), true);
+const PrivateBlock kSaturation =
+    MakeBlock("Saturation", PRESENT(saturationPresent), kSaturationFields, sizeof(RFPChannelAdjustment), true);
+const PrivateBlock kOrientation =
+    MakeBlock("Orientation", PRESENT(orientationPresent), kOrientationFields, sizeof(RFPOrientation));
+const PrivateBlock kCrop = MakeBlock("Crop", PRESENT(cropPresent), kCropFields, sizeof(RFPCrop));
+const PrivateBlock kScale = MakeBlock("Scale", PRESENT(scalePresent), kScaleFields, sizeof(RFPScale));
+const PrivateBlock kOutputRange =
+    MakeBlock("OutputRange", PRESENT(outputRangePresent), kOutputRangeFields, sizeof(RFPOutputRange));
+const PrivateBlock kUnsharpMask =
+    MakeBlock("UnsharpMask", PRESENT(unsharpMaskPresent), kUnsharpMaskFields, sizeof(RFPUnsharpMask));
+const PrivateBlock kDesaturate =
+    MakeBlock("DesaturateNeutrals", PRESENT(desaturatePresent), kDesaturateFields, sizeof(RFPDesaturateNeutrals));
+const PrivateBlock kNoiseFilter =
+    MakeBlock("NINoiseFilter", PRESENT(noiseFilterPresent), kNoiseFilterFields, sizeof(RFPNINoiseFilter));
+const PrivateBlock kSensitivity =
+    MakeBlock("Sensitivity", PRESENT(sensitivityPresent), kSensitivityFields, sizeof(RFPSensitivity));
+const PrivateBlock kRating = MakeBlock("Rating", PRESENT(ratingPresent), kRatingFields, kRatingBytes);
+const PrivateBlock kLock = MakeBlock("Lock", PRESENT(lockPresent), kLockFields, kLockBytes);
+const PrivateBlock kParamMask = MakeBlock("ParamMask", PRESENT(paramMaskPresent), kParamMaskFields, kParamMaskBytes);
+
+#undef AT
+#undef AT_ARRAY
+#undef PRESENT
+
+std::string Signature(const char* verb, const char* stem)
+{
+    return std::string("int DNGFile::") + verb + stem + "(QVPData *, QVPProgress *, void *)";
+}
+
+unsigned char* BytesOf(OstranePrivateData& record)
+{
+    return reinterpret_cast<unsigned char*>(&record);
+}
+
+const unsigned char* BytesOf(const OstranePrivateData& record)
+{
+    return reinterpret_cast<const unsigned char*>(&record);
+}
+
+bool BlockFlag(const OstranePrivateData& record, const PrivateBlock& block)
+{
+    return BytesOf(record)[block.present] != 0;
+}
+
+// The block's fields into the payload.
+void CopyOut(const OstranePrivateData& record, const PrivateBlock& block, void* payload)
+{
+    for (std::size_t i = 0; i < block.count; ++i) {
+        const BlockField& field = block.fields[i];
+        std::memcpy(static_cast<unsigned char*>(payload) + field.payload, BytesOf(record) + field.block, field.bytes);
+    }
+}
+
+// The presence test: the file's private record can be read and holds the block.
+bool BlockPresent(const DngHelper& file, const PrivateBlock& block)
+{
+    OstranePrivateData copy;
+    return file.HasOstranePrivateData() && file.GetOstranePrivateData(copy) == 0 && BlockFlag(copy, block);
+}
+
+// The reader: 1008 without private data, with an unreadable one (logged) or
+// without the block.
+int ReadPrivateBlock(const DngHelper& file, QVPData* record, const PrivateBlock& block)
+{
+    if (const int checked = CheckQVPData(record, 1, block.size); checked != 0)
+        return checked;
+    if (block.clearOnGet)
+        std::memset(record->pData, 0, block.size);
+    OstranePrivateData copy;
+    if (!ReadPrivate(file, copy, Signature("Get", block.stem).c_str()) || !BlockFlag(copy, block))
+        return Status::kUnableToGet;
+    CopyOut(copy, block, record->pData);
+    return Status::kOk;
+}
+
+// The writer: the payload's fields into the bridge's own record, the block
+// marked present and the record marked changed; 1009 (logged) when the
+// bridge keeps no private record for the file.
+int WritePrivateBlock(DngHelper& file, QVPData* record, const PrivateBlock& block)
+{
+    if (const int checked = CheckQVPData(record, 1, block.size); checked != 0)
+        return checked;
+    OstranePrivateData* own = file.GetOstranePrivateData();
+    if (own == nullptr) {
+        LogFailure(Signature("Set", block.stem).c_str(), kNoPrivate);
+        return Status::kUnableToSet;
+    }
+    for (std::size_t i = 0; i < block.count; ++i) {
+        const BlockField& field = block.fields[i];
+        std::memcpy(BytesOf(*own) + field.block, static_cast<const unsigned char*>(record->pData) + field.payload,
+                    field.bytes);
+    }
+    BytesOf(*own)[block.present] = 1;
+    file.SetOstranePrivateData(true);
+    return Status::kOk;
 }
 
 } // namespace
@@ -301,90 +452,49 @@ int DNGFile::SetGamma(QVPData* record, QVPProgress*, void*)
 
 // --- Brightness, contrast and saturation ---
 
-namespace {
-
-int GetAdjustment(const DngHelper& file, QVPData* record, const AdjustmentFields& fields)
-{
-    if (const int checked = CheckQVPData(record, 1, sizeof(RFPChannelAdjustment)); checked != 0)
-        return checked;
-    RFPChannelAdjustment value;
-    std::memset(&value, 0, sizeof(value));
-    Answer(record, value);
-    OstranePrivateData copy;
-    if (!ReadPrivate(file, copy, fields.getSignature) || copy.*fields.present == 0)
-        return Status::kUnableToGet;
-    value.Param1 = (copy.*fields.values)[0];
-    value.Param2 = (copy.*fields.values)[1];
-    value.Param3 = (copy.*fields.values)[2];
-    value.Enabled = copy.*fields.enabled;
-    Answer(record, value);
-    return Status::kOk;
-}
-
-int SetAdjustment(DngHelper& file, QVPData* record, const AdjustmentFields& fields)
-{
-    if (const int checked = CheckQVPData(record, 1, sizeof(RFPChannelAdjustment)); checked != 0)
-        return checked;
-    OstranePrivateData* own = file.GetOstranePrivateData();
-    if (own == nullptr) {
-        LogFailure(fields.setSignature, kNoPrivate);
-        return Status::kUnableToSet;
-    }
-    const auto value = PayloadOf<RFPChannelAdjustment>(record);
-    (own->*fields.values)[0] = value.Param1;
-    (own->*fields.values)[1] = value.Param2;
-    (own->*fields.values)[2] = value.Param3;
-    own->*fields.enabled = value.Enabled;
-    own->*fields.present = 1;
-    file.SetOstranePrivateData(true);
-    return Status::kOk;
-}
-
-} // namespace
-
 bool DNGFile::HasBrightness()
 {
-    return HasPrivateField(*this, kBrightness.present);
+    return BlockPresent(*this, kBrightness);
 }
 
 int DNGFile::GetBrightness(QVPData* record, QVPProgress*, void*)
 {
-    return GetAdjustment(*this, record, kBrightness);
+    return ReadPrivateBlock(*this, record, kBrightness);
 }
 
 int DNGFile::SetBrightness(QVPData* record, QVPProgress*, void*)
 {
-    return SetAdjustment(*this, record, kBrightness);
+    return WritePrivateBlock(*this, record, kBrightness);
 }
 
 bool DNGFile::HasContrast()
 {
-    return HasPrivateField(*this, kContrast.present);
+    return BlockPresent(*this, kContrast);
 }
 
 int DNGFile::GetContrast(QVPData* record, QVPProgress*, void*)
 {
-    return GetAdjustment(*this, record, kContrast);
+    return ReadPrivateBlock(*this, record, kContrast);
 }
 
 int DNGFile::SetContrast(QVPData* record, QVPProgress*, void*)
 {
-    return SetAdjustment(*this, record, kContrast);
+    return WritePrivateBlock(*this, record, kContrast);
 }
 
 bool DNGFile::HasSaturation()
 {
-    return HasPrivateField(*this, kSaturation.present);
+    return BlockPresent(*this, kSaturation);
 }
 
 int DNGFile::GetSaturation(QVPData* record, QVPProgress*, void*)
 {
-    return GetAdjustment(*this, record, kSaturation);
+    return ReadPrivateBlock(*this, record, kSaturation);
 }
 
 int DNGFile::SetSaturation(QVPData* record, QVPProgress*, void*)
 {
-    return SetAdjustment(*this, record, kSaturation);
+    return WritePrivateBlock(*this, record, kSaturation);
 }
 
 // --- Exposure compensation ---
@@ -438,5 +548,263 @@ int DNGFile::SetExposureCompensation(QVPData* record, QVPProgress*, void*)
     own->exposureEnabled = value.Enabled;
     own->exposurePresent = 1;
     SetOstranePrivateData(true);
+    return Status::kOk;
+}
+
+// --- Detail, geometry and state ---
+
+bool DNGFile::HasCrop()
+{
+    return BlockPresent(*this, kCrop);
+}
+
+int DNGFile::GetCrop(QVPData* record, QVPProgress*, void*)
+{
+    return ReadPrivateBlock(*this, record, kCrop);
+}
+
+int DNGFile::SetCrop(QVPData* record, QVPProgress*, void*)
+{
+    return WritePrivateBlock(*this, record, kCrop);
+}
+
+bool DNGFile::HasScale()
+{
+    return BlockPresent(*this, kScale);
+}
+
+int DNGFile::GetScale(QVPData* record, QVPProgress*, void*)
+{
+    return ReadPrivateBlock(*this, record, kScale);
+}
+
+int DNGFile::SetScale(QVPData* record, QVPProgress*, void*)
+{
+    return WritePrivateBlock(*this, record, kScale);
+}
+
+bool DNGFile::HasOutputRange()
+{
+    return BlockPresent(*this, kOutputRange);
+}
+
+int DNGFile::GetOutputRange(QVPData* record, QVPProgress*, void*)
+{
+    return ReadPrivateBlock(*this, record, kOutputRange);
+}
+
+int DNGFile::SetOutputRange(QVPData* record, QVPProgress*, void*)
+{
+    return WritePrivateBlock(*this, record, kOutputRange);
+}
+
+bool DNGFile::HasUnsharpMask()
+{
+    return BlockPresent(*this, kUnsharpMask);
+}
+
+int DNGFile::GetUnsharpMask(QVPData* record, QVPProgress*, void*)
+{
+    return ReadPrivateBlock(*this, record, kUnsharpMask);
+}
+
+int DNGFile::SetUnsharpMask(QVPData* record, QVPProgress*, void*)
+{
+    return WritePrivateBlock(*this, record, kUnsharpMask);
+}
+
+bool DNGFile::HasNINoiseFilter()
+{
+    return BlockPresent(*this, kNoiseFilter);
+}
+
+int DNGFile::GetNINoiseFilter(QVPData* record, QVPProgress*, void*)
+{
+    return ReadPrivateBlock(*this, record, kNoiseFilter);
+}
+
+int DNGFile::SetNINoiseFilter(QVPData* record, QVPProgress*, void*)
+{
+    return WritePrivateBlock(*this, record, kNoiseFilter);
+}
+
+bool DNGFile::HasRating()
+{
+    return BlockPresent(*this, kRating);
+}
+
+int DNGFile::GetRating(QVPData* record, QVPProgress*, void*)
+{
+    return ReadPrivateBlock(*this, record, kRating);
+}
+
+int DNGFile::SetRating(QVPData* record, QVPProgress*, void*)
+{
+    return WritePrivateBlock(*this, record, kRating);
+}
+
+// A strength of 0 means no neutral desaturation: the writer clears the
+// block and the reader answers 1008 for it.
+bool DNGFile::HasDesaturateNeutrals()
+{
+    return BlockPresent(*this, kDesaturate);
+}
+
+int DNGFile::GetDesaturateNeutrals(QVPData* record, QVPProgress*, void*)
+{
+    const int status = ReadPrivateBlock(*this, record, kDesaturate);
+    if (status != Status::kOk)
+        return status;
+    return PayloadOf<RFPDesaturateNeutrals>(record).strength == 0 ? Status::kUnableToGet : Status::kOk;
+}
+
+int DNGFile::SetDesaturateNeutrals(QVPData* record, QVPProgress*, void*)
+{
+    if (const int checked = CheckQVPData(record, 1, sizeof(RFPDesaturateNeutrals)); checked != 0)
+        return checked;
+    if (PayloadOf<RFPDesaturateNeutrals>(record).strength != 0)
+        return WritePrivateBlock(*this, record, kDesaturate);
+    OstranePrivateData* own = GetOstranePrivateData();
+    if (own == nullptr) {
+        LogFailure(Signature("Set", kDesaturate.stem).c_str(), kNoPrivate);
+        return Status::kUnableToSet;
+    }
+    own->desaturatePresent = 0;
+    own->desaturateStrength = 0;
+    own->desaturateEnabled = 0;
+    SetOstranePrivateData(true);
+    return Status::kOk;
+}
+
+// The lock is always there: a foreign file reads as locked.
+bool DNGFile::HasLock()
+{
+    return true;
+}
+
+int DNGFile::GetLock(QVPData* record, QVPProgress*, void*)
+{
+    if (const int checked = CheckQVPData(record, 1, kLockBytes); checked != 0)
+        return checked;
+    UInt32 locked = 0;
+    OstranePrivateData copy;
+    if (GetDngPrivateDataFormat() == DngPrivateDataFormat::kForeign)
+        locked = 1;
+    else if (HasOstranePrivateData() && GetOstranePrivateData(copy) == 0 && copy.lockPresent != 0)
+        locked = copy.locked;
+    Answer(record, locked);
+    return Status::kOk;
+}
+
+int DNGFile::SetLock(QVPData* record, QVPProgress*, void*)
+{
+    return WritePrivateBlock(*this, record, kLock);
+}
+
+// Without private data the mask reads as "nothing known": 0, payload as
+// the caller filled it.
+bool DNGFile::HasParamMask()
+{
+    return !HasOstranePrivateData() || BlockPresent(*this, kParamMask);
+}
+
+int DNGFile::GetParamMask(QVPData* record, QVPProgress*, void*)
+{
+    if (const int checked = CheckQVPData(record, 1, kParamMaskBytes); checked != 0)
+        return checked;
+    if (!HasOstranePrivateData())
+        return Status::kOk;
+    const int status = ReadPrivateBlock(*this, record, kParamMask);
+    if (status == Status::kUnableToGet)
+        LogFailure(Signature("Get", kParamMask.stem).c_str(), ": no parameter mask");
+    return status;
+}
+
+int DNGFile::SetParamMask(QVPData* record, QVPProgress*, void*)
+{
+    return WritePrivateBlock(*this, record, kParamMask);
+}
+
+// The sensitivity falls back to the capture's ISO of the public record;
+// storing one lets the bridge derive the baseline exposure from it.
+bool DNGFile::HasSensitivity()
+{
+    const PublicCopy copy(*this);
+    return copy.status == 0;
+}
+
+int DNGFile::GetSensitivity(QVPData* record, QVPProgress*, void*)
+{
+    const std::string signature = Signature("Get", kSensitivity.stem);
+    if (const int checked = CheckQVPData(record, 1, sizeof(RFPSensitivity)); checked != 0)
+        return checked;
+    const PublicCopy pub(*this);
+    if (pub.status != 0) {
+        LogFailure(signature.c_str(), kPublicStatus, pub.status);
+        return Status::kUnableToGet;
+    }
+    RFPSensitivity value = PayloadOf<RFPSensitivity>(record);
+    value.asa = pub.data.isoSpeed;
+    value.sensitivityEnabled = 1;
+    OstranePrivateData copy;
+    if (ReadPrivate(*this, copy, signature.c_str()) && copy.sensitivityPresent != 0) {
+        value.asa = copy.sensitivityAsa;
+        value.sensitivityEnabled = copy.sensitivityEnabled;
+    }
+    Answer(record, value);
+    return Status::kOk;
+}
+
+int DNGFile::SetSensitivity(QVPData* record, QVPProgress*, void*)
+{
+    const int status = WritePrivateBlock(*this, record, kSensitivity);
+    if (status != Status::kOk)
+        return status;
+    SetPublicData();
+    const PublicCopy pub(*this);
+    if (pub.status != 0)
+        LogFailure(Signature("Set", kSensitivity.stem).c_str(),
+                   ": Could not set baseline exposure. GetPublicData failed with status: ", pub.status);
+    return Status::kOk;
+}
+
+// Without private data the orientation is the public rotation, unflipped.
+bool DNGFile::HasOrientation()
+{
+    if (HasOstranePrivateData())
+        return BlockPresent(*this, kOrientation);
+    const PublicCopy copy(*this);
+    return copy.status == 0;
+}
+
+int DNGFile::GetOrientation(QVPData* record, QVPProgress*, void*)
+{
+    if (HasOstranePrivateData())
+        return ReadPrivateBlock(*this, record, kOrientation);
+    if (const int checked = CheckQVPData(record, 1, sizeof(RFPOrientation)); checked != 0)
+        return checked;
+    const PublicCopy pub(*this);
+    if (pub.status != 0) {
+        LogFailure(Signature("Get", kOrientation.stem).c_str(), kPublicStatus, pub.status);
+        return Status::kUnableToGet;
+    }
+    RFPOrientation value = PayloadOf<RFPOrientation>(record);
+    value.rotation = pub.data.rotation;
+    value.flip = 0;
+    Answer(record, value);
+    return Status::kOk;
+}
+
+int DNGFile::SetOrientation(QVPData* record, QVPProgress*, void*)
+{
+    const int status = WritePrivateBlock(*this, record, kOrientation);
+    if (status != Status::kOk)
+        return status;
+    PublicData* pub = GetPublicData();
+    if (pub == nullptr) {
+        LogFailure(Signature("Set", kOrientation.stem).c_str(), kNoPublic);
+        return Status::kUnableToSet;
+    }
+    pub->rotation = SaturatedInt(PayloadOf<RFPOrientation>(record).rotation);
     return Status::kOk;
 }
