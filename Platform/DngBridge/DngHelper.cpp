@@ -47,30 +47,29 @@ QString FilePath(const TKPath& path)
     return utf8 != nullptr ? QString::fromUtf8(utf8) : QString();
 }
 
-// The TIFF orientation of a rotation in degrees, clockwise.
-EOrientation OrientationOf(double degrees)
+// The TIFF orientation of an image turned by `degrees` (counter-clockwise,
+// whole degrees cut toward zero) on a sensor mounted at `sensor` degrees:
+// the rule the plug-in's container road writes, so both roads agree.
+EOrientation OrientationOf(double degrees, std::uint32_t sensor)
 {
-    double angle = std::fmod(degrees, 360.0);
-    if (angle < 0)
-        angle += 360.0;
-    if (angle < 45 || angle >= 315)
-        return OrientationTopLeft;
-    if (angle < 135)
-        return OrientationRightTop;
-    if (angle < 225)
-        return OrientationBottomRight;
-    return OrientationLeftBottom;
+    const double whole = std::isnan(degrees) ? 0.0 : std::trunc(degrees);
+    const std::int32_t turn = whole <= -2147483648.0 ? INT32_MIN
+        : whole >= 2147483647.0                      ? INT32_MAX
+                                                     : std::int32_t(whole);
+    // Signed 32-bit arithmetic that wraps rather than overflows.
+    return CTIFFImageExpansion::GetAbsoluteDNGOrientation(std::int32_t(sensor - std::uint32_t(turn)));
 }
 
+// The inverse for a file's Orientation tag: the turn that writes it again.
 int RotationOf(unsigned int orientation)
 {
     switch (orientation) {
     case OrientationRightTop:
-        return 90;
+        return 270;
     case OrientationBottomRight:
         return 180;
     case OrientationLeftBottom:
-        return 270;
+        return 90;
     default:
         return 0;
     }
@@ -621,7 +620,9 @@ unsigned int DngHelper::WriteTags()
         image.Software(Op::SET, 0, &text, nullptr);
 
     const bool turned = m_hasOstrane && m_ostrane.orientationPresent;
-    EOrientation orientation = OrientationOf(turned ? m_ostrane.orientationRotation : double(m_public.rotation));
+    const std::uint32_t mounted = m_hasOstrane && m_ostrane.backPresent ? m_ostrane.backSensorRotation : 0;
+    EOrientation orientation =
+        OrientationOf(turned ? m_ostrane.orientationRotation : double(m_public.rotation), mounted);
     image.Orientation(Op::SET, 0, &orientation, nullptr);
     if (m_public.cameraMatrixValid) {
         QList<RATIONAL64> matrix;

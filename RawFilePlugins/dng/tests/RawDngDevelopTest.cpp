@@ -184,10 +184,13 @@ struct RecordSize
 {
     UInt32 id;
     UInt64 size;
+    bool container = true; // the container road serves it
 };
 const RecordSize kRecords[] = {
-    {Id("CBal"), 152}, {Id("CTaT"), 8},  {Id("CM33"), 72}, {Id("Gamm"), 8},
-    {Id("Brgs"), 32},  {Id("Cntr"), 32}, {Id("Satn"), 32}, {Id("ExpC"), 16},
+    {Id("CBal"), 152}, {Id("CTaT"), 8},  {Id("CM33"), 72}, {Id("Gamm"), 8},  {Id("Brgs"), 32},
+    {Id("Cntr"), 32},  {Id("Satn"), 32}, {Id("ExpC"), 16}, {Id("Sens"), 16}, {Id("Neat"), 48},
+    {Id("UMsk"), 32},  {Id("DsNt"), 8},  {Id("Ornt"), 16}, {Id("Crop"), 48}, {Id("Scal"), 32, false},
+    {Id("ORng"), 32},  {Id("Rtng"), 4},  {Id("Lock"), 4},  {Id("PMsk"), 8},
 };
 
 // Runs `body` in a child process and returns what it wrote.
@@ -239,6 +242,12 @@ TEST_F(DevelopRecords, RecordChecksRunInTheirOrderOnBothRoads)
         const QVPHandle handle = NewFile(road, "checks.dng");
         ASSERT_NE(handle, nullptr) << NameOf(road);
         for (const RecordSize& record : kRecords) {
+            if (road == Road::Container && !record.container) {
+                EXPECT_FALSE(s_api.has(handle, record.id, 0));
+                for (const Call call : {s_api.get, s_api.set, s_api.remove})
+                    EXPECT_EQ(Access(call, handle, record.id, payload, record.size), 170) << record.id;
+                continue;
+            }
             // Only the container's temperature and tint skips the version.
             const bool noVersion = road == Road::Container && record.id == Id("CTaT");
             const struct
@@ -279,7 +288,10 @@ TEST_F(DevelopRecords, DeleteAnswersOnBothRoads)
     } cases[] = {
         {Id("CBal"), 0, 170, 1000}, {Id("CTaT"), 200, 200, 1000}, {Id("CM33"), 0, 170, 1014},
         {Id("Gamm"), 0, 170, 1000}, {Id("Brgs"), 0, 170, 1000},   {Id("Cntr"), 0, 170, 1000},
-        {Id("Satn"), 0, 170, 1000}, {Id("ExpC"), 0, 0, 1000},
+        {Id("Satn"), 0, 170, 1000}, {Id("ExpC"), 0, 0, 1000},    {Id("Sens"), 0, 170, 1000},
+        {Id("Neat"), 0, 170, 1000}, {Id("UMsk"), 0, 170, 1000},  {Id("DsNt"), 0, 170, 1000},
+        {Id("Ornt"), 0, 170, 1000}, {Id("Crop"), 0, 170, 1000},  {Id("ORng"), 0, 170, 1000},
+        {Id("Rtng"), 0, 1014, 1000}, {Id("Lock"), 0, 1014, 1000}, {Id("PMsk"), 0, 1014, 1000},
     };
     const QVPHandle container = NewFile(Road::Container, "container.dng");
     const QVPHandle bridge = NewFile(Road::Bridge, "bridge.dng");
@@ -294,7 +306,7 @@ TEST_F(DevelopRecords, DeleteAnswersOnBothRoads)
             if (record.id == id)
                 size = record.size;
         std::memset(payload, 0, sizeof(payload));
-        payload[0] = 1; // a gamma that the bridge keeps
+        payload[0] = 1; // a gamma the bridge keeps, a strength that is not 0
         ASSERT_EQ(Access(s_api.set, container, id, payload, size), 0);
         ASSERT_EQ(Access(s_api.set, bridge, id, payload, size), 0);
         EXPECT_EQ(Delete(container, id), row.container);
@@ -320,10 +332,17 @@ TEST_F(DevelopRecords, RecordsReadBackAsSetInAnotherProcess)
     const double entries[9] = {0.5, 1.0 / 3, -0.2, -0.4521, 1.2, 0.07, 0.0123, -0.3, 0.9};
     std::memcpy(matrix.Values, entries, sizeof(entries));
     const double gamma = 2.2;
+    const RFPCrop crop{0.1, 0.2, 0.9, 0.8, 1, {}, 3, 2};
+    const RFPScale scale{240, 1.5, 2.5, 1, 0, 2, 1, {}};
+    const RFPNINoiseFilter noise{0.1, 0.2, 0.3, 0.4, 1, 0, 1, {}};
+    const SInt32 rating = 4;
+    const UInt32 locked = 1;
+    const UInt64 mask = 0x00000000DEADBEEFull;
     const struct
     {
         UInt32 id;
         Bytes value;
+        bool container = true;
     } records[] = {
         {Id("CBal"), BytesOf(balance)},
         {Id("CTaT"), BytesOf(RFPColorTempAndTint{5500, -12})},
@@ -334,6 +353,17 @@ TEST_F(DevelopRecords, RecordsReadBackAsSetInAnotherProcess)
         {Id("Satn"), BytesOf(Adjustment(0.44, 0.45, 0.44, 1))},
         // Kept although its XMP text is not exactly 1/3.
         {Id("ExpC"), BytesOf(Exposure(1.0 / 3, 1, 1))},
+        {Id("Sens"), BytesOf(RFPSensitivity{200, 1, {}})},
+        {Id("Neat"), BytesOf(noise)},
+        {Id("UMsk"), BytesOf(RFPUnsharpMask{1.5, 0.8, 3, 1, {}})},
+        {Id("DsNt"), BytesOf(RFPDesaturateNeutrals{2, 1})},
+        {Id("Ornt"), BytesOf(RFPOrientation{90.5, 1, {}})},
+        {Id("Crop"), BytesOf(crop)},
+        {Id("Scal"), BytesOf(scale), false},
+        {Id("ORng"), BytesOf(RFPOutputRange{0.02, 0.98, 300, 16, {}})},
+        {Id("Rtng"), BytesOf(rating)},
+        {Id("Lock"), BytesOf(locked)},
+        {Id("PMsk"), BytesOf(mask)},
     };
     for (const Road road : {Road::Container, Road::Bridge}) {
         SCOPED_TRACE(NameOf(road));
@@ -341,6 +371,8 @@ TEST_F(DevelopRecords, RecordsReadBackAsSetInAnotherProcess)
         ASSERT_NE(handle, nullptr);
         Bytes expected;
         for (const auto& record : records) {
+            if (road == Road::Container && !record.container)
+                continue;
             Bytes value = record.value;
             ASSERT_EQ(Access(s_api.set, handle, record.id, value.data(), value.size()), 0) << record.id;
             if (road == Road::Container && record.id == Id("CM33")) {
@@ -361,6 +393,8 @@ TEST_F(DevelopRecords, RecordsReadBackAsSetInAnotherProcess)
             Bytes out;
             const QVPHandle reopened = OpenPath(path);
             for (const auto& record : records) {
+                if (road == Road::Container && !record.container)
+                    continue;
                 Bytes value(record.value.size(), 0);
                 out.push_back(s_api.has(reopened, record.id, 0) ? 1 : 0);
                 if (Access(s_api.get, reopened, record.id, value.data(), value.size()) != 0)
