@@ -694,3 +694,243 @@ TEST_F(DevelopRecords, ToolsSeeTheColourTags)
             << shown.out.constData() << shown.err.constData();
     }
 }
+
+namespace {
+
+// A bridge file of our own whose back record says how the sensor is mounted.
+bool WriteBridgeDngWithSensor(const QString& path, UInt32 sensorRotation)
+{
+    DngHelper dng(PathOf(path), kDNGTypeOwn);
+    if (dng.CreateOstraneDNG() != 0)
+        return false;
+    OstranePrivateData* own = dng.GetOstranePrivateData();
+    own->backPresent = 1;
+    own->backSensorRotation = sensorRotation;
+    dng.SetOstranePrivateData(true);
+    return dng.Flush() == 0;
+}
+
+// A container file whose back record holds a sensor rotation, as the back
+// metadata record stores it.
+bool WriteContainerDngWithSensor(const QString& path, UInt32 sensorRotation)
+{
+    if (!WriteContainerDng(path))
+        return false;
+    Direct direct(path);
+    return direct.open
+        && direct.image.SetDNGPrivateDataParameter(QStringLiteral("CameraBackMetaData1"),
+                                                   QStringLiteral("1SensorRotation"), sensorRotation);
+}
+
+} // namespace
+
+// The Orientation tag is the image's rotation against the sensor's, on both
+// roads; the flip never enters it.
+TEST_F(DevelopRecords, OrientationTagFollowsTheRotationAgainstTheSensor)
+{
+    const struct
+    {
+        UInt32 sensor;
+        double rotation;
+        int tag;
+    } cases[] = {
+        {0, 0, 1},   {0, 90, 8},   {0, 180, 3}, {0, 270, 6}, {90, 0, 6},
+        {270, 90, 3}, {0, 44.9, 1}, {0, 45, 1},  {0, 46, 8},  {90, 90, 1},
+    };
+    QStringList files;
+    QStringList expected;
+    for (const Road road : {Road::Container, Road::Bridge}) {
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const auto& row = cases[i];
+            const QString name = QStringLiteral("%1-%2.dng").arg(QLatin1String(NameOf(road))).arg(i);
+            const QString path = m_dir.filePath(name);
+            ASSERT_TRUE(road == Road::Container ? WriteContainerDngWithSensor(path, row.sensor)
+                                                : WriteBridgeDngWithSensor(path, row.sensor));
+            const QVPHandle handle = OpenPath(path);
+            ASSERT_NE(handle, nullptr) << name.toStdString();
+            ASSERT_EQ(Set(handle, Id("Ornt"), RFPOrientation{row.rotation, 1, {}}), 0);
+            ASSERT_EQ(s_api.flush(handle), 0);
+            ASSERT_EQ(s_api.close(handle), 0);
+            Direct direct(path);
+            EOrientation tag = OrientationTopLeft;
+            ASSERT_EQ(direct.image.Orientation(CTIFFImageExpansion::GET, 0, &tag, nullptr), 0u);
+            EXPECT_EQ(int(tag), row.tag) << name.toStdString() << " rotation " << row.rotation;
+            files << path;
+            expected << QStringLiteral("%1\t%2").arg(name).arg(row.tag);
+        }
+    }
+    if (!HaveTool(QStringLiteral("exiftool")))
+        GTEST_SKIP() << "exiftool is not installed (scripts/ installs libimage-exiftool-perl)";
+    const ToolResult shown = RunTool(m_dir.path(), QStringLiteral("exiftool"),
+                                     QStringList{QStringLiteral("-T"), QStringLiteral("-n"),
+                                                 QStringLiteral("-FileName"), QStringLiteral("-Orientation")}
+                                         + files);
+    ASSERT_TRUE(shown.ran);
+    EXPECT_EQ(QString::fromUtf8(shown.out).split('\n', Qt::SkipEmptyParts), expected) << shown.err.constData();
+}
+
+TEST_F(DevelopRecords, SensitivityWritesTheBaselineExposureOfTheCapture)
+{
+    const double none = -1; // not stored
+    const struct
+    {
+        const char* name;
+        UInt32 enabled;
+        double asa;
+        double captureIso;
+        double sensorIso;
+        double analog;
+        double digital;
+        RATIONAL64 exposure;
+    } cases[] = {
+        {"requested 400 on 50 with analog gain 2", 1, 400, none, 50, 2, none, {2, 1}},
+        {"capture 100 on 50", 0, 0, 100, 50, none, none, {1, 1}},
+        {"requested 25 on 50", 1, 25, none, 50, none, none, {-1, 1}},
+        {"no sensor ISO", 1, 400, none, none, 2, 3, {0, 1}},
+        {"gains of 0 and below are ignored", 1, 100, none, 50, 0, -2, {1, 1}},
+        {"digital gain multiplies", 1, 800, none, 50, 2, 2, {2, 1}},
+        {"requested 0", 1, 0, none, 50, none, none, {0, 1}},
+        {"requested below 0", 1, -100, none, 50, none, none, {0, 1}},
+        {"sensor ISO 0", 0, 0, 100, 0, none, none, {0, 1}},
+        {"capture ISO 0", 0, 0, 0, 50, none, none, {0, 1}},
+    };
+    const QString path = File("sensitivity.dng");
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(path);
+        ASSERT_TRUE(WriteContainerDng(path));
+        {
+            Direct direct(path);
+            const QString back = QStringLiteral("CameraBackMetaData1");
+            const QString acquisition = QStringLiteral("AcquisitionMetaData1");
+            if (row.sensorIso != none)
+                direct.image.SetDNGPrivateDataParameter(back, QStringLiteral("1SensorAsa"), UInt32(row.sensorIso));
+            if (row.captureIso != none)
+                direct.image.SetDNGPrivateDataParameter(acquisition, QStringLiteral("1Asa"), UInt32(row.captureIso));
+            if (row.analog != none)
+                direct.image.SetDNGPrivateDataParameter(acquisition, QStringLiteral("1AnalogCameraGain"), row.analog);
+            if (row.digital != none)
+                direct.image.SetDNGPrivateDataParameter(acquisition, QStringLiteral("1DigitalCameraGain"),
+                                                        row.digital);
+        }
+        const QVPHandle handle = OpenPath(path);
+        ASSERT_NE(handle, nullptr);
+        ASSERT_EQ(Set(handle, Id("Sens"), RFPSensitivity{row.asa, row.enabled, {}}), 0);
+        ASSERT_EQ(s_api.close(handle), 0);
+        Direct direct(path);
+        RATIONAL64 exposure{99, 99};
+        ASSERT_EQ(direct.image.BaselineExposure(CTIFFImageExpansion::GET, &exposure, nullptr), 0u);
+        EXPECT_EQ(exposure.numerator, row.exposure.numerator);
+        EXPECT_EQ(exposure.denominator, row.exposure.denominator);
+    }
+}
+
+// The rating reads xap:Rating first; the packet stays valid for other tools.
+TEST_F(DevelopRecords, ContainerRatingPrefersXmpAndMirrorsIntoIt)
+{
+    const QString path = File("rating.dng");
+    ASSERT_TRUE(WriteContainerDng(path));
+    {
+        Direct direct(path);
+        int three = 3;
+        ASSERT_TRUE(direct.image.XMP_xmpRating(true, three));
+    }
+    QVPHandle handle = OpenPath(path);
+    ASSERT_NE(handle, nullptr);
+    SInt32 rating = -1;
+    EXPECT_FALSE(s_api.has(handle, Id("Rtng"), 0));
+    ASSERT_EQ(Get(handle, Id("Rtng"), rating), 0);
+    EXPECT_EQ(rating, 3);
+    EXPECT_EQ(Delete(handle, Id("Rtng")), 1014);
+    ASSERT_EQ(Get(handle, Id("Rtng"), rating), 0);
+    EXPECT_EQ(rating, 3);
+    ASSERT_EQ(Set(handle, Id("Rtng"), SInt32(4)), 0);
+    EXPECT_TRUE(s_api.has(handle, Id("Rtng"), 0));
+    ASSERT_EQ(s_api.close(handle), 0);
+    {
+        Direct direct(path);
+        int stored = 0;
+        EXPECT_TRUE(direct.image.GetDNGPrivateDataParameter(QStringLiteral("Rating1"), QStringLiteral("1Rating"), stored));
+        EXPECT_EQ(stored, 4);
+    }
+    if (!HaveTool(QStringLiteral("exiftool")))
+        GTEST_SKIP() << "exiftool is not installed (scripts/ installs libimage-exiftool-perl)";
+    const ToolResult shown =
+        RunTool(m_dir.path(), QStringLiteral("exiftool"), {QStringLiteral("-s3"), QStringLiteral("-XMP-xmp:Rating"), path});
+    EXPECT_EQ(shown.out.trimmed(), QByteArray("4"));
+    const ToolResult packet =
+        RunTool(m_dir.path(), QStringLiteral("exiftool"), {QStringLiteral("-b"), QStringLiteral("-XMP"), path});
+    ASSERT_FALSE(packet.out.isEmpty());
+    if (HaveTool(QStringLiteral("xmllint"))) {
+        QFile out(File("packet.xmp"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(packet.out);
+        out.close();
+        const ToolResult lint = RunTool(m_dir.path(), QStringLiteral("xmllint"),
+                                        {QStringLiteral("--noout"), File("packet.xmp")});
+        EXPECT_EQ(lint.exitCode, 0) << lint.err.constData();
+    }
+    if (HaveTool(QStringLiteral("exiv2"))) {
+        const ToolResult listed = RunTool(m_dir.path(), QStringLiteral("exiv2"), {QStringLiteral("-pa"), path});
+        EXPECT_TRUE(listed.err.isEmpty()) << listed.err.constData();
+        EXPECT_TRUE(listed.out.contains("Xmp.xmp.Rating")) << listed.out.constData();
+    }
+}
+
+TEST_F(DevelopRecords, BridgeStateRecordsAnswerTheirSpecialCases)
+{
+    const QVPHandle own = NewFile(Road::Bridge, "own.dng");
+    ASSERT_NE(own, nullptr);
+    // A strength of 0 clears neutral desaturation.
+    ASSERT_EQ(Set(own, Id("DsNt"), RFPDesaturateNeutrals{3, 1}), 0);
+    EXPECT_TRUE(s_api.has(own, Id("DsNt"), 0));
+    ASSERT_EQ(Set(own, Id("DsNt"), RFPDesaturateNeutrals{0, 1}), 0);
+    EXPECT_FALSE(s_api.has(own, Id("DsNt"), 0));
+    RFPDesaturateNeutrals desaturate{};
+    EXPECT_EQ(Get(own, Id("DsNt"), desaturate), 1008);
+    // A record never written is absent.
+    RFPUnsharpMask sharpen{};
+    EXPECT_FALSE(s_api.has(own, Id("UMsk"), 0));
+    EXPECT_EQ(Get(own, Id("UMsk"), sharpen), 1008);
+    UInt64 mask = 7;
+    EXPECT_FALSE(s_api.has(own, Id("PMsk"), 0));
+    EXPECT_EQ(Get(own, Id("PMsk"), mask), 1008);
+    // Our own file is not locked until it says so.
+    UInt32 locked = 9;
+    EXPECT_TRUE(s_api.has(own, Id("Lock"), 0));
+    ASSERT_EQ(Get(own, Id("Lock"), locked), 0);
+    EXPECT_EQ(locked, 0u);
+    // Without its block the sensitivity is the capture's ISO, in force.
+    RFPSensitivity sensitivity{};
+    sensitivity.asa = 5;
+    EXPECT_TRUE(s_api.has(own, Id("Sens"), 0));
+    ASSERT_EQ(Get(own, Id("Sens"), sensitivity), 0);
+    EXPECT_EQ(sensitivity.asa, 0.0);
+    EXPECT_EQ(sensitivity.sensitivityEnabled, 1u);
+    EXPECT_EQ(s_api.close(own), 0);
+
+    // A foreign file: locked, its mask left as the caller filled it, its
+    // orientation and sensitivity from its public data.
+    ASSERT_TRUE(WriteForeignDng(File("foreign.dng"), 8, 6));
+    {
+        Direct direct(File("foreign.dng"));
+        EOrientation turned = OrientationRightTop;
+        ASSERT_EQ(direct.image.Orientation(CTIFFImageExpansion::SET, 0, &turned, nullptr), 0u);
+    }
+    const QVPHandle foreign = OpenPath(File("foreign.dng"));
+    ASSERT_NE(foreign, nullptr);
+    EXPECT_TRUE(s_api.has(foreign, Id("Lock"), 0));
+    ASSERT_EQ(Get(foreign, Id("Lock"), locked), 0);
+    EXPECT_EQ(locked, 1u);
+    mask = 7;
+    EXPECT_TRUE(s_api.has(foreign, Id("PMsk"), 0));
+    ASSERT_EQ(Get(foreign, Id("PMsk"), mask), 0);
+    EXPECT_EQ(mask, 7u);
+    RFPOrientation orientation{1, 1, {}};
+    EXPECT_TRUE(s_api.has(foreign, Id("Ornt"), 0));
+    ASSERT_EQ(Get(foreign, Id("Ornt"), orientation), 0);
+    EXPECT_EQ(orientation.rotation, 270.0) << "the turn that writes RightTop again";
+    EXPECT_EQ(orientation.flip, 0u);
+    EXPECT_FALSE(s_api.has(foreign, Id("UMsk"), 0));
+    EXPECT_EQ(s_api.close(foreign), 0);
+}
