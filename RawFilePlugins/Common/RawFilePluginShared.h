@@ -330,4 +330,32 @@ constexpr UInt64 kRatingBytes = 4;
 constexpr UInt64 kLockBytes = 4;
 constexpr UInt64 kParamMaskBytes = 8;
 
+// --- Development records: gradation curves and film type. A curve slot
+// holds up to 32 points as 64 values, point k as (output 2k, input 2k+1),
+// normalised to 0 .. 1.
+constexpr UInt32 kCurveSlotPoints = 32;
+
+struct RFPGradationCurve
+{
+    UInt32 NumCurvePoints[4];
+    double Points[4][64];
+    UInt32 Enabled;
+    UInt32 Reserved;
+};
+static_assert(sizeof(RFPGradationCurve) == 2072 && offsetof(RFPGradationCurve, Points) == 16
+                  && offsetof(RFPGradationCurve, Enabled) == 2064,
+              "RFPGradationCurve layout");
+
+struct RFPFilmType
+{
+    SInt32 FilmID;
+    UInt32 Reserved;
+    UInt32 NumCurvePoints[4];
+    double Points[4][64];
+    double GainCompensation;
+};
+static_assert(sizeof(RFPFilmType) == 2080 && offsetof(RFPFilmType, NumCurvePoints) == 8
+                  && offsetof(RFPFilmType, Points) == 24 && offsetof(RFPFilmType, GainCompensation) == 2072,
+              "RFPFilmType layout");
+
 } // namespace RawFile

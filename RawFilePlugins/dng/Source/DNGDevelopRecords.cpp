@@ -6,6 +6,7 @@
 
 #include "CImageOperator.h"
 #include "CMathAddon.h"
+#include "DNGLog.h"
 #include "CRationalAddon.h"
 #include "addon_xmp.h"
 
@@ -367,6 +368,184 @@ int FeatureSaturation(unsigned int operation, QVPHandle handle, QVPData* record,
     });
 }
 
+// --- Gradation curves and film type ---
+
+const QString kGradationTable = QStringLiteral("GradationCurve1");
+const QString kFilmTable = QStringLiteral("FilmType1");
+
+QString CountEntity(int curve)
+{
+    return QStringLiteral("1NumCurvePoints%1").arg(curve + 1);
+}
+
+// Value `index` (from 0) of a curve: "1Points0<curve>_<index + 1>".
+QString PointEntity(int curve, UInt32 index)
+{
+    return QStringLiteral("1Points0%1_%2").arg(curve + 1).arg(index + 1);
+}
+
+// The values of a curve that are stored: two per point, never past the
+// slot, and for the film type never past `cap` values.
+UInt32 StoredValues(UInt32 count, UInt32 cap)
+{
+    return std::min(std::min(count, kCurveSlotPoints) * 2, cap);
+}
+
+template <typename T>
+T ReadEntity(CTIFFImageExpansion& image, const QString& table, const QString& entity)
+{
+    T value{};
+    if (!image.GetDNGPrivateDataParameter(table, entity, value))
+        value = T{};
+    return value;
+}
+
+void StoreCurves(CTIFFImageExpansion& image, const QString& table, const UInt32 (&counts)[4],
+                 const double (&points)[4][64], UInt32 cap)
+{
+    for (int c = 0; c < 4; ++c)
+        image.SetDNGPrivateDataParameter(table, CountEntity(c), static_cast<unsigned int>(counts[c]));
+    for (int c = 0; c < 4; ++c)
+        for (UInt32 i = 0; i < StoredValues(counts[c], cap); ++i)
+            image.SetDNGPrivateDataParameter(table, PointEntity(c, i), points[c][i]);
+}
+
+// Values beyond the stored ones are left as the caller passed them.
+void LoadCurves(CTIFFImageExpansion& image, const QString& table, UInt32 (&counts)[4], double (&points)[4][64],
+                UInt32 cap)
+{
+    for (int c = 0; c < 4; ++c)
+        counts[c] = ReadEntity<unsigned int>(image, table, CountEntity(c));
+    for (int c = 0; c < 4; ++c)
+        for (UInt32 i = 0; i < StoredValues(counts[c], cap); ++i)
+            points[c][i] = ReadEntity<double>(image, table, PointEntity(c, i));
+}
+
+// One curve value as the tone curve's 0 .. 255 integer: limited above at
+// 1.0, cut toward zero, low eight bits.
+unsigned int ToneByte(double value)
+{
+    return static_cast<unsigned int>(static_cast<UInt8>(static_cast<UInt32>(SaturatedInt(std::min(value, 1.0) * 255.0))));
+}
+
+void LogCurve(const char* message)
+{
+    if (DNGLogOn(0))
+        DebugStream() << "void CheckForXMPCurve(CTIFFImageExpansion *, RFPGradationCurve *)" << message << "\n";
+}
+
+// The XMP tone curve wins over curve 1 when it differs from it: another
+// number of entries, or an entry whose integers are not those of the point.
+// The adopted curve is cut to the slot; curves 2 to 4 are emptied.
+void CheckForXMPCurve(CTIFFImageExpansion* image, RFPGradationCurve* curves)
+{
+    QList<QString> entries;
+    if (!image->XMP_crsToneCurve(false, entries))
+        return;
+    const auto n = static_cast<UInt32>(entries.size());
+    bool adopt = n != curves->NumCurvePoints[0];
+    if (!adopt) {
+        if (n == 0)
+            return;
+        for (UInt32 k = 0; k < n && k < kCurveSlotPoints; ++k) {
+            const QStringList parts = entries[int(k)].split(QStringLiteral(", "));
+            if (parts.size() != 2) {
+                LogCurve(": The count of an XMP ToneCurve pair is not eaqual to 2");
+                return;
+            }
+            if (std::trunc(255.0 * curves->Points[0][2 * k]) != double(parts[1].toInt())
+                || std::trunc(255.0 * curves->Points[0][2 * k + 1]) != double(parts[0].toInt())) {
+                adopt = true;
+                break;
+            }
+        }
+        if (!adopt)
+            return;
+    }
+    LogCurve(": We use the values from XMP tag since there is a difference between private and XMP tag");
+    const UInt32 kept = std::min(n, kCurveSlotPoints);
+    curves->NumCurvePoints[0] = kept;
+    for (UInt32 k = 0; k < kept; ++k) {
+        const QStringList parts = entries[int(k)].split(QStringLiteral(", "));
+        if (parts.size() != 2)
+            continue;
+        curves->Points[0][2 * k] = parts[1].toInt() / 255.0;
+        curves->Points[0][2 * k + 1] = parts[0].toInt() / 255.0;
+    }
+    curves->NumCurvePoints[1] = curves->NumCurvePoints[2] = curves->NumCurvePoints[3] = 0;
+}
+
+int FeatureGradationCurve(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+{
+    return ContainerFrame(operation, handle, [&](CTIFFImageExpansion& image) {
+        if (operation == kHas)
+            return image.HasDNGPrivateData(kGradationTable) ? Status::kOk : Status::kNoItem;
+        if (operation == kDelete)
+            return image.DeleteDNGPrivateData(kGradationTable) ? Status::kOk : Status::kNoItem;
+        const int checked = CheckVersionFirst(record, sizeof(RFPGradationCurve));
+        if (checked != Status::kOk)
+            return checked;
+        RFPGradationCurve curves;
+        std::memcpy(&curves, record->pData, sizeof(curves));
+        if (operation == kGet) {
+            LoadCurves(image, kGradationTable, curves.NumCurvePoints, curves.Points, 64);
+            curves.Enabled = ReadEntity<unsigned int>(image, kGradationTable, QStringLiteral("1Enabled"));
+            curves.Reserved = ReadEntity<unsigned int>(image, kGradationTable, QStringLiteral("1Reserved"));
+            CheckForXMPCurve(&image, &curves);
+            std::memcpy(record->pData, &curves, sizeof(curves));
+            return Status::kOk;
+        }
+        StoreCurves(image, kGradationTable, curves.NumCurvePoints, curves.Points, 64);
+        QList<QString> tone;
+        for (UInt32 k = 0; k < std::min(curves.NumCurvePoints[0], kCurveSlotPoints); ++k)
+            tone.append(QStringLiteral("%1, %2")
+                            .arg(ToneByte(curves.Points[0][2 * k + 1]))
+                            .arg(ToneByte(curves.Points[0][2 * k])));
+        QString name = QStringLiteral("Custom");
+        image.XMP_crsToneCurveName(true, name);
+        image.XMP_crsToneCurve(true, tone);
+        image.SetDNGPrivateDataParameter(kGradationTable, QStringLiteral("1Enabled"),
+                                         static_cast<unsigned int>(curves.Enabled));
+        image.SetDNGPrivateDataParameter(kGradationTable, QStringLiteral("1Reserved"),
+                                         static_cast<unsigned int>(curves.Reserved));
+        return Status::kOk;
+    });
+}
+
+// Of each film-type curve at most the first 32 values are kept.
+constexpr UInt32 kFilmValues = 32;
+
+int FeatureFilmType(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+{
+    return ContainerFrame(operation, handle, [&](CTIFFImageExpansion& image) {
+        if (operation == kHas)
+            return image.HasDNGPrivateData(kFilmTable) ? Status::kOk : Status::kNoItem;
+        if (operation == kDelete)
+            return image.DeleteDNGPrivateData(kFilmTable) ? Status::kOk : Status::kNoItem;
+        const int checked = CheckVersionFirst(record, sizeof(RFPFilmType));
+        if (checked != Status::kOk)
+            return checked;
+        RFPFilmType film;
+        std::memcpy(&film, record->pData, sizeof(film));
+        const QString id = QStringLiteral("1FilmID");
+        const QString reserved = QStringLiteral("1Reserved");
+        const QString gain = QStringLiteral("1GainCompensation");
+        if (operation == kGet) {
+            film.FilmID = ReadEntity<int>(image, kFilmTable, id);
+            film.Reserved = ReadEntity<unsigned int>(image, kFilmTable, reserved);
+            LoadCurves(image, kFilmTable, film.NumCurvePoints, film.Points, kFilmValues);
+            film.GainCompensation = ReadEntity<double>(image, kFilmTable, gain);
+            std::memcpy(record->pData, &film, sizeof(film));
+            return Status::kOk;
+        }
+        image.SetDNGPrivateDataParameter(kFilmTable, id, static_cast<int>(film.FilmID));
+        image.SetDNGPrivateDataParameter(kFilmTable, reserved, static_cast<unsigned int>(film.Reserved));
+        StoreCurves(image, kFilmTable, film.NumCurvePoints, film.Points, kFilmValues);
+        image.SetDNGPrivateDataParameter(kFilmTable, gain, film.GainCompensation);
+        return Status::kOk;
+    });
+}
+
 // --- Detail, geometry and state ---
 
 void NoMirror(CTIFFImageExpansion&, const void*) {}
@@ -609,6 +788,7 @@ const std::vector<ContainerRecord>& DevelopContainerRecords()
         {Id("DsNt"), &FeatureDesaturateNeutrals}, {Id("Neat"), &FeatureNeatImage},
         {Id("Sens"), &FeatureSensitivity}, {Id("Rtng"), &FeatureRating},
         {Id("Lock"), &FeatureLock}, {Id("PMsk"), &FeatureParamMask},
+        {Id("Grad"), &FeatureGradationCurve}, {Id("FTyp"), &FeatureFilmType},
     };
     return table;
 }
@@ -637,6 +817,8 @@ const std::vector<BridgeRecord>& DevelopBridgeRecords()
         {Id("DsNt"), &DNGFile::HasDesaturateNeutrals, &DNGFile::GetDesaturateNeutrals,
          &DNGFile::SetDesaturateNeutrals},
         {Id("Neat"), &DNGFile::HasNINoiseFilter, &DNGFile::GetNINoiseFilter, &DNGFile::SetNINoiseFilter},
+        {Id("Grad"), &DNGFile::HasGradationCurve, &DNGFile::GetGradationCurve, &DNGFile::SetGradationCurve},
+        {Id("FTyp"), &DNGFile::HasFilmType, &DNGFile::GetFilmType, &DNGFile::SetFilmType},
     };
     return table;
 }

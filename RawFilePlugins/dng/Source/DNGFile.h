@@ -83,6 +83,13 @@ public:
     bool HasNINoiseFilter();
     int GetNINoiseFilter(QVPData* record, QVPProgress* progress, void* user);
     int SetNINoiseFilter(QVPData* record, QVPProgress* progress, void* user);
+    // Gradation curves and film type.
+    bool HasGradationCurve();
+    int GetGradationCurve(QVPData* record, QVPProgress* progress, void* user);
+    int SetGradationCurve(QVPData* record, QVPProgress* progress, void* user);
+    bool HasFilmType();
+    int GetFilmType(QVPData* record, QVPProgress* progress, void* user);
+    int SetFilmType(QVPData* record, QVPProgress* progress, void* user);
 
 private:
     using ReadConst = int (DngHelper::*)(void*, std::uint64_t) const;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -806,5 +807,153 @@ int DNGFile::SetOrientation(QVPData* record, QVPProgress*, void*)
         return Status::kUnableToSet;
     }
     pub->rotation = SaturatedInt(PayloadOf<RFPOrientation>(record).rotation);
+    return Status::kOk;
+}
+
+// --- Gradation curves and film type ---
+
+namespace {
+
+constexpr char kAdoptXmp[] = ": We use the values from XMP tag since there is a difference between private and XMP tag";
+// The bridge's XMP tone curve holds at most this many points.
+constexpr std::int32_t kXmpCurvePoints = 16;
+
+// Copies the counts and, per curve, its points (never past the slot).
+template <typename Count>
+void CopyCurves(const Count (&fromCounts)[4], const double (&from)[4][64], UInt32 (&toCounts)[4], double (&to)[4][64])
+{
+    for (int c = 0; c < 4; ++c) {
+        toCounts[c] = fromCounts[c];
+        const UInt32 values = std::min<UInt32>(toCounts[c], kCurveSlotPoints) * 2;
+        std::memcpy(to[c], from[c], values * sizeof(double));
+    }
+}
+
+} // namespace
+
+bool DNGFile::HasGradationCurve()
+{
+    return HasPrivateField(*this, &OstranePrivateData::gradationPresent);
+}
+
+int DNGFile::GetGradationCurve(QVPData* record, QVPProgress*, void*)
+{
+    const std::string signature = Signature("Get", "GradationCurve");
+    if (const int checked = CheckQVPData(record, 1, sizeof(RFPGradationCurve)); checked != 0)
+        return checked;
+    RFPGradationCurve curves;
+    std::memset(&curves, 0, sizeof(curves));
+    Answer(record, curves);
+    XMPMetaData xmp;
+    std::memset(&xmp, 0, sizeof(xmp));
+    if (HasXMPMetaDataData()) {
+        if (const int status = GetXMPMetaData(xmp); status != 0) {
+            LogFailure(signature.c_str(), kXmpStatus, status);
+            return Status::kUnableToGet;
+        }
+    }
+    bool fromPrivate = false;
+    if (HasOstranePrivateData()) {
+        OstranePrivateData copy;
+        if (const int status = GetOstranePrivateData(copy); status != 0) {
+            LogFailure(signature.c_str(), kPrivateStatus, status);
+            return Status::kUnableToGet;
+        }
+        if (copy.gradationPresent != 0) {
+            CopyCurves(copy.gradationCounts, copy.gradation, curves.NumCurvePoints, curves.Points);
+            curves.Enabled = copy.gradationEnabled;
+            fromPrivate = true;
+        }
+    }
+    if (xmp.toneCurvePresent == 0) {
+        Answer(record, curves);
+        return fromPrivate ? Status::kOk : Status::kUnableToGet;
+    }
+    // The XMP tone curve, cut to its block, wins when it differs from curve 1.
+    const auto m = static_cast<UInt32>(std::clamp(xmp.toneCurveCount, 0, kXmpCurvePoints));
+    bool adopt = m != curves.NumCurvePoints[0];
+    for (UInt32 k = 0; !adopt && k < m; ++k)
+        adopt = std::trunc(255.0 * curves.Points[0][2 * k + 1]) != double(xmp.toneCurveInputs[k])
+            || std::trunc(255.0 * curves.Points[0][2 * k]) != double(xmp.toneCurveOutputs[k]);
+    if (adopt) {
+        LogFailure(signature.c_str(), kAdoptXmp);
+        curves.NumCurvePoints[0] = m;
+        for (UInt32 k = 0; k < m; ++k) {
+            curves.Points[0][2 * k] = xmp.toneCurveOutputs[k] / 255.0;
+            curves.Points[0][2 * k + 1] = xmp.toneCurveInputs[k] / 255.0;
+        }
+        curves.NumCurvePoints[1] = curves.NumCurvePoints[2] = curves.NumCurvePoints[3] = 0;
+    }
+    Answer(record, curves);
+    return Status::kOk;
+}
+
+int DNGFile::SetGradationCurve(QVPData* record, QVPProgress*, void*)
+{
+    const std::string signature = Signature("Set", "GradationCurve");
+    if (const int checked = CheckQVPData(record, 1, sizeof(RFPGradationCurve)); checked != 0)
+        return checked;
+    OstranePrivateData* own = GetOstranePrivateData();
+    if (own == nullptr) {
+        LogFailure(signature.c_str(), kNoPrivate);
+        return Status::kUnableToSet;
+    }
+    const auto curves = PayloadOf<RFPGradationCurve>(record);
+    CopyCurves(curves.NumCurvePoints, curves.Points, own->gradationCounts, own->gradation);
+    own->gradationEnabled = curves.Enabled;
+    own->gradationPresent = 1;
+    SetOstranePrivateData(true);
+    XMPMetaData* xmp = GetXMPMetaData();
+    if (xmp == nullptr || curves.NumCurvePoints[0] == 0)
+        return Status::kOk;
+    const auto count = static_cast<std::int32_t>(std::min<UInt32>(curves.NumCurvePoints[0], kXmpCurvePoints));
+    xmp->toneCurveCount = count;
+    for (std::int32_t k = 0; k < count; ++k) {
+        xmp->toneCurveInputs[k] = SaturatedInt(255.0 * curves.Points[0][2 * k + 1]);
+        xmp->toneCurveOutputs[k] = SaturatedInt(255.0 * curves.Points[0][2 * k]);
+    }
+    xmp->toneCurvePresent = 1;
+    SetXMPMetaDataData(true);
+    return Status::kOk;
+}
+
+bool DNGFile::HasFilmType()
+{
+    return HasPrivateField(*this, &OstranePrivateData::filmTypePresent);
+}
+
+int DNGFile::GetFilmType(QVPData* record, QVPProgress*, void*)
+{
+    if (const int checked = CheckQVPData(record, 1, sizeof(RFPFilmType)); checked != 0)
+        return checked;
+    auto film = PayloadOf<RFPFilmType>(record);
+    film.FilmID = 0;
+    film.Reserved = 0;
+    Answer(record, film);
+    OstranePrivateData copy;
+    if (!ReadPrivate(*this, copy, Signature("Get", "FilmType").c_str()) || copy.filmTypePresent == 0)
+        return Status::kUnableToGet;
+    film.FilmID = static_cast<SInt32>(copy.filmId);
+    CopyCurves(copy.filmCounts, copy.film, film.NumCurvePoints, film.Points);
+    film.GainCompensation = copy.filmGainCompensation;
+    Answer(record, film);
+    return Status::kOk;
+}
+
+int DNGFile::SetFilmType(QVPData* record, QVPProgress*, void*)
+{
+    if (const int checked = CheckQVPData(record, 1, sizeof(RFPFilmType)); checked != 0)
+        return checked;
+    OstranePrivateData* own = GetOstranePrivateData();
+    if (own == nullptr) {
+        LogFailure(Signature("Set", "FilmType").c_str(), kNoPrivate);
+        return Status::kUnableToSet;
+    }
+    const auto film = PayloadOf<RFPFilmType>(record);
+    own->filmId = static_cast<std::uint32_t>(film.FilmID);
+    CopyCurves(film.NumCurvePoints, film.Points, own->filmCounts, own->film);
+    own->filmGainCompensation = film.GainCompensation;
+    own->filmTypePresent = 1;
+    SetOstranePrivateData(true);
     return Status::kOk;
 }

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -190,7 +191,8 @@ const RecordSize kRecords[] = {
     {Id("CBal"), 152}, {Id("CTaT"), 8},  {Id("CM33"), 72}, {Id("Gamm"), 8},  {Id("Brgs"), 32},
     {Id("Cntr"), 32},  {Id("Satn"), 32}, {Id("ExpC"), 16}, {Id("Sens"), 16}, {Id("Neat"), 48},
     {Id("UMsk"), 32},  {Id("DsNt"), 8},  {Id("Ornt"), 16}, {Id("Crop"), 48}, {Id("Scal"), 32, false},
-    {Id("ORng"), 32},  {Id("Rtng"), 4},  {Id("Lock"), 4},  {Id("PMsk"), 8},
+    {Id("ORng"), 32},  {Id("Rtng"), 4},  {Id("Lock"), 4},  {Id("PMsk"), 8},  {Id("Grad"), 2072},
+    {Id("FTyp"), 2080},
 };
 
 // Runs `body` in a child process and returns what it wrote.
@@ -237,7 +239,7 @@ struct Direct
 
 TEST_F(DevelopRecords, RecordChecksRunInTheirOrderOnBothRoads)
 {
-    unsigned char payload[256] = {};
+    unsigned char payload[4096] = {};
     for (const Road road : {Road::Container, Road::Bridge}) {
         const QVPHandle handle = NewFile(road, "checks.dng");
         ASSERT_NE(handle, nullptr) << NameOf(road);
@@ -292,12 +294,13 @@ TEST_F(DevelopRecords, DeleteAnswersOnBothRoads)
         {Id("Neat"), 0, 170, 1000}, {Id("UMsk"), 0, 170, 1000},  {Id("DsNt"), 0, 170, 1000},
         {Id("Ornt"), 0, 170, 1000}, {Id("Crop"), 0, 170, 1000},  {Id("ORng"), 0, 170, 1000},
         {Id("Rtng"), 0, 1014, 1000}, {Id("Lock"), 0, 1014, 1000}, {Id("PMsk"), 0, 1014, 1000},
+        {Id("Grad"), 0, 170, 1000}, {Id("FTyp"), 0, 170, 1000},
     };
     const QVPHandle container = NewFile(Road::Container, "container.dng");
     const QVPHandle bridge = NewFile(Road::Bridge, "bridge.dng");
     ASSERT_NE(container, nullptr);
     ASSERT_NE(bridge, nullptr);
-    unsigned char payload[152] = {};
+    unsigned char payload[2080] = {};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.id);
         const UInt32 id = row.id;
@@ -338,6 +341,23 @@ TEST_F(DevelopRecords, RecordsReadBackAsSetInAnotherProcess)
     const SInt32 rating = 4;
     const UInt32 locked = 1;
     const UInt64 mask = 0x00000000DEADBEEFull;
+    RFPGradationCurve gradation{};
+    gradation.NumCurvePoints[0] = 3;
+    const double curve1[] = {0, 0, 0.5, 0.25, 1, 1};
+    std::copy(std::begin(curve1), std::end(curve1), gradation.Points[0]);
+    gradation.NumCurvePoints[2] = 2;
+    const double curve3[] = {0.1, 0.2, 0.7, 0.9};
+    std::copy(std::begin(curve3), std::end(curve3), gradation.Points[2]);
+    gradation.Enabled = 1;
+    RFPFilmType film{};
+    film.FilmID = -1;
+    film.NumCurvePoints[0] = 2;
+    film.NumCurvePoints[3] = 1;
+    const double filmCurve[] = {0.3, 0.1, 0.6, 0.9};
+    std::copy(std::begin(filmCurve), std::end(filmCurve), film.Points[0]);
+    film.Points[3][0] = 0.4;
+    film.Points[3][1] = 0.45;
+    film.GainCompensation = 1.25;
     const struct
     {
         UInt32 id;
@@ -364,6 +384,8 @@ TEST_F(DevelopRecords, RecordsReadBackAsSetInAnotherProcess)
         {Id("Rtng"), BytesOf(rating)},
         {Id("Lock"), BytesOf(locked)},
         {Id("PMsk"), BytesOf(mask)},
+        {Id("Grad"), BytesOf(gradation)},
+        {Id("FTyp"), BytesOf(film)},
     };
     for (const Road road : {Road::Container, Road::Bridge}) {
         SCOPED_TRACE(NameOf(road));
