@@ -146,29 +146,42 @@ void LoadEntities(CTIFFImageExpansion& image, const EntityTable& table, void* pa
     }
 }
 
-// HAS, GET, SET and DELETE of a record kept as one table; `afterSet` runs
-// after a SET stored the entities (the record's tag or XMP mirror).
+// HAS and DELETE of a record kept as one table, and the record check before
+// `body` does its GET or SET.
+template <typename Body>
+int TableOperation(unsigned int operation, QVPHandle handle, QVPData* record, const QString& table, UInt64 size,
+                   Body body, int nothingToDelete = Status::kNoItem)
+{
+    return ContainerFrame(operation, handle, [&](CTIFFImageExpansion& image) {
+        if (operation == kHas)
+            return image.HasDNGPrivateData(table) ? Status::kOk : Status::kNoItem;
+        if (operation == kDelete)
+            return image.DeleteDNGPrivateData(table) ? Status::kOk : nothingToDelete;
+        const int checked = CheckVersionFirst(record, size);
+        if (checked != Status::kOk)
+            return checked;
+        body(image);
+        return Status::kOk;
+    });
+}
+
+// A record whose fields are the table's entities; `afterSet` runs after a
+// SET stored them (the record's tag or XMP mirror).
 template <typename AfterSet>
 int TableRecord(unsigned int operation, QVPHandle handle, QVPData* record, const EntityTable& table,
                 AfterSet afterSet, int nothingToDelete = Status::kNoItem)
 {
-    return ContainerFrame(operation, handle, [&](CTIFFImageExpansion& image) {
-        const QString name = QString::fromLatin1(table.table);
-        if (operation == kHas)
-            return image.HasDNGPrivateData(name) ? Status::kOk : Status::kNoItem;
-        if (operation == kDelete)
-            return image.DeleteDNGPrivateData(name) ? Status::kOk : nothingToDelete;
-        const int checked = CheckVersionFirst(record, table.size);
-        if (checked != Status::kOk)
-            return checked;
-        if (operation == kGet) {
-            LoadEntities(image, table, record->pData);
-        } else {
-            StoreEntities(image, table, record->pData);
-            afterSet(image, record->pData);
-        }
-        return Status::kOk;
-    });
+    return TableOperation(
+        operation, handle, record, QString::fromLatin1(table.table), table.size,
+        [&](CTIFFImageExpansion& image) {
+            if (operation == kGet) {
+                LoadEntities(image, table, record->pData);
+            } else {
+                StoreEntities(image, table, record->pData);
+                afterSet(image, record->pData);
+            }
+        },
+        nothingToDelete);
 }
 
 // --- Colour balance ---
@@ -477,14 +490,8 @@ void CheckForXMPCurve(CTIFFImageExpansion* image, RFPGradationCurve* curves)
 
 int FeatureGradationCurve(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
 {
-    return ContainerFrame(operation, handle, [&](CTIFFImageExpansion& image) {
-        if (operation == kHas)
-            return image.HasDNGPrivateData(kGradationTable) ? Status::kOk : Status::kNoItem;
-        if (operation == kDelete)
-            return image.DeleteDNGPrivateData(kGradationTable) ? Status::kOk : Status::kNoItem;
-        const int checked = CheckVersionFirst(record, sizeof(RFPGradationCurve));
-        if (checked != Status::kOk)
-            return checked;
+    return TableOperation(operation, handle, record, kGradationTable, sizeof(RFPGradationCurve),
+                          [&](CTIFFImageExpansion& image) {
         RFPGradationCurve curves;
         std::memcpy(&curves, record->pData, sizeof(curves));
         if (operation == kGet) {
@@ -493,7 +500,7 @@ int FeatureGradationCurve(unsigned int operation, QVPHandle handle, QVPData* rec
             curves.Reserved = ReadEntity<unsigned int>(image, kGradationTable, QStringLiteral("1Reserved"));
             CheckForXMPCurve(&image, &curves);
             std::memcpy(record->pData, &curves, sizeof(curves));
-            return Status::kOk;
+            return;
         }
         StoreCurves(image, kGradationTable, curves.NumCurvePoints, curves.Points, 64);
         QList<QString> tone;
@@ -508,7 +515,6 @@ int FeatureGradationCurve(unsigned int operation, QVPHandle handle, QVPData* rec
                                          static_cast<unsigned int>(curves.Enabled));
         image.SetDNGPrivateDataParameter(kGradationTable, QStringLiteral("1Reserved"),
                                          static_cast<unsigned int>(curves.Reserved));
-        return Status::kOk;
     });
 }
 
@@ -517,14 +523,7 @@ constexpr UInt32 kFilmValues = 32;
 
 int FeatureFilmType(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
 {
-    return ContainerFrame(operation, handle, [&](CTIFFImageExpansion& image) {
-        if (operation == kHas)
-            return image.HasDNGPrivateData(kFilmTable) ? Status::kOk : Status::kNoItem;
-        if (operation == kDelete)
-            return image.DeleteDNGPrivateData(kFilmTable) ? Status::kOk : Status::kNoItem;
-        const int checked = CheckVersionFirst(record, sizeof(RFPFilmType));
-        if (checked != Status::kOk)
-            return checked;
+    return TableOperation(operation, handle, record, kFilmTable, sizeof(RFPFilmType), [&](CTIFFImageExpansion& image) {
         RFPFilmType film;
         std::memcpy(&film, record->pData, sizeof(film));
         const QString id = QStringLiteral("1FilmID");
@@ -536,13 +535,12 @@ int FeatureFilmType(unsigned int operation, QVPHandle handle, QVPData* record, Q
             LoadCurves(image, kFilmTable, film.NumCurvePoints, film.Points, kFilmValues);
             film.GainCompensation = ReadEntity<double>(image, kFilmTable, gain);
             std::memcpy(record->pData, &film, sizeof(film));
-            return Status::kOk;
+            return;
         }
         image.SetDNGPrivateDataParameter(kFilmTable, id, static_cast<int>(film.FilmID));
         image.SetDNGPrivateDataParameter(kFilmTable, reserved, static_cast<unsigned int>(film.Reserved));
         StoreCurves(image, kFilmTable, film.NumCurvePoints, film.Points, kFilmValues);
         image.SetDNGPrivateDataParameter(kFilmTable, gain, film.GainCompensation);
-        return Status::kOk;
     });
 }
 

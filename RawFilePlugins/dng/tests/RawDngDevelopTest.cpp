@@ -18,6 +18,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -955,4 +957,149 @@ TEST_F(DevelopRecords, BridgeStateRecordsAnswerTheirSpecialCases)
     EXPECT_EQ(orientation.flip, 0u);
     EXPECT_FALSE(s_api.has(foreign, Id("UMsk"), 0));
     EXPECT_EQ(s_api.close(foreign), 0);
+}
+
+namespace {
+
+// Curve 1 from (output, input) pairs; curve 3 holds two points.
+RFPGradationCurve Curves(std::initializer_list<std::pair<double, double>> curve1)
+{
+    RFPGradationCurve curves{};
+    for (const auto& [output, input] : curve1) {
+        curves.Points[0][2 * curves.NumCurvePoints[0]] = output;
+        curves.Points[0][2 * curves.NumCurvePoints[0] + 1] = input;
+        ++curves.NumCurvePoints[0];
+    }
+    curves.NumCurvePoints[2] = 2;
+    curves.Points[2][0] = 0.3;
+    curves.Points[2][3] = 0.6;
+    curves.Enabled = 1;
+    return curves;
+}
+
+QStringList ToneCurveOf(const QString& path)
+{
+    Direct direct(path);
+    QList<QString> entries;
+    direct.image.XMP_crsToneCurve(false, entries);
+    return QStringList(entries);
+}
+
+} // namespace
+
+// Curve 1 is mirrored into crs:ToneCurve; a tone curve that differs there
+// (another program's) wins over it and empties curves 2 to 4.
+TEST_F(DevelopRecords, ContainerToneCurvePrecedence)
+{
+    QStringList fortyEntries;
+    for (int k = 0; k < 40; ++k)
+        fortyEntries << QStringLiteral("%1, %1").arg(k * 6);
+    const struct
+    {
+        const char* name;
+        RFPGradationCurve set;
+        QStringList mirrored;        // crs:ToneCurve after the set
+        std::optional<QStringList> other; // another program's crs:ToneCurve
+        UInt32 count1;               // curve 1 as read back
+        double output0, input0;      // its first point
+        UInt32 count3;               // 2 when the record was kept
+    } cases[] = {
+        {"mirrored and kept", Curves({{0, 0}, {1, 1}, {0.5, 0.25}}), {"0, 0", "255, 255", "63, 127"}, {}, 3, 0, 0, 2},
+        {"above 1.0 is mirrored as 255 and read back as 1.0", Curves({{1.2, 1.5}}), {"255, 255"}, {}, 1, 1.0, 1.0, 0},
+        {"same integers keep the record", Curves({{0.5, 0.25}}), {"63, 127"}, QStringList{"63, 127"}, 1, 0.5, 0.25,
+         2},
+        {"another count replaces curve 1", Curves({{0.5, 0.25}}), {"63, 127"}, QStringList{"0, 51", "255, 255"}, 2,
+         51 / 255.0, 0, 0},
+        {"other integers replace curve 1", Curves({{0.5, 0.25}}), {"63, 127"}, QStringList{"64, 127"}, 1,
+         127 / 255.0, 64 / 255.0, 0},
+        {"an entry without the blank keeps the record", Curves({{0.5, 0.25}}), {"63, 127"}, QStringList{"10,20"}, 1,
+         0.5, 0.25, 2},
+        {"with another count that entry keeps its point", Curves({{0.5, 0.25}}), {"63, 127"},
+         QStringList{"10,20", "255, 255"}, 2, 0.5, 0.25, 0},
+        {"an empty curve 1 writes an empty list", Curves({}), {}, {}, 0, 0, 0, 2},
+        {"forty entries are cut to the slot", Curves({{0.5, 0.25}}), {"63, 127"}, fortyEntries, 32, 0, 0, 0},
+    };
+    const QString path = File("curve.dng");
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(path);
+        ASSERT_TRUE(WriteContainerDng(path));
+        QVPHandle handle = OpenPath(path);
+        ASSERT_NE(handle, nullptr);
+        ASSERT_EQ(Set(handle, Id("Grad"), row.set), 0);
+        ASSERT_EQ(s_api.close(handle), 0);
+        EXPECT_EQ(ToneCurveOf(path), row.mirrored);
+        if (row.other) {
+            Direct direct(path);
+            QList<QString> entries = *row.other;
+            ASSERT_TRUE(direct.image.XMP_crsToneCurve(true, entries));
+        }
+        handle = OpenPath(path);
+        ASSERT_NE(handle, nullptr);
+        auto read = std::make_unique<RFPGradationCurve>();
+        ASSERT_EQ(Get(handle, Id("Grad"), *read), 0);
+        EXPECT_EQ(read->NumCurvePoints[0], row.count1);
+        EXPECT_EQ(read->Points[0][0], row.output0);
+        EXPECT_EQ(read->Points[0][1], row.input0);
+        EXPECT_EQ(read->NumCurvePoints[2], row.count3);
+        EXPECT_EQ(read->Points[2][3], 0.6) << "curve 3's values stay";
+        EXPECT_EQ(s_api.close(handle), 0);
+    }
+}
+
+// On the bridge the tone curve's block holds 16 points; counts past a slot
+// are cut, never written or read past the records.
+TEST_F(DevelopRecords, CurveCountsBeyondTheSlotsAreCut)
+{
+    const QVPHandle bridge = NewFile(Road::Bridge, "curves-bridge.dng");
+    const QVPHandle container = NewFile(Road::Container, "curves-container.dng");
+    ASSERT_NE(bridge, nullptr);
+    ASSERT_NE(container, nullptr);
+    auto curves = std::make_unique<RFPGradationCurve>();
+    std::memset(curves.get(), 0, sizeof(RFPGradationCurve));
+    for (int i = 0; i < 64; ++i)
+        curves->Points[0][i] = curves->Points[1][i] = 0.5;
+    curves->NumCurvePoints[0] = 20; // more than the tone-curve block holds
+    curves->NumCurvePoints[1] = 1000;
+    ASSERT_EQ(Set(bridge, Id("Grad"), *curves), 0);
+    ASSERT_EQ(Set(container, Id("Grad"), *curves), 0);
+    auto read = std::make_unique<RFPGradationCurve>();
+    ASSERT_EQ(Get(bridge, Id("Grad"), *read), 0);
+    EXPECT_EQ(read->NumCurvePoints[0], 16u) << "the tone curve differs in count and wins";
+    EXPECT_EQ(read->NumCurvePoints[1], 0u);
+    EXPECT_EQ(read->Points[0][31], 127 / 255.0);
+    ASSERT_EQ(Get(container, Id("Grad"), *read), 0);
+    EXPECT_EQ(read->NumCurvePoints[0], 20u);
+    EXPECT_EQ(read->NumCurvePoints[1], 1000u);
+    EXPECT_EQ(read->Points[1][63], 0.5);
+
+    // An empty curve 1 leaves the bridge's tone curve: it is adopted again.
+    std::memset(curves.get(), 0, sizeof(RFPGradationCurve));
+    ASSERT_EQ(Set(bridge, Id("Grad"), *curves), 0);
+    ASSERT_EQ(Get(bridge, Id("Grad"), *read), 0);
+    EXPECT_EQ(read->NumCurvePoints[0], 16u);
+
+    auto film = std::make_unique<RFPFilmType>();
+    std::memset(film.get(), 0, sizeof(RFPFilmType));
+    film->FilmID = -1;
+    film->NumCurvePoints[0] = 20;
+    film->NumCurvePoints[3] = 70;
+    for (int i = 0; i < 64; ++i)
+        film->Points[0][i] = film->Points[3][i] = i / 64.0;
+    ASSERT_EQ(Set(bridge, Id("FTyp"), *film), 0);
+    ASSERT_EQ(Set(container, Id("FTyp"), *film), 0);
+    for (const QVPHandle handle : {container, bridge}) {
+        auto back = std::make_unique<RFPFilmType>();
+        for (double& value : back->Points[0])
+            value = -1;
+        ASSERT_EQ(Get(handle, Id("FTyp"), *back), 0);
+        EXPECT_EQ(back->FilmID, -1);
+        EXPECT_EQ(back->NumCurvePoints[0], 20u);
+        EXPECT_EQ(back->NumCurvePoints[3], 70u);
+        EXPECT_EQ(back->Points[0][31], 31 / 64.0);
+        // The container keeps 16 points of a film curve, the bridge 32.
+        EXPECT_EQ(back->Points[0][32], handle == container ? -1.0 : 0.5);
+    }
+    EXPECT_EQ(s_api.close(bridge), 0);
+    EXPECT_EQ(s_api.close(container), 0);
 }
