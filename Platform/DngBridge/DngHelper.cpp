@@ -562,6 +562,12 @@ void DngHelper::NoteBlock(std::uint32_t id, std::uint64_t size)
     default:
         break;
     }
+    // A stored profile's size lives in the private record, which therefore
+    // counts as present from then on and is written with the file.
+    const bool profile = id == Block::kCameraMatrix || id == Block::kCameraMultiCh || id == Block::kCameraICC
+        || id == Block::kWorkspaceICC;
+    if (profile && present != 0)
+        m_hasOstrane = true;
 }
 
 int DngHelper::DeleteBlock(std::uint32_t id)

@@ -358,4 +358,24 @@ static_assert(sizeof(RFPFilmType) == 2080 && offsetof(RFPFilmType, NumCurvePoint
                   && offsetof(RFPFilmType, Points) == 24 && offsetof(RFPFilmType, GainCompensation) == 2072,
               "RFPFilmType layout");
 
+// --- Development records: the colour world and the profile blocks ---
+
+struct RFPColorWorld
+{
+    RFPString CameraProfileName;
+    RFPString WorkspaceProfileName;
+    UInt32 UseStoredCameraProfile;
+    UInt32 UseStoredWorkspaceProfile;
+    SInt32 RenderingIntent;
+};
+static_assert(sizeof(RFPColorWorld) == 1036 && offsetof(RFPColorWorld, WorkspaceProfileName) == 512
+                  && offsetof(RFPColorWorld, UseStoredCameraProfile) == 1024
+                  && offsetof(RFPColorWorld, RenderingIntent) == 1032,
+              "RFPColorWorld layout");
+
+// The answer of a profile's "Size" read: its byte count.
+constexpr UInt64 kProfileSizeBytes = 8;
+// The largest profile block the container keeps.
+constexpr UInt64 kContainerProfileLimit = 3072000;
+
 } // namespace RawFile

@@ -7,6 +7,7 @@
 #include "CImageOperator.h"
 #include "CMathAddon.h"
 #include "DNGLog.h"
+#include "DNGProfileName.h"
 #include "CRationalAddon.h"
 #include "addon_xmp.h"
 
@@ -75,6 +76,16 @@ constexpr EntityTable MakeTable(const char* table, const Entity (&entities)[N], 
     return {table, entities, N, size};
 }
 
+// An entity as stored; absent, or stored with another type: the type's zero.
+template <typename T>
+T ReadEntity(CTIFFImageExpansion& image, const QString& table, const QString& entity)
+{
+    T value{};
+    if (!image.GetDNGPrivateDataParameter(table, entity, value))
+        value = T{};
+    return value;
+}
+
 template <typename T>
 bool StoreOne(CTIFFImageExpansion& image, const QString& table, const QString& name, const unsigned char* at)
 {
@@ -86,9 +97,7 @@ bool StoreOne(CTIFFImageExpansion& image, const QString& table, const QString& n
 template <typename T>
 void LoadOne(CTIFFImageExpansion& image, const QString& table, const QString& name, unsigned char* at)
 {
-    T value{};
-    if (!image.GetDNGPrivateDataParameter(table, name, value))
-        value = T{};
+    const T value = ReadEntity<T>(image, table, name);
     std::memcpy(at, &value, sizeof(value));
 }
 
@@ -381,6 +390,147 @@ int FeatureSaturation(unsigned int operation, QVPHandle handle, QVPData* record,
     });
 }
 
+// --- Colour world and profile blocks ---
+
+const QString kColorWorldTable = QStringLiteral("ColorWorld1");
+constexpr UInt32 kSizeSubId = Id("Size");
+
+int FeatureColorWorld(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+{
+    return TableOperation(operation, handle, record, kColorWorldTable, sizeof(RFPColorWorld),
+                          [&](CTIFFImageExpansion& image) {
+        const QString cameraName = QStringLiteral("1CameraProfileName");
+        const QString workspaceName = QStringLiteral("1WorkspaceProfileName");
+        const QString useCamera = QStringLiteral("1UseStoredCameraProfile");
+        const QString useWorkspace = QStringLiteral("1UseStoredWorkspaceProfile");
+        const QString intent = QStringLiteral("1RenderingIntent");
+        RFPColorWorld world;
+        std::memcpy(&world, record->pData, sizeof(world));
+        if (operation == kSet) {
+            QString camera = NameOf(world.CameraProfileName);
+            image.SetDNGPrivateDataParameter(kColorWorldTable, cameraName, camera);
+            image.XMP_crsCameraProfile(true, camera);
+            image.SetDNGPrivateDataParameter(kColorWorldTable, workspaceName, NameOf(world.WorkspaceProfileName));
+            image.SetDNGPrivateDataParameter(kColorWorldTable, useCamera,
+                                             static_cast<unsigned int>(world.UseStoredCameraProfile));
+            image.SetDNGPrivateDataParameter(kColorWorldTable, useWorkspace,
+                                             static_cast<unsigned int>(world.UseStoredWorkspaceProfile));
+            image.SetDNGPrivateDataParameter(kColorWorldTable, intent, static_cast<int>(world.RenderingIntent));
+            return;
+        }
+        world.CameraProfileName = RecordNameOf(ReadEntity<QString>(image, kColorWorldTable, cameraName));
+        world.WorkspaceProfileName = RecordNameOf(ReadEntity<QString>(image, kColorWorldTable, workspaceName));
+        world.UseStoredCameraProfile = ReadEntity<unsigned int>(image, kColorWorldTable, useCamera);
+        world.UseStoredWorkspaceProfile = ReadEntity<unsigned int>(image, kColorWorldTable, useWorkspace);
+        world.RenderingIntent = ReadEntity<int>(image, kColorWorldTable, intent);
+        std::memcpy(record->pData, &world, sizeof(world));
+    });
+}
+
+// The check of a profile block's GET and SET: version, payload, and for a
+// SET the container's limit on a block's size.
+int ProfileCheck(unsigned int operation, const QVPData* record)
+{
+    if (record->version != 1)
+        return Status::kUnsupportedVersion;
+    if (record->pData == nullptr)
+        return Status::kBadParameter;
+    return operation == kSet && record->length > kContainerProfileLimit ? Status::kInvalidSize : Status::kOk;
+}
+
+// A profile block kept as the byte entity "1Profile" of its table. A read
+// copies only into a buffer of exactly the block's size; any other read
+// clears the record's buffer and length.
+int ProfileTable(unsigned int operation, QVPHandle handle, QVPData* record, const QString& table)
+{
+    return ContainerFrame(operation, handle, [&](CTIFFImageExpansion& image) {
+        const QString entity = QStringLiteral("1Profile");
+        if (operation == kHas)
+            return image.HasDNGPrivateData(table) ? Status::kOk : Status::kNoItem;
+        if (operation == kDelete)
+            return image.DeleteDNGPrivateData(table) ? Status::kOk : Status::kNoItem;
+        if (const int checked = ProfileCheck(operation, record); checked != Status::kOk)
+            return checked;
+        if (operation == kSet) {
+            const QByteArray block(static_cast<const char*>(record->pData), int(record->length));
+            return image.SetDNGPrivateDataParameter(table, entity, block) ? Status::kOk : Status::kUnableToSet;
+        }
+        unsigned long long stored = 0;
+        if (record->subTagID == kSizeSubId) {
+            if (record->length != kProfileSizeBytes)
+                return Status::kInvalidSize;
+            if (!image.GetDNGPrivateDataParameterSize(table, entity, stored))
+                return Status::kUnableToGet;
+            const UInt64 size = stored;
+            std::memcpy(record->pData, &size, sizeof(size));
+            return Status::kOk;
+        }
+        if (!image.GetDNGPrivateDataParameterBestMatchUnbuffered(table, entity, record->pData, record->length)) {
+            record->pData = nullptr;
+            record->length = 0;
+            return Status::kUnableToGet;
+        }
+        return Status::kOk;
+    });
+}
+
+int FeatureCameraMatProfile(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+{
+    return ProfileTable(operation, handle, record, QStringLiteral("CameraMatProfile1"));
+}
+
+int FeatureWorkspaceProfile(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+{
+    return ProfileTable(operation, handle, record, QStringLiteral("WorkspaceProfile1"));
+}
+
+// "CamP": the camera ICC profile as AsShotICCProfile of IFD 0, with an
+// identity AsShotPreProfileMatrix. A buffer shorter than the profile gets
+// 1004 and nothing is written into it.
+int FeatureCameraProfile(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress*, void*)
+{
+    return ContainerFrame(operation, handle, [&](CTIFFImageExpansion& image) -> int {
+        using Image = CTIFFImageExpansion;
+        if (operation == kHas)
+            return image.AsShotICCProfile(Image::HAS, nullptr, nullptr) == 0 ? Status::kOk : Status::kNoItem;
+        if (operation == kDelete) {
+            const unsigned int profile = image.AsShotICCProfile(Image::DELETE, nullptr, nullptr);
+            const unsigned int matrix = image.AsShotPreProfileMatrix(Image::DELETE, nullptr, nullptr);
+            return profile == 0 && matrix == 0 ? Status::kOk : Status::kNoItem;
+        }
+        if (const int checked = ProfileCheck(operation, record); checked != Status::kOk)
+            return checked;
+        if (operation == kSet) {
+            auto bytes = static_cast<unsigned int>(record->length);
+            if (image.AsShotICCProfile(Image::SET, record->pData, &bytes) != 0)
+                return Status::kUnableToSet;
+            QList<RATIONAL64> identity;
+            for (const double entry : {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0})
+                identity.append(CRationalAddon::GetRational64(entry));
+            return static_cast<int>(image.AsShotPreProfileMatrix(Image::SET, &identity, nullptr));
+        }
+        unsigned int size = 0;
+        const bool present = image.AsShotICCProfile(Image::SIZE, nullptr, &size) == 0 && size != 0;
+        if (record->subTagID == kSizeSubId) {
+            if (record->length != kProfileSizeBytes)
+                return Status::kInvalidSize;
+            if (!present)
+                return Status::kUnableToGet;
+            const UInt64 bytes = size;
+            std::memcpy(record->pData, &bytes, sizeof(bytes));
+            return Status::kOk;
+        }
+        if (!present) {
+            record->length = 0;
+            return Status::kUnableToGet;
+        }
+        if (record->length < size)
+            return Status::kInvalidSize;
+        record->length = size;
+        return image.AsShotICCProfile(Image::GET, record->pData, &size) == 0 ? Status::kOk : Status::kUnableToGet;
+    });
+}
+
 // --- Gradation curves and film type ---
 
 const QString kGradationTable = QStringLiteral("GradationCurve1");
@@ -402,15 +552,6 @@ QString PointEntity(int curve, UInt32 index)
 UInt32 StoredValues(UInt32 count, UInt32 cap)
 {
     return std::min(std::min(count, kCurveSlotPoints) * 2, cap);
-}
-
-template <typename T>
-T ReadEntity(CTIFFImageExpansion& image, const QString& table, const QString& entity)
-{
-    T value{};
-    if (!image.GetDNGPrivateDataParameter(table, entity, value))
-        value = T{};
-    return value;
 }
 
 void StoreCurves(CTIFFImageExpansion& image, const QString& table, const UInt32 (&counts)[4],
@@ -787,6 +928,8 @@ const std::vector<ContainerRecord>& DevelopContainerRecords()
         {Id("Sens"), &FeatureSensitivity}, {Id("Rtng"), &FeatureRating},
         {Id("Lock"), &FeatureLock}, {Id("PMsk"), &FeatureParamMask},
         {Id("Grad"), &FeatureGradationCurve}, {Id("FTyp"), &FeatureFilmType},
+        {Id("ColW"), &FeatureColorWorld}, {Id("CamM"), &FeatureCameraMatProfile},
+        {Id("CamP"), &FeatureCameraProfile}, {Id("WksP"), &FeatureWorkspaceProfile},
     };
     return table;
 }
@@ -817,6 +960,12 @@ const std::vector<BridgeRecord>& DevelopBridgeRecords()
         {Id("Neat"), &DNGFile::HasNINoiseFilter, &DNGFile::GetNINoiseFilter, &DNGFile::SetNINoiseFilter},
         {Id("Grad"), &DNGFile::HasGradationCurve, &DNGFile::GetGradationCurve, &DNGFile::SetGradationCurve},
         {Id("FTyp"), &DNGFile::HasFilmType, &DNGFile::GetFilmType, &DNGFile::SetFilmType},
+        {Id("ColW"), &DNGFile::HasColorWorld, &DNGFile::GetColorWorld, &DNGFile::SetColorWorld},
+        // The profile blocks' bytes are the dispatcher's; these answer presence.
+        {Id("CamM"), &DNGFile::HasCameraMatProfileSize, nullptr, nullptr},
+        {Id("CamP"), &DNGFile::HasCameraICCProfileSize, nullptr, nullptr},
+        {Id("WksP"), &DNGFile::HasWorkspaceICCProfileSize, nullptr, nullptr},
+        {Id("CMCP"), &DNGFile::HasCameraMultiChProfileSize, nullptr, nullptr},
     };
     return table;
 }

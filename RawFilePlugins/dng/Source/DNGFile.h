@@ -90,6 +90,17 @@ public:
     bool HasFilmType();
     int GetFilmType(QVPData* record, QVPProgress* progress, void* user);
     int SetFilmType(QVPData* record, QVPProgress* progress, void* user);
+    // Colour world, and the byte counts of the profile blocks (the blocks'
+    // bytes are read and written by the dispatchers).
+    bool HasColorWorld();
+    int GetColorWorld(QVPData* record, QVPProgress* progress, void* user);
+    int SetColorWorld(QVPData* record, QVPProgress* progress, void* user);
+    bool HasCameraMatProfileSize();
+    bool HasCameraICCProfileSize();
+    bool HasWorkspaceICCProfileSize();
+    bool HasCameraMultiChProfileSize();
+    // The "Size" read of the profile block `id`.
+    int GetProfileSize(QVPData* record);
 
 private:
     using ReadConst = int (DngHelper::*)(void*, std::uint64_t) const;

@@ -3,6 +3,7 @@
 #include "DNGFile.h"
 
 #include "DNGLog.h"
+#include "DNGProfileName.h"
 #include "RawFilePluginShared.h"
 
 #include <cmath>
@@ -955,5 +956,124 @@ int DNGFile::SetFilmType(QVPData* record, QVPProgress*, void*)
     own->filmGainCompensation = film.GainCompensation;
     own->filmTypePresent = 1;
     SetOstranePrivateData(true);
+    return Status::kOk;
+}
+
+// --- Colour world and profile sizes ---
+
+bool DNGFile::HasColorWorld()
+{
+    return HasPrivateField(*this, &OstranePrivateData::colorWorldPresent);
+}
+
+int DNGFile::GetColorWorld(QVPData* record, QVPProgress*, void*)
+{
+    if (const int checked = CheckQVPData(record, 1, sizeof(RFPColorWorld)); checked != 0)
+        return checked;
+    RFPColorWorld world;
+    std::memset(&world, 0, sizeof(world));
+    Answer(record, world);
+    OstranePrivateData copy;
+    if (!ReadPrivate(*this, copy, Signature("Get", "ColorWorld").c_str()) || copy.colorWorldPresent == 0)
+        return Status::kUnableToGet;
+    world.CameraProfileName = RecordNameOf(ReadUtf8Name(copy.cameraProfileName, sizeof(copy.cameraProfileName)));
+    world.WorkspaceProfileName =
+        RecordNameOf(ReadUtf8Name(copy.workspaceProfileName, sizeof(copy.workspaceProfileName)));
+    world.UseStoredCameraProfile = copy.useStoredCameraProfile;
+    world.UseStoredWorkspaceProfile = copy.useStoredWorkspaceProfile;
+    world.RenderingIntent = copy.renderingIntent;
+    Answer(record, world);
+    return Status::kOk;
+}
+
+int DNGFile::SetColorWorld(QVPData* record, QVPProgress*, void*)
+{
+    if (const int checked = CheckQVPData(record, 1, sizeof(RFPColorWorld)); checked != 0)
+        return checked;
+    OstranePrivateData* own = GetOstranePrivateData();
+    if (own == nullptr) {
+        LogFailure(Signature("Set", "ColorWorld").c_str(), kNoPrivate);
+        return Status::kUnableToSet;
+    }
+    const auto world = PayloadOf<RFPColorWorld>(record);
+    WriteUtf8Name(NameOf(world.CameraProfileName), own->cameraProfileName, sizeof(own->cameraProfileName));
+    WriteUtf8Name(NameOf(world.WorkspaceProfileName), own->workspaceProfileName, sizeof(own->workspaceProfileName));
+    own->useStoredCameraProfile = world.UseStoredCameraProfile;
+    own->useStoredWorkspaceProfile = world.UseStoredWorkspaceProfile;
+    own->renderingIntent = world.RenderingIntent;
+    own->colorWorldPresent = 1;
+    SetOstranePrivateData(true);
+    return Status::kOk;
+}
+
+namespace {
+
+// Where the private record keeps a profile block's presence and byte count.
+struct ProfileFields
+{
+    UInt32 id;
+    const char* stem;
+    std::uint8_t OstranePrivateData::*present;
+    std::uint32_t OstranePrivateData::*size;
+};
+
+const ProfileFields kProfiles[] = {
+    {Id("CamM"), "CameraMatProfileSize", &OstranePrivateData::cameraMatrixProfilePresent,
+     &OstranePrivateData::cameraMatrixProfileSize},
+    {Id("CamP"), "CameraICCProfileSize", &OstranePrivateData::cameraICCProfilePresent,
+     &OstranePrivateData::cameraICCProfileSize},
+    {Id("WksP"), "WorkspaceICCProfileSize", &OstranePrivateData::workspaceICCProfilePresent,
+     &OstranePrivateData::workspaceICCProfileSize},
+    {Id("CMCP"), "CameraMultiChProfileSize", &OstranePrivateData::cameraMultiChProfilePresent,
+     &OstranePrivateData::cameraMultiChProfileSize},
+};
+
+const ProfileFields* ProfileOf(UInt32 id)
+{
+    for (const ProfileFields& profile : kProfiles)
+        if (profile.id == id)
+            return &profile;
+    return nullptr;
+}
+
+} // namespace
+
+bool DNGFile::HasCameraMatProfileSize()
+{
+    return HasPrivateField(*this, kProfiles[0].present);
+}
+
+bool DNGFile::HasCameraICCProfileSize()
+{
+    return HasPrivateField(*this, kProfiles[1].present);
+}
+
+bool DNGFile::HasWorkspaceICCProfileSize()
+{
+    return HasPrivateField(*this, kProfiles[2].present);
+}
+
+bool DNGFile::HasCameraMultiChProfileSize()
+{
+    return HasPrivateField(*this, kProfiles[3].present);
+}
+
+int DNGFile::GetProfileSize(QVPData* record)
+{
+    const ProfileFields* profile = ProfileOf(record->tagID);
+    if (profile == nullptr)
+        return Status::kUnknownDataTag;
+    const std::string signature = Signature("Get", profile->stem);
+    if (const int checked = CheckQVPData(record, 1, kProfileSizeBytes); checked != 0)
+        return checked;
+    if (!HasOstranePrivateData()) {
+        LogFailure(signature.c_str(), ": There is neither Marlo65 private data nor Ostrane private data!");
+        return Status::kUnableToGet;
+    }
+    OstranePrivateData copy;
+    if (!ReadPrivate(*this, copy, signature.c_str()) || copy.*profile->present == 0)
+        return Status::kUnableToGet;
+    const UInt64 size = copy.*profile->size;
+    Answer(record, size);
     return Status::kOk;
 }

@@ -1,6 +1,7 @@
 // Development records through the loaded plug-in, on both roads: a container
 // image (a DNG whose private tag belongs to the container) and a file the
 // bridge creates.
+#include "DNGProfileName.h"
 #include "DngBridgeTestFiles.h"
 #include "RawFilePluginShared.h"
 
@@ -10,6 +11,7 @@
 #include "TKString.h"
 
 #include <gtest/gtest.h>
+#include <lcms2.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -194,7 +196,7 @@ const RecordSize kRecords[] = {
     {Id("Cntr"), 32},  {Id("Satn"), 32}, {Id("ExpC"), 16}, {Id("Sens"), 16}, {Id("Neat"), 48},
     {Id("UMsk"), 32},  {Id("DsNt"), 8},  {Id("Ornt"), 16}, {Id("Crop"), 48}, {Id("Scal"), 32, false},
     {Id("ORng"), 32},  {Id("Rtng"), 4},  {Id("Lock"), 4},  {Id("PMsk"), 8},  {Id("Grad"), 2072},
-    {Id("FTyp"), 2080},
+    {Id("FTyp"), 2080}, {Id("ColW"), 1036},
 };
 
 // Runs `body` in a child process and returns what it wrote.
@@ -296,7 +298,7 @@ TEST_F(DevelopRecords, DeleteAnswersOnBothRoads)
         {Id("Neat"), 0, 170, 1000}, {Id("UMsk"), 0, 170, 1000},  {Id("DsNt"), 0, 170, 1000},
         {Id("Ornt"), 0, 170, 1000}, {Id("Crop"), 0, 170, 1000},  {Id("ORng"), 0, 170, 1000},
         {Id("Rtng"), 0, 1014, 1000}, {Id("Lock"), 0, 1014, 1000}, {Id("PMsk"), 0, 1014, 1000},
-        {Id("Grad"), 0, 170, 1000}, {Id("FTyp"), 0, 170, 1000},
+        {Id("Grad"), 0, 170, 1000}, {Id("FTyp"), 0, 170, 1000},  {Id("ColW"), 0, 170, 1000},
     };
     const QVPHandle container = NewFile(Road::Container, "container.dng");
     const QVPHandle bridge = NewFile(Road::Bridge, "bridge.dng");
@@ -360,6 +362,11 @@ TEST_F(DevelopRecords, RecordsReadBackAsSetInAnotherProcess)
     film.Points[3][0] = 0.4;
     film.Points[3][1] = 0.45;
     film.GainCompensation = 1.25;
+    RFPColorWorld world{};
+    world.CameraProfileName.AssignASCII("Camera 8");
+    world.WorkspaceProfileName.AssignASCII("Workspace");
+    world.UseStoredCameraProfile = 1;
+    world.RenderingIntent = 3;
     const struct
     {
         UInt32 id;
@@ -388,6 +395,7 @@ TEST_F(DevelopRecords, RecordsReadBackAsSetInAnotherProcess)
         {Id("PMsk"), BytesOf(mask)},
         {Id("Grad"), BytesOf(gradation)},
         {Id("FTyp"), BytesOf(film)},
+        {Id("ColW"), BytesOf(world)},
     };
     for (const Road road : {Road::Container, Road::Bridge}) {
         SCOPED_TRACE(NameOf(road));
@@ -1102,4 +1110,170 @@ TEST_F(DevelopRecords, CurveCountsBeyondTheSlotsAreCut)
     }
     EXPECT_EQ(s_api.close(bridge), 0);
     EXPECT_EQ(s_api.close(container), 0);
+}
+
+TEST_F(DevelopRecords, ColourWorldNamesKeepTheirCharacters)
+{
+    // The container answers a stored name of more than 255 characters cut.
+    const QString path = File("world.dng");
+    ASSERT_TRUE(WriteContainerDng(path));
+    {
+        Direct direct(path);
+        ASSERT_TRUE(direct.image.SetDNGPrivateDataParameter(
+            QStringLiteral("ColorWorld1"), QStringLiteral("1CameraProfileName"), QString(300, QLatin1Char('c'))));
+    }
+    QVPHandle container = OpenPath(path);
+    ASSERT_NE(container, nullptr);
+    RFPColorWorld world{};
+    ASSERT_EQ(Get(container, Id("ColW"), world), 0);
+    EXPECT_EQ(world.CameraProfileName.count, 255);
+    EXPECT_EQ(world.WorkspaceProfileName.count, 0);
+
+    RFPColorWorld written{};
+    written.CameraProfileName.AssignASCII("Camera 8");
+    written.WorkspaceProfileName.AssignASCII("Workspace");
+    ASSERT_EQ(Set(container, Id("ColW"), written), 0);
+    ASSERT_EQ(Get(container, Id("ColW"), world), 0);
+    EXPECT_EQ(world.CameraProfileName.count, 8);
+    EXPECT_EQ(world.WorkspaceProfileName.count, 9);
+    ASSERT_EQ(s_api.close(container), 0);
+    {
+        Direct direct(path);
+        QString mirrored;
+        EXPECT_TRUE(direct.image.XMP_crsCameraProfile(false, mirrored));
+        EXPECT_EQ(mirrored, QStringLiteral("Camera 8"));
+    }
+
+    // The bridge keeps 511 bytes of UTF-8: a name of 200 three-byte
+    // characters keeps 170 of them, whole.
+    const QVPHandle bridge = NewFile(Road::Bridge, "world-bridge.dng");
+    ASSERT_NE(bridge, nullptr);
+    const QString euros(200, QChar(0x20AC));
+    written.CameraProfileName = RecordNameOf(euros);
+    ASSERT_EQ(written.CameraProfileName.count, 200);
+    ASSERT_EQ(Set(bridge, Id("ColW"), written), 0);
+    ASSERT_EQ(Get(bridge, Id("ColW"), world), 0);
+    EXPECT_EQ(NameOf(world.CameraProfileName), QString(170, QChar(0x20AC)));
+    EXPECT_EQ(NameOf(world.WorkspaceProfileName), QStringLiteral("Workspace"));
+    EXPECT_EQ(s_api.close(bridge), 0);
+}
+
+namespace {
+
+Bytes SrgbProfile()
+{
+    cmsHPROFILE profile = cmsCreate_sRGBProfile();
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    Bytes bytes(size);
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(DevelopRecords, ContainerProfileBlocksKeepTheirSizes)
+{
+    const QVPHandle handle = NewFile(Road::Container, "profiles.dng");
+    ASSERT_NE(handle, nullptr);
+    Bytes block(3072001, 0x5C);
+    EXPECT_EQ(Access(s_api.set, handle, Id("CamM"), block.data(), block.size()), 1004);
+    ASSERT_EQ(Access(s_api.set, handle, Id("CamM"), block.data(), 3072000), 0);
+    UInt64 size = 0;
+    QVPData sizeRecord = QVPRecord(Id("CamM"), Id("Size"), &size, sizeof(size));
+    ASSERT_EQ(s_api.get(handle, &sizeRecord, nullptr, nullptr), 0);
+    EXPECT_EQ(size, 3072000u);
+
+    ASSERT_EQ(Access(s_api.set, handle, Id("WksP"), block.data(), 700), 0);
+    Bytes read(701, 0);
+    QVPData longer = QVPRecord(Id("WksP"), 0, read.data(), read.size());
+    EXPECT_EQ(s_api.get(handle, &longer, nullptr, nullptr), 1008);
+    EXPECT_EQ(longer.pData, nullptr);
+    EXPECT_EQ(longer.length, 0u);
+    QVPData exact = QVPRecord(Id("WksP"), 0, read.data(), 700);
+    ASSERT_EQ(s_api.get(handle, &exact, nullptr, nullptr), 0);
+    EXPECT_EQ(read[699], 0x5C);
+
+    // The camera ICC profile: a shorter buffer is refused untouched, a
+    // longer one learns the profile's size.
+    const Bytes srgb = SrgbProfile();
+    Bytes copy = srgb;
+    ASSERT_EQ(Access(s_api.set, handle, Id("CamP"), copy.data(), copy.size()), 0);
+    Bytes shorter(srgb.size() - 1, 0xEE);
+    EXPECT_EQ(Access(s_api.get, handle, Id("CamP"), shorter.data(), shorter.size()), 1004);
+    EXPECT_EQ(shorter, Bytes(srgb.size() - 1, 0xEE));
+    Bytes roomy(srgb.size() + 10, 0);
+    QVPData profile = QVPRecord(Id("CamP"), 0, roomy.data(), roomy.size());
+    ASSERT_EQ(s_api.get(handle, &profile, nullptr, nullptr), 0);
+    EXPECT_EQ(profile.length, srgb.size());
+    EXPECT_EQ(Bytes(roomy.begin(), roomy.begin() + long(srgb.size())), srgb);
+
+    EXPECT_FALSE(s_api.has(handle, Id("CMCP"), 0));
+    for (const Call call : {s_api.get, s_api.set, s_api.remove})
+        EXPECT_EQ(Access(call, handle, Id("CMCP"), block.data(), 16), 170);
+    ASSERT_EQ(s_api.close(handle), 0);
+
+    // Deleting a profile whose pre-profile matrix is gone answers 170.
+    {
+        Direct direct(File("profiles.dng"));
+        QList<RATIONAL64> matrix;
+        ASSERT_EQ(direct.image.AsShotPreProfileMatrix(CTIFFImageExpansion::GET, &matrix, nullptr), 0u);
+        EXPECT_EQ(matrix.size(), 9);
+        ASSERT_EQ(direct.image.AsShotPreProfileMatrix(CTIFFImageExpansion::DELETE, nullptr, nullptr), 0u);
+    }
+    const QVPHandle reopened = OpenPath(File("profiles.dng"));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(s_api.has(reopened, Id("CamP"), 0));
+    EXPECT_EQ(Delete(reopened, Id("CamP")), 170);
+    EXPECT_FALSE(s_api.has(reopened, Id("CamP"), 0));
+    EXPECT_EQ(s_api.close(reopened), 0);
+}
+
+TEST_F(DevelopRecords, BridgeProfileSizesAndSubIds)
+{
+    const QVPHandle handle = NewFile(Road::Bridge, "profiles-bridge.dng");
+    ASSERT_NE(handle, nullptr);
+    UInt64 size = ~0ull;
+    QVPData sizeRecord = QVPRecord(Id("CMCP"), Id("Size"), &size, sizeof(size));
+    EXPECT_EQ(s_api.get(handle, &sizeRecord, nullptr, nullptr), 1008);
+    EXPECT_EQ(Delete(handle, Id("CMCP")), 0) << "never stored";
+    Bytes block(700, 0x33);
+    ASSERT_EQ(Access(s_api.set, handle, Id("CMCP"), block.data(), block.size()), 0);
+    size = ~0ull; // not cleared by the caller
+    ASSERT_EQ(s_api.get(handle, &sizeRecord, nullptr, nullptr), 0);
+    EXPECT_EQ(size, 700u);
+    EXPECT_TRUE(s_api.has(handle, Id("CMCP"), 0));
+    EXPECT_TRUE(s_api.has(handle, Id("CMCP"), Id("Size")));
+    EXPECT_FALSE(s_api.has(handle, Id("CMCP"), Id("Nope")));
+    QVPData other = QVPRecord(Id("CMCP"), Id("Nope"), &size, sizeof(size));
+    EXPECT_EQ(s_api.get(handle, &other, nullptr, nullptr), 1000);
+    EXPECT_EQ(Delete(handle, Id("ColW")), 1000);
+    EXPECT_EQ(s_api.close(handle), 0);
+}
+
+// The camera ICC profile is the file's AsShotICCProfile on both roads.
+TEST_F(DevelopRecords, ToolsSeeTheCameraProfile)
+{
+    if (!HaveTool(QStringLiteral("exiftool")))
+        GTEST_SKIP() << "exiftool is not installed (scripts/ installs libimage-exiftool-perl)";
+    const Bytes srgb = SrgbProfile();
+    for (const Road road : {Road::Container, Road::Bridge}) {
+        SCOPED_TRACE(NameOf(road));
+        const char* name = road == Road::Container ? "icc-container.dng" : "icc-bridge.dng";
+        const QVPHandle handle = NewFile(road, name);
+        ASSERT_NE(handle, nullptr);
+        Bytes copy = srgb;
+        ASSERT_EQ(Access(s_api.set, handle, Id("CamP"), copy.data(), copy.size()), 0);
+        ASSERT_EQ(s_api.flush(handle), 0);
+        ASSERT_EQ(s_api.close(handle), 0);
+        const ToolResult shown = RunTool(m_dir.path(), QStringLiteral("exiftool"),
+                                         {QStringLiteral("-b"), QStringLiteral("-AsShotICCProfile"), File(name)});
+        ASSERT_TRUE(shown.ran);
+        EXPECT_EQ(Bytes(shown.out.begin(), shown.out.end()), srgb);
+        cmsHPROFILE opened = cmsOpenProfileFromMem(shown.out.constData(), cmsUInt32Number(shown.out.size()));
+        EXPECT_NE(opened, nullptr);
+        if (opened != nullptr)
+            cmsCloseProfile(opened);
+    }
 }

@@ -218,7 +218,8 @@ TEST_F(RawDngHost, BridgeFilesAnswerTheirIdsAndKeepBlocksAcrossReopen)
     } cases[] = {
         {"get Blem", s_api.get, Id("Blem"), 8, 1000},
         {"get FilS", s_api.get, Id("FilS"), 8, 1000},
-        {"get CamP Size sub id", s_api.get, Id("CamP"), 8, 1000},
+        {"get CamP Size sub id", s_api.get, Id("CamP"), 8, 0},
+        {"get CamP other sub id", s_api.get, Id("CamP"), 8, 1000},
         {"delete Rtng", s_api.remove, Id("Rtng"), 8, 1000},
         {"delete CM33", s_api.remove, Id("CM33"), 8, 1014},
         {"delete WksP without one", s_api.remove, Id("WksP"), 8, 0},
@@ -226,8 +227,10 @@ TEST_F(RawDngHost, BridgeFilesAnswerTheirIdsAndKeepBlocksAcrossReopen)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        QVPData record = QVPRecord(row.id, std::strcmp(row.name, "get CamP Size sub id") == 0 ? Id("Size") : 0, small,
-                                   row.length);
+        const UInt32 subId = std::strcmp(row.name, "get CamP Size sub id") == 0 ? Id("Size")
+            : std::strcmp(row.name, "get CamP other sub id") == 0                ? Id("Nope")
+                                                                                  : 0;
+        QVPData record = QVPRecord(row.id, subId, small, row.length);
         EXPECT_EQ(row.call(handle, &record, nullptr, nullptr), row.status);
     }
     EXPECT_FALSE(s_api.has(handle, Id("Blem"), 0));
