@@ -112,7 +112,7 @@ bool WriteContainerDng(const QString& path)
     return image.Close() == 0 && stored;
 }
 
-class DevelopRecords : public ::testing::Test
+class RawDngDevelop : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -182,8 +182,8 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TKPlugin* DevelopRecords::s_plugin = nullptr;
-Api DevelopRecords::s_api;
+TKPlugin* RawDngDevelop::s_plugin = nullptr;
+Api RawDngDevelop::s_api;
 
 struct RecordSize
 {
@@ -241,7 +241,7 @@ struct Direct
 
 } // namespace
 
-TEST_F(DevelopRecords, RecordChecksRunInTheirOrderOnBothRoads)
+TEST_F(RawDngDevelop, RecordChecksRunInTheirOrderOnBothRoads)
 {
     unsigned char payload[4096] = {};
     for (const Road road : {Road::Container, Road::Bridge}) {
@@ -283,7 +283,7 @@ TEST_F(DevelopRecords, RecordChecksRunInTheirOrderOnBothRoads)
     }
 }
 
-TEST_F(DevelopRecords, DeleteAnswersOnBothRoads)
+TEST_F(RawDngDevelop, DeleteAnswersOnBothRoads)
 {
     const struct
     {
@@ -299,6 +299,8 @@ TEST_F(DevelopRecords, DeleteAnswersOnBothRoads)
         {Id("Ornt"), 0, 170, 1000}, {Id("Crop"), 0, 170, 1000},  {Id("ORng"), 0, 170, 1000},
         {Id("Rtng"), 0, 1014, 1000}, {Id("Lock"), 0, 1014, 1000}, {Id("PMsk"), 0, 1014, 1000},
         {Id("Grad"), 0, 170, 1000}, {Id("FTyp"), 0, 170, 1000},  {Id("ColW"), 0, 170, 1000},
+        // Profile blocks: the bridge removes them and answers 0 every time.
+        {Id("CamM"), 0, 170, 0},    {Id("CamP"), 0, 170, 0},     {Id("WksP"), 0, 170, 0},
     };
     const QVPHandle container = NewFile(Road::Container, "container.dng");
     const QVPHandle bridge = NewFile(Road::Bridge, "bridge.dng");
@@ -308,10 +310,11 @@ TEST_F(DevelopRecords, DeleteAnswersOnBothRoads)
     for (const auto& row : cases) {
         SCOPED_TRACE(row.id);
         const UInt32 id = row.id;
-        UInt64 size = 0;
+        UInt64 size = 16; // a profile block's
         for (const RecordSize& record : kRecords)
             if (record.id == id)
                 size = record.size;
+        const bool block = row.bridge == 0;
         std::memset(payload, 0, sizeof(payload));
         payload[0] = 1; // a gamma the bridge keeps, a strength that is not 0
         ASSERT_EQ(Access(s_api.set, container, id, payload, size), 0);
@@ -319,7 +322,10 @@ TEST_F(DevelopRecords, DeleteAnswersOnBothRoads)
         EXPECT_EQ(Delete(container, id), row.container);
         EXPECT_EQ(Delete(container, id), row.containerAgain);
         EXPECT_EQ(Delete(bridge, id), row.bridge);
-        EXPECT_TRUE(s_api.has(bridge, id, 0)) << "a bridge delete keeps the record";
+        EXPECT_EQ(s_api.has(bridge, id, 0), !block) << "only a bridge block is removed";
+        if (block) {
+            EXPECT_EQ(Delete(bridge, id), 0);
+        }
     }
     EXPECT_FALSE(s_api.has(container, Id("CM33"), 0));
     EXPECT_EQ(s_api.close(container), 0);
@@ -329,7 +335,7 @@ TEST_F(DevelopRecords, DeleteAnswersOnBothRoads)
     EXPECT_EQ(s_api.close(bridge), 0);
 }
 
-TEST_F(DevelopRecords, RecordsReadBackAsSetInAnotherProcess)
+TEST_F(RawDngDevelop, RecordsReadBackAsSetInAnotherProcess)
 {
     RFPColorBalance balance{};
     const double doubles[18] = {0.01, 0.02, 0.03, 2, 1, 1.5, 0.1, 0.2, 0.3, 0.9, 0.8, 0.7, 0, 0.5, 0, 1.9, 1.1, 1.4};
@@ -441,7 +447,7 @@ TEST_F(DevelopRecords, RecordsReadBackAsSetInAnotherProcess)
     }
 }
 
-TEST_F(DevelopRecords, ColourBalanceWritesTheAsShotNeutral)
+TEST_F(RawDngDevelop, ColourBalanceWritesTheAsShotNeutral)
 {
     const QVPHandle handle = NewFile(Road::Container, "neutral.dng");
     ASSERT_NE(handle, nullptr);
@@ -469,7 +475,7 @@ TEST_F(DevelopRecords, ColourBalanceWritesTheAsShotNeutral)
     }
 }
 
-TEST_F(DevelopRecords, ContainerColourRecordsAnswerWhatTheyHold)
+TEST_F(RawDngDevelop, ContainerColourRecordsAnswerWhatTheyHold)
 {
     const QVPHandle handle = NewFile(Road::Container, "colour.dng");
     ASSERT_NE(handle, nullptr);
@@ -507,7 +513,7 @@ TEST_F(DevelopRecords, ContainerColourRecordsAnswerWhatTheyHold)
     EXPECT_EQ(s_api.close(reopened), 0);
 }
 
-TEST_F(DevelopRecords, ToneAdjustmentsWriteTheirCameraRawValues)
+TEST_F(RawDngDevelop, ToneAdjustmentsWriteTheirCameraRawValues)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct
@@ -577,7 +583,7 @@ TEST_F(DevelopRecords, ToneAdjustmentsWriteTheirCameraRawValues)
     EXPECT_EQ(s_api.close(handle), 0);
 }
 
-TEST_F(DevelopRecords, GammaOnTheBridgeTreatsZeroAndOneAsNone)
+TEST_F(RawDngDevelop, GammaOnTheBridgeTreatsZeroAndOneAsNone)
 {
     const QVPHandle container = NewFile(Road::Container, "gamma-container.dng");
     const QVPHandle bridge = NewFile(Road::Bridge, "gamma-bridge.dng");
@@ -612,7 +618,7 @@ TEST_F(DevelopRecords, GammaOnTheBridgeTreatsZeroAndOneAsNone)
 
 // The exposure compensation on the container: the XMP value wins only when
 // another program changed it.
-TEST_F(DevelopRecords, ContainerExposureCompensationPrefersAChangedXmpValue)
+TEST_F(RawDngDevelop, ContainerExposureCompensationPrefersAChangedXmpValue)
 {
     struct Row
     {
@@ -670,7 +676,7 @@ TEST_F(DevelopRecords, ContainerExposureCompensationPrefersAChangedXmpValue)
     }
 }
 
-TEST_F(DevelopRecords, BridgeRecordsOfAForeignFileFallBackOrRefuse)
+TEST_F(RawDngDevelop, BridgeRecordsOfAForeignFileFallBackOrRefuse)
 {
     ASSERT_TRUE(WriteForeignDng(File("foreign.dng"), 8, 6));
     const QVPHandle handle = OpenPath(File("foreign.dng"));
@@ -698,7 +704,7 @@ TEST_F(DevelopRecords, BridgeRecordsOfAForeignFileFallBackOrRefuse)
     EXPECT_EQ(s_api.close(handle), 0);
 }
 
-TEST_F(DevelopRecords, ToolsSeeTheColourTags)
+TEST_F(RawDngDevelop, ToolsSeeTheColourTags)
 {
     if (!HaveTool(QStringLiteral("exiftool")))
         GTEST_SKIP() << "exiftool is not installed (scripts/ installs libimage-exiftool-perl)";
@@ -758,7 +764,7 @@ bool WriteContainerDngWithSensor(const QString& path, UInt32 sensorRotation)
 
 // The Orientation tag is the image's rotation against the sensor's, on both
 // roads; the flip never enters it.
-TEST_F(DevelopRecords, OrientationTagFollowsTheRotationAgainstTheSensor)
+TEST_F(RawDngDevelop, OrientationTagFollowsTheRotationAgainstTheSensor)
 {
     const struct
     {
@@ -801,7 +807,7 @@ TEST_F(DevelopRecords, OrientationTagFollowsTheRotationAgainstTheSensor)
     EXPECT_EQ(QString::fromUtf8(shown.out).split('\n', Qt::SkipEmptyParts), expected) << shown.err.constData();
 }
 
-TEST_F(DevelopRecords, SensitivityWritesTheBaselineExposureOfTheCapture)
+TEST_F(RawDngDevelop, SensitivityWritesTheBaselineExposureOfTheCapture)
 {
     const double none = -1; // not stored
     const struct
@@ -858,7 +864,7 @@ TEST_F(DevelopRecords, SensitivityWritesTheBaselineExposureOfTheCapture)
 }
 
 // The rating reads xap:Rating first; the packet stays valid for other tools.
-TEST_F(DevelopRecords, ContainerRatingPrefersXmpAndMirrorsIntoIt)
+TEST_F(RawDngDevelop, ContainerRatingPrefersXmpAndMirrorsIntoIt)
 {
     const QString path = File("rating.dng");
     ASSERT_TRUE(WriteContainerDng(path));
@@ -909,7 +915,7 @@ TEST_F(DevelopRecords, ContainerRatingPrefersXmpAndMirrorsIntoIt)
     }
 }
 
-TEST_F(DevelopRecords, BridgeStateRecordsAnswerTheirSpecialCases)
+TEST_F(RawDngDevelop, BridgeStateRecordsAnswerTheirSpecialCases)
 {
     const QVPHandle own = NewFile(Road::Bridge, "own.dng");
     ASSERT_NE(own, nullptr);
@@ -997,7 +1003,7 @@ QStringList ToneCurveOf(const QString& path)
 
 // Curve 1 is mirrored into crs:ToneCurve; a tone curve that differs there
 // (another program's) wins over it and empties curves 2 to 4.
-TEST_F(DevelopRecords, ContainerToneCurvePrecedence)
+TEST_F(RawDngDevelop, ContainerToneCurvePrecedence)
 {
     QStringList fortyEntries;
     for (int k = 0; k < 40; ++k)
@@ -1057,7 +1063,7 @@ TEST_F(DevelopRecords, ContainerToneCurvePrecedence)
 
 // On the bridge the tone curve's block holds 16 points; counts past a slot
 // are cut, never written or read past the records.
-TEST_F(DevelopRecords, CurveCountsBeyondTheSlotsAreCut)
+TEST_F(RawDngDevelop, CurveCountsBeyondTheSlotsAreCut)
 {
     const QVPHandle bridge = NewFile(Road::Bridge, "curves-bridge.dng");
     const QVPHandle container = NewFile(Road::Container, "curves-container.dng");
@@ -1112,7 +1118,7 @@ TEST_F(DevelopRecords, CurveCountsBeyondTheSlotsAreCut)
     EXPECT_EQ(s_api.close(container), 0);
 }
 
-TEST_F(DevelopRecords, ColourWorldNamesKeepTheirCharacters)
+TEST_F(RawDngDevelop, ColourWorldNamesKeepTheirCharacters)
 {
     // The container answers a stored name of more than 255 characters cut.
     const QString path = File("world.dng");
@@ -1173,7 +1179,7 @@ Bytes SrgbProfile()
 
 } // namespace
 
-TEST_F(DevelopRecords, ContainerProfileBlocksKeepTheirSizes)
+TEST_F(RawDngDevelop, ContainerProfileBlocksKeepTheirSizes)
 {
     const QVPHandle handle = NewFile(Road::Container, "profiles.dng");
     ASSERT_NE(handle, nullptr);
@@ -1230,7 +1236,7 @@ TEST_F(DevelopRecords, ContainerProfileBlocksKeepTheirSizes)
     EXPECT_EQ(s_api.close(reopened), 0);
 }
 
-TEST_F(DevelopRecords, BridgeProfileSizesAndSubIds)
+TEST_F(RawDngDevelop, BridgeProfileSizesAndSubIds)
 {
     const QVPHandle handle = NewFile(Road::Bridge, "profiles-bridge.dng");
     ASSERT_NE(handle, nullptr);
@@ -1253,7 +1259,7 @@ TEST_F(DevelopRecords, BridgeProfileSizesAndSubIds)
 }
 
 // The camera ICC profile is the file's AsShotICCProfile on both roads.
-TEST_F(DevelopRecords, ToolsSeeTheCameraProfile)
+TEST_F(RawDngDevelop, ToolsSeeTheCameraProfile)
 {
     if (!HaveTool(QStringLiteral("exiftool")))
         GTEST_SKIP() << "exiftool is not installed (scripts/ installs libimage-exiftool-perl)";
