@@ -1283,3 +1283,114 @@ TEST_F(RawDngDevelop, ToolsSeeTheCameraProfile)
             cmsCloseProfile(opened);
     }
 }
+
+namespace {
+
+// A flat grey scene as a 2x2 mosaic would record it under a light whose
+// balance gains are 2, 1 and 1.5: red at half, blue at two thirds of green.
+std::vector<std::uint16_t> FlatPatch(unsigned int width, unsigned int height, const char (&colours)[5])
+{
+    std::vector<std::uint16_t> samples(std::size_t(width) * height);
+    for (unsigned int y = 0; y < height; ++y)
+        for (unsigned int x = 0; x < width; ++x) {
+            const char colour = colours[(y % 2) * 2 + x % 2];
+            samples[std::size_t(y) * width + x] = colour == 'R' ? 4000 : colour == 'G' ? 8000 : 5333;
+        }
+    return samples;
+}
+
+constexpr unsigned int kPatchWidth = 64;
+constexpr unsigned int kPatchHeight = 48;
+
+// The container's new DNG lays its mosaic out as G R / B G.
+bool WriteContainerPatch(const QString& path)
+{
+    CTIFFImageExpansion image;
+    if (image.New(path, CTIFFImageExpansion::DNG) != 0)
+        return false;
+    // A small RGB preview in IFD 0, as every DNG carries one.
+    std::vector<std::uint8_t> rgb(std::size_t(8) * 8 * 3, 0x40);
+    SSize side{8, 8};
+    image.ImageSize(CTIFFImageExpansion::SET, 0, &side, nullptr);
+    SStripData strip{8, {0}, {unsigned(rgb.size())}};
+    image.StripData(CTIFFImageExpansion::SET, 0, &strip, nullptr);
+    image.SetFarData(0, 273, rgb.data(), unsigned(rgb.size()), false, false);
+    std::vector<std::uint16_t> samples = FlatPatch(kPatchWidth, kPatchHeight, "GRBG");
+    bool swapped = false;
+    if (image.SetImageData(1, kPatchWidth, kPatchHeight, samples.data(), unsigned(samples.size() * 2),
+                           CompressionNone, swapped)
+        != 0)
+        return false;
+    SDefaultCropSize crop;
+    crop.rHorizontal = {kPatchWidth, 1};
+    crop.rVertical = {kPatchHeight, 1};
+    image.DefaultCropSize(CTIFFImageExpansion::SET, 1, &crop, nullptr);
+    SActiveArea active;
+    active.nBottom = kPatchHeight;
+    active.nRight = kPatchWidth;
+    image.ActiveArea(CTIFFImageExpansion::SET, 1, &active, nullptr);
+    image.SetDNGPrivateDataParameter(QStringLiteral("Fixture1"), QStringLiteral("1Made"), QStringLiteral("test"));
+    return image.Close() == 0;
+}
+
+bool WriteBridgePatch(const QString& path)
+{
+    DngHelper dng(PathOf(path), kDNGTypeOwn);
+    if (dng.CreateOstraneDNG() != 0)
+        return false;
+    PublicData* pub = dng.GetPublicData();
+    pub->rawWidth = kPatchWidth;
+    pub->rawHeight = kPatchHeight;
+    pub->rawSampleBits = 16;
+    pub->rawBitsPerSample = 14;
+    pub->rawLayout = DngBlockStore::FourCC('R', 'G', 'G', 'B');
+    const std::vector<std::uint16_t> samples = FlatPatch(kPatchWidth, kPatchHeight, "RGGB");
+    return dng.WriteImageData(samples.data(), samples.size() * 2) == 0 && dng.Flush() == 0;
+}
+
+} // namespace
+
+// The colour balance's as-shot neutral makes a raw developer render the
+// scene grey, on both roads.
+TEST_F(RawDngDevelop, ColourBalanceRendersGreyInARawDeveloper)
+{
+    if (!HaveTool(QStringLiteral("dcraw")))
+        GTEST_SKIP() << "dcraw is not installed (scripts/ installs it)";
+    for (const Road road : {Road::Container, Road::Bridge}) {
+        SCOPED_TRACE(NameOf(road));
+        const QString path = File(road == Road::Container ? "grey-container.dng" : "grey-bridge.dng");
+        ASSERT_TRUE(road == Road::Container ? WriteContainerPatch(path) : WriteBridgePatch(path));
+        const QVPHandle handle = OpenPath(path);
+        ASSERT_NE(handle, nullptr);
+        ASSERT_EQ(Set(handle, Id("CBal"), Balance(2.0, 1.0, 1.5)), 0);
+        ASSERT_EQ(s_api.flush(handle), 0);
+        ASSERT_EQ(s_api.close(handle), 0);
+
+        const ToolResult developed = RunTool(m_dir.path(), QStringLiteral("dcraw"),
+                                             {QStringLiteral("-v"), QStringLiteral("-w"), QStringLiteral("-4"),
+                                              QStringLiteral("-c"), path});
+        ASSERT_TRUE(developed.ran);
+        EXPECT_TRUE(developed.err.contains("multipliers 2.000000 1.000000 1.500000")) << developed.err.constData();
+        // A 16-bit PPM: "P6\n<w> <h>\n65535\n", then big-endian RGB samples.
+        const QList<QByteArray> header = developed.out.left(64).split('\n');
+        ASSERT_GE(header.size(), 3);
+        ASSERT_EQ(header[0], QByteArray("P6"));
+        const QList<QByteArray> size = header[1].split(' ');
+        ASSERT_EQ(size.size(), 2);
+        const int width = size[0].toInt();
+        const int height = size[1].toInt();
+        const int start = header[0].size() + header[1].size() + header[2].size() + 3;
+        ASSERT_EQ(developed.out.size(), start + width * height * 6);
+        double sums[3] = {};
+        const auto* samples = reinterpret_cast<const unsigned char*>(developed.out.constData() + start);
+        for (int y = height / 4; y < height * 3 / 4; ++y)
+            for (int x = width / 4; x < width * 3 / 4; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    const unsigned char* at = samples + (std::size_t(y) * width + x) * 6 + c * 2;
+                    sums[c] += at[0] << 8 | at[1];
+                }
+        ASSERT_GT(sums[1], 0.0);
+        EXPECT_NEAR(sums[0] / sums[1], 1.0, 0.01);
+        EXPECT_NEAR(sums[2] / sums[1], 1.0, 0.01);
+    }
+}
