@@ -33,7 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::uint8_t> payload(size + 65536);
         for (const RawFile::DataId& entry : RawFile::kDataIds) {
             HasData(handle, entry.id, 0);
-            for (const UInt64 length : {UInt64(20), UInt64(512), UInt64(payload.size())}) {
+            // 20 and 512 bytes, every fixed record size, and the whole buffer.
+            for (const UInt64 length : {UInt64(4), UInt64(8), UInt64(16), UInt64(20), UInt64(32), UInt64(48),
+                                        UInt64(72), UInt64(152), UInt64(512), UInt64(1036), UInt64(2072),
+                                        UInt64(2080), UInt64(payload.size())}) {
                 QVPData record = QVPRecord(entry.id, 0, payload.data(), length);
                 GetData(handle, &record, nullptr, nullptr);
             }
