@@ -187,8 +187,8 @@ TEST_F(RawDngHost, OpenChoosesTheRoadByWhatTheBridgeAccepts)
             continue;
         }
         EXPECT_EQ(IsBridgeHandle(handle), row.bridge);
-        // "Lock" is always present on the bridge road; the container road
-        // does not serve it yet.
+        // "Lock" is always present on the bridge road; on the container road
+        // only once its table is stored.
         EXPECT_EQ(s_api.has(handle, Id("Lock"), 0), row.bridge);
         if (!row.bridge) {
             EXPECT_LT(reinterpret_cast<std::uintptr_t>(handle), 0xFFFFFFFFu);
