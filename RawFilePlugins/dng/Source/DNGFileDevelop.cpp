@@ -16,32 +16,14 @@ using namespace RawFile;
 
 namespace {
 
-void LogFailure(const char* signature, const char* message)
-{
-    if (DNGLogOn(0))
-        DebugStream() << signature << message << "\n";
-}
-
-void LogFailure(const char* signature, const char* message, int status)
-{
-    if (DNGLogOn(0))
-        DebugStream() << signature << message << status << "\n";
-}
-
-// A copy of the public record, its thumbnail array owned and freed here.
+// A copy of the public record without its thumbnail array, and the
+// bridge's status of taking it.
 struct PublicCopy
 {
-    PublicData data;
+    PublicData data{};
     int status;
 
-    explicit PublicCopy(const DngHelper& file)
-    {
-        std::memset(&data, 0, sizeof(data));
-        status = file.GetPublicData(data);
-    }
-    ~PublicCopy() { delete[] data.array; }
-    PublicCopy(const PublicCopy&) = delete;
-    PublicCopy& operator=(const PublicCopy&) = delete;
+    explicit PublicCopy(const DNGFile& file) : status(file.CopyPublicData(data)) {}
 };
 
 // A record's payload as a value of its type.
@@ -74,7 +56,7 @@ bool ReadPrivate(const DngHelper& file, OstranePrivateData& copy, const char* si
         return false;
     const int status = file.GetOstranePrivateData(copy);
     if (status != 0) {
-        LogFailure(signature, kPrivateStatus, status);
+        LogError(signature, kPrivateStatus, status);
         return false;
     }
     return true;
@@ -244,7 +226,7 @@ int WritePrivateBlock(DngHelper& file, QVPData* record, const PrivateBlock& bloc
         return checked;
     OstranePrivateData* own = file.GetOstranePrivateData();
     if (own == nullptr) {
-        LogFailure(Signature("Set", block.stem).c_str(), kNoPrivate);
+        LogError(Signature("Set", block.stem).c_str(), kNoPrivate);
         return Status::kUnableToSet;
     }
     for (std::size_t i = 0; i < block.count; ++i) {
@@ -284,7 +266,7 @@ int DNGFile::GetColorBalance(QVPData* record, QVPProgress*, void*)
     }
     const PublicCopy pub(*this);
     if (pub.status != 0) {
-        LogFailure(kSignature, kPublicStatus, pub.status);
+        LogError(kSignature, kPublicStatus, pub.status);
         return Status::kUnableToGet;
     }
     balance.Gain1 = balance.CustomGain1 = pub.data.balance[0];
@@ -301,12 +283,12 @@ int DNGFile::SetColorBalance(QVPData* record, QVPProgress*, void*)
         return checked;
     PublicData* pub = GetPublicData();
     if (pub == nullptr) {
-        LogFailure(kSignature, kNoPublic);
+        LogError(kSignature, kNoPublic);
         return Status::kUnableToSet;
     }
     OstranePrivateData* own = GetOstranePrivateData();
     if (own == nullptr) {
-        LogFailure(kSignature, kNoPrivate);
+        LogError(kSignature, kNoPrivate);
         return Status::kUnableToSet;
     }
     const auto balance = PayloadOf<RFPColorBalance>(record);
@@ -340,7 +322,7 @@ int DNGFile::GetColorTempAndTint(QVPData* record, QVPProgress*, void*)
         return Status::kUnableToGet;
     XMPMetaData copy;
     if (const int status = GetXMPMetaData(copy); status != 0) {
-        LogFailure("int DNGFile::GetColorTempAndTint(QVPData *, QVPProgress *, void *)", kXmpStatus, status);
+        LogError("int DNGFile::GetColorTempAndTint(QVPData *, QVPProgress *, void *)", kXmpStatus, status);
         return Status::kUnableToGet;
     }
     if (copy.temperatureTintPresent == 0)
@@ -357,7 +339,7 @@ int DNGFile::SetColorTempAndTint(QVPData* record, QVPProgress*, void*)
         return checked;
     XMPMetaData* xmp = GetXMPMetaData();
     if (xmp == nullptr) {
-        LogFailure("int DNGFile::SetColorTempAndTint(QVPData *, QVPProgress *, void *)", kNoXmp);
+        LogError("int DNGFile::SetColorTempAndTint(QVPData *, QVPProgress *, void *)", kNoXmp);
         return Status::kUnableToSet;
     }
     const auto value = PayloadOf<RFPColorTempAndTint>(record);
@@ -383,11 +365,11 @@ int DNGFile::Get3x3CameraMatrix(QVPData* record, QVPProgress*, void*)
         return checked;
     const PublicCopy copy(*this);
     if (copy.status != 0) {
-        LogFailure(kSignature, kPublicStatus, copy.status);
+        LogError(kSignature, kPublicStatus, copy.status);
         return Status::kUnableToGet;
     }
     if (copy.data.cameraMatrixValid == 0) {
-        LogFailure(kSignature, ": GetPublicData has no camera matrix values");
+        LogError(kSignature, ": GetPublicData has no camera matrix values");
         return Status::kUnableToGet;
     }
     RFP3x3CameraMatrix matrix;
@@ -402,7 +384,7 @@ int DNGFile::Set3x3CameraMatrix(QVPData* record, QVPProgress*, void*)
         return checked;
     PublicData* pub = GetPublicData();
     if (pub == nullptr) {
-        LogFailure("int DNGFile::Set3x3CameraMatrix(QVPData *, QVPProgress *, void *)", kNoPublic);
+        LogError("int DNGFile::Set3x3CameraMatrix(QVPData *, QVPProgress *, void *)", kNoPublic);
         return Status::kUnableToSet;
     }
     const auto matrix = PayloadOf<RFP3x3CameraMatrix>(record);
@@ -436,7 +418,7 @@ int DNGFile::SetGamma(QVPData* record, QVPProgress*, void*)
         return checked;
     OstranePrivateData* own = GetOstranePrivateData();
     if (own == nullptr) {
-        LogFailure("int DNGFile::SetGamma(QVPData *, QVPProgress *, void *)", kNoPrivate);
+        LogError("int DNGFile::SetGamma(QVPData *, QVPProgress *, void *)", kNoPrivate);
         return Status::kUnableToSet;
     }
     const auto gamma = PayloadOf<double>(record);
@@ -537,11 +519,11 @@ int DNGFile::SetExposureCompensation(QVPData* record, QVPProgress*, void*)
         return checked;
     OstranePrivateData* own = GetOstranePrivateData();
     if (own == nullptr) {
-        LogFailure(kSignature, kNoPrivate);
+        LogError(kSignature, kNoPrivate);
         return Status::kUnableToSet;
     }
     if (GetXMPMetaData() == nullptr) {
-        LogFailure(kSignature, kNoXmp);
+        LogError(kSignature, kNoXmp);
         return Status::kUnableToSet;
     }
     const auto value = PayloadOf<RFPExposureCompensation>(record);
@@ -668,7 +650,7 @@ int DNGFile::SetDesaturateNeutrals(QVPData* record, QVPProgress*, void*)
         return WritePrivateBlock(*this, record, kDesaturate);
     OstranePrivateData* own = GetOstranePrivateData();
     if (own == nullptr) {
-        LogFailure(Signature("Set", kDesaturate.stem).c_str(), kNoPrivate);
+        LogError(Signature("Set", kDesaturate.stem).c_str(), kNoPrivate);
         return Status::kUnableToSet;
     }
     own->desaturatePresent = 0;
@@ -718,7 +700,7 @@ int DNGFile::GetParamMask(QVPData* record, QVPProgress*, void*)
         return Status::kOk;
     const int status = ReadPrivateBlock(*this, record, kParamMask);
     if (status == Status::kUnableToGet)
-        LogFailure(Signature("Get", kParamMask.stem).c_str(), ": no parameter mask");
+        LogError(Signature("Get", kParamMask.stem).c_str(), ": no parameter mask");
     return status;
 }
 
@@ -742,7 +724,7 @@ int DNGFile::GetSensitivity(QVPData* record, QVPProgress*, void*)
         return checked;
     const PublicCopy pub(*this);
     if (pub.status != 0) {
-        LogFailure(signature.c_str(), kPublicStatus, pub.status);
+        LogError(signature.c_str(), kPublicStatus, pub.status);
         return Status::kUnableToGet;
     }
     RFPSensitivity value = PayloadOf<RFPSensitivity>(record);
@@ -765,7 +747,7 @@ int DNGFile::SetSensitivity(QVPData* record, QVPProgress*, void*)
     SetPublicData();
     const PublicCopy pub(*this);
     if (pub.status != 0)
-        LogFailure(Signature("Set", kSensitivity.stem).c_str(),
+        LogError(Signature("Set", kSensitivity.stem).c_str(),
                    ": Could not set baseline exposure. GetPublicData failed with status: ", pub.status);
     return Status::kOk;
 }
@@ -787,7 +769,7 @@ int DNGFile::GetOrientation(QVPData* record, QVPProgress*, void*)
         return checked;
     const PublicCopy pub(*this);
     if (pub.status != 0) {
-        LogFailure(Signature("Get", kOrientation.stem).c_str(), kPublicStatus, pub.status);
+        LogError(Signature("Get", kOrientation.stem).c_str(), kPublicStatus, pub.status);
         return Status::kUnableToGet;
     }
     RFPOrientation value = PayloadOf<RFPOrientation>(record);
@@ -804,7 +786,7 @@ int DNGFile::SetOrientation(QVPData* record, QVPProgress*, void*)
         return status;
     PublicData* pub = GetPublicData();
     if (pub == nullptr) {
-        LogFailure(Signature("Set", kOrientation.stem).c_str(), kNoPublic);
+        LogError(Signature("Set", kOrientation.stem).c_str(), kNoPublic);
         return Status::kUnableToSet;
     }
     pub->rotation = SaturatedInt(PayloadOf<RFPOrientation>(record).rotation);
@@ -849,7 +831,7 @@ int DNGFile::GetGradationCurve(QVPData* record, QVPProgress*, void*)
     std::memset(&xmp, 0, sizeof(xmp));
     if (HasXMPMetaDataData()) {
         if (const int status = GetXMPMetaData(xmp); status != 0) {
-            LogFailure(signature.c_str(), kXmpStatus, status);
+            LogError(signature.c_str(), kXmpStatus, status);
             return Status::kUnableToGet;
         }
     }
@@ -857,7 +839,7 @@ int DNGFile::GetGradationCurve(QVPData* record, QVPProgress*, void*)
     if (HasOstranePrivateData()) {
         OstranePrivateData copy;
         if (const int status = GetOstranePrivateData(copy); status != 0) {
-            LogFailure(signature.c_str(), kPrivateStatus, status);
+            LogError(signature.c_str(), kPrivateStatus, status);
             return Status::kUnableToGet;
         }
         if (copy.gradationPresent != 0) {
@@ -877,7 +859,7 @@ int DNGFile::GetGradationCurve(QVPData* record, QVPProgress*, void*)
         adopt = std::trunc(255.0 * curves.Points[0][2 * k + 1]) != double(xmp.toneCurveInputs[k])
             || std::trunc(255.0 * curves.Points[0][2 * k]) != double(xmp.toneCurveOutputs[k]);
     if (adopt) {
-        LogFailure(signature.c_str(), kAdoptXmp);
+        LogError(signature.c_str(), kAdoptXmp);
         curves.NumCurvePoints[0] = m;
         for (UInt32 k = 0; k < m; ++k) {
             curves.Points[0][2 * k] = xmp.toneCurveOutputs[k] / 255.0;
@@ -896,7 +878,7 @@ int DNGFile::SetGradationCurve(QVPData* record, QVPProgress*, void*)
         return checked;
     OstranePrivateData* own = GetOstranePrivateData();
     if (own == nullptr) {
-        LogFailure(signature.c_str(), kNoPrivate);
+        LogError(signature.c_str(), kNoPrivate);
         return Status::kUnableToSet;
     }
     const auto curves = PayloadOf<RFPGradationCurve>(record);
@@ -947,7 +929,7 @@ int DNGFile::SetFilmType(QVPData* record, QVPProgress*, void*)
         return checked;
     OstranePrivateData* own = GetOstranePrivateData();
     if (own == nullptr) {
-        LogFailure(Signature("Set", "FilmType").c_str(), kNoPrivate);
+        LogError(Signature("Set", "FilmType").c_str(), kNoPrivate);
         return Status::kUnableToSet;
     }
     const auto film = PayloadOf<RFPFilmType>(record);
@@ -992,7 +974,7 @@ int DNGFile::SetColorWorld(QVPData* record, QVPProgress*, void*)
         return checked;
     OstranePrivateData* own = GetOstranePrivateData();
     if (own == nullptr) {
-        LogFailure(Signature("Set", "ColorWorld").c_str(), kNoPrivate);
+        LogError(Signature("Set", "ColorWorld").c_str(), kNoPrivate);
         return Status::kUnableToSet;
     }
     const auto world = PayloadOf<RFPColorWorld>(record);
@@ -1067,7 +1049,7 @@ int DNGFile::GetProfileSize(QVPData* record)
     if (const int checked = CheckQVPData(record, 1, kProfileSizeBytes); checked != 0)
         return checked;
     if (!HasOstranePrivateData()) {
-        LogFailure(signature.c_str(), ": There is neither Marlo65 private data nor Ostrane private data!");
+        LogError(signature.c_str(), ": There is neither Marlo65 private data nor Ostrane private data!");
         return Status::kUnableToGet;
     }
     OstranePrivateData copy;

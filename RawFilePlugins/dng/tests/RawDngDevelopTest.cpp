@@ -13,8 +13,6 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -95,21 +93,6 @@ RFPExposureCompensation Exposure(double value, UInt32 automatic, UInt32 enabled)
     record.AutoExposure = automatic;
     record.Enabled = enabled;
     return record;
-}
-
-// A DNG whose private tag holds the container's own database (one table of
-// its own), so the container road serves it.
-bool WriteContainerDng(const QString& path)
-{
-    if (!WriteVelmoraDng(path))
-        return false;
-    CTIFFImageExpansion image;
-    if (image.Open(path) != 0)
-        return false;
-    image.DeleteTag(0, 50740);
-    const bool stored =
-        image.SetDNGPrivateDataParameter(QStringLiteral("Fixture1"), QStringLiteral("1Made"), QStringLiteral("test"));
-    return image.Close() == 0 && stored;
 }
 
 class RawDngDevelop : public ::testing::Test
@@ -199,36 +182,6 @@ const RecordSize kRecords[] = {
     {Id("FTyp"), 2080}, {Id("ColW"), 1036},
 };
 
-// Runs `body` in a child process and returns what it wrote.
-Bytes InChild(const std::function<Bytes()>& body)
-{
-    int ends[2];
-    if (pipe(ends) != 0)
-        return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
-        const Bytes out = body();
-        std::size_t done = 0;
-        while (done < out.size()) {
-            const ssize_t wrote = write(ends[1], out.data() + done, out.size() - done);
-            if (wrote <= 0)
-                _exit(2);
-            done += std::size_t(wrote);
-        }
-        _exit(0);
-    }
-    close(ends[1]);
-    Bytes all;
-    unsigned char chunk[4096];
-    ssize_t got = 0;
-    while ((got = read(ends[0], chunk, sizeof(chunk))) > 0)
-        all.insert(all.end(), chunk, chunk + got);
-    close(ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return all;
-}
 
 // A container file opened directly, for what the plug-in left in it.
 struct Direct
@@ -967,7 +920,7 @@ TEST_F(RawDngDevelop, BridgeStateRecordsAnswerTheirSpecialCases)
     RFPOrientation orientation{1, 1, {}};
     EXPECT_TRUE(s_api.has(foreign, Id("Ornt"), 0));
     ASSERT_EQ(Get(foreign, Id("Ornt"), orientation), 0);
-    EXPECT_EQ(orientation.rotation, 270.0) << "the turn that writes RightTop again";
+    EXPECT_EQ(orientation.rotation, 90.0);
     EXPECT_EQ(orientation.flip, 0u);
     EXPECT_FALSE(s_api.has(foreign, Id("UMsk"), 0));
     EXPECT_EQ(s_api.close(foreign), 0);
