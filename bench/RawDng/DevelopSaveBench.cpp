@@ -1,9 +1,10 @@
-// A document's development settings saved into a container image (the
-// private-data entity writes of every record, then Flush), against the same
-// entity writes into a bare database and its save.
+// A document's development settings saved into a container image through
+// the loaded plug-in (the private-data entity writes of every record, then
+// Flush), against the same entity writes into a bare database and its save.
 #include "CDBFile.h"
 #include "CTIFFImageExpansion.h"
-#include "DNGPlugin.h"
+#include "DngBridgeTestFiles.h"
+#include "RawDngApi.h"
 #include "RawFilePluginShared.h"
 
 #include <benchmark/benchmark.h>
@@ -87,35 +88,33 @@ std::vector<Record> Document()
 QString MakeContainerFile(const QTemporaryDir& dir)
 {
     const QString path = dir.filePath(QStringLiteral("pristine.dng"));
-    CTIFFImageExpansion image;
-    if (image.New(path, CTIFFImageExpansion::DNG) != 0)
-        std::abort();
-    std::vector<std::uint16_t> raw(64 * 48, 500);
-    bool swapped = false;
-    image.SetImageData(1, 64, 48, raw.data(), unsigned(raw.size() * 2), CompressionNone, swapped);
-    image.SetDNGPrivateDataParameter(QStringLiteral("Fixture1"), QStringLiteral("1Made"), QStringLiteral("bench"));
-    if (image.Close() != 0)
+    if (!DngTestFiles::WriteContainerDng(path, 64, 48))
         std::abort();
     return path;
 }
 
+RawDngApi& Plugin()
+{
+    RawDngApi* api = RawDngApi::Get();
+    if (api == nullptr)
+        std::abort();
+    return *api;
+}
+
 QVPHandle OpenPath(const QString& path)
 {
-    const std::u16string text = path.toStdU16String();
     QVPHandle handle = nullptr;
-    if (Open(reinterpret_cast<const unsigned short*>(text.c_str()), &handle) != 0)
+    if (Plugin().Open(path, handle) != 0)
         std::abort();
     return handle;
 }
 
-void SaveDocument(QVPHandle handle, std::vector<Record>& records)
+void SaveDocument(QVPHandle handle, const std::vector<Record>& records)
 {
-    for (Record& record : records) {
-        QVPData data = QVPRecord(record.id, 0, record.bytes.data(), record.bytes.size());
-        if (SetData(handle, &data, nullptr, nullptr) != 0)
+    for (const Record& record : records)
+        if (Plugin().Set(handle, record.id, record.bytes.data(), record.bytes.size()) != 0)
             std::abort();
-    }
-    if (Flush(handle) != 0)
+    if (Plugin().Flush(handle) != 0)
         std::abort();
 }
 
@@ -183,7 +182,7 @@ void BM_ContainerDocumentSaveAndFlush(benchmark::State& state)
         state.ResumeTiming();
         SaveDocument(handle, records);
         state.PauseTiming();
-        Close(handle);
+        Plugin().Close(handle);
         state.ResumeTiming();
     }
     state.counters["entities"] = double(EntitiesOf(path).size());
@@ -199,7 +198,7 @@ void BM_BareDatabaseSave(benchmark::State& state)
     std::vector<Record> records = Document();
     const QVPHandle handle = OpenPath(path);
     SaveDocument(handle, records);
-    Close(handle);
+    Plugin().Close(handle);
     const std::vector<Entity> entities = EntitiesOf(path);
     for (auto _ : state) {
         CDBFile db;
