@@ -49,21 +49,20 @@ QString FilePath(const TKPath& path)
     return utf8 != nullptr ? QString::fromUtf8(utf8) : QString();
 }
 
-// The TIFF orientation of a rotation in degrees, clockwise.
-EOrientation OrientationOf(double degrees)
+// The TIFF orientation of an image turned by `degrees` (counter-clockwise,
+// whole degrees cut toward zero) on a sensor mounted at `sensor` degrees:
+// the rule the plug-in's container road writes, so both roads agree.
+EOrientation OrientationOf(double degrees, std::uint32_t sensor)
 {
-    double angle = std::fmod(degrees, 360.0);
-    if (angle < 0)
-        angle += 360.0;
-    if (angle < 45 || angle >= 315)
-        return OrientationTopLeft;
-    if (angle < 135)
-        return OrientationRightTop;
-    if (angle < 225)
-        return OrientationBottomRight;
-    return OrientationLeftBottom;
+    const double whole = std::isnan(degrees) ? 0.0 : std::trunc(degrees);
+    const std::int32_t turn = whole <= -2147483648.0 ? INT32_MIN
+        : whole >= 2147483647.0                      ? INT32_MAX
+                                                     : std::int32_t(whole);
+    // Signed 32-bit arithmetic that wraps rather than overflows.
+    return CTIFFImageExpansion::GetAbsoluteDNGOrientation(std::int32_t(sensor - std::uint32_t(turn)));
 }
 
+// The rotation a foreign file's Orientation tag stands for, clockwise.
 int RotationOf(unsigned int orientation)
 {
     switch (orientation) {
@@ -565,6 +564,12 @@ void DngHelper::NoteBlock(std::uint32_t id, std::uint64_t size)
     default:
         break;
     }
+    // A stored profile's size lives in the private record, which therefore
+    // counts as present from then on and is written with the file.
+    const bool profile = id == Block::kCameraMatrix || id == Block::kCameraMultiCh || id == Block::kCameraICC
+        || id == Block::kWorkspaceICC;
+    if (profile && present != 0)
+        m_hasOstrane = true;
 }
 
 int DngHelper::DeleteBlock(std::uint32_t id)
@@ -624,7 +629,9 @@ unsigned int DngHelper::WriteTags()
         image.Software(Op::SET, 0, &text, nullptr);
 
     const bool turned = m_hasOstrane && m_ostrane.orientationPresent;
-    EOrientation orientation = OrientationOf(turned ? m_ostrane.orientationRotation : double(m_public.rotation));
+    const std::uint32_t mounted = m_hasOstrane && m_ostrane.backPresent ? m_ostrane.backSensorRotation : 0;
+    EOrientation orientation =
+        OrientationOf(turned ? m_ostrane.orientationRotation : double(m_public.rotation), mounted);
     image.Orientation(Op::SET, 0, &orientation, nullptr);
     if (m_public.cameraMatrixValid) {
         QList<RATIONAL64> matrix;

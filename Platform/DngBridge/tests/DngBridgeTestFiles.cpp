@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QStandardPaths>
 
 namespace DngTestFiles {
@@ -185,6 +188,38 @@ ToolResult RunTool(const QString& dir, const QString& program, const QStringList
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     return result;
+}
+
+// Runs `body` in a child process and returns what it wrote to the pipe.
+std::vector<std::uint8_t> InChild(const std::function<std::vector<std::uint8_t>()>& body)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        const std::vector<std::uint8_t> out = body();
+        std::size_t at = 0;
+        while (at < out.size()) {
+            const ssize_t written = write(ends[1], out.data() + at, out.size() - at);
+            if (written <= 0)
+                _exit(2);
+            at += std::size_t(written);
+        }
+        _exit(0);
+    }
+    close(ends[1]);
+    std::vector<std::uint8_t> in;
+    std::uint8_t chunk[65536];
+    for (ssize_t got; (got = read(ends[0], chunk, sizeof(chunk))) > 0;)
+        in.insert(in.end(), chunk, chunk + got);
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return in;
 }
 
 } // namespace DngTestFiles

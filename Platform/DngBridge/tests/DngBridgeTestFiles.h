@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,5 +70,9 @@ struct ToolResult
 // Runs a program with a fixed argument vector (no shell) in `dir`.
 ToolResult RunTool(const QString& dir, const QString& program, const QStringList& arguments);
 bool HaveTool(const QString& program);
+
+// Runs `body` in a child process and returns what it wrote; nothing when
+// the child did not end normally with status 0.
+std::vector<std::uint8_t> InChild(const std::function<std::vector<std::uint8_t>()>& body);
 
 } // namespace DngTestFiles

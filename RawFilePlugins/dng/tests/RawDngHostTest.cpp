@@ -187,8 +187,8 @@ TEST_F(RawDngHost, OpenChoosesTheRoadByWhatTheBridgeAccepts)
             continue;
         }
         EXPECT_EQ(IsBridgeHandle(handle), row.bridge);
-        // "Lock" is always present on the bridge road; the container road
-        // does not serve it yet.
+        // "Lock" is always present on the bridge road; on the container road
+        // only once its table is stored.
         EXPECT_EQ(s_api.has(handle, Id("Lock"), 0), row.bridge);
         if (!row.bridge) {
             EXPECT_LT(reinterpret_cast<std::uintptr_t>(handle), 0xFFFFFFFFu);
@@ -218,7 +218,8 @@ TEST_F(RawDngHost, BridgeFilesAnswerTheirIdsAndKeepBlocksAcrossReopen)
     } cases[] = {
         {"get Blem", s_api.get, Id("Blem"), 8, 1000},
         {"get FilS", s_api.get, Id("FilS"), 8, 1000},
-        {"get CamP Size sub id", s_api.get, Id("CamP"), 8, 1000},
+        {"get CamP Size sub id", s_api.get, Id("CamP"), 8, 0},
+        {"get CamP other sub id", s_api.get, Id("CamP"), 8, 1000},
         {"delete Rtng", s_api.remove, Id("Rtng"), 8, 1000},
         {"delete CM33", s_api.remove, Id("CM33"), 8, 1014},
         {"delete WksP without one", s_api.remove, Id("WksP"), 8, 0},
@@ -226,8 +227,10 @@ TEST_F(RawDngHost, BridgeFilesAnswerTheirIdsAndKeepBlocksAcrossReopen)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        QVPData record = QVPRecord(row.id, std::strcmp(row.name, "get CamP Size sub id") == 0 ? Id("Size") : 0, small,
-                                   row.length);
+        const UInt32 subId = std::strcmp(row.name, "get CamP Size sub id") == 0 ? Id("Size")
+            : std::strcmp(row.name, "get CamP other sub id") == 0                ? Id("Nope")
+                                                                                  : 0;
+        QVPData record = QVPRecord(row.id, subId, small, row.length);
         EXPECT_EQ(row.call(handle, &record, nullptr, nullptr), row.status);
     }
     EXPECT_FALSE(s_api.has(handle, Id("Blem"), 0));
@@ -300,8 +303,10 @@ TEST_F(RawDngHost, TwoThousandFilesOpenedAlternatelyNeverMisroute)
         for (const auto& [live, isBridge] : open) {
             if ((i + reinterpret_cast<std::uintptr_t>(live)) % 37 != 0)
                 continue;
-            QVPData record = QVPRecord(Id("CM33"), 0, payload, sizeof(payload));
-            ASSERT_EQ(s_api.remove(live, &record, nullptr, nullptr), isBridge ? 1014 : 200) << i;
+            // Deleting temperature and tint answers 1000 on the bridge road
+            // and 200 on the container road, whatever the file holds.
+            QVPData record = QVPRecord(Id("CTaT"), 0, payload, sizeof(payload));
+            ASSERT_EQ(s_api.remove(live, &record, nullptr, nullptr), isBridge ? 1000 : 200) << i;
             ASSERT_EQ(s_api.has(live, Id("Lock"), 0), isBridge) << i;
         }
     }
