@@ -31,7 +31,7 @@ RawDngApi* RawDngApi::Get(QString* error)
     static const bool ready = [] {
         return plugin.Load() && Resolve(plugin, "Create", api.m_create) && Resolve(plugin, "Open", api.m_open)
             && Resolve(plugin, "Flush", api.m_flush) && Resolve(plugin, "Close", api.m_close)
-            && Resolve(plugin, "HasData", api.m_has) && Resolve(plugin, "GetData", api.m_get)
+            && Resolve(plugin, "GetSupportedDataVersion", api.m_supported) && Resolve(plugin, "HasData", api.m_has) && Resolve(plugin, "GetData", api.m_get)
             && Resolve(plugin, "SetData", api.m_set) && Resolve(plugin, "DeleteData", api.m_remove);
     }();
     if (!ready && error != nullptr)
@@ -52,7 +52,7 @@ int RawDngApi::Open(const QString& path, QVPHandle& handle) const
 int RawDngApi::Delete(QVPHandle handle, UInt32 id) const
 {
     QVPData record = QVPRecord(id, 0);
-    return m_remove(handle, &record, nullptr, nullptr);
+    return Delete(handle, record);
 }
 
 int RawDngApi::Get(QVPHandle handle, UInt32 id, void* data, UInt64 size, UInt32 version) const

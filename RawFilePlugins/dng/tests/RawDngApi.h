@@ -1,7 +1,8 @@
 #pragma once
 
-// The plug-in's nine entry points, resolved once from the built module, and
-// record calls in the shape tests use them.
+// The plug-in's nine entry points, resolved once from the built module as a
+// host resolves them, and record calls in the shape tests use them. Every
+// test program loads the plug-in through this one loader.
 
 #include "QVPData.h"
 
@@ -18,9 +19,11 @@ public:
     int Open(const QString& path, QVPHandle& handle) const;
     int Flush(QVPHandle handle) const { return m_flush(handle); }
     int Close(QVPHandle handle) const { return m_close(handle); }
+    UInt32 Supported(QVPHandle handle, UInt32 id, UInt32 subId = 0) const { return m_supported(handle, id, subId); }
     bool Has(QVPHandle handle, UInt32 id, UInt32 subId = 0) const { return m_has(handle, id, subId); }
     int Get(QVPHandle handle, QVPData& record) const { return m_get(handle, &record, nullptr, nullptr); }
     int Set(QVPHandle handle, QVPData& record) const { return m_set(handle, &record, nullptr, nullptr); }
+    int Delete(QVPHandle handle, QVPData& record) const { return m_remove(handle, &record, nullptr, nullptr); }
     int Delete(QVPHandle handle, UInt32 id) const;
 
     // A record of `size` bytes at `data`, version 1 unless told.
@@ -42,6 +45,7 @@ private:
     int (*m_open)(const unsigned short*, QVPHandle*) = nullptr;
     int (*m_flush)(QVPHandle) = nullptr;
     int (*m_close)(QVPHandle) = nullptr;
+    UInt32 (*m_supported)(QVPHandle, UInt32, UInt32) = nullptr;
     bool (*m_has)(QVPHandle, UInt32, UInt32) = nullptr;
     int (*m_get)(QVPHandle, QVPData*, QVPProgress*, void*) = nullptr;
     int (*m_set)(QVPHandle, QVPData*, QVPProgress*, void*) = nullptr;
