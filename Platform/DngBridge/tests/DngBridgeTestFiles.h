@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,10 @@ namespace DngTestFiles {
 
 TKPath PathOf(const QString& file);
 std::unique_ptr<DngHelper> Open(const QString& file, DNGType type = kDNGTypeOwn);
+
+// Runs `body` in a forked child process (a process that opens files afresh)
+// and returns the bytes it handed back; empty when the child failed.
+std::vector<std::uint8_t> InChild(const std::function<std::vector<std::uint8_t>()>& body);
 
 // The raw test pattern: (7x + 13y) mod 2^bits, RGGB, as 16-bit samples.
 std::vector<std::uint16_t> Ramp(unsigned int width, unsigned int height, unsigned int bits);

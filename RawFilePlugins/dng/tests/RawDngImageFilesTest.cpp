@@ -5,11 +5,7 @@
 
 #include <QDir>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstring>
-#include <functional>
 
 using namespace ImageTest;
 
@@ -40,38 +36,6 @@ void Append(std::vector<std::uint8_t>& out, const void* data, std::size_t size)
 {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     out.insert(out.end(), bytes, bytes + size);
-}
-
-// Runs `body` in a child process and returns what it wrote to the pipe.
-std::vector<std::uint8_t> InChild(const std::function<std::vector<std::uint8_t>()>& body)
-{
-    int ends[2];
-    if (pipe(ends) != 0)
-        return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
-        const std::vector<std::uint8_t> out = body();
-        std::size_t at = 0;
-        while (at < out.size()) {
-            const ssize_t written = write(ends[1], out.data() + at, out.size() - at);
-            if (written <= 0)
-                _exit(2);
-            at += std::size_t(written);
-        }
-        _exit(0);
-    }
-    close(ends[1]);
-    std::vector<std::uint8_t> in;
-    std::uint8_t chunk[65536];
-    for (ssize_t got; (got = read(ends[0], chunk, sizeof(chunk))) > 0;)
-        in.insert(in.end(), chunk, chunk + got);
-    close(ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
-    return in;
 }
 
 // Opens the file and reads every record of `sent`, each into a buffer of

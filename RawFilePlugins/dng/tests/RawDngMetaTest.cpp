@@ -15,9 +15,6 @@
 
 #include <QFile>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
@@ -252,15 +249,10 @@ protected:
     };
     ReadBack ReadInChild(const QString& path)
     {
-        int ends[2];
-        if (pipe(ends) != 0)
-            return {};
-        const pid_t child = fork();
-        if (child == 0) {
-            close(ends[0]);
+        const std::vector<unsigned char> all = InChild([&]() -> std::vector<unsigned char> {
             QVPHandle handle = nullptr;
             if (Api().Open(path, handle) != 0)
-                _exit(2);
+                return {};
             RFPAppMetaData app{};
             RFPCameraBackMetaData back{};
             RFPCameraBodyMetaData body{};
@@ -268,29 +260,13 @@ protected:
             RFPAcquisitionMetaData acquisition{};
             if (Get(handle, "Appl", app) != 0 || Get(handle, "Back", back) != 0 || Get(handle, "Body", body) != 0
                 || Get(handle, "BExi", exif) != 0 || Get(handle, "Acqu", acquisition) != 0)
-                _exit(3);
-            std::vector<unsigned char> all;
+                return {};
+            std::vector<unsigned char> out;
             for (const auto& part : {Bytes(app), Bytes(back), Bytes(body), Bytes(exif), Bytes(acquisition)})
-                all.insert(all.end(), part.begin(), part.end());
-            std::size_t done = 0;
-            while (done < all.size()) {
-                const ssize_t wrote = write(ends[1], all.data() + done, all.size() - done);
-                if (wrote <= 0)
-                    _exit(4);
-                done += std::size_t(wrote);
-            }
-            _exit(0);
-        }
-        close(ends[1]);
-        std::vector<unsigned char> all;
-        unsigned char chunk[4096];
-        ssize_t got = 0;
-        while ((got = read(ends[0], chunk, sizeof(chunk))) > 0)
-            all.insert(all.end(), chunk, chunk + got);
-        close(ends[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+                out.insert(out.end(), part.begin(), part.end());
+            return out;
+        });
+        EXPECT_FALSE(all.empty()) << "the child could not read the records back";
         ReadBack result;
         std::size_t at = 0;
         auto take = [&](std::vector<unsigned char>& part, std::size_t size) {
