@@ -170,13 +170,7 @@ TEST_F(DngHelperTest, FormatTellsWhichFilesTheBridgeTakes)
     Marlo65PrivateData marlo{};
     marlo.pixmapBitsPerSample = 8;
     std::strcpy(marlo.bodyName, "Marlo body");
-    DngBlockStore::Blocks blocks;
-    PublicData pub{};
-    blocks[DngBlockStore::Block::kPublic] = Bytes(pub);
-    blocks[DngBlockStore::Block::kMarlo65] = Bytes(marlo);
-    std::vector<std::uint8_t> payload;
-    ASSERT_TRUE(DngBlockStore::Encode(blocks, payload));
-    ASSERT_TRUE(WriteDngWithPrivateData(File("marlo.dng"), payload));
+    ASSERT_TRUE(WriteMarlo65Dng(File("marlo.dng"), PublicData{}, marlo));
 
     const struct
     {

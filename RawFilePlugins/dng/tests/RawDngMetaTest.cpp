@@ -658,12 +658,7 @@ TEST_F(RawDngMeta, BridgeReadsMarlo65Files)
     std::strcpy(pub.make, "Marlo");
     Marlo65PrivateData marlo{};
     std::strcpy(marlo.bodyName, "Marlo body");
-    DngBlockStore::Blocks blocks;
-    blocks[DngBlockStore::Block::kPublic] = Bytes(pub);
-    blocks[DngBlockStore::Block::kMarlo65] = Bytes(marlo);
-    std::vector<std::uint8_t> payload;
-    ASSERT_TRUE(DngBlockStore::Encode(blocks, payload));
-    ASSERT_TRUE(WriteDngWithPrivateData(File("marlo.dng"), payload));
+    ASSERT_TRUE(WriteMarlo65Dng(File("marlo.dng"), pub, marlo));
 
     QVPHandle handle = nullptr;
     ASSERT_EQ(Api().Open(File("marlo.dng"), handle), 0);
