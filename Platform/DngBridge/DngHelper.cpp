@@ -39,24 +39,6 @@ constexpr std::uint32_t kLayoutUnknown = DngBlockStore::FourCC('U', 'N', 'K', 'N
 constexpr unsigned int kPlaceholderSide = 16;
 constexpr std::uint8_t kPlaceholderGrey = 0x80;
 
-// How the public thumbnail's samples are stored: 8 bits in bytes, 9 to 16
-// bits in 16-bit words (as the raw image), no depth given (files written
-// before the depth was kept) as 8 bits; any other depth cannot be stored.
-struct ThumbnailSamples
-{
-    unsigned short bits;
-    unsigned int bytes;
-};
-
-ThumbnailSamples ThumbnailSamplesOf(unsigned int depth)
-{
-    if (depth <= 8)
-        return {8, 1};
-    if (depth <= 16)
-        return {16, 2};
-    return {0, 0};
-}
-
 const char kUnknownModel[] = "unknown camera equipment";
 const char kVelmoraOwner[] = "VELMORA"; // with its NUL: the container's own data
 
@@ -168,6 +150,24 @@ bool TakeRecord(const DngBlockStore::Blocks& blocks, std::uint32_t id, Record& r
         return false;
     std::memcpy(&record, found->second.data(), sizeof(Record));
     return true;
+}
+
+// How the public thumbnail's samples are stored: 8 bits in bytes, 9 to 16
+// bits in 16-bit words (as the raw image), no depth given (files written
+// before the depth was kept) as 8 bits; any other depth cannot be stored.
+struct ThumbnailSamples
+{
+    unsigned short bits;
+    unsigned int bytes;
+};
+
+ThumbnailSamples ThumbnailSamplesOf(unsigned int depth)
+{
+    if (depth <= 8)
+        return {8, 1};
+    if (depth <= 16)
+        return {16, 2};
+    return {0, 0};
 }
 
 QByteArray XmpPacket(const XMPMetaData& xmp, const OstranePrivateData& ostrane, bool hasOstrane)

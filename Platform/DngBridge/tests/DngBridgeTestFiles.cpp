@@ -6,10 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QStandardPaths>
 
 namespace DngTestFiles {
 
@@ -21,42 +21,6 @@ TKPath PathOf(const QString& file)
 std::unique_ptr<DngHelper> Open(const QString& file, DNGType type)
 {
     return std::make_unique<DngHelper>(PathOf(file), type);
-}
-
-std::vector<std::uint8_t> InChild(const std::function<std::vector<std::uint8_t>()>& body)
-{
-    int ends[2];
-    if (pipe(ends) != 0)
-        return {};
-    const pid_t child = fork();
-    if (child < 0) {
-        close(ends[0]);
-        close(ends[1]);
-        return {};
-    }
-    if (child == 0) {
-        close(ends[0]);
-        const std::vector<std::uint8_t> out = body();
-        std::size_t at = 0;
-        while (at < out.size()) {
-            const ssize_t written = write(ends[1], out.data() + at, out.size() - at);
-            if (written <= 0)
-                _exit(2);
-            at += std::size_t(written);
-        }
-        _exit(0);
-    }
-    close(ends[1]);
-    std::vector<std::uint8_t> in;
-    std::uint8_t chunk[65536];
-    for (ssize_t got; (got = read(ends[0], chunk, sizeof(chunk))) > 0;)
-        in.insert(in.end(), chunk, chunk + got);
-    close(ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
-    return in;
 }
 
 std::vector<std::uint16_t> Ramp(unsigned int width, unsigned int height, unsigned int bits)
@@ -235,6 +199,38 @@ ToolResult RunTool(const QString& dir, const QString& program, const QStringList
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     return result;
+}
+
+// Runs `body` in a child process and returns what it wrote to the pipe.
+std::vector<std::uint8_t> InChild(const std::function<std::vector<std::uint8_t>()>& body)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        const std::vector<std::uint8_t> out = body();
+        std::size_t at = 0;
+        while (at < out.size()) {
+            const ssize_t written = write(ends[1], out.data() + at, out.size() - at);
+            if (written <= 0)
+                _exit(2);
+            at += std::size_t(written);
+        }
+        _exit(0);
+    }
+    close(ends[1]);
+    std::vector<std::uint8_t> in;
+    std::uint8_t chunk[65536];
+    for (ssize_t got; (got = read(ends[0], chunk, sizeof(chunk))) > 0;)
+        in.insert(in.end(), chunk, chunk + got);
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return in;
 }
 
 } // namespace DngTestFiles

@@ -18,10 +18,6 @@ namespace DngTestFiles {
 TKPath PathOf(const QString& file);
 std::unique_ptr<DngHelper> Open(const QString& file, DNGType type = kDNGTypeOwn);
 
-// Runs `body` in a forked child process (a process that opens files afresh)
-// and returns the bytes it handed back; empty when the child failed.
-std::vector<std::uint8_t> InChild(const std::function<std::vector<std::uint8_t>()>& body);
-
 // The raw test pattern: (7x + 13y) mod 2^bits, RGGB, as 16-bit samples.
 std::vector<std::uint16_t> Ramp(unsigned int width, unsigned int height, unsigned int bits);
 // Creates `file` as a bridge DNG holding the ramp, black level 256, and
@@ -41,8 +37,8 @@ bool WriteContainerDng(const QString& file, unsigned int width = 4, unsigned int
 bool WritePlainTiff(const QString& file);
 // A DNG whose tag 50740 holds `payload`.
 bool WriteDngWithPrivateData(const QString& file, const std::vector<std::uint8_t>& payload);
-// A file of the bridge's layout holding `pub` and `marlo` only, as another
-// program of the bridge's family leaves it (read only here).
+// A file of the bridge's layout holding only `pub` and the Marlo65 record
+// `marlo`, which the bridge opens read only.
 bool WriteMarlo65Dng(const QString& file, const PublicData& pub, const Marlo65PrivateData& marlo);
 
 // The 16-bit samples of IFD 0 of a TIFF another program wrote; empty when
@@ -77,5 +73,9 @@ struct ToolResult
 // Runs a program with a fixed argument vector (no shell) in `dir`.
 ToolResult RunTool(const QString& dir, const QString& program, const QStringList& arguments);
 bool HaveTool(const QString& program);
+
+// Runs `body` in a child process and returns what it wrote; nothing when
+// the child did not end normally with status 0.
+std::vector<std::uint8_t> InChild(const std::function<std::vector<std::uint8_t>()>& body);
 
 } // namespace DngTestFiles

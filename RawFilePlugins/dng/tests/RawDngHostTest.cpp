@@ -24,23 +24,31 @@ namespace {
 class RawDngHost : public ::testing::Test
 {
 protected:
+    // The host's calls go straight through the entry points that the shared
+    // loader resolved.
     void SetUp() override
     {
         QString error;
         m_api = RawDngApi::Get(&error);
         ASSERT_NE(m_api, nullptr) << error.toStdString();
+        s_api = m_api->Entries();
     }
 
     QString File(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    int OpenFile(const QString& path, QVPHandle& handle) const { return m_api->Open(path, handle); }
+    int CreateFile(const QString& path, QVPHandle& handle) const { return m_api->Create(path, handle); }
     static bool IsBridgeHandle(QVPHandle handle)
     {
         const auto bits = reinterpret_cast<std::uintptr_t>(handle);
         return (bits & 0xFFFFFFFFu) == 0 && bits != 0;
     }
 
-    RawDngApi* m_api = nullptr;
+    static RawDngApi::EntryPoints s_api;
+    const RawDngApi* m_api = nullptr;
     QTemporaryDir m_dir;
 };
+
+RawDngApi::EntryPoints RawDngHost::s_api;
 
 } // namespace
 
@@ -91,24 +99,24 @@ TEST_F(RawDngHost, ExtensionAndSupportedVersionsAnswerWithoutAFile)
         std::memset(payload, 0xAB, sizeof(payload));
         QVPData record = QVPRecord(Id("PExt"), 0, row.payload ? payload : nullptr, row.length);
         record.version = row.version;
-        EXPECT_EQ(m_api->Get(nullptr, record), row.status);
+        EXPECT_EQ(s_api.get(nullptr, &record, nullptr, nullptr), row.status);
     }
     QVPData record = QVPRecord(Id("PExt"), 0, payload, 256);
-    ASSERT_EQ(m_api->Get(nullptr, record), 0);
+    ASSERT_EQ(s_api.get(nullptr, &record, nullptr, nullptr), 0);
     EXPECT_STREQ(reinterpret_cast<const char*>(payload), "dng");
     EXPECT_EQ(std::count(payload + 3, payload + 256, 0), 253);
-    EXPECT_TRUE(m_api->Has(nullptr, Id("PExt")));
-    EXPECT_TRUE(m_api->Has(reinterpret_cast<QVPHandle>(0x1234), Id("PExt")));
-    EXPECT_EQ(m_api->Set(nullptr, record), 1005);
-    EXPECT_EQ(m_api->Delete(nullptr, record), 1005);
+    EXPECT_TRUE(s_api.has(nullptr, Id("PExt"), 0));
+    EXPECT_TRUE(s_api.has(reinterpret_cast<QVPHandle>(0x1234), Id("PExt"), 0));
+    EXPECT_EQ(s_api.set(nullptr, &record, nullptr, nullptr), 1005);
+    EXPECT_EQ(s_api.remove(nullptr, &record, nullptr, nullptr), 1005);
 
-    EXPECT_EQ(m_api->Supported(nullptr, Id("RawI")), 1u);
-    EXPECT_EQ(m_api->Supported(reinterpret_cast<QVPHandle>(7), Id("PExt")), 1u);
+    EXPECT_EQ(s_api.supported(nullptr, Id("RawI"), 0), 1u);
+    EXPECT_EQ(s_api.supported(reinterpret_cast<QVPHandle>(7), Id("PExt"), 0), 1u);
     for (const UInt32 id : {Id("CMCP"), Id("Scal"), Id("FilS"), Id("Nope")})
-        EXPECT_EQ(m_api->Supported(nullptr, id), 0u) << id;
+        EXPECT_EQ(s_api.supported(nullptr, id, 0), 0u) << id;
     int supported = 0;
     for (const DataId& entry : kDataIds)
-        supported += int(m_api->Supported(nullptr, entry.id));
+        supported += int(s_api.supported(nullptr, entry.id, 0));
     EXPECT_EQ(supported, 41);
 }
 
@@ -131,7 +139,7 @@ TEST_F(RawDngHost, OpenChoosesTheRoadByWhatTheBridgeAccepts)
     for (const auto& row : cases) {
         SCOPED_TRACE(row.file);
         QVPHandle handle = reinterpret_cast<QVPHandle>(0x55);
-        ASSERT_EQ(m_api->Open(File(row.file), handle), row.status);
+        ASSERT_EQ(OpenFile(File(row.file), handle), row.status);
         if (row.status != 0) {
             EXPECT_EQ(handle, nullptr);
             continue;
@@ -139,65 +147,65 @@ TEST_F(RawDngHost, OpenChoosesTheRoadByWhatTheBridgeAccepts)
         EXPECT_EQ(IsBridgeHandle(handle), row.bridge);
         // "Lock" is always present on the bridge road; the container road
         // does not serve it yet.
-        EXPECT_EQ(m_api->Has(handle, Id("Lock")), row.bridge);
+        EXPECT_EQ(s_api.has(handle, Id("Lock"), 0), row.bridge);
         if (!row.bridge) {
             EXPECT_LT(reinterpret_cast<std::uintptr_t>(handle), 0xFFFFFFFFu);
         }
-        EXPECT_EQ(m_api->Close(handle), 0);
+        EXPECT_EQ(s_api.close(handle), 0);
     }
 }
 
 TEST_F(RawDngHost, BridgeFilesAnswerTheirIdsAndKeepBlocksAcrossReopen)
 {
     QVPHandle handle = nullptr;
-    ASSERT_EQ(m_api->Create(File("new.dng"), handle), 0);
+    ASSERT_EQ(CreateFile(File("new.dng"), handle), 0);
     ASSERT_TRUE(IsBridgeHandle(handle));
     std::vector<unsigned char> profile(500);
     for (std::size_t i = 0; i < profile.size(); ++i)
         profile[i] = static_cast<unsigned char>(i * 13);
     QVPData write = QVPRecord(Id("CamP"), 0, profile.data(), profile.size());
-    ASSERT_EQ(m_api->Set(handle, write), 0);
+    ASSERT_EQ(s_api.set(handle, &write, nullptr, nullptr), 0);
     unsigned char small[8] = {};
     const struct
     {
         const char* name;
-        int (RawDngApi::*call)(QVPHandle, QVPData&) const;
+        int (*call)(QVPHandle, QVPData*, QVPProgress*, void*);
         UInt32 id;
         UInt64 length;
         int status;
     } cases[] = {
-        {"get Blem", &RawDngApi::Get, Id("Blem"), 8, 1000},
-        {"get FilS", &RawDngApi::Get, Id("FilS"), 8, 1000},
-        {"get CamP Size sub id", &RawDngApi::Get, Id("CamP"), 8, 1000},
-        {"delete Rtng", &RawDngApi::Delete, Id("Rtng"), 8, 1000},
-        {"delete CM33", &RawDngApi::Delete, Id("CM33"), 8, 1014},
-        {"delete WksP without one", &RawDngApi::Delete, Id("WksP"), 8, 0},
-        {"set RawD of size 0", &RawDngApi::Set, Id("RawD"), 0, -50},
+        {"get Blem", s_api.get, Id("Blem"), 8, 1000},
+        {"get FilS", s_api.get, Id("FilS"), 8, 1000},
+        {"get CamP Size sub id", s_api.get, Id("CamP"), 8, 1000},
+        {"delete Rtng", s_api.remove, Id("Rtng"), 8, 1000},
+        {"delete CM33", s_api.remove, Id("CM33"), 8, 1014},
+        {"delete WksP without one", s_api.remove, Id("WksP"), 8, 0},
+        {"set RawD of size 0", s_api.set, Id("RawD"), 0, -50},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         QVPData record = QVPRecord(row.id, std::strcmp(row.name, "get CamP Size sub id") == 0 ? Id("Size") : 0, small,
                                    row.length);
-        EXPECT_EQ((m_api->*row.call)(handle, record), row.status);
+        EXPECT_EQ(row.call(handle, &record, nullptr, nullptr), row.status);
     }
-    EXPECT_FALSE(m_api->Has(handle, Id("Blem")));
-    EXPECT_TRUE(m_api->Has(handle, Id("PTbD")));
-    ASSERT_EQ(m_api->Flush(handle), 0);
-    EXPECT_EQ(m_api->Close(handle), 0);
+    EXPECT_FALSE(s_api.has(handle, Id("Blem"), 0));
+    EXPECT_TRUE(s_api.has(handle, Id("PTbD"), 0));
+    ASSERT_EQ(s_api.flush(handle), 0);
+    EXPECT_EQ(s_api.close(handle), 0);
 
     QVPHandle existing = nullptr;
-    EXPECT_EQ(m_api->Create(File("new.dng"), existing), -48);
+    EXPECT_EQ(CreateFile(File("new.dng"), existing), -48);
     EXPECT_EQ(existing, nullptr);
 
-    ASSERT_EQ(m_api->Open(File("new.dng"), handle), 0);
+    ASSERT_EQ(OpenFile(File("new.dng"), handle), 0);
     std::vector<unsigned char> read(500);
     QVPData get = QVPRecord(Id("CamP"), 0, read.data(), read.size());
-    ASSERT_EQ(m_api->Get(handle, get), 0);
+    ASSERT_EQ(s_api.get(handle, &get, nullptr, nullptr), 0);
     EXPECT_EQ(read, profile);
     QVPData remove = QVPRecord(Id("CamP"), 0, small, 8);
-    EXPECT_EQ(m_api->Delete(handle, remove), 0);
-    EXPECT_NE(m_api->Get(handle, get), 0);
-    EXPECT_EQ(m_api->Close(handle), 0);
+    EXPECT_EQ(s_api.remove(handle, &remove, nullptr, nullptr), 0);
+    EXPECT_NE(s_api.get(handle, &get, nullptr, nullptr), 0);
+    EXPECT_EQ(s_api.close(handle), 0);
 }
 
 TEST_F(RawDngHost, BadHandlesAnswerInvalidHandle)
@@ -206,22 +214,22 @@ TEST_F(RawDngHost, BadHandlesAnswerInvalidHandle)
     ASSERT_TRUE(WriteVelmoraDng(File("velmora.dng")));
     QVPHandle closedBridge = nullptr;
     QVPHandle closedContainer = nullptr;
-    ASSERT_EQ(m_api->Open(File("own.dng"), closedBridge), 0);
-    ASSERT_EQ(m_api->Open(File("velmora.dng"), closedContainer), 0);
-    ASSERT_EQ(m_api->Close(closedBridge), 0);
-    ASSERT_EQ(m_api->Close(closedContainer), 0);
+    ASSERT_EQ(OpenFile(File("own.dng"), closedBridge), 0);
+    ASSERT_EQ(OpenFile(File("velmora.dng"), closedContainer), 0);
+    ASSERT_EQ(s_api.close(closedBridge), 0);
+    ASSERT_EQ(s_api.close(closedContainer), 0);
     unsigned char payload[16] = {};
     const QVPHandle handles[] = {nullptr, closedBridge, closedContainer, reinterpret_cast<QVPHandle>(0xDEAD00000000ull),
                                  reinterpret_cast<QVPHandle>(0x12345678ull)};
     for (const QVPHandle handle : handles) {
         SCOPED_TRACE(reinterpret_cast<std::uintptr_t>(handle));
         QVPData record = QVPRecord(Id("RawD"), 0, payload, sizeof(payload));
-        EXPECT_EQ(m_api->Get(handle, record), 1001);
-        EXPECT_EQ(m_api->Set(handle, record), 1001);
-        EXPECT_EQ(m_api->Delete(handle, record), 1001);
-        EXPECT_EQ(m_api->Flush(handle), 1001);
-        EXPECT_FALSE(m_api->Has(handle, Id("Lock")));
-        EXPECT_EQ(m_api->Close(handle), 0);
+        EXPECT_EQ(s_api.get(handle, &record, nullptr, nullptr), 1001);
+        EXPECT_EQ(s_api.set(handle, &record, nullptr, nullptr), 1001);
+        EXPECT_EQ(s_api.remove(handle, &record, nullptr, nullptr), 1001);
+        EXPECT_EQ(s_api.flush(handle), 1001);
+        EXPECT_FALSE(s_api.has(handle, Id("Lock"), 0));
+        EXPECT_EQ(s_api.close(handle), 0);
     }
 }
 
@@ -239,24 +247,24 @@ TEST_F(RawDngHost, TwoThousandFilesOpenedAlternatelyNeverMisroute)
     for (int i = 0; i < kFiles; ++i) {
         const bool bridge = i % 2 == 0;
         QVPHandle handle = nullptr;
-        ASSERT_EQ(m_api->Open(File(bridge ? "own.dng" : "velmora.dng"), handle), 0) << i;
+        ASSERT_EQ(OpenFile(File(bridge ? "own.dng" : "velmora.dng"), handle), 0) << i;
         ASSERT_EQ(IsBridgeHandle(handle), bridge) << i;
         ASSERT_TRUE(seen.insert(handle).second) << i;
         open.emplace_back(handle, bridge);
         if (open.size() > kWindow) {
-            ASSERT_EQ(m_api->Close(open.front().first), 0);
+            ASSERT_EQ(s_api.close(open.front().first), 0);
             open.erase(open.begin());
         }
         for (const auto& [live, isBridge] : open) {
             if ((i + reinterpret_cast<std::uintptr_t>(live)) % 37 != 0)
                 continue;
             QVPData record = QVPRecord(Id("CM33"), 0, payload, sizeof(payload));
-            ASSERT_EQ(m_api->Delete(live, record), isBridge ? 1014 : 200) << i;
-            ASSERT_EQ(m_api->Has(live, Id("Lock")), isBridge) << i;
+            ASSERT_EQ(s_api.remove(live, &record, nullptr, nullptr), isBridge ? 1014 : 200) << i;
+            ASSERT_EQ(s_api.has(live, Id("Lock"), 0), isBridge) << i;
         }
     }
     for (const auto& entry : open)
-        EXPECT_EQ(m_api->Close(entry.first), 0);
+        EXPECT_EQ(s_api.close(entry.first), 0);
 }
 
 // The road taken is logged on the information channel, which is off until
@@ -271,20 +279,20 @@ TEST_F(RawDngHost, OpenLogsTheRoadOnTheInformationChannel)
     ASSERT_NE(slot, 0u);
     EXPECT_EQ(GetDebugChannel(slot, 1), 0);
     QVPHandle quiet = nullptr;
-    ASSERT_EQ(m_api->Open(File("own.dng"), quiet), 0);
+    ASSERT_EQ(OpenFile(File("own.dng"), quiet), 0);
     SetDebugChannel(slot, 1, 1);
     QVPHandle bridge = nullptr;
     QVPHandle container = nullptr;
-    ASSERT_EQ(m_api->Open(File("own.dng"), bridge), 0);
-    ASSERT_EQ(m_api->Open(File("velmora.dng"), container), 0);
+    ASSERT_EQ(OpenFile(File("own.dng"), bridge), 0);
+    ASSERT_EQ(OpenFile(File("velmora.dng"), container), 0);
     SetDebugChannel(slot, 1, 0);
     unsigned char payload[8] = {};
     QVPData blem = QVPRecord(Id("Blem"), 0, payload, sizeof(payload));
-    EXPECT_EQ(m_api->Get(bridge, blem), 1000);
+    EXPECT_EQ(s_api.get(bridge, &blem, nullptr, nullptr), 1000);
     QVPData fils = QVPRecord(Id("FilS"), 0, payload, sizeof(payload));
-    EXPECT_EQ(m_api->Get(bridge, fils), 1000);
+    EXPECT_EQ(s_api.get(bridge, &fils, nullptr, nullptr), 1000);
     for (const QVPHandle handle : {quiet, bridge, container})
-        m_api->Close(handle);
+        s_api.close(handle);
     SetDebugLogFile(TKPath());
 
     QFile file(log);

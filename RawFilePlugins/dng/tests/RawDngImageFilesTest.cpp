@@ -38,6 +38,7 @@ void Append(std::vector<std::uint8_t>& out, const void* data, std::size_t size)
     out.insert(out.end(), bytes, bytes + size);
 }
 
+
 // Opens the file and reads every record of `sent`, each into a buffer of
 // the size sent (blemish data into the plug-in's own buffer).
 std::vector<std::uint8_t> ReadAll(const RawDngApi& api, const QString& file, const std::vector<Sent>& sent)
