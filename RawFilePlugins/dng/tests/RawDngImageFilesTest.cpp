@@ -142,17 +142,23 @@ TEST_F(RawDngImageRecords, EveryRecordReadsBackInAnotherProcess)
 }
 
 // The public thumbnail keeps the depth the host sent: read back in another
-// process, written as IFD 0's BitsPerSample and seen so by other programs,
-// while a capture of another depth is in the same file.
+// process, written as IFD 0's BitsPerSample (9 to 16 bits in 16-bit words)
+// and seen so by other programs, while a capture of another depth is in the
+// same file.
 TEST_F(RawDngImageRecords, BridgePublicThumbnailKeepsItsDepth)
 {
     constexpr unsigned int width = 6;
     constexpr unsigned int height = 4;
     constexpr std::size_t pixels = width * height;
     const std::vector<std::uint16_t> ramp = Ramp(8, 8, 14);
-    for (const unsigned int depth : {8u, 16u}) {
+    const struct
+    {
+        unsigned int depth;
+        unsigned short written;
+    } cases[] = {{8, 8}, {16, 16}, {12, 16}};
+    for (const auto& [depth, written] : cases) {
         SCOPED_TRACE(depth);
-        const std::size_t sampleBytes = depth / 8;
+        const std::size_t sampleBytes = written / 8u;
         const std::vector<Sent> sent = {
             {"PTbI", BytesOf(Info(width, height, depth, "RGB "))},
             {"PTbD", Pattern(unsigned(pixels * 3 * sampleBytes), depth)},
@@ -175,11 +181,10 @@ TEST_F(RawDngImageRecords, BridgePublicThumbnailKeepsItsDepth)
 
         // IFD 0 holds the planes interleaved, in samples of the depth sent.
         {
-            Inspect written(File("depth.dng"));
-            ASSERT_TRUE(written.ok);
-            const auto bits = static_cast<unsigned short>(depth);
-            EXPECT_EQ(written.Bits(0), (QList<unsigned short>{bits, bits, bits}));
-            const std::vector<std::uint8_t> stored = written.Pixels(0);
+            Inspect image(File("depth.dng"));
+            ASSERT_TRUE(image.ok);
+            EXPECT_EQ(image.Bits(0), (QList<unsigned short>{written, written, written}));
+            const std::vector<std::uint8_t> stored = image.Pixels(0);
             const std::vector<std::uint8_t>& planes = sent[1].bytes;
             ASSERT_EQ(stored.size(), planes.size());
             for (std::size_t p = 0; p < pixels; ++p)
@@ -190,7 +195,7 @@ TEST_F(RawDngImageRecords, BridgePublicThumbnailKeepsItsDepth)
                         << p << " " << c;
         }
 
-        const QString bits = QString::number(depth);
+        const QString bits = QString::number(written);
         if (HaveTool(QStringLiteral("exiftool"))) {
             const ToolResult shown = RunTool(m_dir.path(), QStringLiteral("exiftool"),
                                              {QStringLiteral("-s3"), QStringLiteral("-IFD0:BitsPerSample"),
