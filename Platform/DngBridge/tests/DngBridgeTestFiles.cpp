@@ -115,6 +115,17 @@ bool WriteDngWithPrivateData(const QString& file, const std::vector<std::uint8_t
     return WriteWith(file, CTIFFImageExpansion::DNG, &payload);
 }
 
+bool WriteMarlo65Dng(const QString& file, const PublicData& pub, const Marlo65PrivateData& marlo)
+{
+    const auto* pubBytes = reinterpret_cast<const std::uint8_t*>(&pub);
+    const auto* marloBytes = reinterpret_cast<const std::uint8_t*>(&marlo);
+    DngBlockStore::Blocks blocks;
+    blocks[DngBlockStore::Block::kPublic].assign(pubBytes, pubBytes + sizeof(pub));
+    blocks[DngBlockStore::Block::kMarlo65].assign(marloBytes, marloBytes + sizeof(marlo));
+    std::vector<std::uint8_t> payload;
+    return DngBlockStore::Encode(blocks, payload) && WriteDngWithPrivateData(file, payload);
+}
+
 std::vector<std::uint16_t> SamplesOfTiff(const QString& file, unsigned int& width, unsigned int& height)
 {
     CTIFFImageExpansion image;

@@ -1,9 +1,10 @@
 // The plug-in as the host sees it: loaded at run time through TKPlugin, its
 // nine entry points resolved by name, every call made through them.
+#include "RawDngApi.h"
+
 #include "DngBridgeTestFiles.h"
 #include "RawFilePluginShared.h"
 
-#include "TKPlugin.h"
 #include "TKString.h"
 #include "XDebug.h"
 
@@ -20,77 +21,34 @@ using namespace DngTestFiles;
 
 namespace {
 
-struct EntryPoints
-{
-    int (*create)(const unsigned short*, QVPHandle*) = nullptr;
-    int (*open)(const unsigned short*, QVPHandle*) = nullptr;
-    int (*flush)(QVPHandle) = nullptr;
-    int (*close)(QVPHandle) = nullptr;
-    UInt32 (*supported)(QVPHandle, UInt32, UInt32) = nullptr;
-    bool (*has)(QVPHandle, UInt32, UInt32) = nullptr;
-    int (*get)(QVPHandle, QVPData*, QVPProgress*, void*) = nullptr;
-    int (*set)(QVPHandle, QVPData*, QVPProgress*, void*) = nullptr;
-    int (*remove)(QVPHandle, QVPData*, QVPProgress*, void*) = nullptr;
-};
-
-template <typename F>
-void Bind(TKPlugin& plugin, const char* name, F& function)
-{
-    function = reinterpret_cast<F>(plugin.Resolve(name));
-}
-
 class RawDngHost : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_plugin = new TKPlugin(TKPath(TKString(TARVIK_PLUGIN_DIR "/RawFiles/RawDng.bundle")));
-        if (!s_plugin->Load())
-            return;
-        Bind(*s_plugin, "Create", s_api.create);
-        Bind(*s_plugin, "Open", s_api.open);
-        Bind(*s_plugin, "Flush", s_api.flush);
-        Bind(*s_plugin, "Close", s_api.close);
-        Bind(*s_plugin, "GetSupportedDataVersion", s_api.supported);
-        Bind(*s_plugin, "HasData", s_api.has);
-        Bind(*s_plugin, "GetData", s_api.get);
-        Bind(*s_plugin, "SetData", s_api.set);
-        Bind(*s_plugin, "DeleteData", s_api.remove);
-    }
+    // The host's calls go straight through the entry points that the shared
+    // loader resolved.
     void SetUp() override
     {
-        ASSERT_TRUE(s_plugin->IsLoaded()) << s_plugin->GetLoadError();
-        for (const void* entry : {(void*)s_api.create, (void*)s_api.open, (void*)s_api.flush, (void*)s_api.close,
-                                  (void*)s_api.supported, (void*)s_api.has, (void*)s_api.get, (void*)s_api.set,
-                                  (void*)s_api.remove})
-            ASSERT_NE(entry, nullptr);
+        QString error;
+        m_api = RawDngApi::Get(&error);
+        ASSERT_NE(m_api, nullptr) << error.toStdString();
+        s_api = m_api->Entries();
     }
 
     QString File(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
-    static std::u16string Utf16(const QString& path) { return path.toStdU16String(); }
-    int OpenFile(const QString& path, QVPHandle& handle)
-    {
-        const std::u16string text = Utf16(path);
-        return s_api.open(reinterpret_cast<const unsigned short*>(text.c_str()), &handle);
-    }
-    int CreateFile(const QString& path, QVPHandle& handle)
-    {
-        const std::u16string text = Utf16(path);
-        return s_api.create(reinterpret_cast<const unsigned short*>(text.c_str()), &handle);
-    }
+    int OpenFile(const QString& path, QVPHandle& handle) const { return m_api->Open(path, handle); }
+    int CreateFile(const QString& path, QVPHandle& handle) const { return m_api->Create(path, handle); }
     static bool IsBridgeHandle(QVPHandle handle)
     {
         const auto bits = reinterpret_cast<std::uintptr_t>(handle);
         return (bits & 0xFFFFFFFFu) == 0 && bits != 0;
     }
 
-    static TKPlugin* s_plugin;
-    static EntryPoints s_api;
+    static RawDngApi::EntryPoints s_api;
+    const RawDngApi* m_api = nullptr;
     QTemporaryDir m_dir;
 };
 
-TKPlugin* RawDngHost::s_plugin = nullptr;
-EntryPoints RawDngHost::s_api;
+RawDngApi::EntryPoints RawDngHost::s_api;
 
 } // namespace
 
