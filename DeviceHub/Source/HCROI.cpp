@@ -116,14 +116,18 @@ std::uint64_t HCROI::GetTargetSize(void* iData) const
 
 int HCROI::Work(unsigned int)
 {
+    // Taken before anything can fail: the record handed on at completion
+    // describes the destination sized for this region.
+    {
+        HCJobIF* const job = GetJob();
+        const void* const data = job != nullptr ? job->GetData() : nullptr;
+        std::lock_guard<std::mutex> hold(mRegionLock);
+        mStepRegion = data != nullptr && mPreparedData == data ? mPreparedRegion : mRegion;
+        mPreparedData = nullptr;
+    }
     const WorkPrologue step(*this);
     if (step.Data().GetMemory(HCCorrectionData::eDestination) == nullptr)
         HCRaiseAssertion("theDstBuffer", __FILE__, __LINE__);
-    {
-        std::lock_guard<std::mutex> hold(mRegionLock);
-        mStepRegion = mPreparedData == &step.Data() ? mPreparedRegion : mRegion;
-        mPreparedData = nullptr;
-    }
     SetState(kWorkerWorking);
     const HCRawImage_v1& raw = step.Image().GetRawImage();
     const HCImageInfo_v1& info = raw.Info;

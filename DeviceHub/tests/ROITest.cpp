@@ -185,6 +185,32 @@ TEST_F(ROI, RefusesRecordsItCannotCrop)
     }
 }
 
+// A step that fails still hands on a record that describes the memory it
+// hands on: the prepared destination with this step's region, or the
+// unchanged image when there was no destination.
+TEST_F(ROI, AFailedStepKeepsRecordAndMemoryTogether)
+{
+    mWorker->SetRegion(Rect(0, 0, 4, 4));
+    Run(Image16(8, 8, 0, 0));
+    mWorker->SetRegion(Rect(0, 0, 6, 5));
+    HCCorrectionData* const invalid = Image16(8, 8, 0, 0);
+    invalid->GetImage()->GetMemory().SetInvalid();
+    Run(invalid);
+    EXPECT_FALSE(Valid(invalid));
+    EXPECT_EQ(Info(invalid).ImageDim.Dim.width, 6u);
+    EXPECT_EQ(Info(invalid).ImageDim.Dim.height, 5u);
+    EXPECT_EQ(Samples<std::uint16_t>(invalid).size(), 30u);
+
+    mQueue->mInstallDestination = false;
+    HCCorrectionData* const noDestination = Image16(8, 8, 2, 3);
+    const std::vector<std::uint16_t> before = Samples<std::uint16_t>(noDestination);
+    Run(noDestination);
+    EXPECT_TRUE(Valid(noDestination));
+    EXPECT_EQ(Samples<std::uint16_t>(noDestination), before);
+    EXPECT_EQ(Info(noDestination).ImageDim.Dim.width, 8u);
+    EXPECT_EQ(Info(noDestination).PosX, 2u);
+}
+
 TEST_F(ROI, RegionPositionAndDimension)
 {
     EXPECT_EQ(mWorker->GetDimension().width, 0u);
