@@ -5,6 +5,7 @@
 
 #include "XErr.h"
 
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -79,6 +80,8 @@ TEST_F(ROI, CropsToTheRegionWithBandsWhereTheImageIsMissing)
         EXPECT_EQ(info.PosY, c.region.upperleft.y) << c.name;
         EXPECT_EQ(info.ImageDim.BitsPerPixel, 14u) << c.name;
     }
+    // No progress: each job sent only its two end words.
+    EXPECT_EQ(mCallback->Reports().size(), 2 * std::size(cases));
 }
 
 // The 60 x 40 image at (20, 30) in the region (0, 0)-(100, 100): squares of
