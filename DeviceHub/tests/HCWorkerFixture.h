@@ -97,6 +97,22 @@ protected:
         for (std::uint8_t byte : Samples<std::uint8_t>(data))
             ASSERT_EQ(byte, TestCorrectionQueue::kDestinationFill) << name;
     }
+    // Runs the step without a destination prepared: the worker refuses it
+    // and the image keeps its samples, validity and record.
+    void ExpectUnchangedWithoutDestination(HCCorrectionData* data)
+    {
+        mQueue->mInstallDestination = false;
+        const std::vector<std::uint8_t> before = Samples<std::uint8_t>(data);
+        const HCImageInfo_v1 info = Info(data);
+        Run(data);
+        mQueue->mInstallDestination = true;
+        EXPECT_TRUE(Valid(data));
+        EXPECT_EQ(Samples<std::uint8_t>(data), before);
+        EXPECT_EQ(Info(data).ImageDim.Dim.width, info.ImageDim.Dim.width);
+        EXPECT_EQ(Info(data).ImageDim.Dim.height, info.ImageDim.Dim.height);
+        EXPECT_EQ(Info(data).PosX, info.PosX);
+        EXPECT_EQ(Info(data).PosY, info.PosY);
+    }
     static const HCImageInfo_v1& Info(HCCorrectionData* data) { return data->GetImage()->GetRawImage().Info; }
 
     std::unique_ptr<HookedCorrectionQueue> mQueue;

@@ -204,14 +204,7 @@ TEST_F(ROI, AFailedStepKeepsRecordAndMemoryTogether)
     EXPECT_EQ(Info(invalid).ImageDim.Dim.height, 5u);
     EXPECT_EQ(Samples<std::uint16_t>(invalid).size(), 30u);
 
-    mQueue->mInstallDestination = false;
-    HCCorrectionData* const noDestination = Image16(8, 8, 2, 3);
-    const std::vector<std::uint16_t> before = Samples<std::uint16_t>(noDestination);
-    Run(noDestination);
-    EXPECT_TRUE(Valid(noDestination));
-    EXPECT_EQ(Samples<std::uint16_t>(noDestination), before);
-    EXPECT_EQ(Info(noDestination).ImageDim.Dim.width, 8u);
-    EXPECT_EQ(Info(noDestination).PosX, 2u);
+    ExpectUnchangedWithoutDestination(Image16(8, 8, 2, 3));
 }
 
 TEST_F(ROI, RegionPositionAndDimension)

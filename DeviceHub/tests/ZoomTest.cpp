@@ -119,13 +119,7 @@ TEST_F(Zoom, RefusedStepsWriteNothing)
     EXPECT_EQ(mWorker->GetTargetSize(noFactor), 0u);
 
     // Without a destination of its own the image stays as it was.
-    mQueue->mInstallDestination = false;
-    HCCorrectionData* const inPlace = Planes(8, 6, 2, 1);
-    const std::vector<std::uint16_t> before = Samples<std::uint16_t>(inPlace);
-    Run(inPlace);
-    EXPECT_TRUE(Valid(inPlace));
-    EXPECT_EQ(Samples<std::uint16_t>(inPlace), before);
-    EXPECT_EQ(Info(inPlace).ImageDim.Dim.width, 8u);
+    ExpectUnchangedWithoutDestination(Planes(8, 6, 2, 1));
 }
 
 } // namespace
