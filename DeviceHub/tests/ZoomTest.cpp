@@ -76,18 +76,19 @@ TEST_F(Zoom, ScalesEachPlaneAsTheLibraryZoomDoes)
 }
 
 // Sizes of large sensors, also past 32 bits, each at least the zoom's
-// output.
+// output for that sensor.
 TEST_F(Zoom, TargetSizeCoversTheOutputIn64Bits)
 {
     const struct {
         int numerator, denominator;
         std::uint32_t w, h;
         std::uint64_t size;
+        int outW, outH;
     } cases[] = {
-        {2, 1, 4000, 3000, 3ull * 2 * 8000 * 6000},
-        {2, 3, 4000, 3000, 3ull * 2 * 2667 * 2000},
-        {1, 2, 3006, 2004, 3ull * 2 * 1503 * 1002},
-        {2, 1, 40000, 30000, 3ull * 2 * 80000 * 60000},
+        {2, 1, 4000, 3000, 3ull * 2 * 8000 * 6000, 8000, 6000},
+        {2, 3, 4000, 3000, 3ull * 2 * 2667 * 2000, 2664, 1998},
+        {1, 2, 3006, 2004, 3ull * 2 * 1503 * 1002, 1502, 1002},
+        {2, 1, 40000, 30000, 3ull * 2 * 80000 * 60000, 80000, 60000},
     };
     for (const auto& c : cases) {
         HCCorrectionData* const data = Planes(1, 1, c.numerator, c.denominator);
@@ -95,6 +96,14 @@ TEST_F(Zoom, TargetSizeCoversTheOutputIn64Bits)
         raw.Info.ImageDim.Dim = {c.w, c.h};
         data->GetImage()->SetRawImage(raw);
         EXPECT_EQ(mWorker->GetTargetSize(data), c.size) << c.w << "x" << c.h;
+
+        CCAP_Zoom zoom(nullptr);
+        zoom.ZoomDivisor = c.denominator;
+        zoom.ZoomMultiplier = c.numerator;
+        int outW = 0, outH = 0;
+        zoom.GetOutputDimensionMin(int(c.w), int(c.h), outW, outH);
+        EXPECT_EQ(outW, c.outW) << c.w << "x" << c.h;
+        EXPECT_EQ(outH, c.outH) << c.w << "x" << c.h;
     }
 }
 
