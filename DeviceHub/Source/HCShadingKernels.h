@@ -120,11 +120,10 @@ public:
         return entry;
     }
 
+    // Without branches: shaded values fall on either side at random.
     static std::uint16_t Clamp(std::int64_t value, std::uint16_t maxValue)
     {
-        if (value <= 0)
-            return 0;
-        return value > maxValue ? maxValue : static_cast<std::uint16_t>(value);
+        return static_cast<std::uint16_t>(std::min<std::int64_t>(std::max<std::int64_t>(value, 0), maxValue));
     }
 
     static std::uint16_t ShadeWithEntry(std::uint16_t linear, HCShadingEntry entry, std::uint16_t maxValue)
