@@ -135,8 +135,14 @@ public:
     static std::uint16_t ShadeDirect(std::uint16_t linear, std::int64_t black, std::uint32_t white, std::uint32_t aim,
                                      std::uint32_t blackAim, std::uint16_t maxValue)
     {
-        const std::int64_t normalised =
-            white == 0 ? 0 : (std::int64_t{linear} - black) * std::int64_t{std::min(aim, kMaxAim)} / white;
+        if (white == 0)
+            return Clamp(blackAim, maxValue);
+        const std::int64_t gained = (std::int64_t{linear} - black) * std::int64_t{std::min(aim, kMaxAim)};
+        // A 32-bit division where the product allows it (always below 15
+        // bits of depth): far cheaper, and the same quotient.
+        const std::int64_t normalised = gained >= INT32_MIN && gained <= INT32_MAX && white <= INT32_MAX
+                                            ? static_cast<std::int32_t>(gained) / static_cast<std::int32_t>(white)
+                                            : gained / white;
         return Clamp(normalised + blackAim, maxValue);
     }
 
