@@ -30,6 +30,13 @@ TEST(Linearization, FactorsOfOneGiveTheIdentityWhateverTheGain)
         for (std::uint32_t i = 0; i < tables.size(); ++i)
             ASSERT_EQ(tables[i], i % kCount);
     }
+    // Depth 16: the last value is 65535, which the tables must still hold.
+    constexpr std::uint32_t kCount16 = 1u << 16;
+    const std::vector<double> ones16(4 * kCount16, 1.0);
+    std::vector<std::uint16_t> tables16(4 * kCount16, 0);
+    ASSERT_EQ(HCLinearization::Prepare(tables16.data(), ones16.data(), 16, 1.0, nullptr), HCLinearization::kDone);
+    for (std::uint32_t i = 0; i < tables16.size(); ++i)
+        ASSERT_EQ(tables16[i], i % kCount16);
     EXPECT_EQ(HCLinearization::EffectiveGain(0.0), 1.0);
     EXPECT_EQ(HCLinearization::EffectiveGain(1.25), 1.25);
 }
