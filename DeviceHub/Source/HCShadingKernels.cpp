@@ -1,6 +1,7 @@
 #include "HCShadingKernels.h"
 
 #include "HCDebug.h"
+#include "HCWorkerIF.h"
 
 #include <limits>
 #include <sstream>
@@ -221,7 +222,41 @@ bool interpolates(const HCShadingBlack& black)
     return black.form == HCShadingBlack::Form::TwoReferences || black.form == HCShadingBlack::Form::OffsetAndReference;
 }
 
+// One progress step per row pair on the worker; a stop sets its state.
+class WorkerSteps final : public HCShadingSteps {
+public:
+    explicit WorkerSteps(HCWorkerIF& worker) : mWorker(worker) {}
+    bool Step() override
+    {
+        if (!mWorker.IncProgress(1))
+            return false;
+        mWorker.SetState(HCWorkerIF::kWorkerStopped);
+        return true;
+    }
+
+private:
+    HCWorkerIF& mWorker;
+};
+
 } // namespace
+
+int HCShadingKernels::RunOnWorker(HCWorkerIF& worker, Call call, bool progressEnabled, bool shadingEnabled,
+                                  const std::function<int(HCShadingSteps*)>& loop)
+{
+    const bool progress = progressEnabled && worker.GetSteps() != 0;
+    if (progress && worker.IncProgress(0))
+        return worker.GetState();
+    if (call == Call::Shade && !shadingEnabled) {
+        worker.SetState(HCWorkerIF::kWorkerCompleted);
+        return kDone;
+    }
+    WorkerSteps steps(worker);
+    if (loop(progress ? &steps : nullptr) == kStopped)
+        return kStopped;
+    if (call == Call::Shade)
+        worker.SetState(HCWorkerIF::kWorkerCompleted);
+    return kDone;
+}
 
 std::uint32_t HCShadingKernels::BlackAim(double gain)
 {

@@ -19,6 +19,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
+
+class HCWorkerIF;
 
 // One pixel's precomputed shading: factor with 16 fraction bits (65536 is
 // 1.0, 0 where the white reference is 0) and the offset added after scaling.
@@ -162,6 +165,16 @@ public:
                            const Aims& aims, const LUTs& luts, double gain, std::uint32_t blackAim,
                            unsigned int depth, const HCShadingTile& tile, const Tracking& tracking,
                            HCShadingSteps* steps);
+
+    // The frame of one kernel call on its worker. Progress is on when asked
+    // for and the worker has steps: then a stop asked before the first row
+    // pair answers the worker's state and touches nothing, and each row pair
+    // reports one step, a stop setting the stopped state and answering
+    // kStopped. A shading call with shading off changes nothing; shading
+    // calls end in the completed state, table calls leave the state alone.
+    enum class Call { PrepareTable, Shade };
+    static int RunOnWorker(HCWorkerIF& worker, Call call, bool progressEnabled, bool shadingEnabled,
+                           const std::function<int(HCShadingSteps*)>& loop);
 
     // The traces: the same value as the loops, each step written to "Info".
     static void PrepareTableTraced(const HCPos& pos, const HCShadingBlack& black, std::uint32_t black1,

@@ -3,9 +3,11 @@
 #include "HCShadingKernels.h"
 
 #include "HCShadingTestSteps.h"
+#include "HCWorkerIF.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <numeric>
 #include <random>
@@ -306,6 +308,96 @@ TEST_F(ShadingKernels, StopAfterARowPairKeepsTheRowPairsDone)
                               75, HCShadingTile{kWidth, kHeight, 0}, {}, &never),
               K::kDone);
     EXPECT_EQ(never.Taken(), kHeight / 2);
+}
+
+// A worker that answers "stop" to the given progress call (counting from 1).
+class ProgressWorker final : public HCWorkerIF {
+public:
+    ProgressWorker(unsigned int steps, unsigned int stopAtCall) : mSteps(steps), mStopAtCall(stopAtCall) {}
+
+    unsigned int GetSteps() const override { return mSteps; }
+    bool IncProgress(unsigned int count) override
+    {
+        increments.push_back(count);
+        return increments.size() == mStopAtCall;
+    }
+    int GetState() const override { return state; }
+    int SetState(int newState) override { return state = newState; }
+
+    unsigned int GetType() const override { return eHCWorkerShading; }
+    HCJobIF* GetJob() override { return nullptr; }
+    unsigned int GetMaxThreadCount() const override { return 1; }
+    int GetThreadCount() const override { return 0; }
+    int GetNeedCount() const override { return 0; }
+    HCWorkerIF& operator++() override { return *this; }
+    HCWorkerIF& operator--() override { return *this; }
+    HCWorkerIF& Increase(unsigned int) override { return *this; }
+    HCWorkerIF& Decrease(unsigned int) override { return *this; }
+    unsigned int GetTotal() const override { return 0; }
+    unsigned int SetTotal(unsigned int) override { return 0; }
+    unsigned int GetProgress() const override { return 0; }
+    bool SetProgress(unsigned int) override { return false; }
+    bool SetProgress(unsigned int, unsigned int) override { return false; }
+    bool IsWorkingInPlace() const override { return true; }
+    bool IsWorkingOnCopy() const override { return false; }
+    std::uint64_t GetTargetSize(void*) const override { return 0; }
+    int Run() override { return 0; }
+    int Start(HCJobIF&, unsigned int) override { return 0; }
+    int Stop() override { return 0; }
+    int Abort() override { return 0; }
+    void Completed() override {}
+    int Work(unsigned int) override { return 0; }
+    bool TakeThread() override { return false; }
+    int RunTaken(bool&) override { return 0; }
+
+    int state = kWorkerWorking;
+    std::vector<unsigned int> increments;
+
+private:
+    const unsigned int mSteps;
+    const unsigned int mStopAtCall;
+};
+
+TEST_F(ShadingKernels, FrameOnTheWorkerReportsRowPairsStopsAndSetsTheState)
+{
+    SetInfo(false);
+    const HCShadingBlack black = Black(HCShadingBlack::Form::Reference);
+    const std::vector<std::uint16_t> shaded = Expected(black, false);
+    struct Case {
+        const char* name;
+        K::Call call;
+        bool progressOn, shadingOn;
+        unsigned int steps, stopAtCall;
+        int status, state;
+        unsigned int rowPairsDone; // of the image's 4
+        std::vector<unsigned int> increments;
+    };
+    const unsigned int never = UINT_MAX;
+    const Case cases[] = {
+        {"worker without steps", K::Call::Shade, true, true, 0, never, 0, 5, 4, {}},
+        {"progress switched off", K::Call::Shade, false, true, 8, never, 0, 5, 4, {}},
+        {"one step per row pair", K::Call::Shade, true, true, 8, never, 0, 5, 4, {0, 1, 1, 1, 1}},
+        {"stop before the first row pair", K::Call::Shade, true, true, 8, 1, 3, 3, 0, {0}},
+        {"stop after two row pairs", K::Call::Shade, true, true, 8, 3, 6, 6, 2, {0, 1, 1}},
+        {"shading off", K::Call::Shade, true, false, 8, never, 0, 5, 0, {0}},
+        {"table call leaves the state alone", K::Call::PrepareTable, true, false, 8, never, 0, 3, 4,
+         {0, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgressWorker worker(c.steps, c.stopAtCall);
+        std::vector<std::uint16_t> image = mImage;
+        const int status = K::RunOnWorker(worker, c.call, c.progressOn, c.shadingOn, [&](HCShadingSteps* steps) {
+            return K::ShadeDirect(image.data(), black, mWhite.data(), kAims, mLuts, 1.0, 75, kDepth,
+                                  HCShadingTile{kWidth, kHeight, 0}, {}, steps);
+        });
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(worker.state, c.state);
+        EXPECT_EQ(worker.increments, c.increments);
+        const std::size_t done = std::size_t{c.rowPairsDone} * 2 * kWidth;
+        EXPECT_TRUE(std::equal(image.begin(), image.begin() + done, shaded.begin()));
+        EXPECT_TRUE(std::equal(image.begin() + done, image.end(), mImage.begin() + done));
+    }
 }
 
 } // namespace
