@@ -306,11 +306,36 @@ int HCShadingKernels::ShadeWithTable(std::uint16_t* image, const LUTs& luts, con
     return walkRowPairs(tile, tracking, steps, row, before, traced);
 }
 
+void HCShadingKernels::CheckDirectInputs(const std::uint16_t* image, const HCShadingBlack& black,
+                                         const std::uint16_t* white, const LUTs& luts)
+{
+    if (image == nullptr)
+        HCRaiseAssertion("ioImage", __FILE__, __LINE__);
+    switch (black.form) {
+    case HCShadingBlack::Form::TwoReferences:
+        if (black.reference0 == nullptr || black.reference == nullptr || white == nullptr)
+            HCRaiseAssertion("iBlackRef0 && iBlackRef && iWhiteRef", __FILE__, __LINE__);
+        break;
+    case HCShadingBlack::Form::OffsetAndReference:
+    case HCShadingBlack::Form::Reference:
+        if (black.reference == nullptr || white == nullptr)
+            HCRaiseAssertion("iBlackRef && iWhiteRef", __FILE__, __LINE__);
+        break;
+    case HCShadingBlack::Form::Offset:
+        if (white == nullptr)
+            HCRaiseAssertion("iWhiteRef", __FILE__, __LINE__);
+        break;
+    }
+    if (luts[0] == nullptr || luts[1] == nullptr || luts[2] == nullptr || luts[3] == nullptr)
+        HCRaiseAssertion("iLinLUT_0 && iLinLUT_1 && iLinLUT_2 && iLinLUT_3", __FILE__, __LINE__);
+}
+
 int HCShadingKernels::ShadeDirect(std::uint16_t* image, const HCShadingBlack& black, const std::uint16_t* white,
                                   const Aims& aims, const LUTs& luts, double gain, std::uint32_t blackAim,
                                   unsigned int depth, const HCShadingTile& tile, const Tracking& tracking,
                                   HCShadingSteps* steps)
 {
+    CheckDirectInputs(image, black, white, luts);
     switch (black.form) {
     case HCShadingBlack::Form::TwoReferences:
         return shadeDirect(image, TwoReferences{black.reference0, black.reference, black.factor}, black, white, aims,

@@ -161,6 +161,10 @@ public:
     static int ShadeWithTable(std::uint16_t* image, const LUTs& luts, const HCShadingEntry* table,
                               unsigned int depth, const HCShadingTile& tile, const Tracking& tracking,
                               HCShadingSteps* steps);
+    // The inputs of the direct path must all exist; a missing one is a
+    // broken rule (logged and thrown as XAssertion) before any pixel changes.
+    static void CheckDirectInputs(const std::uint16_t* image, const HCShadingBlack& black, const std::uint16_t* white,
+                                  const LUTs& luts);
     static int ShadeDirect(std::uint16_t* image, const HCShadingBlack& black, const std::uint16_t* white,
                            const Aims& aims, const LUTs& luts, double gain, std::uint32_t blackAim,
                            unsigned int depth, const HCShadingTile& tile, const Tracking& tracking,

@@ -4,6 +4,7 @@
 
 #include "HCShadingTestSteps.h"
 #include "HCWorkerIF.h"
+#include "XErr.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +309,45 @@ TEST_F(ShadingKernels, StopAfterARowPairKeepsTheRowPairsDone)
                               75, HCShadingTile{kWidth, kHeight, 0}, {}, &never),
               K::kDone);
     EXPECT_EQ(never.Taken(), kHeight / 2);
+}
+
+TEST_F(ShadingKernels, DirectPathRefusesMissingInputsBeforeTouchingAPixel)
+{
+    using Form = HCShadingBlack::Form;
+    struct Case {
+        const char* text;
+        Form form;
+        bool image, reference0, reference, white, luts;
+    };
+    const Case cases[] = {
+        {"ioImage", Form::Offset, false, true, true, true, true},
+        {"iBlackRef0 && iBlackRef && iWhiteRef", Form::TwoReferences, true, false, true, true, true},
+        {"iBlackRef0 && iBlackRef && iWhiteRef", Form::TwoReferences, true, true, true, false, true},
+        {"iBlackRef && iWhiteRef", Form::OffsetAndReference, true, true, false, true, true},
+        {"iBlackRef && iWhiteRef", Form::Reference, true, true, true, false, true},
+        {"iWhiteRef", Form::Offset, true, true, true, false, true},
+        {"iLinLUT_0 && iLinLUT_1 && iLinLUT_2 && iLinLUT_3", Form::Reference, true, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::uint16_t> image = mImage;
+        HCShadingBlack black = Black(c.form);
+        if (!c.reference0)
+            black.reference0 = nullptr;
+        if (!c.reference)
+            black.reference = nullptr;
+        K::LUTs luts = mLuts;
+        if (!c.luts)
+            luts[2] = nullptr;
+        try {
+            K::ShadeDirect(c.image ? image.data() : nullptr, black, c.white ? mWhite.data() : nullptr, kAims, luts,
+                           1.0, 75, kDepth, HCShadingTile{kWidth, kHeight, 0}, {}, nullptr);
+            ADD_FAILURE() << "no assertion";
+        } catch (const XAssertion& failure) {
+            EXPECT_STREQ(failure.what(), c.text);
+        }
+        EXPECT_EQ(image, mImage);
+    }
 }
 
 // A worker that answers "stop" to the given progress call (counting from 1).
