@@ -285,17 +285,27 @@ private:
     bool ready_ = false;
 };
 
+// Made once for all repetitions: the images, the references (derived on a
+// first development, as a session would) and the peer's DNG.
+struct Setup
+{
+    Setup() : peer(development.original) { development.Run(firstResult); }
+    Development development;
+    Peer peer;
+    int firstResult = 0;
+};
+
 void BM_DevelopmentBesideDcrawEmu(benchmark::State& state)
 {
-    Development d;
-    int result = 0;
-    d.Run(result);  // derives the current references once, as a session would
-    d.p.stageMs.fill(0.0);
+    static Setup setup;
+    Development& d = setup.development;
+    Peer& peer = setup.peer;
+    int result = setup.firstResult;
     if (result != 0) {
         state.SkipWithError(("the development answered " + std::to_string(result)).c_str());
         return;
     }
-    Peer peer(d.original);
+    d.p.stageMs.fill(0.0);
     double ours = 0;
     double theirs = 0;
     for (auto _ : state) {
