@@ -289,10 +289,19 @@ private:
 // first development, as a session would) and the peer's DNG.
 struct Setup
 {
-    Setup() : peer(development.original) { development.Run(firstResult); }
+    Setup() : peer(development.original)
+    {
+        development.Run(firstResult);
+        // The shading in force: 3 when both references were applied.
+        std::array<int, BildEntwicklungInterface1::kWorkInts> ints{};
+        std::array<double, BildEntwicklungInterface1::kWorkDoubles> doubles{};
+        development.p.GetParameter(6000, ints.data(), doubles.data());
+        bothReferences = ints[5] == 3;
+    }
     Development development;
     Peer peer;
     int firstResult = 0;
+    bool bothReferences = false;
 };
 
 void BM_DevelopmentBesideDcrawEmu(benchmark::State& state)
@@ -301,8 +310,9 @@ void BM_DevelopmentBesideDcrawEmu(benchmark::State& state)
     Development& d = setup.development;
     Peer& peer = setup.peer;
     int result = setup.firstResult;
-    if (result != 0) {
-        state.SkipWithError(("the development answered " + std::to_string(result)).c_str());
+    if (result != 0 || !setup.bothReferences) {
+        const std::string why = "the development answered " + std::to_string(result) + " or left out a reference";
+        state.SkipWithError(why.c_str());
         return;
     }
     d.p.stageMs.fill(0.0);
