@@ -4,6 +4,7 @@
 #include "HCDebug.h"
 #include "HCImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <vector>
@@ -87,7 +88,6 @@ bool HCShadingSelection::Select(HCCorrectionData& correctionData)
         first = candidates.size() - keep;
     else if (above > 0)
         first = above - 1;
-    first = std::min(first, candidates.size() - keep);
 
     bool same = mData.Count() == keep;
     for (std::size_t i = 0; same && i < keep; ++i)
