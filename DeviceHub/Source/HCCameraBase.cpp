@@ -13,8 +13,8 @@
 namespace {
 
 using HCCameraBaseSupport::kSource;
-using HCCameraBaseSupport::BufferRecord;
-using HCCameraBaseSupport::FetchRecord;
+using HCCameraBaseSupport::bufferRecord;
+using HCCameraBaseSupport::fetchRecord;
 
 constexpr int kXferBits = eHCStatusAcquiring | eHCStatusIntegrating | eHCStatusStorageDownload | eHCStatusImageTransfer;
 
@@ -296,14 +296,14 @@ size_t HCCameraBase::GetImageBufferSize() const
 
 void HCCameraBase::GetBackMetaData(HCBackMetaData_v1& meta) const
 {
-    FetchRecord<CCBackMetaData>(meta, [&](CCBackMetaData& record) {
+    fetchRecord<CCBackMetaData>(meta, [&](CCBackMetaData& record) {
         Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.GetBackMetaData(&record); });
     });
 }
 
 void HCCameraBase::GetBodyMetaData(HCBodyMetaData_v1& meta) const
 {
-    FetchRecord<CCBodyMetaData>(meta, [&](CCBodyMetaData& record) {
+    fetchRecord<CCBodyMetaData>(meta, [&](CCBodyMetaData& record) {
         Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.GetBodyMetaData(&record); });
     });
 }
@@ -322,7 +322,7 @@ TKString HCCameraBase::GetBodyName() const
     return name;
 }
 
-// ---- storage and camera data --------------------------------------------------
+// ---- camera data ---------------------------------------------------------------
 
 TKStatus HCCameraBase::SetCameraDataPath(const TKPath& folder, QVProgressIF& progress)
 {
@@ -378,7 +378,7 @@ void HCCameraBase::StartAcquisition(const HCBufferIF* iBufferIF, HCAcquisitionCa
 {
     if (iBufferIF == nullptr)
         HCRaiseAssertion("iBufferIF", kSource, __LINE__);
-    const CCBuffer buffer = BufferRecord(*iBufferIF);
+    const CCBuffer buffer = bufferRecord(*iBufferIF);
     // The "mCamera" assertion comes before the bit is touched.
     (void)CameraUse(*this, __LINE__);
     StartExposure(__PRETTY_FUNCTION__, __LINE__,
@@ -400,7 +400,7 @@ void HCCameraBase::GetBlackRef(const HCBufferIF* iBufferIF, double integrationTi
 {
     if (iBufferIF == nullptr)
         HCRaiseAssertion("iBufferIF", kSource, __LINE__);
-    const CCBuffer buffer = BufferRecord(*iBufferIF);
+    const CCBuffer buffer = bufferRecord(*iBufferIF);
     (void)CameraUse(*this, __LINE__);
     StartExposure(__PRETTY_FUNCTION__, __LINE__,
                   [&](CCCameraIF& camera) { camera.GetBlackRef(buffer, integrationTime); });
@@ -426,7 +426,7 @@ int HCCameraBase::IsBlackRefValid(const HCImageMetaData_v1& image, const HCImage
 void HCCameraBase::GetWhiteRefInfo(HCImageInfo_v1& info) const
 {
     info = HCDefaultRecord(static_cast<const HCImageInfo_v1*>(nullptr));
-    FetchRecord<CCImageInfo>(info, [&](CCImageInfo& record) {
+    fetchRecord<CCImageInfo>(info, [&](CCImageInfo& record) {
         Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.GetWhiteRefInfo(&record); });
     });
 }

@@ -6,11 +6,11 @@
 
 #include "HCCameraBaseSupport.h"
 
-using HCCameraBaseSupport::FetchRecord;
+using HCCameraBaseSupport::fetchRecord;
 
 void HCCameraBase::GetImageInfoForAcquisitionMode(TKType mode, HCImageInfo_v1& info) const
 {
-    FetchRecord<CCImageInfo>(info, [&](CCImageInfo& record) {
+    fetchRecord<CCImageInfo>(info, [&](CCImageInfo& record) {
         Forward(__PRETTY_FUNCTION__, __LINE__,
                 [&](CCCameraIF& camera) { camera.GetImageInfoForAcquisitionMode(mode, &record); });
     });
@@ -34,7 +34,7 @@ void HCCameraBase::SetSensorRegion(const HCRect& region)
 
 void HCCameraBase::GetSensorRegion(HCRect& region) const
 {
-    FetchRecord<CCRect>(region, [&](CCRect& record) {
+    fetchRecord<CCRect>(region, [&](CCRect& record) {
         Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.GetSensorRegion(record); });
     });
 }

@@ -6,8 +6,8 @@
 #include "HCCameraBaseSupport.h"
 #include "XErr.h"
 
-using HCCameraBaseSupport::BufferRecord;
-using HCCameraBaseSupport::FetchRecord;
+using HCCameraBaseSupport::bufferRecord;
+using HCCameraBaseSupport::fetchRecord;
 using HCCameraBaseSupport::kSource;
 
 // ---- opening, listing and closing -------------------------------------------------
@@ -65,7 +65,7 @@ void HCCameraBase::StorageDisableTransfer()
 
 void HCCameraBase::StorageGetImageMetaData(UInt64 imageId, HCImageMetaData_v1& meta)
 {
-    FetchRecord<CCMetaData>(meta, [&](CCMetaData& record) {
+    fetchRecord<CCMetaData>(meta, [&](CCMetaData& record) {
         Forward(__PRETTY_FUNCTION__, __LINE__,
                 [&](CCCameraIF& camera) { camera.StorageGetImageMetaData(imageId, &record); });
     });
@@ -74,7 +74,7 @@ void HCCameraBase::StorageGetImageMetaData(UInt64 imageId, HCImageMetaData_v1& m
 #define HC_BASE_IMAGE_INFO(Name)                                                                                       \
     void HCCameraBase::Name(UInt64 imageId, HCImageInfo_v1& info) const                                               \
     {                                                                                                                  \
-        FetchRecord<CCImageInfo>(info, [&](CCImageInfo& record) {                                                      \
+        fetchRecord<CCImageInfo>(info, [&](CCImageInfo& record) {                                                      \
             Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.Name(imageId, &record); });       \
         });                                                                                                            \
     }
@@ -86,7 +86,7 @@ HC_BASE_IMAGE_INFO(StorageGetBlackRefInfo)
 
 void HCCameraBase::StorageGetBodyMetaData(UInt64 imageId, HCBodyMetaData_v1& meta)
 {
-    FetchRecord<CCBodyMetaData>(meta, [&](CCBodyMetaData& record) {
+    fetchRecord<CCBodyMetaData>(meta, [&](CCBodyMetaData& record) {
         Forward(__PRETTY_FUNCTION__, __LINE__,
                 [&](CCCameraIF& camera) { camera.StorageGetBodyMetaData(imageId, &record); });
     });
@@ -126,7 +126,7 @@ void HCCameraBase::StorageGetImage(UInt64 imageId, const HCBufferIF* iBufferIF)
 {
     if (iBufferIF == nullptr)
         HCRaiseAssertion("iBufferIF", kSource, __LINE__);
-    const CCBuffer buffer = BufferRecord(*iBufferIF);
+    const CCBuffer buffer = bufferRecord(*iBufferIF);
     (void)CameraUse(*this, __LINE__);
     StartWithBit(eHCStatusStorageDownload, __PRETTY_FUNCTION__, __LINE__,
                  [&](CCCameraIF& camera) { camera.StorageGetImage(imageId, buffer); });
@@ -136,7 +136,7 @@ void HCCameraBase::StorageGetBlackRef(UInt64 imageId, const HCBufferIF* iBufferI
 {
     if (iBufferIF == nullptr)
         HCRaiseAssertion("iBufferIF", kSource, __LINE__);
-    const CCBuffer buffer = BufferRecord(*iBufferIF);
+    const CCBuffer buffer = bufferRecord(*iBufferIF);
     (void)CameraUse(*this, __LINE__);
     StartWithBit(eHCStatusStorageDownload, __PRETTY_FUNCTION__, __LINE__,
                  [&](CCCameraIF& camera) { camera.StorageGetBlackRef(imageId, buffer); });

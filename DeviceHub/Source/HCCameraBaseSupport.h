@@ -14,7 +14,7 @@ constexpr const char* kSource = "Source/HCCameraBase";
 // A record fetched from the camera core: it starts as the camera core's
 // default, is filled by the call and converted; the caller's record is written
 // only when all went well.
-template <class Core, class Own, class Fill> void FetchRecord(Own& out, Fill&& fill)
+template <class Core, class Own, class Fill> void fetchRecord(Own& out, Fill&& fill)
 {
     HCRecordWrapper<Core> record;
     fill(static_cast<Core&>(record));
@@ -23,7 +23,7 @@ template <class Core, class Own, class Fill> void FetchRecord(Own& out, Fill&& f
 
 // The camera core's descriptor of a caller's memory: its first byte and its
 // size cut to 32 bits (the buffer is asked for both first).
-inline CCBuffer BufferRecord(const HCBufferIF& memory)
+inline CCBuffer bufferRecord(const HCBufferIF& memory)
 {
     return HCConvert(HCBuffer{memory.Buffer(), memory.Size()});
 }
