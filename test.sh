@@ -24,8 +24,9 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 
 # The ThreadSanitizer tree builds only the test programs that exercise
-# threads: every test program but those named here, whose libraries start no
-# thread. Fuzz replays and benchmarks stay in the other trees.
+# threads: every test program but those named here, which run on one thread
+# (the processing library's threaded stripes have a program of their own).
+# Fuzz replays and benchmarks stay in the other trees.
 no_threads_names='DarkroomTests|LodenCommonTests'
 no_threads="^(${no_threads_names})\$"
 thread_test_programs() {

@@ -8,6 +8,7 @@
 #include "ISOundEntwStaerkeToFktPrm.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -352,6 +353,54 @@ public:
     int ProcessingCount;
     int LlidaCount;
 
+    // The stripes of the stripe run in hand, rebuilt by every preparation and
+    // valid until the next one: each stripe's processing region (relative to
+    // the stripe) and its views into the full images. Output views of even
+    // stripes lie in the work image, of odd stripes in the alternate one.
+    std::array<CBereich_Offset, kMaxStripes> StripeRegion;
+    std::array<CI2Matrix, kMaxStripes> StripeBayer;
+    std::array<CI2Matrix, kMaxStripes> StripeRed;
+    std::array<CI2Matrix, kMaxStripes> StripeGreen;
+    std::array<CI2Matrix, kMaxStripes> StripeBlue;
+    std::array<CI2Matrix, kMaxStripes> StripeInRed;
+    std::array<CI2Matrix, kMaxStripes> StripeInGreen;
+    std::array<CI2Matrix, kMaxStripes> StripeInBlue;
+    std::array<CI2Matrix, kMaxStripes> StripeScratchMosaic;
+    std::array<C3I2Matrizen, kMaxStripes> StripePlanes;
+    std::array<C3I2Matrizen, kMaxStripes> StripeScratchRgb;
+    std::array<C3I1Matrix, kMaxStripes> StripeOutput8;
+    // The first row and the row count of each stripe in the images it
+    // writes, and which of them it writes (0 the work image, 1 the alternate
+    // one): stripes writing the same rows of one image keep their order.
+    std::array<int, kMaxStripes> StripeFirstRow{};
+    std::array<int, kMaxStripes> StripeRows{};
+    std::array<int, kMaxStripes> StripeTarget{};
+    // Stripe height and border of a count of stripes over rows rows (both
+    // even), and whether that cut is possible.
+    static int StripeHeight(int rows, int count);
+    static int StripeBorder(int border);
+    static bool StripesFit(int rows, int count, int border);
+    // Sets the stripe count in use: the maximum, lowered while fits() says
+    // no; 1 when no count of 2 or more fits.
+    template <typename Fits>
+    int ChooseStripeCount(Fits fits)
+    {
+        StripeCountInUse = MaxStripeCount;
+        while (StripeCountInUse > 1 && !fits())
+            --StripeCountInUse;
+        return StripeCountInUse;
+    }
+    // Runs op(k) for every stripe k of the count in use, each on its own
+    // interface set, at the same time: stripe 0 on the calling thread, the
+    // others on one thread each. Stripes that write rows another one writes
+    // run after it on the same thread, so every result is that of running the
+    // stripes in order. A stripe whose op throws has failed. Returns 4 for
+    // every stripe whose op returned non-zero.
+    int RunStripes(const std::function<int(int)>& op);
+    // Appends stripe k's interpolation timing for number, for every stripe in
+    // order.
+    void AppendStripeInterpolationTables(int number);
+
 private:
     struct Block
     {
@@ -394,6 +443,79 @@ private:
     void CountProcessingCall();
     int ActiveEntries(int block);
     int ImageCopies(int block);
+    // Whether the combined table holds LutMaximum() + 1 entries.
+    bool CombinedLutReady() const;
+    // The output state after the combined table was applied: its kind, the
+    // table's top entry as the new max grey, and its gamma.
+    void RecordAppliedLut();
+    // A sampling or binning operation of the interpolation interface run
+    // from the current Bayer image into the work image, which becomes the
+    // current one.
+    using SamplingOperation = int (HalmoInterpolationsInterface::*)(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*,
+                                                                    CI2Matrix*);
+    int RunSampling(SamplingOperation operation, int algorithm);
+    // The fast demosaic's block (its ints, doubles and pointers).
+    static constexpr int kFastDemosaicBlock = 21001;
+    static constexpr int kFastDemosaicPointers = 4;
+    struct FastDemosaicBlock
+    {
+        std::array<int, kWorkInts> Ints{};
+        std::array<double, kWorkDoubles> Doubles{};
+        std::array<void*, kFastDemosaicPointers> Pointers{};
+    };
+    void AppendInterpolationTables(HalmoInterpolationsInterface* interpolation, int number);
+    void BalanceMosaic(std::array<double, 3> gains, int algorithm);
+    unsigned short* FastDemosaicLut();
+    void PrepareFastDemosaicBlock(FastDemosaicBlock& block);
+    void RecordFastDemosaic(bool eightBit);
+    // Points the stripe views of three planes at rows first .. first + rows - 1.
+    static void PlaneStripe(C3I2Matrizen& image, int first, int rows, CI2Matrix& red, CI2Matrix& green,
+                            CI2Matrix& blue);
+    // The Bayer stripes and output stripes of a cut of rows rows with height
+    // and border; stripe k's rows in the output image.
+    void CutRows(int rows, int height, int border, int k, int& first, int& count) const;
+    // The scratch views of the fast demosaic's stripes; false when the
+    // scratch images cannot hold them.
+    bool ScratchStripes(int rows, int columns);
+    // Joins the odd stripes of planes: rows kH .. (k + 1)H - 1 of every odd
+    // stripe k < count - 1 and, for an even count, the last height rows.
+    int JoinPlanes(int height);
+    int PrepareSampling(int border, int factor);
+    void HandFastDemosaicBlockToStripes();
+    int RunFastStripes(int algorithm, bool eightBit);
+    using ShadingStep = std::function<int(BildAlgorithmenInterface&, int maxGrey, int offset)>;
+    int RunShading(bool valid, int applied, const ShadingStep& shade);
+    using FastStep = std::function<int(HalmoInterpolationsInterface&, int number)>;
+    int RunFastDemosaic(int algorithm, const FastStep& develop, bool eightBit);
+    void SizeFastScratch(int outRows, int outColumns);
+    // Cuts rows rows into the stripes of the count in use, checks that each
+    // lies inside the image, records its rows as written in the work image
+    // (even stripes) or the alternate one (odd stripes) and hands it to place
+    // (stripe, first row, rows), which builds its views; false when a stripe
+    // does not fit.
+    using StripePlacement = std::function<bool(std::size_t stripe, int first, int count)>;
+    bool CutStripes(int rows, int height, int border, const StripePlacement& place);
+    // The stripe forms of the sampling, highframe and RGB-stage handlers.
+    int RunSamplingStripes(SamplingOperation operation, int algorithm, int factor);
+    int RunInPlaceStripes(const std::function<int(int)>& single, const std::function<int(int)>& op,
+                          const std::function<CTimeTable*(int)>& table, int algorithm);
+    struct ColourStripeStep
+    {
+        int (BildEntwicklungInterface1::*Single)(int);
+        std::function<int(HalmoFarbtransformationsInterface&, CI2Matrix&, CI2Matrix&, CI2Matrix&)> Apply;
+    };
+    int RunColourStripes(ColourStripeStep step, int algorithm);
+    struct WhiteStripeValues
+    {
+        int Offset = 0;
+        int Range = 0;
+        std::array<double, 3> White{};
+    };
+    WhiteStripeValues WhiteValues();
+    using FilterOperation = int (HalmoInterpolationsInterface::*)(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*,
+                                                                  CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*);
+    int RunFilterStripes(FilterOperation operation, int algorithm, int (BildEntwicklungInterface1::*single)(int));
+    int stripeJoinHeight_ = 0;
 
     std::array<std::unique_ptr<BildAlgorithmenInterface>, kMaxStripes> algorithms_;
     std::array<std::unique_ptr<HalmoInterpolationsInterface>, kMaxStripes> interpolations_;

@@ -470,10 +470,13 @@ int HalmoInterpolationsInterface1::BlemishKorrekturMitRand(int id, CI2Matrix* im
         int side;
         const char* name;
     } stripes[] = {{0, "Linker Rand"}, {1, "Rechter Rand"}, {3, "Oberer Rand"}, {2, "Unterer Rand"}};
+    // Every stripe runs; the first one that fails gives the result.
     int result = 0;
     int step = 2;
     for (const auto& stripe : stripes) {
-        result = BlemishKorrekturRand(stripe.side, id, image, list);
+        const int code = BlemishKorrekturRand(stripe.side, id, image, list);
+        if (result == 0)
+            result = code;
         SchrittTabelle->AddEintrag(step++, stripe.name);
     }
     return result;

@@ -84,8 +84,9 @@ int HalmoInterpolationsInterface1::VerzeichnungsKorrektur(int id, CI2Matrix* inR
         result = code;
     }
     AddDistortionStep(*SchrittTabelle, opened ? 1 : 0, "Ende", inRed);
-    if (opened)
-        OperationLaeuft = false;
+    // Also a nested call clears the flag; the enclosing operation clears it
+    // again at its end.
+    OperationLaeuft = false;
     return result;
 }
 

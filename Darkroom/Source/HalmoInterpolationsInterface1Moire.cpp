@@ -42,10 +42,9 @@ int HalmoInterpolationsInterface1::BandpassMoireFilter(int id, CBereich_Offset* 
         AddBandpassStep(*SchrittTabelle, 0, "Start", *region);
         OperationLaeuft = true;
     }
-    const darkroom::ScopeExit clearFlag([this, opened] {
-        if (opened)
-            OperationLaeuft = false;
-    });
+    // Cleared at the end also when the call was nested in another operation,
+    // which clears it again at its own end.
+    const darkroom::ScopeExit clearFlag([this] { OperationLaeuft = false; });
     if (id < 0)
         id = Blocks[kProcessing].Ints[kDefaultBandpassIndex];
     Ueberwachung.ResetCounter();

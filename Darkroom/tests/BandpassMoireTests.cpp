@@ -108,6 +108,28 @@ TEST(BandpassMoire, UniformImageIsLeftAsItIsByBothFilters)
     }
 }
 
+// Inside another operation the run leaves the tables to it, adds its end
+// entry as step 0 and still clears the running flag at its end.
+TEST(BandpassMoire, NestedRunAddsOnlyItsEndAndClearsTheRunningFlag)
+{
+    auto interface = std::unique_ptr<HalmoInterpolationsInterface>(CreateHalmoInterpolationsInterface(16383));
+    auto& hi = static_cast<HalmoInterpolationsInterface1&>(*interface);
+    Six p(40, 40, 40, 40);
+    p.g.randomise(5, 4000);
+    CBereich_Offset region = RegionOf(0, 0, 39, 39, 0);
+    hi.SchrittTabelle->Reset();
+    hi.SchrittTabelle->AddEintrag(0, "Outer");
+    hi.OperationLaeuft = true;
+    ASSERT_EQ(hi.BandpassMoireFilter(7002, &region, p.r.view(), p.g.view(), p.b.view(), p.outR.view(), p.outG.view(),
+                                     p.outB.view()),
+              0);
+    ASSERT_EQ(hi.SchrittTabelle->Count, 2);
+    EXPECT_STREQ(hi.SchrittTabelle->Labels[0], "Outer");
+    EXPECT_STREQ(hi.SchrittTabelle->Labels[1], "Ende : 39 39 0 0");
+    EXPECT_EQ(hi.SchrittTabelle->Steps[1], 0);
+    EXPECT_FALSE(hi.OperationLaeuft);
+}
+
 TEST(BandpassMoire, RunReportsItsStepsAndUnits)
 {
     Six p(60, 60, 60, 60);

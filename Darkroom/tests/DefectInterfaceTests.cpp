@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -91,6 +92,44 @@ TEST(DefectInterface, BorderStripesLeaveTheCorrectionOffsetsAsTheyWere)
     EXPECT_EQ(image.at(20, 40), 16383);
     ASSERT_EQ(f.hi.BlemishKorrektur(-1, image.view(), &list), 0);
     EXPECT_NEAR(image.at(20, 40), good, 20);
+}
+
+// An interface whose chosen border stripes fail, each with its own code
+// (8 + side), and which records the order the stripes run in.
+class FailingStripes : public HalmoInterpolationsInterface1
+{
+public:
+    explicit FailingStripes(std::set<int> failing) : failing_(std::move(failing)) {}
+    int BlemishKorrekturRand(int side, int id, CI2Matrix* image, CBlemishPixel2* list) override
+    {
+        sides.push_back(side);
+        if (failing_.count(side) != 0)
+            return 8 + side;
+        return HalmoInterpolationsInterface1::BlemishKorrekturRand(side, id, image, list);
+    }
+    std::vector<int> sides;
+
+private:
+    std::set<int> failing_;
+};
+
+TEST(DefectInterface, TheFirstFailingStripeGivesTheResultAndTheOthersStillRun)
+{
+    const struct
+    {
+        std::set<int> failing;
+        int result;
+    } cases[] = {{{}, 0}, {{0}, 8}, {{2}, 10}, {{1, 2}, 9}, {{3, 2}, 11}};
+    for (const auto& c : cases) {
+        FailingStripes interface(c.failing);
+        Plane image = DefectScene(64, 80, 2, 3);
+        CBlemishPixel2 list;
+        list.PDV->AddPunktDefekt(30, 40);
+        list.Punktdefekte = 1;
+        EXPECT_EQ(interface.BlemishKorrektur(509, image.view(), &list), c.result) << c.result;
+        EXPECT_EQ(interface.sides, (std::vector<int>{0, 1, 3, 2}));
+        EXPECT_EQ(interface.SchrittTabelle->Count, 6);
+    }
 }
 
 int StopNow(int, int)

@@ -394,3 +394,22 @@ TEST(DistortionInterface, InPlaceFormCorrectsThePlanesThemselves)
     Plane odd(rows, columns + 1);
     EXPECT_EQ(hi->VerzeichnungsKorrektur(-1, in.red().view(), odd.view(), in.blue().view()), -1);
 }
+
+TEST(DistortionInterface, CallInsideAnotherOperationAddsItsEndAndClearsTheRunningFlag)
+{
+    constexpr int rows = 12, columns = 16;
+    auto hi = NewInterface();
+    SetBlock(*hi, Pincushion(), columns, rows);
+    ColourImage in(rows, columns), out(rows, columns);
+    FillSmooth(in);
+    hi->SchrittTabelle->Reset();
+    hi->SchrittTabelle->AddEintrag(0, "Outer");
+    hi->OperationLaeuft = true;
+    ASSERT_EQ(Correct(*hi, 19002, in, out), 0);
+    CTimeTable* steps = hi->SchrittTabelle.get();
+    ASSERT_EQ(steps->Count, 2);
+    EXPECT_STREQ(steps->Labels[0], "Outer");
+    EXPECT_STREQ(steps->Labels[1], "Ende : 15 11 0 0");
+    EXPECT_EQ(steps->Steps[1], 0);
+    EXPECT_FALSE(hi->OperationLaeuft);
+}

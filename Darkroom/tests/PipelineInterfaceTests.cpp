@@ -1,13 +1,11 @@
 #include "BildAlgorithmenInterface.h"
 #include "BildEntwicklungInterface1.h"
 #include "CBlemishPixel.h"
-#include "DarkroomPending.h"
 #include "HalmoInterpolationsInterface.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -246,110 +244,6 @@ TEST(PipelineFunctions, StrengthTablesChooseTheSetByIsoAndLevel)
     p.SetParameter(8000, entry, nullptr);
     p.UpdateStaerkePrmNr(6, 800, number);
     EXPECT_EQ(number, 11);
-}
-
-// The operations still to come fail loudly.
-TEST(PipelineInterface, OperationsNotYetBuiltThrowTheDocumentedInt)
-{
-    BildEntwicklungInterface1 p;
-    CI2Matrix image;
-    C3I2Matrizen planes;
-    C3I1Matrix bytes;
-    std::vector<std::pair<const char*, std::function<void()>>> slots = {
-        {"ProcessingBM_RGB_I2_Highframe", [&] { p.ProcessingBM_RGB_I2_Highframe(20, 0); }},
-        {"ProcessingBM_RGB_I2_Highframe_OpenMP", [&] { p.ProcessingBM_RGB_I2_Highframe_OpenMP(20, 0); }},
-        {"InitParallelisierungsStrukturenBM_RGB_HF", [&] { p.InitParallelisierungsStrukturenBM_RGB_HF(20, 0); }},
-        {"CopyParallelisierungsBildRGB", [&] { p.CopyParallelisierungsBildRGB(); }},
-        {"CopyParallelisierungsBildRGBHF", [&] { p.CopyParallelisierungsBildRGBHF(); }},
-        {"CopyParallelisierungsBildRGBFast", [&] { p.CopyParallelisierungsBildRGBFast(); }},
-        {"InitInterpolationFastZB", [&] { p.InitInterpolationFastZB(); }},
-        {"InitInterpolationFastZB2", [&] { p.InitInterpolationFastZB2(); }},
-        {"InitInterpolationFastPrm", [&] { p.InitInterpolationFastPrm(nullptr, nullptr, nullptr); }},
-    };
-    // Handlers, stripe forms and stripe set-ups taking one int.
-    using IntSlot = int (BildEntwicklungInterface1::*)(int);
-    const std::vector<std::pair<const char*, IntSlot>> intSlots = {
-        {"ProcessingBlackShading", &BildEntwicklungInterface1::ProcessingBlackShading},
-        {"ProcessingWhiteShading", &BildEntwicklungInterface1::ProcessingWhiteShading},
-        {"ProcessingBlackWhiteShading", &BildEntwicklungInterface1::ProcessingBlackWhiteShading},
-        {"ProcessingShadingNachTyp", &BildEntwicklungInterface1::ProcessingShadingNachTyp},
-        {"ProcessingWhiteCorrection", &BildEntwicklungInterface1::ProcessingWhiteCorrection},
-        {"ProcessingWhiteCorrection2", &BildEntwicklungInterface1::ProcessingWhiteCorrection2},
-        {"ProcessingWhiteCorrectionRGB", &BildEntwicklungInterface1::ProcessingWhiteCorrectionRGB},
-        {"ProcessingWhiteCorrectionTint", &BildEntwicklungInterface1::ProcessingWhiteCorrectionTint},
-        {"ProcessingBMLLIDAFilter", &BildEntwicklungInterface1::ProcessingBMLLIDAFilter},
-        {"ProcessingBMBlinkerKorrektur", &BildEntwicklungInterface1::ProcessingBMBlinkerKorrektur},
-        {"ProcessingBMBlemishKorrektur", &BildEntwicklungInterface1::ProcessingBMBlemishKorrektur},
-        {"ProcessingBM_RGB_I2_Interpolation", &BildEntwicklungInterface1::ProcessingBM_RGB_I2_Interpolation},
-        {"ProcessingBM_RGB_I2_Abtastung", &BildEntwicklungInterface1::ProcessingBM_RGB_I2_Abtastung},
-        {"ProcessingBM_RGB_I2_Abtastung2", &BildEntwicklungInterface1::ProcessingBM_RGB_I2_Abtastung2},
-        {"ProcessingBM_RGB_I2_Binning", &BildEntwicklungInterface1::ProcessingBM_RGB_I2_Binning},
-        {"ProcessingBM_RGB_I2_InterpolationFast", &BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationFast},
-        {"ProcessingBM_RGB_I2_InterpolationFast2", &BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationFast2},
-        {"ProcessingBMV_RGGB_ScanAssemble", &BildEntwicklungInterface1::ProcessingBMV_RGGB_ScanAssemble},
-        {"ProcessingRGGB_ScanComplete", &BildEntwicklungInterface1::ProcessingRGGB_ScanComplete},
-        {"ProcessingRGGB_ScanBalance", &BildEntwicklungInterface1::ProcessingRGGB_ScanBalance},
-        {"ProcessingRGGB_RGB_ScanOut", &BildEntwicklungInterface1::ProcessingRGGB_RGB_ScanOut},
-        {"ProcessingRGBOffsetKorrektur", &BildEntwicklungInterface1::ProcessingRGBOffsetKorrektur},
-        {"ProcessingRGBOffsetKorrektur2", &BildEntwicklungInterface1::ProcessingRGBOffsetKorrektur2},
-        {"ProcessingRGBFarbtransformation", &BildEntwicklungInterface1::ProcessingRGBFarbtransformation},
-        {"ProcessingRGBFarbtransformationRG", &BildEntwicklungInterface1::ProcessingRGBFarbtransformationRG},
-        {"ProcessingRGBFarbtransformationBG", &BildEntwicklungInterface1::ProcessingRGBFarbtransformationBG},
-        {"ProcessingRGBFarbtransformationRB", &BildEntwicklungInterface1::ProcessingRGBFarbtransformationRB},
-        {"ProcessingRGBFarbtransformationMitWeiss", &BildEntwicklungInterface1::ProcessingRGBFarbtransformationMitWeiss},
-        {"ProcessingRGBFarbtransformationMitWeissMitOffset",
-         &BildEntwicklungInterface1::ProcessingRGBFarbtransformationMitWeissMitOffset},
-        {"ProcessingRGBFarbtransformationMitWeissMitOffsetMitLut",
-         &BildEntwicklungInterface1::ProcessingRGBFarbtransformationMitWeissMitOffsetMitLut},
-        {"ProcessingLUTFarbtransformation", &BildEntwicklungInterface1::ProcessingLUTFarbtransformation},
-        {"ProcessingRGBNoiseFilter", &BildEntwicklungInterface1::ProcessingRGBNoiseFilter},
-        {"ProcessingRGBSharpFilter", &BildEntwicklungInterface1::ProcessingRGBSharpFilter},
-        {"ProcessingBM_RGB_I2_Interpolation_OpenMP", &BildEntwicklungInterface1::ProcessingBM_RGB_I2_Interpolation_OpenMP},
-        {"ProcessingBM_RGB_I2_InterpolationFast_OpenMP",
-         &BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationFast_OpenMP},
-        {"ProcessingBM_RGB_I2_InterpolationFast2_OpenMP",
-         &BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationFast2_OpenMP},
-        {"ProcessingBM_RGB_I2_Abtastung_OpenMP", &BildEntwicklungInterface1::ProcessingBM_RGB_I2_Abtastung_OpenMP},
-        {"ProcessingBM_RGB_I2_Abtastung2_OpenMP", &BildEntwicklungInterface1::ProcessingBM_RGB_I2_Abtastung2_OpenMP},
-        {"ProcessingRGBNoiseFilter_OpenMP", &BildEntwicklungInterface1::ProcessingRGBNoiseFilter_OpenMP},
-        {"ProcessingRGBSharpFilter_OpenMP", &BildEntwicklungInterface1::ProcessingRGBSharpFilter_OpenMP},
-        {"ProcessingRGBOffsetKorrektur2_OpenMP", &BildEntwicklungInterface1::ProcessingRGBOffsetKorrektur2_OpenMP},
-        {"ProcessingRGBFarbtransformation_OpenMP", &BildEntwicklungInterface1::ProcessingRGBFarbtransformation_OpenMP},
-        {"ProcessingRGBFarbtransformationRG_OpenMP", &BildEntwicklungInterface1::ProcessingRGBFarbtransformationRG_OpenMP},
-        {"ProcessingRGBFarbtransformationMitWeiss_OpenMP",
-         &BildEntwicklungInterface1::ProcessingRGBFarbtransformationMitWeiss_OpenMP},
-        {"ProcessingRGBFarbtransformationMitWeissMitOffset_OpenMP",
-         &BildEntwicklungInterface1::ProcessingRGBFarbtransformationMitWeissMitOffset_OpenMP},
-        {"ProcessingRGBFarbtransformationMitWeissMitOffsetMitLut_OpenMP",
-         &BildEntwicklungInterface1::ProcessingRGBFarbtransformationMitWeissMitOffsetMitLut_OpenMP},
-        {"ProcessingLUTFarbtransformation_OpenMP", &BildEntwicklungInterface1::ProcessingLUTFarbtransformation_OpenMP},
-        {"InitParallelisierungsStrukturenBM_RGB", &BildEntwicklungInterface1::InitParallelisierungsStrukturenBM_RGB},
-        {"InitParallelisierungsStrukturenBM_RGB_2", &BildEntwicklungInterface1::InitParallelisierungsStrukturenBM_RGB_2},
-        {"InitParallelisierungsStrukturenBM_RGB_4", &BildEntwicklungInterface1::InitParallelisierungsStrukturenBM_RGB_4},
-        {"InitParallelisierungsStrukturenBM_RGB_Fast", &BildEntwicklungInterface1::InitParallelisierungsStrukturenBM_RGB_Fast},
-        {"InitParallelisierungsStrukturenBM_RGB_Fast2", &BildEntwicklungInterface1::InitParallelisierungsStrukturenBM_RGB_Fast2},
-        {"InitParallelisierungsStrukturenRGB_RGB", &BildEntwicklungInterface1::InitParallelisierungsStrukturenRGB_RGB},
-        {"InitParallelisierungsStrukturenRGB", &BildEntwicklungInterface1::InitParallelisierungsStrukturenRGB},
-    };
-    using BoolSlot = bool (BildEntwicklungInterface1::*)(int);
-    const std::vector<std::pair<const char*, BoolSlot>> boolSlots = {
-        {"IstParallelisierungBM_RGBMoeglich", &BildEntwicklungInterface1::IstParallelisierungBM_RGBMoeglich},
-        {"IstParallelisierungBM_RGBFastMoeglich", &BildEntwicklungInterface1::IstParallelisierungBM_RGBFastMoeglich},
-        {"IstParallelisierungBM_RGBHFMoeglich", &BildEntwicklungInterface1::IstParallelisierungBM_RGBHFMoeglich},
-        {"IstParallelisierungRGB_RGBMoeglich", &BildEntwicklungInterface1::IstParallelisierungRGB_RGBMoeglich},
-    };
-    for (const auto& slot : intSlots)
-        slots.emplace_back(slot.first, [&p, op = slot.second] { (p.*op)(0); });
-    for (const auto& slot : boolSlots)
-        slots.emplace_back(slot.first, [&p, op = slot.second] { (p.*op)(0); });
-    for (const auto& slot : slots) {
-        try {
-            slot.second();
-            ADD_FAILURE() << slot.first << " returned";
-        } catch (int code) {
-            EXPECT_EQ(code, kOperationNotBuilt) << slot.first;
-        }
-    }
 }
 
 TEST(PipelineInterface, FactoryAndVersion)

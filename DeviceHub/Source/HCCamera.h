@@ -1,10 +1,22 @@
 // The camera object that the manager makes for each camera-core camera: the
 // camera object joined with its acquisition, download and correction parts.
+// It makes its sub-objects (capture, storage, live view, scanner calibration)
+// on demand while connected, holds one reference on each while connected,
+// and forgets each one when it ends.
 #pragma once
 
 #include "HCAcquisition.h"
 #include "HCCorrection.h"
 #include "HCDownload.h"
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+class HCCapture;
+class HCLive;
+class HCScannerCalibration;
+class HCStorage;
 
 class HC_EXPORT HCCamera final : public HCAcquisition, public HCDownload, public HCCorrection {
 public:
@@ -29,10 +41,39 @@ public:
 
     void Reset() {}
 
+    // Forgets a sub-object that ends (the camera's link lock is held).
+    void Unlink(HCLinkIF& link) override;
+
 private:
     explicit HCCamera(CCCameraIF& camera);
     ~HCCamera() noexcept override;
 
     // Refuses a storage report about another camera-core camera.
     void CheckOwnCamera(CCCameraIF* ipCamera) const;
+    // The sub-object in `member`, made by `make` when there is none, the
+    // camera is connected and `offered` answers true; `attach` hands a new
+    // one to the camera's parts under the link lock.
+    template <class Object, class Offered, class Make, class Attach>
+    Object* SubObject(Object*& member, Offered&& offered, Make&& make, Attach&& attach);
+    // The existing sub-objects, in the order capture, storage, live view,
+    // scanner calibration.
+    std::vector<HCRetainCountIF*> SubObjects() const;
+    // Takes one reference on each of them that is among `before`.
+    void HoldSubObjects(const std::vector<HCRetainCountIF*>& before);
+    // Gives up one reference (or all of them) that the camera holds on each
+    // sub-object, in the same order.
+    void LetGoOfSubObjects(bool all);
+
+    // Serialises the making of sub-objects and the retains and releases of
+    // Connect and Disconnect (recursive: a hook or report they cause on this
+    // thread may ask for a sub-object). The members below change under the
+    // link lock, under which the sub-objects' ends arrive.
+    std::recursive_mutex mSubObjectLock;
+    HCCapture* mCapture = nullptr;
+    HCStorage* mStorage = nullptr;
+    HCLive* mLive = nullptr;
+    HCScannerCalibration* mScannerCalibration = nullptr;
+    // The references the camera holds on each sub-object: the one it was
+    // made with and one per Connect, less one per Disconnect.
+    std::map<const HCRetainCountIF*, unsigned> mHeld;
 };

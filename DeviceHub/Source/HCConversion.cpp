@@ -1,5 +1,8 @@
 #include "HCConversion.h"
 
+#include "HCMemoryIF.h"
+#include "HCMemoryMgr.h"
+
 #include "HCDebug.h"
 #include "TKLogFile.h"
 #include "XDebug.h"
@@ -597,12 +600,18 @@ CCRawImage HCConvert(const HCRawImage_v1& from)
 
 HCRawImage_v1 HCConvert(const CCRawImage& from)
 {
-    // Only memory objects of the memory manager can stand behind a raw
-    // image; while it holds none, a buffer has no object to point to.
-    if (from.buffer.data != nullptr)
-        HCRaiseAssertion("theMemory", __FILE__, __LINE__);
     HCRawImage_v1 to = sRawImage;
     to.Data = nullptr;
+    if (from.buffer.data != nullptr) {
+        // The memory object whose buffer starts there; the record refers to
+        // it without holding it, so the look-up's reference goes at once.
+        // Without a memory manager no memory object can stand behind it.
+        if (!HCMemoryMgr::HasInstance())
+            HCRaiseAssertion("theMemory", __FILE__, __LINE__);
+        HCMemoryIF* const theMemory = HCMemoryMgr::GetInstance().Get(from.buffer.data);
+        to.Data = theMemory;
+        theMemory->Release();
+    }
     to.Info = HCConvert(from.imageInfo);
     to.MetaData = HCConvert(from.metaData);
     return to;

@@ -18,10 +18,9 @@ class EventLog {
 public:
     void Add(std::string event)
     {
-        {
-            std::lock_guard<std::mutex> lock(mLock);
-            mEvents.push_back(std::move(event));
-        }
+        // Told under the lock: a waiter may end the log once it sees the event.
+        std::lock_guard<std::mutex> lock(mLock);
+        mEvents.push_back(std::move(event));
         mAdded.notify_all();
     }
     // Waits until the event was added (it stays in the log).

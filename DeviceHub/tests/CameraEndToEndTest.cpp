@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -40,7 +41,11 @@ TEST(CameraEndToEnd, APluggedBackBecomesOneCameraAndItsUnplugEndsItOnce)
     reports.events.WaitFor("CameraRemoved");
     callback.events.WaitFor("DestroyCamera");
     EXPECT_EQ(reports.events.Take(), (std::vector<std::string>{"NewCamera", "CameraRemoved"}));
-    EXPECT_EQ(callback.events.Take(), (std::vector<std::string>{"DestroyCamera"}));
+    // The back may have reported its state (its position, say) before it
+    // went; its end is reported once, and last.
+    const std::vector<std::string> events = callback.events.Take();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "DestroyCamera"), 1) << ::testing::PrintToString(events);
+    EXPECT_EQ(events.back(), "DestroyCamera");
     EXPECT_EQ(HCLayer::GetCameraMgr().Count(), 0u);
 
     HCLayer::GetCameraMgr().SetCallback(nullptr);

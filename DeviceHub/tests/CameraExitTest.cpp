@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -83,7 +84,10 @@ TEST(CameraEndToEnd, ExitWhileAHeldCameraIsUnpluggedAndCalled)
         EXPECT_EQ(first.late, "mCamera");
         EXPECT_EQ(second.late, "mCamera");
     }
-    EXPECT_TRUE(callback.events.Take().empty());
+    // Reports of the back's state (its position, say) may have come before
+    // it went; its end is reported once, when the last holder lets go.
+    const std::vector<std::string> before = callback.events.Take();
+    EXPECT_EQ(std::count(before.begin(), before.end(), "DestroyCamera"), 0) << ::testing::PrintToString(before);
     camera.Release();
     EXPECT_EQ(callback.events.Take(), (std::vector<std::string>{"DestroyCamera"}));
     SimBus::Instance().Reset();

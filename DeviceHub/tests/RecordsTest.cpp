@@ -1,5 +1,6 @@
 #include "HCConversion.h"
-
+#include "HCMemoryIF.h"
+#include "HCMemoryMgr.h"
 #include "XErr.h"
 
 #include <gtest/gtest.h>
@@ -207,10 +208,25 @@ TEST(Records, RawImagesReferToTheirMemory)
     EXPECT_EQ(up.Data, nullptr);
     EXPECT_TRUE(isVersion1(up.Version));
 
-    // A buffer that no memory object holds is a broken rule.
+    // A buffer that no memory object holds is a broken rule, with a memory
+    // manager and without one.
     _CCRawImage_ foreign;
     foreign.buffer = CCBuffer{samples, sizeof samples};
     EXPECT_THROW(static_cast<void>(static_cast<HCRawImage_v1>(foreign)), XAssertion);
+    HCMemoryMgr& manager = HCMemoryMgr::GetInstance();
+    EXPECT_THROW(static_cast<void>(static_cast<HCRawImage_v1>(foreign)), XAssertion);
+
+    // A memory object's buffer comes back as the object, not held.
+    HCMemoryIF* const object = manager.Get(64, HCMemoryMgr::eInternalMemory, 0, 0, nullptr);
+    const std::uint32_t references = object->GetRetainCount();
+    _CCRawImage_ owned;
+    owned.buffer = CCBuffer{object->GetBuffer(), 64};
+    const HCRawImage_v1 back = owned;
+    EXPECT_EQ(back.Data, static_cast<HCBufferIF*>(object));
+    EXPECT_EQ(object->GetRetainCount(), references);
+    object->Unlock();
+    object->Release();
+    HCMemoryMgr::DestroyInstance();
 }
 
 TEST(Records, DescriptionsKeepTheirTextsInPlace)

@@ -1,5 +1,7 @@
 #include "DngHelper.h"
 
+#include "PlaneShuffle.h"
+
 #include "DngBridgeStatus.h"
 #include "Limits.h"
 
@@ -468,12 +470,8 @@ int DngHelper::ReadImageData(void* buffer, std::uint64_t size)
         return Container(code);
     if (planes) {
         // The file holds RGB interleaved; the host's block is three planes.
-        const std::size_t pixels = std::size_t(stored / 6);
-        const auto* in = reinterpret_cast<const std::uint16_t*>(interleaved.data());
-        auto* out = static_cast<std::uint16_t*>(buffer);
-        for (std::size_t p = 0; p < pixels; ++p)
-            for (std::size_t c = 0; c < 3; ++c)
-                out[c * pixels + p] = in[p * 3 + c];
+        PlaneShuffle::Split(reinterpret_cast<const std::uint16_t*>(interleaved.data()), std::size_t(stored / 6),
+                            static_cast<std::uint16_t*>(buffer));
     }
     return kOk;
 }
@@ -488,6 +486,10 @@ int DngHelper::WriteImageData(const void* buffer, std::uint64_t size)
         return kBadParameter;
     if (size > DngBridgeLimits::kMaxFileBytes)
         return kTooLarge;
+    // Three planes are moved whole: a block of another size is refused here
+    // rather than left to fail the flush of every other record.
+    if (m_public.rawLayout == kLayoutRGB && size != RawBytes())
+        return kRawSizeMismatch;
     if (!m_rawPending.Resize(std::size_t(size)))
         return kTooLarge;
     std::memcpy(m_rawPending.data(), buffer, std::size_t(size));
@@ -599,7 +601,8 @@ unsigned int DngHelper::WriteTags()
 {
     using Op = CTIFFImageExpansion::EOperation;
     CTIFFImageExpansion& image = *m_image;
-    if (m_public.rawBitsPerSample == 0 && m_ostrane.backBitsPerPixel >= 1 && m_ostrane.backBitsPerPixel <= 16)
+    // The host's raw depth, the latest it gave, is the significant depth.
+    if (m_ostrane.backBitsPerPixel >= 1 && m_ostrane.backBitsPerPixel <= 16)
         m_public.rawBitsPerSample = m_ostrane.backBitsPerPixel;
     const unsigned int bits =
         m_public.rawBitsPerSample >= 1 && m_public.rawBitsPerSample <= 16 ? m_public.rawBitsPerSample : 16;
@@ -710,11 +713,18 @@ unsigned int DngHelper::WriteTags()
     const auto thumbnail = m_blocks.find(Block::kPublicThumbnail);
     const std::uint64_t thumbnailBytes = std::uint64_t(m_public.thumbnailWidth) * m_public.thumbnailHeight * 3;
     std::vector<std::uint8_t> grey;
+    std::vector<std::uint8_t> interleaved;
     SSize side{kPlaceholderSide, kPlaceholderSide};
     const std::uint8_t* pixels = nullptr;
     if (thumbnail != m_blocks.end() && thumbnailBytes != 0 && thumbnail->second.size() == thumbnailBytes) {
         side = {m_public.thumbnailWidth, m_public.thumbnailHeight};
         pixels = thumbnail->second.data();
+        if (m_public.thumbnailLayout == kLayoutRGB) {
+            // Sent as three planes; IFD 0 is chunky RGB.
+            interleaved.resize(thumbnail->second.size());
+            PlaneShuffle::Interleave(pixels, std::size_t(thumbnailBytes / 3), interleaved.data());
+            pixels = interleaved.data();
+        }
     } else {
         grey.assign(std::size_t(kPlaceholderSide) * kPlaceholderSide * 3, kPlaceholderGrey);
         pixels = grey.data();
@@ -797,12 +807,8 @@ int DngHelper::Flush()
             // The host's block is three planes; LinearRaw is interleaved.
             if (!interleaved.Resize(m_rawPending.size()))
                 return kTooLarge;
-            const std::size_t pixels = m_rawPending.size() / 6;
-            const auto* in = reinterpret_cast<const std::uint16_t*>(m_rawPending.data());
-            auto* out = reinterpret_cast<std::uint16_t*>(interleaved.data());
-            for (std::size_t p = 0; p < pixels; ++p)
-                for (std::size_t c = 0; c < 3; ++c)
-                    out[p * 3 + c] = in[c * pixels + p];
+            PlaneShuffle::Interleave(reinterpret_cast<const std::uint16_t*>(m_rawPending.data()),
+                                     m_rawPending.size() / 6, reinterpret_cast<std::uint16_t*>(interleaved.data()));
             raw = interleaved.data();
         }
         const unsigned int bytes = unsigned(m_rawPending.size());

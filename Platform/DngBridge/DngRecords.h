@@ -56,7 +56,9 @@ struct PublicData
     std::uint32_t thumbnailWidth;
     std::uint32_t thumbnailHeight;
     std::uint16_t thumbnailBitsPerSample;
-    std::uint8_t reserved1034[14];
+    std::uint8_t reserved1034[2];
+    std::uint32_t thumbnailLayout; // "RGB ": three planes; else interleaved
+    std::uint8_t reserved1040[8];
     std::uint64_t thumbnailBlockSize;
 };
 
@@ -315,6 +317,7 @@ DNG_RECORD_AT(PublicData, array, 1016);
 DNG_RECORD_AT(PublicData, thumbnailWidth, 1024);
 DNG_RECORD_AT(PublicData, thumbnailHeight, 1028);
 DNG_RECORD_AT(PublicData, thumbnailBitsPerSample, 1032);
+DNG_RECORD_AT(PublicData, thumbnailLayout, 1036);
 DNG_RECORD_AT(PublicData, thumbnailBlockSize, 1048);
 static_assert(sizeof(PublicData) == 1056, "PublicData size");
 

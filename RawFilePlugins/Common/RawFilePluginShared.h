@@ -344,4 +344,62 @@ inline int MapTiffLibStatus(unsigned int code)
     }
 }
 
+// --- Capture image records ---
+
+// The description of a raw image, preview or thumbnail: 20 bytes, version
+// 1. `layout` and `compression` are four-character codes (0 for plain
+// samples).
+struct RFPImageInfo
+{
+    UInt32 width;
+    UInt32 height;
+    UInt32 bitsPerSample;
+    UInt32 layout;
+    UInt32 compression;
+};
+static_assert(sizeof(RFPImageInfo) == 20, "RFPImageInfo is 20 bytes");
+static_assert(offsetof(RFPImageInfo, bitsPerSample) == 8 && offsetof(RFPImageInfo, compression) == 16,
+              "RFPImageInfo layout");
+
+// How the raw data of a capture was corrected: 104 bytes, version 1.
+#pragma pack(push, 1)
+struct RFPCorrectionMetaData
+{
+    UInt32 BlackOffset;
+    UInt32 NumBlackOffsetImages;
+    UInt32 NumBlackRefImages;
+    UInt32 BlackOffsetRange1;
+    UInt32 BlackOffsetRange2;
+    UInt32 BlackRefRange1;
+    UInt32 BlackRefRange2;
+    UInt32 Reserved;
+    double BlackOffsetIntegrationTime;
+    double BlackRefIntegrationTime;
+    double BlackOffsetAge;
+    double BlackRefAge;
+    UInt8 RawDataIsBalanced;
+    UInt8 MultishotCorrectionApplied;
+    UInt16 Reserved1;
+    UInt32 Reserved2;
+    double BlinkerFilterTimeThreshold;
+    double Temperature;
+    double TemperatureBlackOffset;
+    double TemperatureBlackRef;
+};
+#pragma pack(pop)
+static_assert(sizeof(RFPCorrectionMetaData) == 104, "RFPCorrectionMetaData is 104 bytes");
+static_assert(offsetof(RFPCorrectionMetaData, BlackOffsetIntegrationTime) == 32
+                  && offsetof(RFPCorrectionMetaData, RawDataIsBalanced) == 64
+                  && offsetof(RFPCorrectionMetaData, Reserved2) == 68
+                  && offsetof(RFPCorrectionMetaData, BlinkerFilterTimeThreshold) == 72
+                  && offsetof(RFPCorrectionMetaData, TemperatureBlackRef) == 96,
+              "RFPCorrectionMetaData layout");
+
+// The camera back's blemish block: opaque bytes within these lengths.
+constexpr UInt64 kBlemishMinBytes = 11;
+constexpr UInt64 kBlemishMaxBytes = 3071999;
+
+// The image name ("ImgN") is an RFPString.
+constexpr UInt64 kImageNameBytes = sizeof(RFPString);
+
 } // namespace RawFile

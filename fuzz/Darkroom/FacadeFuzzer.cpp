@@ -220,6 +220,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     default: {
         Planes same(in, rows, columns);
         CCAMA_SigmaMoire f(nullptr);
+        // The default filter length (10) needs planes larger than any here.
+        f.SigmaValue0 = in.Small();
         f.SigmaValue1 = in.Small() * 8;
         f.Filter(columns, rows, source[0], source[1], source[2], same[0], same[1], same[2]);
         std::vector<unsigned char> mask(static_cast<std::size_t>(rows < 0 ? 0 : rows) * (columns < 0 ? 0 : columns));

@@ -75,6 +75,52 @@ bool WriteForeign(const QString& file, const char* privateData, unsigned int pri
     return image.Close() == 0;
 }
 
+// A container file whose own database holds the image records' tables: a
+// planar LinearRaw raw image with levels, a 16-bit preview in the other byte
+// order, a thumbnail, correction values, blemish bytes and a name.
+bool WriteContainerRecords(const QString& file)
+{
+    CTIFFImageExpansion image;
+    if (image.New(file, CTIFFImageExpansion::DNG) != 0)
+        return false;
+    using Op = CTIFFImageExpansion::EOperation;
+    EPhotometricInterpretation linear = PhotometricLinearRaw;
+    image.PhotometricInterpretation(Op::SET, 1, &linear, nullptr);
+    QList<unsigned short> bits = {16, 16, 16};
+    image.BitsPerSample(Op::SET, 1, &bits, nullptr);
+    QList<unsigned int> black = {64, 64, 64};
+    image.BlackLevel(Op::SET, 1, &black, nullptr);
+    EPlanarConfiguration planes = PlanarSeparate;
+    image.PlanarConfiguration(Op::SET, 0, &planes, nullptr);
+    const QString previewInfo = QStringLiteral("PreviewImageInfo1");
+    const QString thumbnailInfo = QStringLiteral("ThumbnailImageInfo1");
+    for (const QString& table : {previewInfo, thumbnailInfo}) {
+        image.SetDNGPrivateDataParameter(table, QStringLiteral("1ImageType"), int(0x494C5620));
+        image.SetDNGPrivateDataParameter(table, QStringLiteral("1DimX"), 2u);
+        image.SetDNGPrivateDataParameter(table, QStringLiteral("1DimY"), 2u);
+        image.SetDNGPrivateDataParameter(table, QStringLiteral("1Compression"), 0);
+        image.SetDNGPrivateDataParameter(table, QStringLiteral("1BitsPerPixel"), 16u);
+    }
+    std::uint8_t block[24] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+    image.SetDNGPrivateDataParameter(QStringLiteral("PreviewImageData1"), QStringLiteral("1ByteOrder"), false);
+    for (const char* table : {"PreviewImageData1", "ThumbnailImageData1"})
+        image.SetDNGPrivateDataParameter(QString::fromLatin1(table), QStringLiteral("1ImageData"), 3, block,
+                                         sizeof(block));
+    image.SetDNGPrivateDataParameter(QStringLiteral("BlemishData1"), QStringLiteral("BlemishData"), 3, block,
+                                     sizeof(block));
+    image.SetDNGPrivateDataParameter(QStringLiteral("CustomRawImageBitsPerSample1"), QStringLiteral("1BitsPerSample"),
+                                     static_cast<unsigned short>(14));
+    const QString correction = QStringLiteral("CorrectionMetaData1");
+    image.SetDNGPrivateDataParameter(correction, QStringLiteral("1BlackOffset"), 64);
+    image.SetDNGPrivateDataParameter(correction, QStringLiteral("1Temperature"), 31.5);
+    image.SetDNGPrivateDataParameter(correction, QStringLiteral("1Reserved2"), static_cast<unsigned short>(7));
+    image.SetDNGPrivateDataParameter(QStringLiteral("ImageName1"), QStringLiteral("1Name"), QStringLiteral("seed"));
+    std::vector<std::uint16_t> raw(8 * 6 * 3, 500);
+    bool swapped = false;
+    image.SetImageData(1, 8, 6, raw.data(), unsigned(raw.size() * 2), CompressionNone, swapped);
+    return image.Close() == 0;
+}
+
 // A container file whose store holds the metadata tables, with the tag
 // and XMP copies of the serial number and the make.
 bool WriteContainerMeta(const QString& file)
@@ -111,6 +157,7 @@ int main(int argc, char** argv)
     ok = WriteOwn(dir + QStringLiteral("own-linear"), 0x52474220u, 3) && ok;
     ok = WriteForeign(dir + QStringLiteral("foreign-dng"), nullptr, 0) && ok;
     ok = WriteForeign(dir + QStringLiteral("container-velmora"), "VELMORA\0\1\2\3\4", 12) && ok;
+    ok = WriteContainerRecords(dir + QStringLiteral("container-records")) && ok;
     ok = WriteOwn(dir + QStringLiteral("own-metadata"), 0x52474742u, 1, true) && ok;
     ok = WriteContainerMeta(dir + QStringLiteral("container-metadata")) && ok;
     return ok ? 0 : 1;

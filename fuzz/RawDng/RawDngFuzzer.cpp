@@ -1,7 +1,8 @@
 // A DNG file may say anything. Opening it through the plug-in must answer a
 // status or give a handle on one of the two roads, and every data id's
 // presence test and read must answer without fault, with payloads of the
-// records' sizes; then the file is closed. The input lives in an in-memory
+// records' sizes, and so must writes of records made of the input's bytes;
+// then the file is closed. The input lives in an in-memory
 // file reached by its /proc path.
 #include "DNGPlugin.h"
 #include "RawFilePluginShared.h"
@@ -31,13 +32,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (Open(reinterpret_cast<const unsigned short*>(wide.c_str()), &handle) == 0) {
         // Large enough for any record and for the blocks a small file holds.
         std::vector<std::uint8_t> payload(size + 65536);
+        // The records' sizes (image info, Exif, correction and acquisition,
+        // texts, body, application, back), then larger.
+        const UInt64 sizes[] = {20, 48, 104, 512, 1336, 1560, 1928};
         for (const RawFile::DataId& entry : RawFile::kDataIds) {
             HasData(handle, entry.id, 0);
-            // The image info and the metadata records' sizes, then larger.
-            for (const UInt64 length : {UInt64(20), UInt64(48), UInt64(104), UInt64(512), UInt64(1336), UInt64(1560),
-                                        UInt64(1928), UInt64(payload.size())}) {
+            for (const UInt64 length : sizes) {
                 QVPData record = QVPRecord(entry.id, 0, payload.data(), length);
                 GetData(handle, &record, nullptr, nullptr);
+            }
+            QVPData all = QVPRecord(entry.id, 0, payload.data(), payload.size());
+            GetData(handle, &all, nullptr, nullptr);
+        }
+        // Records the file's own bytes make up: each id is written with them
+        // and read again, so that record contents meet the file's state.
+        std::vector<std::uint8_t> record(data, data + size);
+        record.resize(2048 + size % 4096);
+        for (const RawFile::DataId& entry : RawFile::kDataIds) {
+            for (const UInt64 length : sizes) {
+                QVPData write = QVPRecord(entry.id, 0, record.data(), length);
+                SetData(handle, &write, nullptr, nullptr);
+                QVPData read = QVPRecord(entry.id, 0, payload.data(), length);
+                GetData(handle, &read, nullptr, nullptr);
             }
         }
         Close(handle);

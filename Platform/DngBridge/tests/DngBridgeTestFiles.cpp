@@ -3,6 +3,8 @@
 #include "CTIFFImageExpansion.h"
 #include "TKString.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -50,14 +52,21 @@ namespace {
 
 using Op = CTIFFImageExpansion::EOperation;
 
+// `privateData` null: no tag 50740; empty: the container's own database
+// with one table of the test's; else the tag's bytes.
 bool WriteWith(const QString& file, CTIFFImageExpansion::EImage kind, const std::vector<std::uint8_t>* privateData,
                unsigned int width = 4, unsigned int height = 4)
 {
     CTIFFImageExpansion image;
     if (image.New(file, kind) != 0)
         return false;
-    if (privateData != nullptr)
+    if (privateData != nullptr && privateData->empty()) {
+        // The database is written only with a table in it.
+        if (!image.SetDNGPrivateDataParameter(QStringLiteral("TestFile1"), QStringLiteral("1Written"), true))
+            return false;
+    } else if (privateData != nullptr) {
         image.SetTag(0, 50740, 1, const_cast<std::uint8_t*>(privateData->data()), unsigned(privateData->size()));
+    }
     const unsigned int raw = kind == CTIFFImageExpansion::DNG ? 1 : 0;
     std::vector<std::uint8_t> rgb(std::size_t(8) * 8 * 3, 0x40);
     if (kind == CTIFFImageExpansion::DNG) {
@@ -87,6 +96,12 @@ bool WriteVelmoraDng(const QString& file)
     return WriteWith(file, CTIFFImageExpansion::DNG, &payload);
 }
 
+bool WriteContainerDng(const QString& file, unsigned int width, unsigned int height)
+{
+    const std::vector<std::uint8_t> ownDatabase;
+    return WriteWith(file, CTIFFImageExpansion::DNG, &ownDatabase, width, height);
+}
+
 bool WritePlainTiff(const QString& file)
 {
     return WriteWith(file, CTIFFImageExpansion::PLAIN_TIFF, nullptr);
@@ -95,6 +110,60 @@ bool WritePlainTiff(const QString& file)
 bool WriteDngWithPrivateData(const QString& file, const std::vector<std::uint8_t>& payload)
 {
     return WriteWith(file, CTIFFImageExpansion::DNG, &payload);
+}
+
+std::vector<std::uint16_t> SamplesOfTiff(const QString& file, unsigned int& width, unsigned int& height)
+{
+    CTIFFImageExpansion image;
+    if (image.Open(file) != 0)
+        return {};
+    void* data = nullptr;
+    unsigned int size = 0;
+    bool uncompressed = false;
+    ECompression compression = CompressionNone;
+    if (image.GetImageData(0, width, height, &data, size, true, uncompressed, compression, true) != 0)
+        return {};
+    const auto* samples = static_cast<const std::uint16_t*>(data);
+    return std::vector<std::uint16_t>(samples, samples + size / 2);
+}
+
+std::vector<ToolSamples> RawSamplesByTools(const QString& dir, const QString& file)
+{
+    std::vector<ToolSamples> read(2);
+    read[0].reader = QStringLiteral("dcraw");
+    read[1].reader = QStringLiteral("unprocessed_raw");
+    const ToolResult dcraw = RunTool(dir, QStringLiteral("dcraw"),
+                                     {QStringLiteral("-D"), QStringLiteral("-4"), QStringLiteral("-T"),
+                                      QStringLiteral("-c"), file});
+    const QString fromDcraw = QDir(dir).filePath(QStringLiteral("dcraw.tiff"));
+    QFile out(fromDcraw);
+    if (dcraw.exitCode == 0 && out.open(QIODevice::WriteOnly) && out.write(dcraw.out) == dcraw.out.size()) {
+        out.close();
+        read[0].samples = SamplesOfTiff(fromDcraw, read[0].width, read[0].height);
+    }
+    read[0].error = dcraw.err;
+    const ToolResult libraw = RunTool(dir, QStringLiteral("unprocessed_raw"), {QStringLiteral("-T"), file});
+    if (libraw.exitCode == 0)
+        read[1].samples =
+            SamplesOfTiff(QDir(dir).filePath(file + QStringLiteral(".tiff")), read[1].width, read[1].height);
+    read[1].error = libraw.err;
+    return read;
+}
+
+QList<QByteArray> ExiftoolComplaints(const QString& dir, const QString& file)
+{
+    const ToolResult exif = RunTool(dir, QStringLiteral("exiftool"),
+                                    {QStringLiteral("-validate"), QStringLiteral("-warning"), QStringLiteral("-a"), file});
+    if (exif.exitCode != 0 || !exif.out.contains("Validate"))
+        return {QByteArray("exiftool did not validate: ") + exif.out + exif.err};
+    QList<QByteArray> complaints;
+    for (const QByteArray& line : exif.out.split('\n')) {
+        if (line.trimmed().isEmpty() || line.contains("xpacket"))
+            continue;
+        if (!line.startsWith("Validate") || !(line.contains("OK") || line.contains("1 minor warning")))
+            complaints.append(line);
+    }
+    return complaints;
 }
 
 bool HaveTool(const QString& program)

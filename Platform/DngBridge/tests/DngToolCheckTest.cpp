@@ -17,22 +17,6 @@ namespace {
 constexpr unsigned int kWidth = 4000;
 constexpr unsigned int kHeight = 3000;
 
-// The 16-bit samples of a TIFF a tool wrote.
-std::vector<std::uint16_t> SamplesOf(const QString& file, unsigned int& width, unsigned int& height)
-{
-    CTIFFImageExpansion image;
-    if (image.Open(file) != 0)
-        return {};
-    void* data = nullptr;
-    unsigned int size = 0;
-    bool uncompressed = false;
-    ECompression compression = CompressionNone;
-    if (image.GetImageData(0, width, height, &data, size, true, uncompressed, compression, true) != 0)
-        return {};
-    const auto* samples = static_cast<const std::uint16_t*>(data);
-    return std::vector<std::uint16_t>(samples, samples + size / 2);
-}
-
 class DngToolCheck : public ::testing::Test
 {
 protected:
@@ -64,29 +48,11 @@ TEST_F(DngToolCheck, DcrawAndLibRawReadTheRampBack)
     const QString dir = s_dir->path();
     const std::vector<std::uint16_t> ramp = Ramp(kWidth, kHeight, 14);
 
-    const ToolResult dcraw = RunTool(dir, QStringLiteral("dcraw"),
-                                     {QStringLiteral("-D"), QStringLiteral("-4"), QStringLiteral("-T"), QStringLiteral("-c"),
-                                      QStringLiteral("ramp.dng")});
-    ASSERT_TRUE(dcraw.ran);
-    ASSERT_EQ(dcraw.exitCode, 0) << dcraw.err.constData();
-    const QString fromDcraw = QDir(dir).filePath(QStringLiteral("dcraw.tiff"));
-    {
-        QFile out(fromDcraw);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(dcraw.out);
-    }
-    const ToolResult libraw = RunTool(dir, QStringLiteral("unprocessed_raw"), {QStringLiteral("-T"), QStringLiteral("ramp.dng")});
-    ASSERT_TRUE(libraw.ran);
-    ASSERT_EQ(libraw.exitCode, 0) << libraw.err.constData();
-
-    for (const QString& file : {fromDcraw, QDir(dir).filePath(QStringLiteral("ramp.dng.tiff"))}) {
-        SCOPED_TRACE(file.toStdString());
-        unsigned int width = 0;
-        unsigned int height = 0;
-        const std::vector<std::uint16_t> samples = SamplesOf(file, width, height);
-        EXPECT_EQ(width, kWidth);
-        EXPECT_EQ(height, kHeight);
-        EXPECT_TRUE(samples == ramp);
+    for (const ToolSamples& read : RawSamplesByTools(dir, QStringLiteral("ramp.dng"))) {
+        SCOPED_TRACE(read.reader.toStdString());
+        EXPECT_EQ(read.width, kWidth) << read.error.constData();
+        EXPECT_EQ(read.height, kHeight);
+        EXPECT_TRUE(read.samples == ramp);
     }
 }
 
@@ -104,17 +70,8 @@ TEST_F(DngToolCheck, ExiftoolAndTiffinfoAcceptTheFile)
 {
     if (!HaveTool(QStringLiteral("exiftool")) || !HaveTool(QStringLiteral("tiffinfo")))
         GTEST_SKIP() << "exiftool or libtiff-tools missing (scripts/packages.txt installs them)";
-    const ToolResult exif = RunTool(s_dir->path(), QStringLiteral("exiftool"),
-                                    {QStringLiteral("-validate"), QStringLiteral("-warning"), QStringLiteral("-a"),
-                                     QStringLiteral("ramp.dng")});
-    ASSERT_EQ(exif.exitCode, 0) << exif.err.constData();
-    EXPECT_TRUE(exif.out.contains("Validate")) << exif.out.constData();
-    for (const QByteArray& line : exif.out.split('\n')) {
-        if (line.trimmed().isEmpty() || line.contains("xpacket"))
-            continue;
-        const bool validated = line.startsWith("Validate") && (line.contains("OK") || line.contains("1 minor warning"));
-        EXPECT_TRUE(validated) << line.constData();
-    }
+    const QList<QByteArray> complaints = ExiftoolComplaints(s_dir->path(), QStringLiteral("ramp.dng"));
+    EXPECT_TRUE(complaints.isEmpty()) << complaints.join('\n').constData();
     const ToolResult tiffinfo = RunTool(s_dir->path(), QStringLiteral("tiffinfo"), {QStringLiteral("-D"), QStringLiteral("ramp.dng")});
     EXPECT_EQ(tiffinfo.exitCode, 0);
     EXPECT_TRUE(tiffinfo.err.isEmpty()) << tiffinfo.err.constData();
@@ -154,7 +111,7 @@ TEST(DngLinearRawToolCheck, DcrawReadsThePlanesBack)
     ASSERT_EQ(dcraw.exitCode, 0) << dcraw.err.constData();
     unsigned int w = 0;
     unsigned int h = 0;
-    const std::vector<std::uint16_t> samples = SamplesOf(dir.filePath(QStringLiteral("linear.tiff")), w, h);
+    const std::vector<std::uint16_t> samples = SamplesOfTiff(dir.filePath(QStringLiteral("linear.tiff")), w, h);
     ASSERT_EQ(samples.size(), planes.size());
     for (std::size_t p = 0; p < pixels; p += 97)
         for (std::size_t c = 0; c < 3; ++c)

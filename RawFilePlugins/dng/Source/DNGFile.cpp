@@ -54,6 +54,17 @@ DNGFile::DNGFile(const TKPath& path, DNGType type) : DngHelper(path, type), m_pa
 
 DNGFile::~DNGFile() = default;
 
+int DNGFile::CopyPublicData(PublicData& copy) const
+{
+    copy.array = nullptr;
+    copy.arrayCount = 0;
+    const int status = GetPublicData(copy);
+    delete[] copy.array;
+    copy.array = nullptr;
+    copy.arrayCount = 0;
+    return status;
+}
+
 bool DNGFile::IsDngFileSupported() const
 {
     return GetDngPrivateDataFormat() != DngPrivateDataFormat::kDeclined;

@@ -39,18 +39,6 @@ constexpr Span kAcquisitionSpans[] = {
     {offsetof(RFPAcquisitionMetaData, DigitalCameraGain), sizeof(RFPAcquisitionMetaData)},
 };
 
-void Log(const char* signature, const char* message)
-{
-    if (DNGLogOn(0))
-        DebugStream() << signature << message << "\n";
-}
-
-void LogStatus(const char* signature, const char* message, int status)
-{
-    if (DNGLogOn(0))
-        DebugStream() << signature << message << status << "\n";
-}
-
 constexpr char kPublicNull[] = ": GetPublicData returns NULL pointer";
 constexpr char kPrivateNull[] = ": GetOstranePrivateData returns NULL pointer";
 constexpr char kPublicStatus[] = ": GetPublicData with status: ";
@@ -177,25 +165,13 @@ SInt32 ModelOfCameraName(const char* name)
     return 0;
 }
 
-// A copy of the public record whose thumbnail buffer is released here.
-int CopyPublic(const DngHelper& file, PublicData& copy)
-{
-    copy.array = nullptr;
-    copy.arrayCount = 0;
-    const int status = file.GetPublicData(copy);
-    std::unique_ptr<std::uint8_t[]> owned(copy.array);
-    copy.array = nullptr;
-    copy.arrayCount = 0;
-    return status;
-}
-
 // A copy of the private record whose part `present` is set: 0, else 1008
 // (a failed copy logged).
 int PrivatePart(const DngHelper& file, const char* signature, OstranePrivateData& copy,
                 std::uint8_t OstranePrivateData::*present)
 {
     if (const int status = file.GetOstranePrivateData(copy)) {
-        LogStatus(signature, kPrivateStatus, status);
+        LogError(signature, kPrivateStatus, status);
         return Status::kUnableToGet;
     }
     return copy.*present != 0 ? Status::kOk : Status::kUnableToGet;
@@ -210,7 +186,7 @@ bool DNGFile::HasAppMetaData()
         return GetOstranePrivateData(copy) == 0 && copy.applicationPresent != 0;
     }
     PublicData copy;
-    return HasMarlo65PrivateData() && CopyPublic(*this, copy) == 0;
+    return HasMarlo65PrivateData() && CopyPublicData(copy) == 0;
 }
 
 bool DNGFile::HasCameraBackMetaData()
@@ -223,7 +199,7 @@ bool DNGFile::HasCameraBackMetaData()
         return false;
     Marlo65PrivateData marlo;
     PublicData copy;
-    return GetMarlo65PrivateData(marlo) == 0 && CopyPublic(*this, copy) == 0;
+    return GetMarlo65PrivateData(marlo) == 0 && CopyPublicData(copy) == 0;
 }
 
 bool DNGFile::HasCameraBodyMetaData()
@@ -245,14 +221,14 @@ int DNGFile::SetAppMetaData(QVPData* record, QVPProgress*, void*)
     std::memcpy(&app, record->pData, sizeof(app));
     PublicData* pub = GetPublicData();
     if (pub == nullptr) {
-        Log(kSignature, kPublicNull);
+        LogError(kSignature, kPublicNull);
         return Status::kUnableToSet;
     }
     PutText(TextOf(app.Software) + QLatin1Char(' ') + TextOf(app.VersionString), pub->software);
     PutText(TextOf(app.Make), pub->make);
     OstranePrivateData* own = GetOstranePrivateData();
     if (own == nullptr) {
-        Log(kSignature, kPrivateNull);
+        LogError(kSignature, kPrivateNull);
         return Status::kUnableToSet;
     }
     Narrow(app.Software, own->appSoftware);
@@ -289,14 +265,14 @@ int DNGFile::GetAppMetaData(QVPData* record, QVPProgress*, void*)
         app.BuildNumber = copy.appBuildNumber;
     } else if (HasMarlo65PrivateData()) {
         PublicData copy;
-        if (const int status = CopyPublic(*this, copy)) {
-            LogStatus(kSignature, kPublicStatus, status);
+        if (const int status = CopyPublicData(copy)) {
+            LogError(kSignature, kPublicStatus, status);
             return Status::kUnableToGet;
         }
         Widen(copy.software, app.Software);
         Widen(copy.make, app.Make);
     } else {
-        Log(kSignature, kNeither);
+        LogError(kSignature, kNeither);
         return Status::kUnableToGet;
     }
     std::memcpy(record->pData, &app, sizeof(app));
@@ -309,7 +285,7 @@ int DNGFile::SetCameraBackMetaData(QVPData* record, QVPProgress*, void*)
         return checked;
     OstranePrivateData* own = GetOstranePrivateData();
     if (own == nullptr) {
-        Log("int DNGFile::SetCameraBackMetaData(QVPData *, QVPProgress *, void *)", kPrivateNull);
+        LogError("int DNGFile::SetCameraBackMetaData(QVPData *, QVPProgress *, void *)", kPrivateNull);
         return Status::kUnableToSet;
     }
     RFPCameraBackMetaData back;
@@ -331,8 +307,8 @@ int DNGFile::GetCameraBackMetaData(QVPData* record, QVPProgress*, void*)
     // A copy serves the read: a read-only file (another maker's) has no live
     // public record, and its camera name is what gives its back model.
     PublicData pub;
-    if (const int status = CopyPublic(*this, pub)) {
-        LogStatus(kSignature, kPublicStatus, status);
+    if (const int status = CopyPublicData(pub)) {
+        LogError(kSignature, kPublicStatus, status);
         return Status::kUnableToSet;
     }
     CopyText(pub.cameraModel, sizeof(pub.cameraModel), back.Name);
@@ -340,7 +316,7 @@ int DNGFile::GetCameraBackMetaData(QVPData* record, QVPProgress*, void*)
         OstranePrivateData copy;
         const int status = GetOstranePrivateData(copy);
         if (status != 0) {
-            LogStatus(kSignature, kPrivateStatus, status);
+            LogError(kSignature, kPrivateStatus, status);
         } else if (copy.backPresent != 0) {
             std::memcpy(&back, reinterpret_cast<const unsigned char*>(&copy) + kBackAt, sizeof(back));
             BoundTexts(back);
@@ -358,7 +334,7 @@ int DNGFile::SetCameraBodyMetaData(QVPData* record, QVPProgress*, void*)
         return checked;
     OstranePrivateData* own = GetOstranePrivateData();
     if (own == nullptr) {
-        Log("int DNGFile::SetCameraBodyMetaData(QVPData *, QVPProgress *, void *)", kPrivateNull);
+        LogError("int DNGFile::SetCameraBodyMetaData(QVPData *, QVPProgress *, void *)", kPrivateNull);
         return Status::kUnableToSet;
     }
     RFPCameraBodyMetaData body;
@@ -384,12 +360,12 @@ int DNGFile::GetCameraBodyMetaData(QVPData* record, QVPProgress*, void*)
     } else if (HasMarlo65PrivateData()) {
         Marlo65PrivateData marlo;
         if (const int status = GetMarlo65PrivateData(marlo)) {
-            LogStatus(kSignature, kMarloStatus, status);
+            LogError(kSignature, kMarloStatus, status);
             return Status::kUnableToGet;
         }
         CopyText(marlo.bodyName, sizeof(marlo.bodyName), body.Name);
     } else {
-        Log(kSignature, kNeither);
+        LogError(kSignature, kNeither);
         return Status::kUnableToGet;
     }
     std::memcpy(record->pData, &body, sizeof(body));
@@ -399,8 +375,8 @@ int DNGFile::GetCameraBodyMetaData(QVPData* record, QVPProgress*, void*)
 bool DNGFile::HasBasicExifMetaData()
 {
     PublicData copy;
-    if (const int status = CopyPublic(*this, copy)) {
-        LogStatus("bool DNGFile::HasBasicExifMetaData()", kPublicStatus, status);
+    if (const int status = CopyPublicData(copy)) {
+        LogError("bool DNGFile::HasBasicExifMetaData()", kPublicStatus, status);
         return false;
     }
     return true;
@@ -409,7 +385,7 @@ bool DNGFile::HasBasicExifMetaData()
 bool DNGFile::HasAcquisitionMetaData()
 {
     PublicData copy;
-    return CopyPublic(*this, copy) == 0;
+    return CopyPublicData(copy) == 0;
 }
 
 int DNGFile::GetBasicExifMetaData(QVPData* record, QVPProgress*, void*)
@@ -417,8 +393,8 @@ int DNGFile::GetBasicExifMetaData(QVPData* record, QVPProgress*, void*)
     if (const int checked = CheckQVPData(record, 1, sizeof(RFPBasicExifMetaData)))
         return checked;
     PublicData copy;
-    if (const int status = CopyPublic(*this, copy)) {
-        LogStatus("int DNGFile::GetBasicExifMetaData(QVPData *, QVPProgress *, void *)", kPublicStatus, status);
+    if (const int status = CopyPublicData(copy)) {
+        LogError("int DNGFile::GetBasicExifMetaData(QVPData *, QVPProgress *, void *)", kPublicStatus, status);
         return Status::kUnableToGet;
     }
     RFPBasicExifMetaData exif{};
@@ -433,7 +409,7 @@ int DNGFile::SetBasicExifMetaData(QVPData* record, QVPProgress*, void*)
         return checked;
     PublicData* pub = GetPublicData();
     if (pub == nullptr) {
-        Log("int DNGFile::SetBasicExifMetaData(QVPData *, QVPProgress *, void *)", kPublicNull);
+        LogError("int DNGFile::SetBasicExifMetaData(QVPData *, QVPProgress *, void *)", kPublicNull);
         return Status::kUnableToSet;
     }
     RFPBasicExifMetaData exif;
@@ -453,7 +429,7 @@ int DNGFile::GetAcquisitionMetaData(QVPData* record, QVPProgress*, void*)
         OstranePrivateData copy;
         const int status = GetOstranePrivateData(copy);
         if (status != 0) {
-            LogStatus(kSignature, kPrivateStatus, status);
+            LogError(kSignature, kPrivateStatus, status);
         } else if (copy.acquisitionPresent != 0) {
             const auto* stored = reinterpret_cast<const unsigned char*>(&copy) + kAcquisitionAt;
             for (const Span& span : kAcquisitionSpans)
@@ -462,8 +438,8 @@ int DNGFile::GetAcquisitionMetaData(QVPData* record, QVPProgress*, void*)
         }
     }
     PublicData copy;
-    if (const int status = CopyPublic(*this, copy)) {
-        LogStatus(kSignature, kPublicStatus, status);
+    if (const int status = CopyPublicData(copy)) {
+        LogError(kSignature, kPublicStatus, status);
         return Status::kUnableToGet;
     }
     RFPAcquisitionMetaData acquisition{};
@@ -485,12 +461,12 @@ int DNGFile::SetAcquisitionMetaData(QVPData* record, QVPProgress*, void*)
         return checked;
     PublicData* pub = GetPublicData();
     if (pub == nullptr) {
-        Log(kSignature, kPublicNull);
+        LogError(kSignature, kPublicNull);
         return Status::kUnableToSet;
     }
     OstranePrivateData* own = GetOstranePrivateData();
     if (own == nullptr) {
-        Log(kSignature, kPrivateNull);
+        LogError(kSignature, kPrivateNull);
         return Status::kUnableToSet;
     }
     const auto* bytes = static_cast<const unsigned char*>(record->pData);

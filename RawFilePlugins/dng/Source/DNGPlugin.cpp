@@ -147,6 +147,13 @@ int Guarded(Body body)
 
 } // namespace
 
+unsigned int RawFile::ContainerRawDirectory(QVPHandle handle)
+{
+    const std::lock_guard<std::mutex> hold(Directories().mutex);
+    const auto found = Directories().byHandle.find(LowBits(handle));
+    return found != Directories().byHandle.end() ? found->second : 1;
+}
+
 int Create(const unsigned short* path, QVPHandle* handle)
 {
     return Guarded([&] {
@@ -221,6 +228,7 @@ int Close(QVPHandle handle)
     return Guarded([&] {
         if (IsContainer(handle)) {
             pImageOperator->Close(LowBits(handle));
+            ImageRecordsClosed(LowBits(handle));
             const std::lock_guard<std::mutex> hold(Directories().mutex);
             Directories().byHandle.erase(LowBits(handle));
         } else if (handle != nullptr) {

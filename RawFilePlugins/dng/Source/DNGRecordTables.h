@@ -59,6 +59,14 @@ int DevelopInlineRecord(unsigned int operation, QVPHandle handle, QVPData* recor
 // entry point's own, not a Feature handler): HAS answers 0 when present.
 int MetaInlineRecord(unsigned int operation, QVPHandle handle, QVPData* record);
 
+// The raw image directory that Open chose for a container image; 1 when the
+// handle names none.
+unsigned int ContainerRawDirectory(QVPHandle handle);
+
+// Close of a container image: the image family drops what it keeps for it
+// (the blemish buffer).
+void ImageRecordsClosed(unsigned int image);
+
 // The handler or record of id over every family; null when none serves it.
 const ContainerRecord* FindContainerRecord(std::uint32_t id);
 const BridgeRecord* FindBridgeRecord(std::uint32_t id);

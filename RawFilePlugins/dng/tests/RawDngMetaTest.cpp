@@ -202,19 +202,6 @@ RFPAcquisitionMetaData SampleAcquisition()
     return acquisition;
 }
 
-// A DNG whose private data is the container's own (a store holding one
-// table of no record's): the plug-in serves it on the container road.
-bool WriteContainerDng(const QString& path)
-{
-    if (!WriteForeignDng(path, 8, 6))
-        return false;
-    CTIFFImageExpansion image;
-    if (image.Open(path) != 0)
-        return false;
-    const bool stored = image.SetDNGPrivateDataParameter(QStringLiteral("Fixture1"), QStringLiteral("1Value"), 1u);
-    return image.Close() == 0 && stored;
-}
-
 // Central Europe: 2001-09-09 falls in summer time, +02:00.
 constexpr char kZone[] = "CET-1CEST,M3.5.0,M10.5.0/3";
 
@@ -234,7 +221,7 @@ protected:
     QVPHandle Container(const char* name)
     {
         QVPHandle handle = nullptr;
-        EXPECT_TRUE(WriteContainerDng(File(name)));
+        EXPECT_TRUE(WriteContainerDng(File(name), 8, 6));
         EXPECT_EQ(Call(Api().open, File(name), handle), 0);
         return handle;
     }
@@ -486,7 +473,7 @@ TEST_F(RawDngMeta, ContainerPresenceGetOfAbsentRecordsAndDelete)
 // missing.
 TEST_F(RawDngMeta, ContainerReadsTagAndXmpCopiesBeforeEntities)
 {
-    ASSERT_TRUE(WriteContainerDng(File("older.dng")));
+    ASSERT_TRUE(WriteContainerDng(File("older.dng"), 8, 6));
     {
         CTIFFImageExpansion image;
         ASSERT_EQ(image.Open(File("older.dng")), 0u);

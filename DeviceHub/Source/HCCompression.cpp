@@ -1,0 +1,213 @@
+#include "HCCompression.h"
+
+#include "HCCorrectionData.h"
+#include "HCCorrectionIF.h"
+#include "HCImage.h"
+#include "HCMemoryIF.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+constexpr unsigned int kMaxDepth = 16;
+
+struct Tables {
+    std::mutex lock;
+    std::unique_ptr<const HCCompression::ExpansionTable> byDepth[kMaxDepth + 1];
+};
+
+Tables& tables()
+{
+    static Tables* const sTables = new Tables;
+    return *sTables;
+}
+
+HCCompression::ExpansionTable buildTable(unsigned int depth)
+{
+    HCCompression::ExpansionTable table{};
+    const double maximum = double((1u << depth) - 1);
+    for (unsigned i = 0; i < 255; ++i) {
+        const double x = double(i) / 254.0;
+        table[i] = static_cast<std::uint16_t>(x * x * maximum + 0.5);
+    }
+    table[255] = static_cast<std::uint16_t>(maximum);
+    return table;
+}
+
+void checkDepth(unsigned int depth)
+{
+    if (depth < 1 || depth > kMaxDepth)
+        HCRaiseAssertion("iDepth >= 1 && iDepth <= 16", __FILE__, __LINE__);
+}
+
+std::uint64_t chunkOf(std::uint64_t total, unsigned int steps)
+{
+    return steps != 0 ? std::max<std::uint64_t>(1, (total + steps - 1) / steps) : std::max<std::uint64_t>(1, total);
+}
+
+// Expands the samples [first, end) from the last to the first, each group
+// read before its expansion is written: the expansion of the samples from k
+// on starts at byte 2k, so a shared buffer is never overwritten before it is
+// read. Eight samples at a time through the 512-byte table, which stays in
+// the first-level cache (a table of sample pairs, 256 KiB, measured slower).
+void expandBackwards(std::uint8_t* destination, const std::uint8_t* source, std::uint64_t first, std::uint64_t end,
+                     const HCCompression::ExpansionTable& table)
+{
+    std::uint64_t k = end;
+    while (k - first >= 8) {
+        k -= 8;
+        std::uint64_t bytes;
+        std::memcpy(&bytes, source + k, 8);
+        std::uint16_t samples[8];
+        for (unsigned i = 0; i < 8; ++i)
+            samples[i] = table[(bytes >> (8 * i)) & 0xFF];
+        std::memcpy(destination + 2 * k, samples, 16);
+    }
+    while (k > first) {
+        --k;
+        const std::uint16_t sample = table[source[k]];
+        std::memcpy(destination + 2 * k, &sample, 2);
+    }
+}
+
+} // namespace
+
+const HCCompression::ExpansionTable& HCCompression::Table(unsigned int depth)
+{
+    checkDepth(depth);
+    Tables& t = tables();
+    std::lock_guard<std::mutex> hold(t.lock);
+    if (!t.byDepth[depth])
+        t.byDepth[depth] = std::make_unique<const ExpansionTable>(buildTable(depth));
+    return *t.byDepth[depth];
+}
+
+void HCCompression::Expand(std::uint16_t* destination, const std::uint8_t* source, std::uint64_t first,
+                           std::uint64_t end, unsigned int depth)
+{
+    expandBackwards(reinterpret_cast<std::uint8_t*>(destination), source, first, end, Table(depth));
+}
+
+HCCompression::HCCompression(HCJobQueue& queue, HCCorrectionIF& correction)
+    : HCDebug("HCCompression", "")
+    , HCWorker(queue, kModeOnCopy)
+    , mCorrection(correction)
+{
+    Register(*this);
+}
+
+HCCompression::~HCCompression() noexcept(false) { Unregister(*this); }
+
+namespace {
+
+std::uint64_t sampleCount(const HCImageInfo_v1& info)
+{
+    const std::uint64_t pixels = std::uint64_t(info.ImageDim.Dim.width) * info.ImageDim.Dim.height;
+    return info.ImageType == HCCompression::kImageTypeRGB ? pixels * 3 : pixels;
+}
+
+std::uint64_t bytesPerSample(const HCImageInfo_v1& info) { return (std::uint64_t(info.ImageDim.BitsPerPixel) + 7) / 8; }
+
+} // namespace
+
+std::uint64_t HCCompression::GetTargetSize(void* iData) const
+{
+    if (iData == nullptr)
+        HCRaiseAssertion("iData", __FILE__, __LINE__);
+    const auto& theCorrectionData = *static_cast<const HCCorrectionData*>(iData);
+    const HCImage* const image = theCorrectionData.GetImage();
+    if (image == nullptr)
+        HCRaiseAssertion("theCorrectionData.GetImage()", __FILE__, __LINE__);
+    const HCImageInfo_v1& info = image->GetRawImage().Info;
+    return sampleCount(info) * bytesPerSample(info);
+}
+
+int HCCompression::Work(unsigned int)
+{
+    const WorkPrologue step(*this);
+    const HCRawImage_v1& raw = step.Image().GetRawImage();
+    const HCImageInfo_v1& info = raw.Info;
+    const std::uint64_t samples = sampleCount(info);
+    const bool sqrt = info.Compression == kCompression8BitSqrt;
+    if (!sqrt && info.Compression != kCompressionNone)
+        HCRaiseAssertion("theHCImageInfo.Compression == eCompression_8BITSQRT || theHCImageInfo.Compression == "
+                         "eCompression_None",
+                         __FILE__, __LINE__);
+    const std::uint64_t sourceBytes = sqrt ? samples : samples * bytesPerSample(info);
+    const std::uint64_t destinationBytes = sqrt ? samples * 2 : sourceBytes;
+    if (!RecordFits(raw, sourceBytes, step.Source(), destinationBytes, step.Destination()))
+        return 0;
+    auto* const destination = static_cast<std::uint8_t*>(step.Destination().GetBuffer());
+    const auto* const source = static_cast<const std::uint8_t*>(step.Source().GetBuffer());
+    const int result = sqrt ? Decompress8BitSqrt(reinterpret_cast<std::uint16_t*>(destination),
+                                                 info.ImageDim.BitsPerPixel, source, samples)
+                            : CopyUncompressed(destination, source, sourceBytes);
+    if (result == 0)
+        step.Destination().SetValid();
+    return 0;
+}
+
+int HCCompression::Decompress8BitSqrt(std::uint16_t* destination, unsigned int depth, const std::uint8_t* source,
+                                      std::uint64_t count)
+{
+    // The table of the image's depth serves it from its first sample to its
+    // last, whatever depths other workers expand meanwhile.
+    const ExpansionTable& table = Table(depth);
+    // Progress words are 32-bit: larger counts are reported clamped.
+    const unsigned int total = static_cast<unsigned int>(std::min<std::uint64_t>(count, 0xFFFFFFFFu));
+    if (BeginSteps(total))
+        return GetState();
+    const unsigned int steps = GetSteps();
+    const std::uint64_t chunk = chunkOf(count, steps);
+    auto* const out = reinterpret_cast<std::uint8_t*>(destination);
+    std::uint64_t end = count;
+    while (end > 0) {
+        const std::uint64_t first = end > chunk ? end - chunk : 0;
+        expandBackwards(out, source, first, end, table);
+        end = first;
+        if (steps != 0 && end > 0 && SetProgress(static_cast<unsigned int>(std::min<std::uint64_t>(count - end, total)))) {
+            SetState(kWorkerStopped);
+            return kWorkerStopped;
+        }
+    }
+    return EndSteps();
+}
+
+int HCCompression::CopyUncompressed(std::uint8_t* destination, const std::uint8_t* source, std::uint64_t count)
+{
+    const unsigned int total = static_cast<unsigned int>(std::min<std::uint64_t>(count, 0xFFFFFFFFu));
+    if (BeginSteps(total))
+        return GetState();
+    if (destination != source) {
+        const unsigned int steps = GetSteps();
+        const std::uint64_t chunk = chunkOf(count, steps);
+        for (std::uint64_t done = 0; done < count;) {
+            const std::uint64_t n = std::min(chunk, count - done);
+            std::memcpy(destination + done, source + done, n);
+            done += n;
+            if (steps != 0 && done < count
+                && SetProgress(static_cast<unsigned int>(std::min<std::uint64_t>(done, total)))) {
+                SetState(kWorkerStopped);
+                return kWorkerStopped;
+            }
+        }
+    }
+    return EndSteps();
+}
+
+void HCCompression::Completed() { HandOverDestination(); }
+
+bool HCCompression::SetProgress(unsigned int progress)
+{
+    HCWorker::SetProgress(progress);
+    return ReportProgress(mCorrection, progress, GetTotal());
+}
+
+bool HCCompression::SetProgress(unsigned int progress, unsigned int total)
+{
+    HCWorker::SetProgress(progress, total);
+    return ReportProgress(mCorrection, progress, total);
+}

@@ -1,0 +1,277 @@
+#include "HCCompression.h"
+#include "HCMemoryFixture.h"
+#include "HCTestCorrection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kSqrt = HCCompression::kCompression8BitSqrt;
+
+class Compression : public MemoryFixture {
+protected:
+    void SetUp() override
+    {
+        MemoryFixture::SetUp();
+        mQueue = std::make_unique<TestCorrectionQueue>(1);
+        mWorker = std::make_unique<HCCompression>(*mQueue, *mQueue);
+        mQueue->Append(*mWorker);
+        mCallback = new TestCorrectionCallback;
+    }
+    void TearDown() override
+    {
+        mQueue->StopThreads();
+        mWorker.reset();
+        mQueue.reset();
+        for (HCCorrectionData* data : mDatas)
+            data->Release();
+        mCallback->Release();
+        MemoryFixture::TearDown();
+    }
+
+    // Data whose image has a memory of that size holding the bytes and a
+    // record of that format.
+    HCCorrectionData* Data(const std::vector<std::uint8_t>& bytes, std::uint64_t size, unsigned width,
+                           unsigned height, unsigned bits, std::uint32_t compression, std::uint32_t imageType = 0)
+    {
+        HCMemoryIF* const memory = Mgr().Get(size, HCMemoryMgr::eInternalMemory, 0, 0, nullptr);
+        std::memcpy(memory->GetBuffer(), bytes.data(), std::min<std::uint64_t>(bytes.size(), size));
+        memory->SetValid();
+        memory->Unlock();
+        auto* const image = new HCImage(*memory, HCImage::kTypeImage);
+        memory->Release();
+        HCRawImage_v1 raw = image->GetRawImage();
+        raw.Info.ImageDim.Dim.width = width;
+        raw.Info.ImageDim.Dim.height = height;
+        raw.Info.ImageDim.BitsPerPixel = bits;
+        raw.Info.Compression = compression;
+        raw.Info.ImageType = imageType;
+        raw.MetaData.NumShots = 1;
+        image->SetRawImage(raw);
+        auto* const data = new HCCorrectionData;
+        data->SetImage(image);
+        data->SetContext(mDatas.size() + 1);
+        image->Release();
+        mDatas.push_back(data);
+        return data;
+    }
+    // Runs one 'Comp' job on the data and waits for its end.
+    void Run(HCCorrectionData* data)
+    {
+        TKList<unsigned> types;
+        types.Append(eHCWorkerCompression);
+        *mQueue += *new HCCorrectionJob(data, types, *mCallback, HCCorrectionJob::kPriorityImage);
+        mQueue->WaitForDone(++mJobs);
+    }
+    static std::vector<std::uint16_t> Samples(HCCorrectionData* data, std::size_t count)
+    {
+        HCMemoryIF& memory = data->GetImage()->GetMemory();
+        std::vector<std::uint16_t> samples(count);
+        std::memcpy(samples.data(), memory.GetBuffer(), count * 2);
+        return samples;
+    }
+    static bool Valid(HCCorrectionData* data) { return data->GetImage()->GetMemory().IsValid(); }
+
+    std::unique_ptr<TestCorrectionQueue> mQueue;
+    std::unique_ptr<HCCompression> mWorker;
+    TestCorrectionCallback* mCallback = nullptr;
+    std::vector<HCCorrectionData*> mDatas;
+    std::size_t mJobs = 0;
+};
+
+TEST(CompressionTable, EveryEntryFollowsTheSquareLaw)
+{
+    for (unsigned depth = 9; depth <= 16; ++depth) {
+        const HCCompression::ExpansionTable& table = HCCompression::Table(depth);
+        const double maximum = std::pow(2.0, depth) - 1;
+        for (unsigned i = 0; i < 255; ++i)
+            ASSERT_EQ(table[i], int(std::pow(i / 254.0, 2) * maximum + 0.5)) << depth << "/" << i;
+        EXPECT_EQ(table[255], maximum) << depth;
+        EXPECT_EQ(&HCCompression::Table(depth), &table) << "built once";
+    }
+    const unsigned at14[][2] = {{0, 0}, {1, 0}, {2, 1}, {10, 25}, {64, 1040}, {127, 4096}, {128, 4161},
+        {200, 10157}, {253, 16254}, {254, 16383}, {255, 16383}};
+    for (const auto& entry : at14)
+        EXPECT_EQ(HCCompression::Table(14)[entry[0]], entry[1]) << entry[0];
+    EXPECT_EQ(HCCompression::Table(16)[127], 16384);
+    EXPECT_EQ(HCCompression::Table(16)[254], 65535);
+}
+
+// A copy into the prepared destination and an expansion in the image's own
+// memory, an odd sample count and three samples per RGB pixel.
+TEST_F(Compression, ExpandsOnACopyOrInPlace)
+{
+    struct Case {
+        const char* name;
+        bool inPlace;
+        unsigned width;
+        unsigned height;
+        std::uint32_t imageType;
+    } const cases[] = {
+        {"copy", false, 7, 3, 0},
+        {"in place", true, 7, 3, 0},
+        {"in place, chunks of whole groups and rest", true, 61, 7, 0},
+        {"RGB copy", false, 5, 2, HCCompression::kImageTypeRGB},
+        {"RGB in place", true, 4, 1, HCCompression::kImageTypeRGB},
+    };
+    const HCCompression::ExpansionTable& table = HCCompression::Table(14);
+    for (const Case& c : cases) {
+        const std::size_t samples = std::size_t(c.width) * c.height * (c.imageType != 0 ? 3 : 1);
+        std::vector<std::uint8_t> coded(samples);
+        for (std::size_t i = 0; i < samples; ++i)
+            coded[i] = static_cast<std::uint8_t>(i * 37 + 11);
+        HCCorrectionData* const data = Data(coded, c.inPlace ? samples * 2 : samples, c.width, c.height, 14, kSqrt,
+                                            c.imageType);
+        EXPECT_EQ(mWorker->GetTargetSize(data), samples * 2) << c.name;
+        mQueue->mInstallDestination = !c.inPlace;
+        Run(data);
+        ASSERT_TRUE(Valid(data)) << c.name;
+        EXPECT_EQ(data->GetImage()->GetMemory().GetSize(), samples * 2) << c.name;
+        const std::vector<std::uint16_t> out = Samples(data, samples);
+        for (std::size_t i = 0; i < samples; ++i)
+            ASSERT_EQ(out[i], table[coded[i]]) << c.name << " sample " << i;
+        EXPECT_EQ(data->GetMemory(HCCorrectionData::eDestination), nullptr) << c.name;
+    }
+}
+
+TEST_F(Compression, ReportsProgressAndEndWords)
+{
+    HCCorrectionData* const data = Data({0, 127, 254, 255}, 4, 2, 2, 14, kSqrt);
+    Run(data);
+    EXPECT_EQ(Samples(data, 4), (std::vector<std::uint16_t>{0, 4096, 16383, 16383}));
+    const std::vector<CorrectionReport> reports = mCallback->Reports();
+    ASSERT_GE(reports.size(), 4u);
+    EXPECT_EQ(reports.front().status, 0x126u);
+    EXPECT_EQ(reports.front().progress, 0u);
+    EXPECT_EQ(reports.front().total, 4u);
+    for (std::size_t i = 0; i + 2 < reports.size(); ++i)
+        EXPECT_EQ(reports[i].status, 0x126u);
+    EXPECT_EQ(reports[reports.size() - 3].progress, 4u);
+    EXPECT_EQ(reports[reports.size() - 2].status, 298u);
+    EXPECT_EQ(reports.back().status, 511u);
+    EXPECT_EQ(mQueue->EndWords(data->GetContext()), (std::vector<unsigned>{298, 511}));
+}
+
+TEST_F(Compression, CopiesUncompressedSamplesUnlessTheBufferIsShared)
+{
+    std::vector<std::uint8_t> bytes(3 * 2 * 2);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(200 - i);
+    HCCorrectionData* const copied = Data(bytes, bytes.size(), 3, 2, 12, 0);
+    Run(copied);
+    ASSERT_TRUE(Valid(copied));
+    EXPECT_EQ(0, std::memcmp(copied->GetImage()->GetMemory().GetBuffer(), bytes.data(), bytes.size()));
+
+    mQueue->mInstallDestination = false;
+    const std::size_t before = mCallback->Reports().size();
+    HCCorrectionData* const shared = Data(bytes, bytes.size(), 3, 2, 12, 0);
+    Run(shared);
+    EXPECT_TRUE(Valid(shared));
+    const std::vector<CorrectionReport> reports = mCallback->Reports();
+    ASSERT_EQ(reports.size() - before, 4u) << "progress 0, the total and the two end words";
+    EXPECT_EQ(reports[before].progress, 0u);
+    EXPECT_EQ(reports[before + 1].progress, 12u);
+}
+
+// A stop at the first report, a record larger than its memory and an
+// unknown compression each end the step with a destination that is not
+// valid and was not written.
+TEST_F(Compression, RefusedOrStoppedStepsWriteNothing)
+{
+    mCallback->SetAnswer([](const CorrectionReport& r) { return r.status == 0x126 && r.progress == 0; });
+    HCCorrectionData* const stopped = Data({1, 2, 3, 4}, 4, 2, 2, 14, kSqrt);
+    Run(stopped);
+    mCallback->SetAnswer(nullptr);
+    HCCorrectionData* const tooLarge = Data(std::vector<std::uint8_t>(16, 9), 16, 64, 64, 14, kSqrt);
+    HCCorrectionData* const tooDeep = Data(std::vector<std::uint8_t>(16, 9), 16, 2, 2, 17, 0);
+    HCCorrectionData* const unknown = Data({1, 2, 3, 4}, 4, 2, 2, 14, tk_fourcc("ZIP "));
+    for (HCCorrectionData* data : {tooLarge, tooDeep, unknown})
+        Run(data);
+    for (HCCorrectionData* data : {stopped, tooLarge, tooDeep, unknown}) {
+        EXPECT_FALSE(Valid(data)) << data->GetContext();
+        const std::uint64_t size = data->GetImage()->GetMemory().GetSize();
+        const auto* const bytes = static_cast<const std::uint8_t*>(data->GetImage()->GetMemory().GetBuffer());
+        for (std::uint64_t i = 0; i < size; ++i)
+            ASSERT_EQ(bytes[i], TestCorrectionQueue::kDestinationFill) << "destination of " << data->GetContext() << " byte " << i;
+    }
+}
+
+// Two cameras, each with its own queue and worker, expand 14- and 16-bit
+// images at the same time; each gets the values of its own depth.
+TEST_F(Compression, DepthsExpandedAtOnceKeepTheirOwnValues)
+{
+    TestCorrectionQueue other(1);
+    HCCompression otherWorker(other, other);
+    other.Append(otherWorker);
+    constexpr std::size_t kSamples = 1 << 16;
+    std::vector<std::uint8_t> coded(kSamples);
+    for (std::size_t i = 0; i < kSamples; ++i)
+        coded[i] = static_cast<std::uint8_t>(i);
+    std::vector<HCCorrectionData*> datas14;
+    std::vector<HCCorrectionData*> datas16;
+    for (int i = 0; i < 8; ++i) {
+        datas14.push_back(Data(coded, kSamples, 256, 256, 14, kSqrt));
+        datas16.push_back(Data(coded, kSamples, 256, 256, 16, kSqrt));
+    }
+    std::thread second([&] {
+        TKList<unsigned> types;
+        types.Append(eHCWorkerCompression);
+        for (HCCorrectionData* data : datas16)
+            other += *new HCCorrectionJob(data, types, *mCallback, HCCorrectionJob::kPriorityImage);
+        other.WaitForDone(datas16.size());
+    });
+    for (HCCorrectionData* data : datas14)
+        Run(data);
+    second.join();
+    other.StopThreads();
+    for (auto [datas, depth] : {std::pair{datas14, 14u}, std::pair{datas16, 16u}}) {
+        const HCCompression::ExpansionTable& table = HCCompression::Table(depth);
+        for (HCCorrectionData* data : datas) {
+            const std::vector<std::uint16_t> out = Samples(data, kSamples);
+            for (std::size_t i = 0; i < kSamples; i += 97)
+                ASSERT_EQ(out[i], table[coded[i]]) << depth;
+        }
+    }
+}
+
+// The armed dump writes the input and output of the next job, then disarms
+// at the job after it.
+TEST_F(Compression, Write2FileDumpsTheNextJobOnly)
+{
+    std::string pattern = ::testing::TempDir() + "hcdump-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string folder = pattern;
+    TKList<TKString> arguments;
+    arguments.Append(TKString(folder.c_str()));
+    mWorker->Write2File(arguments, 0);
+
+    HCCorrectionData* const first = Data(std::vector<std::uint8_t>(6 * 4, 200), 6 * 4, 6, 4, 14, kSqrt);
+    HCRawImage_v1 raw = first->GetImage()->GetRawImage();
+    raw.MetaData.IntegrationTime = 0.25;
+    raw.MetaData.Spare16[0] = 1;
+    raw.MetaData.Spare16[1] = 1;
+    first->GetImage()->SetRawImage(raw);
+    Run(first);
+    Run(Data(std::vector<std::uint8_t>(6 * 4, 100), 6 * 4, 6, 4, 14, kSqrt));
+
+    struct Dump {
+        std::string name;
+        std::size_t size;
+    } const dumps[] = {{"_6(1)x4(1)_0.250s_src.raw", 24}, {"_6(1)x4(1)_0.250s_dst.raw", 48}};
+    std::vector<std::string> names;
+    for (const Dump& d : dumps) {
+        const std::vector<unsigned char> bytes = ReadFile(folder + "/" + d.name);
+        EXPECT_EQ(bytes.size(), d.size) << d.name;
+        ::unlink((folder + "/" + d.name).c_str());
+    }
+    EXPECT_EQ(::rmdir(folder.c_str()), 0) << "the second job wrote nothing";
+    const std::vector<std::uint16_t> out = Samples(first, 24);
+    EXPECT_EQ(out[0], HCCompression::Table(14)[200]);
+}
+
+} // namespace
