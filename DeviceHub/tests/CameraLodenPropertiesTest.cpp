@@ -6,9 +6,11 @@
 // One process and one attached back: the camera core loads its plug-ins once.
 #include "CameraHubTestSupport.h"
 
+#include "AcquisitionDoubles.h"
 #include "HCCamera.h"
 #include "HCCameraMgr.h"
 #include "HCLayer.h"
+#include "KeepUpPace.h"
 #include "LodenLayer.h"
 
 #include <gtest/gtest.h>
@@ -81,9 +83,25 @@ std::string Code(TKType code)
     return {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
 }
 
-// The Keldra's modes in the back's order, and the image each describes: the
-// sensor region for the live detail, else (unbinned) the whole sensor.
-TEST(CameraLodenProperties, ModesDescribeTheImagesOfTheBacksSensor)
+struct NoProgress : QVProgressIF {
+    bool UpdateProgress(UInt32, UInt32) override { return false; }
+    void SetAction(UInt32) override {}
+    void Error(TKError) override {}
+};
+
+// The pace of the simulated bus for as long as it lives, then the layer's.
+class BusPace {
+public:
+    explicit BusPace(double scale) { SimBus::Instance().SetTimeScale(scale); }
+    ~BusPace() { SimBus::Instance().SetTimeScale(0.01); }
+    BusPace(const BusPace&) = delete;
+    BusPace& operator=(const BusPace&) = delete;
+};
+
+// The Keldra's modes in the back's order; each delivers the image its
+// information describes: the sensor region for the live detail, else
+// (unbinned) the whole sensor.
+TEST(CameraLodenProperties, EveryModeDeliversTheImageItsInformationDescribes)
 {
     HCCameraIF& camera = Camera();
     HCCamera& concrete = HCCamera::GetCamera(camera);
@@ -100,25 +118,49 @@ TEST(CameraLodenProperties, ModesDescribeTheImagesOfTheBacksSensor)
     TKString name;
     EXPECT_THROW(camera.GetAcquisitionModeByIndex(UInt32(expected.size()), name), std::out_of_range);
 
+    NoProgress progress;
+    const TempFolder cameraData;
+    ASSERT_EQ(camera.SetCameraDataPath(TKPath(TKString(cameraData.path().c_str())), progress), 0);
     concrete.SetBinningFactor(1);
     concrete.SetSensorRegion(HCRect{{1000, 2000}, {1200, 2120}});
     const UInt32 width = SimLodenBack::Width(SimLodenBack::Model::KELD);
     const UInt32 height = SimLodenBack::Height(SimLodenBack::Model::KELD);
+    // Whole frames are larger than the host's receive ring.
+    const BusPace pace(kKeepUpPace);
     for (const TKType mode : expected) {
         SCOPED_TRACE(Code(mode));
         camera.SetAcquisitionMode(mode);
         EXPECT_EQ(camera.GetAcquisitionMode(), mode);
         HCImageInfo_v1 info{};
         camera.GetImageInfoForAcquisitionMode(mode, info);
-        EXPECT_EQ(info.AcquisitionMode, mode);
-        EXPECT_NE(info.ImageDim.BitsPerPixel, 0u);
         EXPECT_EQ(info.PixelOrder, info.ImageType == tk_fourcc("RGB ") ? tk_fourcc("PLAN") : 0u);
-        if (mode == tk_fourcc("Detl")) {
+        if (mode == tk_fourcc("Detl"))
             EXPECT_EQ(std::make_tuple(info.ImageDim.Dim.width, info.ImageDim.Dim.height, info.PosX, info.PosY),
                       std::make_tuple(200u, 120u, 1000u, 2000u));
-        } else {
+        else
             EXPECT_EQ(std::make_pair(info.ImageDim.Dim.width, info.ImageDim.Dim.height), std::make_pair(width, height));
+
+        concrete.PrepareAcquisition();
+        std::size_t size = 0;
+        concrete.EnableAcquisition(size);
+        {
+            const FrameMemory memory(size);
+            AcquisitionRecorder acquisition;
+            concrete.StartAcquisition(&memory.Memory(), acquisition, 0);
+            concrete.Capture();
+            const std::vector<UInt32> statuses = acquisition.WaitForEnd();
+            EXPECT_EQ(statuses.back(), 5u);
+            const HCImageInfo_v1 delivered = acquisition.Image().Info;
+            EXPECT_EQ(delivered.AcquisitionMode, mode);
+            EXPECT_EQ(std::make_tuple(delivered.ImageDim.Dim.width, delivered.ImageDim.Dim.height,
+                                      delivered.ImageDim.BitsPerPixel, delivered.PosX, delivered.PosY),
+                      std::make_tuple(info.ImageDim.Dim.width, info.ImageDim.Dim.height, info.ImageDim.BitsPerPixel,
+                                      info.PosX, info.PosY));
+            EXPECT_EQ(std::make_tuple(delivered.ImageType, delivered.PixelOrder, delivered.Compression,
+                                      delivered.ImageFormat),
+                      std::make_tuple(info.ImageType, info.PixelOrder, info.Compression, info.ImageFormat));
         }
+        concrete.DisableAcquisition();
     }
     camera.SetAcquisitionMode(tk_fourcc("1Sht"));
 }

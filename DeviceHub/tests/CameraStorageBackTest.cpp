@@ -4,44 +4,20 @@
 // One process: the camera core loads its plug-ins once.
 #include "CameraHubTestSupport.h"
 
+#include "AcquisitionDoubles.h"
 #include "CameraDoubles.h"
 #include "HCCameraBase.h"
-#include "HCMemoryIF.h"
-#include "HCMemoryMgr.h"
 #include "HCRecords.h"
 #include "HCTestObjects.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
-
-// A virtual memory object of the layer's memory manager, finished when it goes.
-class VirtualMemory {
-public:
-    explicit VirtualMemory(std::uint64_t size)
-        : mMemory(HCMemoryMgr::GetInstance().Get(size, HCMemoryMgr::eVirtualMemory, 0, 0, nullptr))
-    {
-    }
-    ~VirtualMemory()
-    {
-        mMemory->Unlock();
-        mMemory->Release();
-    }
-    VirtualMemory(const VirtualMemory&) = delete;
-    VirtualMemory& operator=(const VirtualMemory&) = delete;
-    HCMemoryIF* operator->() const { return mMemory; }
-    HCBufferIF* Buffer() const { return mMemory; }
-    UInt8 FirstByte() const { return *static_cast<const UInt8*>(mMemory->GetBuffer()); }
-
-private:
-    HCMemoryIF* mMemory;
-};
 
 // A concrete camera that records what the camera core reports about its
 // storage, after the camera object has handled it.
@@ -208,20 +184,20 @@ TEST_F(CameraStorageBack, TheCardIsListedReadDownloadedAndClosed)
     EXPECT_EQ(thumbnailRoom[0].blackRefType, eCCBlackRefType_ImageID);
 
     camera->StorageEnableTransfer();
-    const VirtualMemory black(camera->StorageGetImageBufferSize(102));
-    EXPECT_EQ(black->GetSize(), 4096u);
-    camera->StorageGetBlackRef(102, black.Buffer());
+    const FrameMemory black(camera->StorageGetImageBufferSize(102));
+    EXPECT_EQ(black.Memory().GetSize(), 4096u);
+    camera->StorageGetBlackRef(102, &black.Memory());
     camera->events.WaitFor("black 102 5");
-    const VirtualMemory image(camera->StorageGetImageBufferSize(101));
-    EXPECT_EQ(image->GetSize(), 4097u);
-    camera->StorageGetImage(101, image.Buffer());
+    const FrameMemory image(camera->StorageGetImageBufferSize(101));
+    EXPECT_EQ(image.Memory().GetSize(), 4097u);
+    camera->StorageGetImage(101, &image.Memory());
     camera->events.WaitFor("image 101 5");
     back.WaitForAcquisition();
     EXPECT_EQ(camera->events.Take(),
               (std::vector<std::string>{"black 102 1", "black 102 2", "black 102 3", "black 102 4", "black 102 5",
                                         "image 101 1", "image 101 2", "image 101 3", "image 101 4", "image 101 5"}));
-    EXPECT_EQ(black.FirstByte(), 0x5A);
-    EXPECT_EQ(image.FirstByte(), 0x5A);
+    EXPECT_EQ(black.Bytes()[0], 0x5A);
+    EXPECT_EQ(image.Bytes()[0], 0x5A);
     EXPECT_EQ(camera->GetStatus(), eHCStatusStorageOpen | eHCStatusStorageTransfer);
     camera->StorageDisableTransfer();
 
