@@ -49,21 +49,20 @@ QString FilePath(const TKPath& path)
     return utf8 != nullptr ? QString::fromUtf8(utf8) : QString();
 }
 
-// The TIFF orientation of a rotation in degrees, clockwise.
-EOrientation OrientationOf(double degrees)
+// The TIFF orientation of an image turned by `degrees` (counter-clockwise,
+// whole degrees cut toward zero) on a sensor mounted at `sensor` degrees:
+// the rule the plug-in's container road writes, so both roads agree.
+EOrientation OrientationOf(double degrees, std::uint32_t sensor)
 {
-    double angle = std::fmod(degrees, 360.0);
-    if (angle < 0)
-        angle += 360.0;
-    if (angle < 45 || angle >= 315)
-        return OrientationTopLeft;
-    if (angle < 135)
-        return OrientationRightTop;
-    if (angle < 225)
-        return OrientationBottomRight;
-    return OrientationLeftBottom;
+    const double whole = std::isnan(degrees) ? 0.0 : std::trunc(degrees);
+    const std::int32_t turn = whole <= -2147483648.0 ? INT32_MIN
+        : whole >= 2147483647.0                      ? INT32_MAX
+                                                     : std::int32_t(whole);
+    // Signed 32-bit arithmetic that wraps rather than overflows.
+    return CTIFFImageExpansion::GetAbsoluteDNGOrientation(std::int32_t(sensor - std::uint32_t(turn)));
 }
 
+// The rotation a foreign file's Orientation tag stands for, clockwise.
 int RotationOf(unsigned int orientation)
 {
     switch (orientation) {
@@ -150,6 +149,24 @@ bool TakeRecord(const DngBlockStore::Blocks& blocks, std::uint32_t id, Record& r
         return false;
     std::memcpy(&record, found->second.data(), sizeof(Record));
     return true;
+}
+
+// How the public thumbnail's samples are stored: 8 bits in bytes, 9 to 16
+// bits in 16-bit words (as the raw image), no depth given (files written
+// before the depth was kept) as 8 bits; any other depth cannot be stored.
+struct ThumbnailSamples
+{
+    unsigned short bits;
+    unsigned int bytes;
+};
+
+ThumbnailSamples ThumbnailSamplesOf(unsigned int depth)
+{
+    if (depth <= 8)
+        return {8, 1};
+    if (depth <= 16)
+        return {16, 2};
+    return {0, 0};
 }
 
 QByteArray XmpPacket(const XMPMetaData& xmp, const OstranePrivateData& ostrane, bool hasOstrane)
@@ -565,6 +582,12 @@ void DngHelper::NoteBlock(std::uint32_t id, std::uint64_t size)
     default:
         break;
     }
+    // A stored profile's size lives in the private record, which therefore
+    // counts as present from then on and is written with the file.
+    const bool profile = id == Block::kCameraMatrix || id == Block::kCameraMultiCh || id == Block::kCameraICC
+        || id == Block::kWorkspaceICC;
+    if (profile && present != 0)
+        m_hasOstrane = true;
 }
 
 int DngHelper::DeleteBlock(std::uint32_t id)
@@ -624,7 +647,9 @@ unsigned int DngHelper::WriteTags()
         image.Software(Op::SET, 0, &text, nullptr);
 
     const bool turned = m_hasOstrane && m_ostrane.orientationPresent;
-    EOrientation orientation = OrientationOf(turned ? m_ostrane.orientationRotation : double(m_public.rotation));
+    const std::uint32_t mounted = m_hasOstrane && m_ostrane.backPresent ? m_ostrane.backSensorRotation : 0;
+    EOrientation orientation =
+        OrientationOf(turned ? m_ostrane.orientationRotation : double(m_public.rotation), mounted);
     image.Orientation(Op::SET, 0, &orientation, nullptr);
     if (m_public.cameraMatrixValid) {
         QList<RATIONAL64> matrix;
@@ -708,29 +733,42 @@ unsigned int DngHelper::WriteTags()
         }
     }
 
-    // IFD 0's pixels: the public thumbnail as 8-bit RGB when its block fits
-    // its size, else the placeholder.
+    // IFD 0's pixels: the public thumbnail as RGB of its depth when its block
+    // fits its size, else the 8-bit placeholder.
+    const ThumbnailSamples kept = ThumbnailSamplesOf(m_public.thumbnailBitsPerSample);
     const auto thumbnail = m_blocks.find(Block::kPublicThumbnail);
-    const std::uint64_t thumbnailBytes = std::uint64_t(m_public.thumbnailWidth) * m_public.thumbnailHeight * 3;
+    const std::uint64_t thumbnailBytes =
+        std::uint64_t(m_public.thumbnailWidth) * m_public.thumbnailHeight * 3 * kept.bytes;
     std::vector<std::uint8_t> grey;
     std::vector<std::uint8_t> interleaved;
     SSize side{kPlaceholderSide, kPlaceholderSide};
+    unsigned short depth = 8;
     const std::uint8_t* pixels = nullptr;
+    unsigned int pixelBytes = 0;
     if (thumbnail != m_blocks.end() && thumbnailBytes != 0 && thumbnail->second.size() == thumbnailBytes) {
         side = {m_public.thumbnailWidth, m_public.thumbnailHeight};
+        depth = kept.bits;
         pixels = thumbnail->second.data();
+        pixelBytes = unsigned(thumbnailBytes);
         if (m_public.thumbnailLayout == kLayoutRGB) {
             // Sent as three planes; IFD 0 is chunky RGB.
             interleaved.resize(thumbnail->second.size());
-            PlaneShuffle::Interleave(pixels, std::size_t(thumbnailBytes / 3), interleaved.data());
+            const std::size_t count = std::size_t(thumbnailBytes / 3 / kept.bytes);
+            if (kept.bytes == 2)
+                PlaneShuffle::Interleave(reinterpret_cast<const std::uint16_t*>(pixels), count,
+                                         reinterpret_cast<std::uint16_t*>(interleaved.data()));
+            else
+                PlaneShuffle::Interleave(pixels, count, interleaved.data());
             pixels = interleaved.data();
         }
     } else {
         grey.assign(std::size_t(kPlaceholderSide) * kPlaceholderSide * 3, kPlaceholderGrey);
         pixels = grey.data();
+        pixelBytes = unsigned(grey.size());
     }
-    const unsigned int pixelBytes = side.nWidth * side.nHeight * 3;
     image.ImageSize(Op::SET, 0, &side, nullptr);
+    QList<unsigned short> thumbnailBits = Repeated<unsigned short>(depth, 3);
+    image.BitsPerSample(Op::SET, 0, &thumbnailBits, nullptr);
     SStripData strip{side.nHeight, {0}, {pixelBytes}};
     image.StripData(Op::SET, 0, &strip, nullptr);
     unsigned int code = image.SetFarData(0, TiffTag::kStripOffsets, const_cast<std::uint8_t*>(pixels), pixelBytes, false, false);

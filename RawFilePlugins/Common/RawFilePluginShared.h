@@ -7,6 +7,7 @@
 #include "QVPData.h"
 #include "TKString.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -401,5 +402,222 @@ constexpr UInt64 kBlemishMaxBytes = 3071999;
 
 // The image name ("ImgN") is an RFPString.
 constexpr UInt64 kImageNameBytes = sizeof(RFPString);
+// --- Development records: colour balance, temperature and tint, camera
+// matrix, tone adjustments and exposure compensation. Native byte order,
+// doubles in IEEE 754 binary64.
+
+// Per-channel colour balance; channels in the order AsShotNeutral lists them.
+struct RFPColorBalance
+{
+    double Offset1, Offset2, Offset3;
+    double Gain1, Gain2, Gain3;
+    double BlackIn1, BlackIn2, BlackIn3;
+    double WhiteIn1, WhiteIn2, WhiteIn3;
+    double CustomOffset1, CustomOffset2, CustomOffset3;
+    double CustomGain1, CustomGain2, CustomGain3;
+    UInt32 LightSourceEnabled;
+    UInt8 padding[4];
+};
+static_assert(sizeof(RFPColorBalance) == 152, "RFPColorBalance is 152 bytes");
+static_assert(offsetof(RFPColorBalance, Gain1) == 24 && offsetof(RFPColorBalance, BlackIn1) == 48
+                  && offsetof(RFPColorBalance, WhiteIn1) == 72 && offsetof(RFPColorBalance, CustomOffset1) == 96
+                  && offsetof(RFPColorBalance, CustomGain1) == 120 && offsetof(RFPColorBalance, LightSourceEnabled) == 144,
+              "RFPColorBalance layout");
+
+struct RFPColorTempAndTint
+{
+    SInt32 Temperature;
+    SInt32 Tint;
+};
+static_assert(sizeof(RFPColorTempAndTint) == 8 && offsetof(RFPColorTempAndTint, Tint) == 4,
+              "RFPColorTempAndTint layout");
+
+// XYZ to camera, row by row (rows the camera's channels, columns X, Y, Z).
+struct RFP3x3CameraMatrix
+{
+    double Values[9];
+};
+static_assert(sizeof(RFP3x3CameraMatrix) == 72, "RFP3x3CameraMatrix is 72 bytes");
+
+// Brightness, contrast and saturation: one value per channel and a switch.
+struct RFPChannelAdjustment
+{
+    double Param1, Param2, Param3;
+    UInt32 Enabled;
+    UInt8 padding[4];
+};
+static_assert(sizeof(RFPChannelAdjustment) == 32 && offsetof(RFPChannelAdjustment, Enabled) == 24,
+              "RFPChannelAdjustment layout");
+
+constexpr UInt64 kGammaBytes = sizeof(double);
+
+// A double as a signed 32-bit integer, cut toward zero; a value beyond the
+// range is held at its end and one that is not a number counts as 0 (the
+// plain conversion of such values is undefined).
+inline SInt32 SaturatedInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value <= -2147483648.0)
+        return INT32_MIN;
+    if (value >= 2147483647.0)
+        return INT32_MAX;
+    return static_cast<SInt32>(value);
+}
+
+// Exposure compensation in stops.
+struct RFPExposureCompensation
+{
+    double Value;
+    UInt32 AutoExposure;
+    UInt32 Enabled;
+};
+static_assert(sizeof(RFPExposureCompensation) == 16 && offsetof(RFPExposureCompensation, AutoExposure) == 8
+                  && offsetof(RFPExposureCompensation, Enabled) == 12,
+              "RFPExposureCompensation layout");
+
+// --- Development records: detail, geometry and state ---
+
+struct RFPOrientation
+{
+    double rotation; // degrees
+    UInt32 flip;
+    UInt8 padding[4];
+};
+static_assert(sizeof(RFPOrientation) == 16 && offsetof(RFPOrientation, flip) == 8, "RFPOrientation layout");
+
+// Edges as fractions of the stored image, before the rotation.
+struct RFPCrop
+{
+    double top, left, bottom, right;
+    UInt32 enabled;
+    UInt8 padding[4];
+    UInt32 aspectRatioNom;
+    UInt32 aspectRatioDenom;
+};
+static_assert(sizeof(RFPCrop) == 48 && offsetof(RFPCrop, enabled) == 32 && offsetof(RFPCrop, aspectRatioNom) == 40
+                  && offsetof(RFPCrop, aspectRatioDenom) == 44,
+              "RFPCrop layout");
+
+struct RFPScale
+{
+    double resolution;
+    double scaleFactorX;
+    double scaleFactorY;
+    UInt8 recalculatePixels;
+    UInt8 constrainProports;
+    UInt8 scaleUnit;
+    UInt8 scaleEnabled;
+    UInt8 padding[4];
+};
+static_assert(sizeof(RFPScale) == 32 && offsetof(RFPScale, recalculatePixels) == 24
+                  && offsetof(RFPScale, scaleEnabled) == 27,
+              "RFPScale layout");
+
+struct RFPOutputRange
+{
+    double lowThreshold;
+    double highThreshold;
+    double resolution;
+    UInt32 bitsPerPixel;
+    UInt8 padding[4];
+};
+static_assert(sizeof(RFPOutputRange) == 32 && offsetof(RFPOutputRange, bitsPerPixel) == 24, "RFPOutputRange layout");
+
+struct RFPUnsharpMask
+{
+    double amount;
+    double radius;
+    double threshold;
+    UInt32 enabled;
+    UInt8 padding[4];
+};
+static_assert(sizeof(RFPUnsharpMask) == 32 && offsetof(RFPUnsharpMask, enabled) == 24, "RFPUnsharpMask layout");
+
+struct RFPDesaturateNeutrals
+{
+    UInt32 strength;
+    UInt32 enabled;
+};
+static_assert(sizeof(RFPDesaturateNeutrals) == 8 && offsetof(RFPDesaturateNeutrals, enabled) == 4,
+              "RFPDesaturateNeutrals layout");
+
+struct RFPNINoiseFilter
+{
+    double lumThres;
+    double chromThres;
+    double lumAmount;
+    double chromAmount;
+    UInt32 smooth;
+    UInt32 veryLow;
+    UInt32 enabled;
+    UInt8 padding[4];
+};
+static_assert(sizeof(RFPNINoiseFilter) == 48 && offsetof(RFPNINoiseFilter, smooth) == 32
+                  && offsetof(RFPNINoiseFilter, enabled) == 40,
+              "RFPNINoiseFilter layout");
+
+struct RFPSensitivity
+{
+    double asa;
+    UInt32 sensitivityEnabled;
+    UInt8 padding[4];
+};
+static_assert(sizeof(RFPSensitivity) == 16 && offsetof(RFPSensitivity, sensitivityEnabled) == 8,
+              "RFPSensitivity layout");
+
+// The single-field state records: rating (s32), lock (u32), parameter mask
+// (u64).
+constexpr UInt64 kRatingBytes = 4;
+constexpr UInt64 kLockBytes = 4;
+constexpr UInt64 kParamMaskBytes = 8;
+
+// --- Development records: gradation curves and film type. A curve slot
+// holds up to 32 points as 64 values, point k as (output 2k, input 2k+1),
+// normalised to 0 .. 1.
+constexpr UInt32 kCurveSlotPoints = 32;
+
+struct RFPGradationCurve
+{
+    UInt32 NumCurvePoints[4];
+    double Points[4][64];
+    UInt32 Enabled;
+    UInt32 Reserved;
+};
+static_assert(sizeof(RFPGradationCurve) == 2072 && offsetof(RFPGradationCurve, Points) == 16
+                  && offsetof(RFPGradationCurve, Enabled) == 2064,
+              "RFPGradationCurve layout");
+
+struct RFPFilmType
+{
+    SInt32 FilmID;
+    UInt32 Reserved;
+    UInt32 NumCurvePoints[4];
+    double Points[4][64];
+    double GainCompensation;
+};
+static_assert(sizeof(RFPFilmType) == 2080 && offsetof(RFPFilmType, NumCurvePoints) == 8
+                  && offsetof(RFPFilmType, Points) == 24 && offsetof(RFPFilmType, GainCompensation) == 2072,
+              "RFPFilmType layout");
+
+// --- Development records: the colour world and the profile blocks ---
+
+struct RFPColorWorld
+{
+    RFPString CameraProfileName;
+    RFPString WorkspaceProfileName;
+    UInt32 UseStoredCameraProfile;
+    UInt32 UseStoredWorkspaceProfile;
+    SInt32 RenderingIntent;
+};
+static_assert(sizeof(RFPColorWorld) == 1036 && offsetof(RFPColorWorld, WorkspaceProfileName) == 512
+                  && offsetof(RFPColorWorld, UseStoredCameraProfile) == 1024
+                  && offsetof(RFPColorWorld, RenderingIntent) == 1032,
+              "RFPColorWorld layout");
+
+// The answer of a profile's "Size" read: its byte count.
+constexpr UInt64 kProfileSizeBytes = 8;
+// The largest profile block the container keeps.
+constexpr UInt64 kContainerProfileLimit = 3072000;
 
 } // namespace RawFile

@@ -144,6 +144,38 @@ bool WriteContainerMeta(const QString& file)
     return image.Close() == 0;
 }
 
+// A container image whose database holds development tables, some with
+// counts and texts beyond their records' slots, and an XMP tone curve of
+// odd entries.
+bool WriteContainerDevelop(const QString& file)
+{
+    CTIFFImageExpansion image;
+    if (image.New(file, CTIFFImageExpansion::DNG) != 0)
+        return false;
+    std::vector<std::uint16_t> raw(8 * 6, 500);
+    bool swapped = false;
+    image.SetImageData(1, 8, 6, raw.data(), unsigned(raw.size() * 2), CompressionNone, swapped);
+    const QString curves = QStringLiteral("GradationCurve1");
+    image.SetDNGPrivateDataParameter(curves, QStringLiteral("1NumCurvePoints1"), 4000000000u);
+    image.SetDNGPrivateDataParameter(curves, QStringLiteral("1NumCurvePoints2"), 40u);
+    image.SetDNGPrivateDataParameter(curves, QStringLiteral("1Points01_1"), 0.5);
+    image.SetDNGPrivateDataParameter(QStringLiteral("FilmType1"), QStringLiteral("1NumCurvePoints3"), 99u);
+    image.SetDNGPrivateDataParameter(QStringLiteral("ColorWorld1"), QStringLiteral("1CameraProfileName"),
+                                     QString(400, QLatin1Char('n')));
+    image.SetDNGPrivateDataParameter(QStringLiteral("Gamma1"), QStringLiteral("1Value"), 2.2);
+    image.SetDNGPrivateDataParameter(QStringLiteral("CameraMatProfile1"), QStringLiteral("1Profile"),
+                                     QByteArray(300, 'p'));
+    image.SetDNGPrivateDataParameter(QStringLiteral("ExposureCompensation1"),
+                                     QStringLiteral("1ExposureCompensationValue"), 1.5);
+    QList<QString> tone;
+    for (int k = 0; k < 40; ++k)
+        tone.append(k % 3 == 0 ? QStringLiteral("10,20") : QStringLiteral("%1, %2").arg(k * 6).arg(255 - k));
+    image.XMP_crsToneCurve(true, tone);
+    int rating = 7;
+    image.XMP_xmpRating(true, rating);
+    return image.Close() == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -160,5 +192,6 @@ int main(int argc, char** argv)
     ok = WriteContainerRecords(dir + QStringLiteral("container-records")) && ok;
     ok = WriteOwn(dir + QStringLiteral("own-metadata"), 0x52474742u, 1, true) && ok;
     ok = WriteContainerMeta(dir + QStringLiteral("container-metadata")) && ok;
+    ok = WriteContainerDevelop(dir + QStringLiteral("container-develop")) && ok;
     return ok ? 0 : 1;
 }

@@ -33,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Large enough for any record and for the blocks a small file holds.
         std::vector<std::uint8_t> payload(size + 65536);
         // The records' sizes (image info, Exif, correction and acquisition,
-        // texts, body, application, back), then larger.
-        const UInt64 sizes[] = {20, 48, 104, 512, 1336, 1560, 1928};
+        // texts, body, application, back; the development records), then
+        // larger.
+        const UInt64 sizes[] = {4, 8, 16, 20, 32, 48, 72, 104, 152, 512, 1036, 1336, 1560, 1928, 2072, 2080};
         for (const RawFile::DataId& entry : RawFile::kDataIds) {
             HasData(handle, entry.id, 0);
             for (const UInt64 length : sizes) {
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Records the file's own bytes make up: each id is written with them
         // and read again, so that record contents meet the file's state.
         std::vector<std::uint8_t> record(data, data + size);
-        record.resize(2048 + size % 4096);
+        record.resize(4096 + size % 4096); // never shorter than the largest size
         for (const RawFile::DataId& entry : RawFile::kDataIds) {
             for (const UInt64 length : sizes) {
                 QVPData write = QVPRecord(entry.id, 0, record.data(), length);

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QStandardPaths>
 
 namespace DngTestFiles {
@@ -112,6 +115,17 @@ bool WriteDngWithPrivateData(const QString& file, const std::vector<std::uint8_t
     return WriteWith(file, CTIFFImageExpansion::DNG, &payload);
 }
 
+bool WriteMarlo65Dng(const QString& file, const PublicData& pub, const Marlo65PrivateData& marlo)
+{
+    const auto* pubBytes = reinterpret_cast<const std::uint8_t*>(&pub);
+    const auto* marloBytes = reinterpret_cast<const std::uint8_t*>(&marlo);
+    DngBlockStore::Blocks blocks;
+    blocks[DngBlockStore::Block::kPublic].assign(pubBytes, pubBytes + sizeof(pub));
+    blocks[DngBlockStore::Block::kMarlo65].assign(marloBytes, marloBytes + sizeof(marlo));
+    std::vector<std::uint8_t> payload;
+    return DngBlockStore::Encode(blocks, payload) && WriteDngWithPrivateData(file, payload);
+}
+
 std::vector<std::uint16_t> SamplesOfTiff(const QString& file, unsigned int& width, unsigned int& height)
 {
     CTIFFImageExpansion image;
@@ -185,6 +199,38 @@ ToolResult RunTool(const QString& dir, const QString& program, const QStringList
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     return result;
+}
+
+// Runs `body` in a child process and returns what it wrote to the pipe.
+std::vector<std::uint8_t> InChild(const std::function<std::vector<std::uint8_t>()>& body)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        const std::vector<std::uint8_t> out = body();
+        std::size_t at = 0;
+        while (at < out.size()) {
+            const ssize_t written = write(ends[1], out.data() + at, out.size() - at);
+            if (written <= 0)
+                _exit(2);
+            at += std::size_t(written);
+        }
+        _exit(0);
+    }
+    close(ends[1]);
+    std::vector<std::uint8_t> in;
+    std::uint8_t chunk[65536];
+    for (ssize_t got; (got = read(ends[0], chunk, sizeof(chunk))) > 0;)
+        in.insert(in.end(), chunk, chunk + got);
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return in;
 }
 
 } // namespace DngTestFiles

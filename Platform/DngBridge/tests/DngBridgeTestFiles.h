@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,9 @@ bool WriteContainerDng(const QString& file, unsigned int width = 4, unsigned int
 bool WritePlainTiff(const QString& file);
 // A DNG whose tag 50740 holds `payload`.
 bool WriteDngWithPrivateData(const QString& file, const std::vector<std::uint8_t>& payload);
+// A file of the bridge's layout holding only `pub` and the Marlo65 record
+// `marlo`, which the bridge opens read only.
+bool WriteMarlo65Dng(const QString& file, const PublicData& pub, const Marlo65PrivateData& marlo);
 
 // The 16-bit samples of IFD 0 of a TIFF another program wrote; empty when
 // it cannot be read.
@@ -69,5 +73,9 @@ struct ToolResult
 // Runs a program with a fixed argument vector (no shell) in `dir`.
 ToolResult RunTool(const QString& dir, const QString& program, const QStringList& arguments);
 bool HaveTool(const QString& program);
+
+// Runs `body` in a child process and returns what it wrote; nothing when
+// the child did not end normally with status 0.
+std::vector<std::uint8_t> InChild(const std::function<std::vector<std::uint8_t>()>& body);
 
 } // namespace DngTestFiles

@@ -87,33 +87,10 @@ std::vector<std::uint8_t> Snapshot(DngHelper& dng)
 // The snapshot of `file` as another process sees it.
 std::vector<std::uint8_t> SnapshotInChild(const QString& file)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
+    return InChild([&] {
         DngHelper dng(PathOf(file), kDNGTypeOwn);
-        const std::vector<std::uint8_t> all = Snapshot(dng);
-        std::size_t done = 0;
-        while (done < all.size()) {
-            const ssize_t wrote = write(pipeEnds[1], all.data() + done, all.size() - done);
-            if (wrote <= 0)
-                _exit(2);
-            done += std::size_t(wrote);
-        }
-        _exit(0);
-    }
-    close(pipeEnds[1]);
-    std::vector<std::uint8_t> all;
-    std::uint8_t chunk[65536];
-    ssize_t got = 0;
-    while ((got = read(pipeEnds[0], chunk, sizeof(chunk))) > 0)
-        all.insert(all.end(), chunk, chunk + got);
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return all;
+        return Snapshot(dng);
+    });
 }
 
 // A new file with every record and block set and a small raw image.
@@ -193,13 +170,7 @@ TEST_F(DngHelperTest, FormatTellsWhichFilesTheBridgeTakes)
     Marlo65PrivateData marlo{};
     marlo.pixmapBitsPerSample = 8;
     std::strcpy(marlo.bodyName, "Marlo body");
-    DngBlockStore::Blocks blocks;
-    PublicData pub{};
-    blocks[DngBlockStore::Block::kPublic] = Bytes(pub);
-    blocks[DngBlockStore::Block::kMarlo65] = Bytes(marlo);
-    std::vector<std::uint8_t> payload;
-    ASSERT_TRUE(DngBlockStore::Encode(blocks, payload));
-    ASSERT_TRUE(WriteDngWithPrivateData(File("marlo.dng"), payload));
+    ASSERT_TRUE(WriteMarlo65Dng(File("marlo.dng"), PublicData{}, marlo));
 
     const struct
     {

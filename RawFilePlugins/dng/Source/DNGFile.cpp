@@ -8,7 +8,7 @@ using namespace RawFile;
 
 namespace {
 
-constexpr UInt32 kSize = Id("Size");
+constexpr UInt32 kSizeSubId = Id("Size");
 
 bool IsProfile(TKType id)
 {
@@ -106,6 +106,8 @@ bool DNGFile::HasData(TKType id, TKType subId)
         return true;
     if (id == Id("FilS"))
         return false;
+    if (IsProfile(id) && subId != 0 && subId != kSizeSubId)
+        return false;
     if (const BridgeRecord* served = FindBridgeRecord(id); served != nullptr && served->has != nullptr)
         return (this->*served->has)();
     const DataId* entry = FindDataId(id);
@@ -121,8 +123,10 @@ int DNGFile::GetData(QVPData* record, QVPProgress* progress, void* user)
     if (record == nullptr)
         return Status::kBadParameter;
     const TKType id = record->tagID;
+    if (IsProfile(id) && record->subTagID == kSizeSubId)
+        return GetProfileSize(record);
     if (IsProfile(id) && record->subTagID != 0)
-        return Status::kUnknownDataTag; // "Size" comes with the profile records
+        return Status::kUnknownDataTag;
     if (id == Id("RawD")) {
         const int checked = BlockCheck(record);
         return checked != 0 ? checked : ReadImageData(record->pData, record->length);

@@ -69,6 +69,85 @@ public:
     int SetBasicExifMetaData(QVPData* record, QVPProgress* progress, void* user);
     int GetAcquisitionMetaData(QVPData* record, QVPProgress* progress, void* user);
     int SetAcquisitionMetaData(QVPData* record, QVPProgress* progress, void* user);
+    // Development records (DNGFileDevelop.cpp): colour balance, temperature
+    // and tint, camera matrix, gamma, brightness, contrast, saturation and
+    // exposure compensation.
+    bool HasColorBalance();
+    int GetColorBalance(QVPData* record, QVPProgress* progress, void* user);
+    int SetColorBalance(QVPData* record, QVPProgress* progress, void* user);
+    bool HasColorTempAndTint();
+    int GetColorTempAndTint(QVPData* record, QVPProgress* progress, void* user);
+    int SetColorTempAndTint(QVPData* record, QVPProgress* progress, void* user);
+    bool Has3x3CameraMatrix();
+    int Get3x3CameraMatrix(QVPData* record, QVPProgress* progress, void* user);
+    int Set3x3CameraMatrix(QVPData* record, QVPProgress* progress, void* user);
+    bool HasGamma();
+    int GetGamma(QVPData* record, QVPProgress* progress, void* user);
+    int SetGamma(QVPData* record, QVPProgress* progress, void* user);
+    bool HasBrightness();
+    int GetBrightness(QVPData* record, QVPProgress* progress, void* user);
+    int SetBrightness(QVPData* record, QVPProgress* progress, void* user);
+    bool HasContrast();
+    int GetContrast(QVPData* record, QVPProgress* progress, void* user);
+    int SetContrast(QVPData* record, QVPProgress* progress, void* user);
+    bool HasSaturation();
+    int GetSaturation(QVPData* record, QVPProgress* progress, void* user);
+    int SetSaturation(QVPData* record, QVPProgress* progress, void* user);
+    bool HasExposureCompensation();
+    int GetExposureCompensation(QVPData* record, QVPProgress* progress, void* user);
+    int SetExposureCompensation(QVPData* record, QVPProgress* progress, void* user);
+    // Detail, geometry and state.
+    bool HasParamMask();
+    int GetParamMask(QVPData* record, QVPProgress* progress, void* user);
+    int SetParamMask(QVPData* record, QVPProgress* progress, void* user);
+    bool HasLock();
+    int GetLock(QVPData* record, QVPProgress* progress, void* user);
+    int SetLock(QVPData* record, QVPProgress* progress, void* user);
+    bool HasRating();
+    int GetRating(QVPData* record, QVPProgress* progress, void* user);
+    int SetRating(QVPData* record, QVPProgress* progress, void* user);
+    bool HasCrop();
+    int GetCrop(QVPData* record, QVPProgress* progress, void* user);
+    int SetCrop(QVPData* record, QVPProgress* progress, void* user);
+    bool HasScale();
+    int GetScale(QVPData* record, QVPProgress* progress, void* user);
+    int SetScale(QVPData* record, QVPProgress* progress, void* user);
+    bool HasOutputRange();
+    int GetOutputRange(QVPData* record, QVPProgress* progress, void* user);
+    int SetOutputRange(QVPData* record, QVPProgress* progress, void* user);
+    bool HasSensitivity();
+    int GetSensitivity(QVPData* record, QVPProgress* progress, void* user);
+    int SetSensitivity(QVPData* record, QVPProgress* progress, void* user);
+    bool HasOrientation();
+    int GetOrientation(QVPData* record, QVPProgress* progress, void* user);
+    int SetOrientation(QVPData* record, QVPProgress* progress, void* user);
+    bool HasUnsharpMask();
+    int GetUnsharpMask(QVPData* record, QVPProgress* progress, void* user);
+    int SetUnsharpMask(QVPData* record, QVPProgress* progress, void* user);
+    bool HasDesaturateNeutrals();
+    int GetDesaturateNeutrals(QVPData* record, QVPProgress* progress, void* user);
+    int SetDesaturateNeutrals(QVPData* record, QVPProgress* progress, void* user);
+    bool HasNINoiseFilter();
+    int GetNINoiseFilter(QVPData* record, QVPProgress* progress, void* user);
+    int SetNINoiseFilter(QVPData* record, QVPProgress* progress, void* user);
+    // Gradation curves and film type.
+    bool HasGradationCurve();
+    int GetGradationCurve(QVPData* record, QVPProgress* progress, void* user);
+    int SetGradationCurve(QVPData* record, QVPProgress* progress, void* user);
+    bool HasFilmType();
+    int GetFilmType(QVPData* record, QVPProgress* progress, void* user);
+    int SetFilmType(QVPData* record, QVPProgress* progress, void* user);
+    // Colour world, and the byte counts of the profile blocks (the blocks'
+    // bytes are read and written by the dispatchers).
+    bool HasColorWorld();
+    int GetColorWorld(QVPData* record, QVPProgress* progress, void* user);
+    int SetColorWorld(QVPData* record, QVPProgress* progress, void* user);
+    bool HasCameraMatProfileSize();
+    bool HasCameraICCProfileSize();
+    bool HasWorkspaceICCProfileSize();
+    bool HasCameraMultiChProfileSize();
+    // The "Size" read of the profile block `id`.
+    int GetProfileSize(QVPData* record);
 
 private:
     using ReadConst = int (DngHelper::*)(void*, std::uint64_t) const;

@@ -6,6 +6,8 @@
 #include "DNGLog.h"
 #include "RawFilePluginShared.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -375,7 +377,11 @@ int DNGFile::GetPublicThumbnailImageInfo(QVPData* record, QVPProgress*, void*)
     info.width = pub.data.thumbnailWidth;
     info.height = pub.data.thumbnailHeight;
     info.layout = pub.data.thumbnailLayout != 0 ? pub.data.thumbnailLayout : kRGB;
-    if (HasOstranePrivateData()) {
+    // The thumbnail's own depth; files written before it was kept answer
+    // the depth of the private records, as they always did.
+    if (pub.data.thumbnailBitsPerSample != 0) {
+        info.bitsPerSample = pub.data.thumbnailBitsPerSample;
+    } else if (HasOstranePrivateData()) {
         const auto ostrane = OstraneOf(*this);
         if (!ostrane.ok()) {
             LogError(signature.c_str(), ": GetOstranePrivateData with status: ", ostrane.status);
@@ -411,6 +417,9 @@ int DNGFile::SetPublicThumbnailImageInfo(QVPData* record, QVPProgress*, void*)
     std::memcpy(&info, record->pData, sizeof(info));
     pub->thumbnailWidth = info.width;
     pub->thumbnailHeight = info.height;
+    // Kept so that the host reads back the depth it sized its buffer for; a
+    // depth beyond the field saturates rather than wrapping to a plausible one.
+    pub->thumbnailBitsPerSample = std::uint16_t(std::min<UInt32>(info.bitsPerSample, 0xFFFF));
     // Kept so that three planes reach the file interleaved.
     pub->thumbnailLayout = info.layout;
     return Status::kOk;

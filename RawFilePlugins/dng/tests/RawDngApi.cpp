@@ -29,10 +29,12 @@ RawDngApi* RawDngApi::Get(QString* error)
     static TKPlugin& plugin = *new TKPlugin(TKPath(TKString(TARVIK_PLUGIN_DIR "/RawFiles/RawDng.bundle")));
     static RawDngApi api;
     static const bool ready = [] {
-        return plugin.Load() && Resolve(plugin, "Create", api.m_create) && Resolve(plugin, "Open", api.m_open)
-            && Resolve(plugin, "Flush", api.m_flush) && Resolve(plugin, "Close", api.m_close)
-            && Resolve(plugin, "HasData", api.m_has) && Resolve(plugin, "GetData", api.m_get)
-            && Resolve(plugin, "SetData", api.m_set) && Resolve(plugin, "DeleteData", api.m_remove);
+        EntryPoints& e = api.m_entry;
+        return plugin.Load() && Resolve(plugin, "Create", e.create) && Resolve(plugin, "Open", e.open)
+            && Resolve(plugin, "Flush", e.flush) && Resolve(plugin, "Close", e.close)
+            && Resolve(plugin, "GetSupportedDataVersion", e.supported) && Resolve(plugin, "HasData", e.has)
+            && Resolve(plugin, "GetData", e.get) && Resolve(plugin, "SetData", e.set)
+            && Resolve(plugin, "DeleteData", e.remove);
     }();
     if (!ready && error != nullptr)
         *error = plugin.IsLoaded() ? QStringLiteral("an entry point is missing") : QString(plugin.GetLoadError());
@@ -41,30 +43,30 @@ RawDngApi* RawDngApi::Get(QString* error)
 
 int RawDngApi::Create(const QString& path, QVPHandle& handle) const
 {
-    return WithPath(m_create, path, handle);
+    return WithPath(m_entry.create, path, handle);
 }
 
 int RawDngApi::Open(const QString& path, QVPHandle& handle) const
 {
-    return WithPath(m_open, path, handle);
+    return WithPath(m_entry.open, path, handle);
 }
 
 int RawDngApi::Delete(QVPHandle handle, UInt32 id) const
 {
     QVPData record = QVPRecord(id, 0);
-    return m_remove(handle, &record, nullptr, nullptr);
+    return m_entry.remove(handle, &record, nullptr, nullptr);
 }
 
 int RawDngApi::Get(QVPHandle handle, UInt32 id, void* data, UInt64 size, UInt32 version) const
 {
     QVPData record = QVPRecord(id, 0, data, size);
     record.version = version;
-    return m_get(handle, &record, nullptr, nullptr);
+    return m_entry.get(handle, &record, nullptr, nullptr);
 }
 
 int RawDngApi::Set(QVPHandle handle, UInt32 id, const void* data, UInt64 size, UInt32 version) const
 {
     QVPData record = QVPRecord(id, 0, const_cast<void*>(data), size);
     record.version = version;
-    return m_set(handle, &record, nullptr, nullptr);
+    return m_entry.set(handle, &record, nullptr, nullptr);
 }

@@ -1,9 +1,10 @@
 // The plug-in as the host sees it: loaded at run time through TKPlugin, its
 // nine entry points resolved by name, every call made through them.
+#include "RawDngApi.h"
+
 #include "DngBridgeTestFiles.h"
 #include "RawFilePluginShared.h"
 
-#include "TKPlugin.h"
 #include "TKString.h"
 #include "XDebug.h"
 
@@ -20,77 +21,34 @@ using namespace DngTestFiles;
 
 namespace {
 
-struct EntryPoints
-{
-    int (*create)(const unsigned short*, QVPHandle*) = nullptr;
-    int (*open)(const unsigned short*, QVPHandle*) = nullptr;
-    int (*flush)(QVPHandle) = nullptr;
-    int (*close)(QVPHandle) = nullptr;
-    UInt32 (*supported)(QVPHandle, UInt32, UInt32) = nullptr;
-    bool (*has)(QVPHandle, UInt32, UInt32) = nullptr;
-    int (*get)(QVPHandle, QVPData*, QVPProgress*, void*) = nullptr;
-    int (*set)(QVPHandle, QVPData*, QVPProgress*, void*) = nullptr;
-    int (*remove)(QVPHandle, QVPData*, QVPProgress*, void*) = nullptr;
-};
-
-template <typename F>
-void Bind(TKPlugin& plugin, const char* name, F& function)
-{
-    function = reinterpret_cast<F>(plugin.Resolve(name));
-}
-
 class RawDngHost : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_plugin = new TKPlugin(TKPath(TKString(TARVIK_PLUGIN_DIR "/RawFiles/RawDng.bundle")));
-        if (!s_plugin->Load())
-            return;
-        Bind(*s_plugin, "Create", s_api.create);
-        Bind(*s_plugin, "Open", s_api.open);
-        Bind(*s_plugin, "Flush", s_api.flush);
-        Bind(*s_plugin, "Close", s_api.close);
-        Bind(*s_plugin, "GetSupportedDataVersion", s_api.supported);
-        Bind(*s_plugin, "HasData", s_api.has);
-        Bind(*s_plugin, "GetData", s_api.get);
-        Bind(*s_plugin, "SetData", s_api.set);
-        Bind(*s_plugin, "DeleteData", s_api.remove);
-    }
+    // The host's calls go straight through the entry points that the shared
+    // loader resolved.
     void SetUp() override
     {
-        ASSERT_TRUE(s_plugin->IsLoaded()) << s_plugin->GetLoadError();
-        for (const void* entry : {(void*)s_api.create, (void*)s_api.open, (void*)s_api.flush, (void*)s_api.close,
-                                  (void*)s_api.supported, (void*)s_api.has, (void*)s_api.get, (void*)s_api.set,
-                                  (void*)s_api.remove})
-            ASSERT_NE(entry, nullptr);
+        QString error;
+        m_api = RawDngApi::Get(&error);
+        ASSERT_NE(m_api, nullptr) << error.toStdString();
+        s_api = m_api->Entries();
     }
 
     QString File(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
-    static std::u16string Utf16(const QString& path) { return path.toStdU16String(); }
-    int OpenFile(const QString& path, QVPHandle& handle)
-    {
-        const std::u16string text = Utf16(path);
-        return s_api.open(reinterpret_cast<const unsigned short*>(text.c_str()), &handle);
-    }
-    int CreateFile(const QString& path, QVPHandle& handle)
-    {
-        const std::u16string text = Utf16(path);
-        return s_api.create(reinterpret_cast<const unsigned short*>(text.c_str()), &handle);
-    }
+    int OpenFile(const QString& path, QVPHandle& handle) const { return m_api->Open(path, handle); }
+    int CreateFile(const QString& path, QVPHandle& handle) const { return m_api->Create(path, handle); }
     static bool IsBridgeHandle(QVPHandle handle)
     {
         const auto bits = reinterpret_cast<std::uintptr_t>(handle);
         return (bits & 0xFFFFFFFFu) == 0 && bits != 0;
     }
 
-    static TKPlugin* s_plugin;
-    static EntryPoints s_api;
+    static RawDngApi::EntryPoints s_api;
+    const RawDngApi* m_api = nullptr;
     QTemporaryDir m_dir;
 };
 
-TKPlugin* RawDngHost::s_plugin = nullptr;
-EntryPoints RawDngHost::s_api;
+RawDngApi::EntryPoints RawDngHost::s_api;
 
 } // namespace
 
@@ -187,8 +145,8 @@ TEST_F(RawDngHost, OpenChoosesTheRoadByWhatTheBridgeAccepts)
             continue;
         }
         EXPECT_EQ(IsBridgeHandle(handle), row.bridge);
-        // "Lock" is always present on the bridge road; the container road
-        // does not serve it yet.
+        // "Lock" is always present on the bridge road; on the container road
+        // only once its table is stored.
         EXPECT_EQ(s_api.has(handle, Id("Lock"), 0), row.bridge);
         if (!row.bridge) {
             EXPECT_LT(reinterpret_cast<std::uintptr_t>(handle), 0xFFFFFFFFu);
@@ -218,7 +176,8 @@ TEST_F(RawDngHost, BridgeFilesAnswerTheirIdsAndKeepBlocksAcrossReopen)
     } cases[] = {
         {"get Blem", s_api.get, Id("Blem"), 8, 1000},
         {"get FilS", s_api.get, Id("FilS"), 8, 1000},
-        {"get CamP Size sub id", s_api.get, Id("CamP"), 8, 1000},
+        {"get CamP Size sub id", s_api.get, Id("CamP"), 8, 0},
+        {"get CamP other sub id", s_api.get, Id("CamP"), 8, 1000},
         {"delete Rtng", s_api.remove, Id("Rtng"), 8, 1000},
         {"delete CM33", s_api.remove, Id("CM33"), 8, 1014},
         {"delete WksP without one", s_api.remove, Id("WksP"), 8, 0},
@@ -226,8 +185,10 @@ TEST_F(RawDngHost, BridgeFilesAnswerTheirIdsAndKeepBlocksAcrossReopen)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        QVPData record = QVPRecord(row.id, std::strcmp(row.name, "get CamP Size sub id") == 0 ? Id("Size") : 0, small,
-                                   row.length);
+        const UInt32 subId = std::strcmp(row.name, "get CamP Size sub id") == 0 ? Id("Size")
+            : std::strcmp(row.name, "get CamP other sub id") == 0                ? Id("Nope")
+                                                                                  : 0;
+        QVPData record = QVPRecord(row.id, subId, small, row.length);
         EXPECT_EQ(row.call(handle, &record, nullptr, nullptr), row.status);
     }
     EXPECT_FALSE(s_api.has(handle, Id("Blem"), 0));
@@ -300,8 +261,10 @@ TEST_F(RawDngHost, TwoThousandFilesOpenedAlternatelyNeverMisroute)
         for (const auto& [live, isBridge] : open) {
             if ((i + reinterpret_cast<std::uintptr_t>(live)) % 37 != 0)
                 continue;
-            QVPData record = QVPRecord(Id("CM33"), 0, payload, sizeof(payload));
-            ASSERT_EQ(s_api.remove(live, &record, nullptr, nullptr), isBridge ? 1014 : 200) << i;
+            // Deleting temperature and tint answers 1000 on the bridge road
+            // and 200 on the container road, whatever the file holds.
+            QVPData record = QVPRecord(Id("CTaT"), 0, payload, sizeof(payload));
+            ASSERT_EQ(s_api.remove(live, &record, nullptr, nullptr), isBridge ? 1000 : 200) << i;
             ASSERT_EQ(s_api.has(live, Id("Lock"), 0), isBridge) << i;
         }
     }

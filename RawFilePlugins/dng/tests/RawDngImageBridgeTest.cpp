@@ -11,29 +11,6 @@
 
 using namespace ImageTest;
 
-namespace {
-
-// A file of the bridge's layout holding PublicData and Marlo65 data only.
-bool WriteMarlo65Dng(const QString& file)
-{
-    PublicData pub{};
-    Marlo65PrivateData marlo{};
-    marlo.pixmapBitsPerSample = 8;
-    marlo.previewWidth = 320;
-    marlo.previewHeight = 240;
-    marlo.thumbnailWidth = 160;
-    marlo.thumbnailHeight = 120;
-    DngBlockStore::Blocks blocks;
-    const auto* pubBytes = reinterpret_cast<const std::uint8_t*>(&pub);
-    const auto* marloBytes = reinterpret_cast<const std::uint8_t*>(&marlo);
-    blocks[DngBlockStore::Block::kPublic].assign(pubBytes, pubBytes + sizeof(pub));
-    blocks[DngBlockStore::Block::kMarlo65].assign(marloBytes, marloBytes + sizeof(marlo));
-    std::vector<std::uint8_t> payload;
-    return DngBlockStore::Encode(blocks, payload) && WriteDngWithPrivateData(file, payload);
-}
-
-} // namespace
-
 TEST_F(RawDngImageRecords, BridgeRawInfoKeepsStorageWidthAndSignificantDepth)
 {
     QVPHandle file = BridgeFile("raw.dng");
@@ -154,7 +131,13 @@ TEST_F(RawDngImageRecords, BridgePixmapsKeepTheirDescriptionAndData)
 
 TEST_F(RawDngImageRecords, BridgeMarlo65FileDescribesPixmapsWithoutData)
 {
-    ASSERT_TRUE(WriteMarlo65Dng(File("marlo.dng")));
+    Marlo65PrivateData marlo{};
+    marlo.pixmapBitsPerSample = 8;
+    marlo.previewWidth = 320;
+    marlo.previewHeight = 240;
+    marlo.thumbnailWidth = 160;
+    marlo.thumbnailHeight = 120;
+    ASSERT_TRUE(WriteMarlo65Dng(File("marlo.dng"), PublicData{}, marlo));
     QVPHandle file = Opened("marlo.dng");
     ASSERT_NE(file, nullptr);
     const struct

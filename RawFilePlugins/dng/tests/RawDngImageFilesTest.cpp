@@ -5,11 +5,7 @@
 
 #include <QDir>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstring>
-#include <functional>
 
 using namespace ImageTest;
 
@@ -42,37 +38,6 @@ void Append(std::vector<std::uint8_t>& out, const void* data, std::size_t size)
     out.insert(out.end(), bytes, bytes + size);
 }
 
-// Runs `body` in a child process and returns what it wrote to the pipe.
-std::vector<std::uint8_t> InChild(const std::function<std::vector<std::uint8_t>()>& body)
-{
-    int ends[2];
-    if (pipe(ends) != 0)
-        return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
-        const std::vector<std::uint8_t> out = body();
-        std::size_t at = 0;
-        while (at < out.size()) {
-            const ssize_t written = write(ends[1], out.data() + at, out.size() - at);
-            if (written <= 0)
-                _exit(2);
-            at += std::size_t(written);
-        }
-        _exit(0);
-    }
-    close(ends[1]);
-    std::vector<std::uint8_t> in;
-    std::uint8_t chunk[65536];
-    for (ssize_t got; (got = read(ends[0], chunk, sizeof(chunk))) > 0;)
-        in.insert(in.end(), chunk, chunk + got);
-    close(ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
-    return in;
-}
 
 // Opens the file and reads every record of `sent`, each into a buffer of
 // the size sent (blemish data into the plug-in's own buffer).
@@ -159,8 +124,7 @@ TEST_F(RawDngImageRecords, EveryRecordReadsBackInAnotherProcess)
             int status = 0;
             // The documented losses: the container keeps the low half of the
             // last reserved word and cannot read the public thumbnail back;
-            // the bridge keeps no reserved word and reports the raw depth for
-            // the public thumbnail.
+            // the bridge keeps no reserved word.
             if (answers[i].id == Id("Corr")) {
                 RFPCorrectionMetaData kept = correction;
                 kept.Reserved2 &= 0xFFFF;
@@ -170,13 +134,120 @@ TEST_F(RawDngImageRecords, EveryRecordReadsBackInAnotherProcess)
             } else if (answers[i].id == Id("PTbD") && !bridge) {
                 status = 200;
                 expected.clear();
-            } else if (answers[i].id == Id("PTbI") && bridge) {
-                expected = BytesOf(Info(8, 6, 14, "RGB "));
             }
             EXPECT_EQ(answers[i].status, status);
             EXPECT_TRUE(answers[i].bytes == expected);
         }
     }
+}
+
+// The public thumbnail keeps the depth the host sent: read back in another
+// process, written as IFD 0's BitsPerSample (9 to 16 bits in 16-bit words)
+// and seen so by other programs, while a capture of another depth is in the
+// same file.
+TEST_F(RawDngImageRecords, BridgePublicThumbnailKeepsItsDepth)
+{
+    constexpr unsigned int width = 6;
+    constexpr unsigned int height = 4;
+    constexpr std::size_t pixels = width * height;
+    const std::vector<std::uint16_t> ramp = Ramp(8, 8, 14);
+    const struct
+    {
+        unsigned int depth;
+        unsigned short written;
+    } cases[] = {{8, 8}, {16, 16}, {12, 16}};
+    for (const auto& [depth, written] : cases) {
+        SCOPED_TRACE(depth);
+        const std::size_t sampleBytes = written / 8u;
+        const std::vector<Sent> sent = {
+            {"PTbI", BytesOf(Info(width, height, depth, "RGB "))},
+            {"PTbD", Pattern(unsigned(pixels * 3 * sampleBytes), depth)},
+        };
+        QVPHandle file = BridgeFile("depth.dng");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(m_api->Set(file, Id("RawI"), Info(8, 8, 14, "RGGB")), 0);
+        ASSERT_EQ(m_api->Set(file, Id("RawD"), ramp.data(), ramp.size() * 2), 0);
+        for (const Sent& record : sent)
+            ASSERT_EQ(m_api->Set(file, IdOf(record.id), record.bytes.data(), record.bytes.size()), 0) << record.id;
+        Done(file);
+
+        const std::vector<Answer> answers =
+            Parse(InChild([&] { return ReadAll(*m_api, File("depth.dng"), sent); }), sent);
+        ASSERT_EQ(answers.size(), sent.size());
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            EXPECT_EQ(answers[i].status, 0) << sent[i].id;
+            EXPECT_TRUE(answers[i].bytes == sent[i].bytes) << sent[i].id;
+        }
+
+        // IFD 0 holds the planes interleaved, in samples of the depth sent.
+        {
+            Inspect image(File("depth.dng"));
+            ASSERT_TRUE(image.ok);
+            EXPECT_EQ(image.Bits(0), (QList<unsigned short>{written, written, written}));
+            const std::vector<std::uint8_t> stored = image.Pixels(0);
+            const std::vector<std::uint8_t>& planes = sent[1].bytes;
+            ASSERT_EQ(stored.size(), planes.size());
+            for (std::size_t p = 0; p < pixels; ++p)
+                for (std::size_t c = 0; c < 3; ++c)
+                    EXPECT_EQ(std::memcmp(&stored[(p * 3 + c) * sampleBytes], &planes[(c * pixels + p) * sampleBytes],
+                                          sampleBytes),
+                              0)
+                        << p << " " << c;
+        }
+
+        const QString bits = QString::number(written);
+        if (HaveTool(QStringLiteral("exiftool"))) {
+            const ToolResult shown = RunTool(m_dir.path(), QStringLiteral("exiftool"),
+                                             {QStringLiteral("-s3"), QStringLiteral("-IFD0:BitsPerSample"),
+                                              QStringLiteral("depth.dng")});
+            EXPECT_EQ(shown.out.trimmed(), QStringLiteral("%1 %1 %1").arg(bits).toLatin1()) << shown.err.constData();
+        }
+        if (HaveTool(QStringLiteral("tiffinfo"))) {
+            const ToolResult shown = RunTool(m_dir.path(), QStringLiteral("tiffinfo"), {QStringLiteral("depth.dng")});
+            // The first directory listed is IFD 0.
+            const int first = shown.out.indexOf("Bits/Sample:");
+            ASSERT_GE(first, 0) << shown.out.constData();
+            EXPECT_TRUE(shown.out.mid(first).startsWith(("Bits/Sample: " + bits).toLatin1()))
+                << shown.out.constData();
+        }
+        QFile::remove(File("depth.dng"));
+    }
+}
+
+// A file written before the thumbnail's depth was kept (no depth stored)
+// still answers the capture's depth, and its thumbnail stays 8-bit.
+TEST_F(RawDngImageRecords, BridgePublicThumbnailWithoutStoredDepthAnswersTheCaptureDepth)
+{
+    const std::vector<std::uint16_t> ramp = Ramp(8, 8, 14);
+    const std::vector<std::uint8_t> thumbnail = Pattern(6 * 4 * 3, 9);
+    QVPHandle file = BridgeFile("older.dng");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(m_api->Set(file, Id("RawI"), Info(8, 8, 14, "RGGB")), 0);
+    ASSERT_EQ(m_api->Set(file, Id("RawD"), ramp.data(), ramp.size() * 2), 0);
+    ASSERT_EQ(m_api->Set(file, Id("PTbI"), Info(6, 4, 8, "ILV ")), 0);
+    ASSERT_EQ(m_api->Set(file, Id("PTbD"), thumbnail.data(), thumbnail.size()), 0);
+    Done(file);
+    {
+        const auto older = Open(File("older.dng"));
+        ASSERT_TRUE(older != nullptr);
+        PublicData* pub = older->GetPublicData();
+        ASSERT_NE(pub, nullptr);
+        ASSERT_EQ(pub->thumbnailBitsPerSample, 8u);
+        pub->thumbnailBitsPerSample = 0;
+        older->SetPublicData();
+        ASSERT_EQ(older->Flush(), 0);
+    }
+
+    file = Opened("older.dng");
+    ASSERT_NE(file, nullptr);
+    RFPImageInfo info{};
+    ASSERT_EQ(m_api->Get(file, Id("PTbI"), info), 0);
+    const RFPImageInfo expected = Info(6, 4, 14, "ILV ");
+    EXPECT_EQ(std::memcmp(&info, &expected, sizeof(info)), 0);
+    Inspect written(File("older.dng"));
+    ASSERT_TRUE(written.ok);
+    EXPECT_EQ(written.Bits(0), (QList<unsigned short>{8, 8, 8}));
+    EXPECT_TRUE(written.Pixels(0) == thumbnail);
 }
 
 namespace {

@@ -1,11 +1,12 @@
 // The capture metadata records (application, back, body, Exif, acquisition)
 // through the plug-in's entry points on both roads: a container file (a DNG
 // whose private data belongs to the container) and a bridge file.
+#include "RawDngApi.h"
+
 #include "DngBridgeTestFiles.h"
 #include "RawFilePluginShared.h"
 
 #include "CTIFFImageExpansion.h"
-#include "TKPlugin.h"
 #include "TKString.h"
 #include "XDebug.h"
 #include "XmpTestSupport.h"
@@ -13,9 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -26,40 +24,11 @@ using namespace DngTestFiles;
 
 namespace {
 
-struct Plugin
+// The plug-in through the shared loader; each test's SetUp stops it when
+// the plug-in could not be loaded.
+const RawDngApi& Api()
 {
-    int (*create)(const unsigned short*, QVPHandle*) = nullptr;
-    int (*open)(const unsigned short*, QVPHandle*) = nullptr;
-    int (*flush)(QVPHandle) = nullptr;
-    int (*close)(QVPHandle) = nullptr;
-    bool (*has)(QVPHandle, UInt32, UInt32) = nullptr;
-    int (*get)(QVPHandle, QVPData*, QVPProgress*, void*) = nullptr;
-    int (*set)(QVPHandle, QVPData*, QVPProgress*, void*) = nullptr;
-    int (*remove)(QVPHandle, QVPData*, QVPProgress*, void*) = nullptr;
-    bool loaded = false;
-};
-
-// The plug-in module, loaded once for the whole program.
-const Plugin& Api()
-{
-    static const Plugin plugin = [] {
-        // Kept loaded to the end: the module's statics outlive every test.
-        static TKPlugin* const module = new TKPlugin(TKPath(TKString(TARVIK_PLUGIN_DIR "/RawFiles/RawDng.bundle")));
-        Plugin p;
-        if (!module->Load())
-            return p;
-        p.create = reinterpret_cast<decltype(p.create)>(module->Resolve("Create"));
-        p.open = reinterpret_cast<decltype(p.open)>(module->Resolve("Open"));
-        p.flush = reinterpret_cast<decltype(p.flush)>(module->Resolve("Flush"));
-        p.close = reinterpret_cast<decltype(p.close)>(module->Resolve("Close"));
-        p.has = reinterpret_cast<decltype(p.has)>(module->Resolve("HasData"));
-        p.get = reinterpret_cast<decltype(p.get)>(module->Resolve("GetData"));
-        p.set = reinterpret_cast<decltype(p.set)>(module->Resolve("SetData"));
-        p.remove = reinterpret_cast<decltype(p.remove)>(module->Resolve("DeleteData"));
-        p.loaded = p.create && p.open && p.flush && p.close && p.has && p.get && p.set && p.remove;
-        return p;
-    }();
-    return plugin;
+    return *RawDngApi::Get();
 }
 
 // A four-character code from its text.
@@ -208,27 +177,26 @@ constexpr char kZone[] = "CET-1CEST,M3.5.0,M10.5.0/3";
 class RawDngMeta : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(Api().loaded); }
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_NE(RawDngApi::Get(&error), nullptr) << error.toStdString();
+    }
 
     QString File(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
-    static int Call(int (*entry)(const unsigned short*, QVPHandle*), const QString& path, QVPHandle& handle)
-    {
-        const std::u16string text = path.toStdU16String();
-        return entry(reinterpret_cast<const unsigned short*>(text.c_str()), &handle);
-    }
     // A container file (private data of the container's owner) or a new
     // bridge file, open.
     QVPHandle Container(const char* name)
     {
         QVPHandle handle = nullptr;
         EXPECT_TRUE(WriteContainerDng(File(name), 8, 6));
-        EXPECT_EQ(Call(Api().open, File(name), handle), 0);
+        EXPECT_EQ(Api().Open(File(name), handle), 0);
         return handle;
     }
     QVPHandle Bridge(const char* name)
     {
         QVPHandle handle = nullptr;
-        EXPECT_EQ(Call(Api().create, File(name), handle), 0);
+        EXPECT_EQ(Api().Create(File(name), handle), 0);
         return handle;
     }
 
@@ -238,7 +206,7 @@ protected:
     {
         QVPData request = QVPRecord(Code(id), 0, &record, length);
         request.version = version;
-        return Api().set(handle, &request, nullptr, nullptr);
+        return Api().Set(handle, request);
     }
     template <typename Record>
     static int Get(QVPHandle handle, const char* id, Record& record, UInt64 length = sizeof(Record),
@@ -246,17 +214,17 @@ protected:
     {
         QVPData request = QVPRecord(Code(id), 0, &record, length);
         request.version = version;
-        return Api().get(handle, &request, nullptr, nullptr);
+        return Api().Get(handle, request);
     }
     static int Delete(QVPHandle handle, const char* id)
     {
         unsigned char payload[8] = {};
         QVPData request = QVPRecord(Code(id), 0, payload, sizeof(payload));
-        return Api().remove(handle, &request, nullptr, nullptr);
+        return Api().Delete(handle, request);
     }
     static bool Has(QVPHandle handle, const char* id)
     {
-        return Api().has(handle, Code(id), 0);
+        return Api().Has(handle, Code(id));
     }
 
     void SetAll(QVPHandle handle)
@@ -281,15 +249,10 @@ protected:
     };
     ReadBack ReadInChild(const QString& path)
     {
-        int ends[2];
-        if (pipe(ends) != 0)
-            return {};
-        const pid_t child = fork();
-        if (child == 0) {
-            close(ends[0]);
+        const std::vector<unsigned char> all = InChild([&]() -> std::vector<unsigned char> {
             QVPHandle handle = nullptr;
-            if (Call(Api().open, path, handle) != 0)
-                _exit(2);
+            if (Api().Open(path, handle) != 0)
+                return {};
             RFPAppMetaData app{};
             RFPCameraBackMetaData back{};
             RFPCameraBodyMetaData body{};
@@ -297,29 +260,13 @@ protected:
             RFPAcquisitionMetaData acquisition{};
             if (Get(handle, "Appl", app) != 0 || Get(handle, "Back", back) != 0 || Get(handle, "Body", body) != 0
                 || Get(handle, "BExi", exif) != 0 || Get(handle, "Acqu", acquisition) != 0)
-                _exit(3);
-            std::vector<unsigned char> all;
+                return {};
+            std::vector<unsigned char> out;
             for (const auto& part : {Bytes(app), Bytes(back), Bytes(body), Bytes(exif), Bytes(acquisition)})
-                all.insert(all.end(), part.begin(), part.end());
-            std::size_t done = 0;
-            while (done < all.size()) {
-                const ssize_t wrote = write(ends[1], all.data() + done, all.size() - done);
-                if (wrote <= 0)
-                    _exit(4);
-                done += std::size_t(wrote);
-            }
-            _exit(0);
-        }
-        close(ends[1]);
-        std::vector<unsigned char> all;
-        unsigned char chunk[4096];
-        ssize_t got = 0;
-        while ((got = read(ends[0], chunk, sizeof(chunk))) > 0)
-            all.insert(all.end(), chunk, chunk + got);
-        close(ends[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+                out.insert(out.end(), part.begin(), part.end());
+            return out;
+        });
+        EXPECT_FALSE(all.empty()) << "the child could not read the records back";
         ReadBack result;
         std::size_t at = 0;
         auto take = [&](std::vector<unsigned char>& part, std::size_t size) {
@@ -363,8 +310,8 @@ TEST_F(RawDngMeta, RecordsSurviveFlushAndReopenInAnotherProcess)
         const QVPHandle handle = container ? Container(name) : Bridge(name);
         ASSERT_NE(handle, nullptr);
         SetAll(handle);
-        ASSERT_EQ(Api().flush(handle), 0);
-        EXPECT_EQ(Api().close(handle), 0);
+        ASSERT_EQ(Api().Flush(handle), 0);
+        EXPECT_EQ(Api().Close(handle), 0);
 
         const ReadBack read = ReadInChild(File(name));
         RFPAppMetaData app = SampleApp();
@@ -413,14 +360,14 @@ TEST_F(RawDngMeta, RecordChecksAnswerInOrderAndStoreNothing)
                 EXPECT_EQ(Get(handle, id.id, payload, length, row.version), row.status);
             }
             QVPData empty = QVPRecord(Code(id.id), 0, nullptr, id.size);
-            EXPECT_EQ(Api().set(handle, &empty, nullptr, nullptr), -50) << id.id;
+            EXPECT_EQ(Api().Set(handle, empty), -50) << id.id;
         }
         // The refused sets left no record behind on the container road.
         if (handle == roads[0]) {
             for (const char* id : {"Appl", "Back", "Body", "BExi", "Acqu"})
                 EXPECT_FALSE(Has(handle, id)) << id;
         }
-        Api().close(handle);
+        Api().Close(handle);
     }
 }
 
@@ -465,7 +412,7 @@ TEST_F(RawDngMeta, ContainerPresenceGetOfAbsentRecordsAndDelete)
     EXPECT_EQ(back.SensorDimY, 6732);
     EXPECT_EQ(back.GUID, 0u);
     EXPECT_STREQ(back.Name, "");
-    Api().close(handle);
+    Api().Close(handle);
 }
 
 // Make, serial number and sensor size are read from XMP and the DNG tag
@@ -486,7 +433,7 @@ TEST_F(RawDngMeta, ContainerReadsTagAndXmpCopiesBeforeEntities)
         ASSERT_EQ(image.Close(), 0u);
     }
     QVPHandle handle = nullptr;
-    ASSERT_EQ(Call(Api().open, File("older.dng"), handle), 0);
+    ASSERT_EQ(Api().Open(File("older.dng"), handle), 0);
     RFPAppMetaData app{};
     ASSERT_EQ(Get(handle, "Appl", app), 0);
     EXPECT_EQ(TKString(app.Make.units), TKString("Older Make"));
@@ -508,7 +455,7 @@ TEST_F(RawDngMeta, ContainerReadsTagAndXmpCopiesBeforeEntities)
     EXPECT_STREQ(back.SerialNumber, "K60-4711");
     EXPECT_EQ(back.SensorDimX, 8984);
     EXPECT_EQ(back.SensorDimY, 6732);
-    Api().close(handle);
+    Api().Close(handle);
 }
 
 // The Model tag: body name, a slash, a blank and the back name; either name
@@ -539,8 +486,8 @@ TEST_F(RawDngMeta, ContainerModelTagJoinsBodyAndBackNames)
         Put(body.Name, row.body);
         ASSERT_EQ(Set(handle, "Back", back), 0);
         ASSERT_EQ(Set(handle, "Body", body), 0);
-        ASSERT_EQ(Api().flush(handle), 0);
-        Api().close(handle);
+        ASSERT_EQ(Api().Flush(handle), 0);
+        Api().Close(handle);
         EXPECT_EQ(ModelTag(File(name.c_str())), QByteArray(row.model));
     }
 
@@ -549,8 +496,8 @@ TEST_F(RawDngMeta, ContainerModelTagJoinsBodyAndBackNames)
     ASSERT_EQ(Set(handle, "Body", body), 0);
     Put(body.Name, "");
     ASSERT_EQ(Set(handle, "Body", body), 0);
-    ASSERT_EQ(Api().flush(handle), 0);
-    Api().close(handle);
+    ASSERT_EQ(Api().Flush(handle), 0);
+    Api().Close(handle);
     EXPECT_EQ(ModelTag(File("kept.dng")), QByteArray("Atelier 6x7"));
 }
 
@@ -587,7 +534,7 @@ TEST_F(RawDngMeta, ContainerCorrectsTheKarst75BackModel)
         EXPECT_EQ(read.Model, SInt32(Code(row.wantModel)));
         EXPECT_STREQ(read.Name, row.wantName);
     }
-    Api().close(handle);
+    Api().Close(handle);
     SetDebugLogFile(TKPath());
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -636,7 +583,7 @@ TEST_F(RawDngMeta, TextsStayWithinTheirFields)
         // The container keeps the character; the bridge its low byte.
         EXPECT_EQ(got.Software.units[2], container ? 0x263A : 0x3A);
         EXPECT_EQ(got.Software.units[3], 0);
-        Api().close(handle);
+        Api().Close(handle);
     }
 }
 
@@ -672,7 +619,7 @@ TEST_F(RawDngMeta, BridgeReadsForeignFilesFromTheirPublicRecord)
             ASSERT_EQ(image.Close(), 0u);
         }
         QVPHandle handle = nullptr;
-        ASSERT_EQ(Call(Api().open, path, handle), 0);
+        ASSERT_EQ(Api().Open(path, handle), 0);
         RFPCameraBackMetaData back;
         std::memset(&back, 0xCD, sizeof(back));
         ASSERT_EQ(Get(handle, "Back", back), 0);
@@ -687,7 +634,7 @@ TEST_F(RawDngMeta, BridgeReadsForeignFilesFromTheirPublicRecord)
         EXPECT_EQ(acquisition.Rotation, 90);
         EXPECT_EQ(acquisition.DateTime, 0);
         EXPECT_EQ(acquisition.DigitalCameraGain, 0.0);
-        Api().close(handle);
+        Api().Close(handle);
     }
 
     const QVPHandle created = Bridge("bridge.dng");
@@ -699,7 +646,7 @@ TEST_F(RawDngMeta, BridgeReadsForeignFilesFromTheirPublicRecord)
     body = SampleBody();
     ASSERT_EQ(Set(created, "Body", body), 0);
     EXPECT_TRUE(Has(created, "Body"));
-    Api().close(created);
+    Api().Close(created);
 }
 
 // A file with only Marlo65 private data: the application is the public
@@ -711,15 +658,10 @@ TEST_F(RawDngMeta, BridgeReadsMarlo65Files)
     std::strcpy(pub.make, "Marlo");
     Marlo65PrivateData marlo{};
     std::strcpy(marlo.bodyName, "Marlo body");
-    DngBlockStore::Blocks blocks;
-    blocks[DngBlockStore::Block::kPublic] = Bytes(pub);
-    blocks[DngBlockStore::Block::kMarlo65] = Bytes(marlo);
-    std::vector<std::uint8_t> payload;
-    ASSERT_TRUE(DngBlockStore::Encode(blocks, payload));
-    ASSERT_TRUE(WriteDngWithPrivateData(File("marlo.dng"), payload));
+    ASSERT_TRUE(WriteMarlo65Dng(File("marlo.dng"), pub, marlo));
 
     QVPHandle handle = nullptr;
-    ASSERT_EQ(Call(Api().open, File("marlo.dng"), handle), 0);
+    ASSERT_EQ(Api().Open(File("marlo.dng"), handle), 0);
     for (const char* id : {"Appl", "Back", "Body"})
         EXPECT_TRUE(Has(handle, id)) << id;
     RFPAppMetaData app = SampleApp();
@@ -733,7 +675,7 @@ TEST_F(RawDngMeta, BridgeReadsMarlo65Files)
     RFPCameraBodyMetaData expectedBody{};
     Put(expectedBody.Name, "Marlo body");
     EXPECT_EQ(Bytes(body), Bytes(expectedBody));
-    Api().close(handle);
+    Api().Close(handle);
 }
 
 // The capture time is local wall-clock time: the XMP date carries the
@@ -746,8 +688,8 @@ TEST_F(RawDngMeta, CaptureTimeIsWrittenAsWallClockTime)
     for (const QVPHandle handle : {container, bridge}) {
         RFPAcquisitionMetaData acquisition = SampleAcquisition();
         ASSERT_EQ(Set(handle, "Acqu", acquisition), 0);
-        ASSERT_EQ(Api().flush(handle), 0);
-        Api().close(handle);
+        ASSERT_EQ(Api().Flush(handle), 0);
+        Api().Close(handle);
     }
     CTIFFImageExpansion image;
     ASSERT_EQ(image.Open(File("container.dng")), 0u);
@@ -775,11 +717,11 @@ TEST_F(RawDngMeta, ContainerExifMirrorSkipsZeroRationals)
     RFPBasicExifMetaData exif = SampleExif();
     exif.ExposureTimeNom = 0;
     ASSERT_EQ(Set(handle, "BExi", exif), 0);
-    ASSERT_EQ(Api().flush(handle), 0);
+    ASSERT_EQ(Api().Flush(handle), 0);
     RFPBasicExifMetaData read{};
     ASSERT_EQ(Get(handle, "BExi", read), 0);
     EXPECT_EQ(Bytes(read), Bytes(exif));
-    Api().close(handle);
+    Api().Close(handle);
     CTIFFImageExpansion image;
     ASSERT_EQ(image.Open(File("container.dng")), 0u);
     xmpRational time{};
@@ -805,8 +747,8 @@ TEST_F(RawDngMeta, ExiftoolReadsTheExposureOfBothRoads)
         const char* name = container ? "container.dng" : "bridge.dng";
         const QVPHandle handle = container ? Container(name) : Bridge(name);
         SetAll(handle);
-        ASSERT_EQ(Api().flush(handle), 0);
-        Api().close(handle);
+        ASSERT_EQ(Api().Flush(handle), 0);
+        Api().Close(handle);
         const ToolResult shown = RunTool(m_dir.path(), QStringLiteral("exiftool"),
                                          {QStringLiteral("-s"), QStringLiteral("-ExposureTime"), QStringLiteral("-FNumber"),
                                           QStringLiteral("-ISO"), QStringLiteral("-DateTimeOriginal"),
