@@ -89,6 +89,18 @@ struct NoProgress : QVProgressIF {
     void Error(TKError) override {}
 };
 
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizingThreads = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kSanitizingThreads = true;
+#else
+constexpr bool kSanitizingThreads = false;
+#endif
+#else
+constexpr bool kSanitizingThreads = false;
+#endif
+
 // The pace of the simulated bus for as long as it lives, then the layer's.
 class BusPace {
 public:
@@ -140,6 +152,11 @@ TEST(CameraLodenProperties, EveryModeDeliversTheImageItsInformationDescribes)
         else
             EXPECT_EQ(std::make_pair(info.ImageDim.Dim.width, info.ImageDim.Dim.height), std::make_pair(width, height));
 
+        // Under ThreadSanitizer a whole 48-Mpixel frame takes about a minute:
+        // there the single still and the two live modes deliver, and the
+        // other trees deliver every mode.
+        if (kSanitizingThreads && mode != tk_fourcc("1Sht") && mode != tk_fourcc("Live") && mode != tk_fourcc("Detl"))
+            continue;
         concrete.PrepareAcquisition();
         std::size_t size = 0;
         concrete.EnableAcquisition(size);
