@@ -38,7 +38,13 @@ HCSmear::HCSmear(HCCameraBase& camera, HCJobQueue& queue, HCCorrectionIF& correc
     CameraChanged(camera);
 }
 
-HCSmear::~HCSmear() noexcept(false) { Unregister(*this); }
+HCSmear::~HCSmear() noexcept(false)
+{
+    // Off the camera first: a change it reports now must not reach a worker
+    // whose members are going.
+    UnlinkAll();
+    Unregister(*this);
+}
 
 void HCSmear::Update()
 {

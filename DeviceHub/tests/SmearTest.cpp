@@ -207,12 +207,17 @@ TEST_F(Smear, TimingComesFromTheBackAtEachConnection)
     EXPECT_EQ(connected.GetSensorType(), HCSmear::kSensorKodak);
 }
 
-// Another depth, no binning factor, a record larger than its memory and a
-// stop at the first report each leave the samples as they were.
+// A de-smear the library refuses (no line times before the camera
+// connected), another depth, no binning factor, a record larger than its
+// memory and a stop at the first report each leave the samples as they were.
 TEST_F(Smear, RefusedOrStoppedStepsLeaveTheSamples)
 {
-    Connect(HCSmear::kSensorDalsa);
     const std::vector<std::uint16_t> frame = BrightPatches(kW, kH);
+    HCCorrectionData* const withoutTiming = Frame(1, 1);
+    Run(withoutTiming);
+    EXPECT_EQ(Samples<std::uint16_t>(withoutTiming), frame);
+
+    Connect(HCSmear::kSensorDalsa);
     const struct {
         const char* name;
         HCCorrectionData* data;
