@@ -4,7 +4,6 @@
 #include "HCCameraBase.h"
 #include "HCCorrectionData.h"
 #include "HCImage.h"
-#include "HCJobIF.h"
 #include "HCMemoryIF.h"
 #include "HCPrintLayout.h"
 
@@ -20,13 +19,6 @@ double nowMilliseconds()
     return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-void logResult(const char* function, int line, int result)
-{
-    char text[256];
-    std::snprintf(text, sizeof text, "%s(%d): %s: result=%d", "Source/HCBlemish", line, function, result);
-    HCLogLine(eHCDebugAllways, text);
-}
-
 // The metadata's four 16-bit mode words: the binning factors in x and y,
 // then the second reduction factors in x and y.
 unsigned reductionX(const HCImageMetaData_v1& meta) { return unsigned(meta.Spare16[0]) * meta.Spare16[2]; }
@@ -36,10 +28,9 @@ unsigned reductionY(const HCImageMetaData_v1& meta) { return unsigned(meta.Spare
 
 HCBlemish::HCBlemish(HCCameraBase& camera, HCJobQueue& queue, HCCorrectionIF& correction)
     : HCDebug("HCBlemish", "")
-    , HCWorker(queue, kModeInPlace)
+    , HCInPlaceWorker(queue, correction)
     , HCCameraState(camera)
     , mCamera(camera)
-    , mCorrection(correction)
     , mCCAPBlemish(std::make_shared<CCAP_Blemishes>(nullptr))
 {
     Register(*this);
@@ -56,7 +47,7 @@ void HCBlemish::Update()
         return;
     // The facade takes the length in 16-bit words as an int.
     if (size / 2 > std::size_t(INT_MAX)) {
-        logResult("void HCBlemish::Update()", __LINE__, -2);
+        LogFailure("Source/HCBlemish", __LINE__, "void HCBlemish::Update()", "the defect data size", -2);
         return;
     }
     std::vector<unsigned short> words((size + 1) / 2);
@@ -64,7 +55,7 @@ void HCBlemish::Update()
     auto facade = std::make_shared<CCAP_Blemishes>(nullptr);
     const int result = facade->ReadFromBuffer(int(size / 2), words.data());
     if (result != 0) {
-        logResult("void HCBlemish::Update()", __LINE__, result);
+        LogFailure("Source/HCBlemish", __LINE__, "void HCBlemish::Update()", "ReadFromBuffer()", result);
         return;
     }
     std::lock_guard<std::mutex> hold(mFacadeLock);
@@ -83,9 +74,7 @@ int HCBlemish::Work(unsigned int)
                       static_cast<unsigned long long>(step.Image().GetImageID()), start);
         HCLogLine(eHCDebugCorrection, line);
     }
-    if (&step.Source() != &step.Destination())
-        HCRaiseAssertion("theSrcBuffer && theSrcBuffer == theDstBuffer", __FILE__, __LINE__);
-    HCMemoryIF& memory = step.Source();
+    HCMemoryIF& memory = InPlaceMemory(step);
 
     // The record is checked before the first report: a step that cannot
     // work reports nothing.
@@ -123,7 +112,7 @@ int HCBlemish::Work(unsigned int)
                                                            int(theReductionFactorY), pixels)
                            : facade->BlemishCorrect(int(theWidth), int(theHeight), pixels);
     if (result != 0)
-        logResult("virtual int HCBlemish::Work(unsigned int)", __LINE__, result);
+        LogFailure("Source/HCBlemish", __LINE__, "virtual int HCBlemish::Work(unsigned int)", "the correction", result);
 
     memory.SetValid();
     const int end = EndSteps();
@@ -137,31 +126,6 @@ int HCBlemish::Work(unsigned int)
     return end;
 }
 
-void HCBlemish::Completed()
-{
-    // This worker writes only the image's own memory: a destination memory
-    // the data carry was never written and must not replace the samples.
-    HCJobIF* const job = GetJob();
-    const auto* const data = job != nullptr ? static_cast<HCCorrectionData*>(job->GetData()) : nullptr;
-    if (data != nullptr && data->GetMemory(HCCorrectionData::eDestination) != nullptr) {
-        HCWorker::Completed();
-        return;
-    }
-    HandOverDestination();
-}
-
-bool HCBlemish::SetProgress(unsigned int progress)
-{
-    HCWorker::SetProgress(progress);
-    return ReportProgress(mCorrection, progress, GetTotal());
-}
-
-bool HCBlemish::SetProgress(unsigned int progress, unsigned int total)
-{
-    HCWorker::SetProgress(progress, total);
-    return ReportProgress(mCorrection, progress, total);
-}
-
 void HCBlemish::Print(const TKList<TKString>& params, int level)
 {
     HCPrintLayout out("HCBlemish", this, level);
@@ -170,7 +134,7 @@ void HCBlemish::Print(const TKList<TKString>& params, int level)
     std::snprintf(address, sizeof address, "%p", static_cast<const void*>(&mCamera));
     out.Member("mCamera", address);
     out.Member("mIsConnected", static_cast<long long>(mIsConnected));
-    std::snprintf(address, sizeof address, "%p", static_cast<const void*>(&mCorrection));
+    std::snprintf(address, sizeof address, "%p", static_cast<const void*>(&Correction()));
     out.Member("mCorrection", address);
     std::shared_ptr<CCAP_Blemishes> facade;
     {

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "HCCameraState.h"
-#include "HCWorker.h"
+#include "HCInPlaceWorker.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,21 +20,15 @@
 
 class CCAP_Blemishes;
 class HCCameraBase;
-class HCCorrectionIF;
 
-class HC_EXPORT HCBlemish : public HCWorker, public HCCameraState, public virtual HCDebug {
+class HC_EXPORT HCBlemish : public HCInPlaceWorker, public HCCameraState, public virtual HCDebug {
 public:
     // Loads the list at once when the camera's data are already valid.
     HCBlemish(HCCameraBase& camera, HCJobQueue& queue, HCCorrectionIF& correction);
     ~HCBlemish() noexcept(false) override;
 
     unsigned int GetType() const override { return eHCWorkerBlemish; }
-    unsigned int GetMaxThreadCount() const override { return 1; }
-    std::uint64_t GetTargetSize(void*) const override { return 0; }
     int Work(unsigned int threadIndex) override;
-    void Completed() override;
-    bool SetProgress(unsigned int progress) override;
-    bool SetProgress(unsigned int progress, unsigned int total) override;
 
     void OnValidCameraData() override { Update(); }
     // Reads the camera's defect list; a camera without one keeps the list.
@@ -45,7 +39,6 @@ public:
 private:
     HCCameraBase& mCamera;
     int mIsConnected = 0;
-    HCCorrectionIF& mCorrection;
     mutable std::mutex mFacadeLock;
     std::shared_ptr<CCAP_Blemishes> mCCAPBlemish;
 };
