@@ -91,10 +91,18 @@ int HCHotSpotMark::Work(unsigned int)
     const std::uint32_t theWidth = raw.Info.ImageDim.Dim.width;
     const std::uint32_t theHeight = raw.Info.ImageDim.Dim.height;
 
-    // Held for the step: a later job may replace the worker's reference.
-    HCImage& blackRef = GetBlackRef();
-    const HCRetainCountAutoRetain holdBlackRef(blackRef);
-    HCMemoryIF& reference = blackRef.GetMemory();
+    // Held for the step, taken under the lock: a reference set meanwhile
+    // releases only the worker's hold.
+    std::unique_ptr<HCRetainCountAutoRetain> holdBlackRef;
+    HCImage* blackRef = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(mBlackRefLock);
+        if (mBlackRef == nullptr)
+            HCRaiseAssertion("mBlackRef", __FILE__, __LINE__);
+        blackRef = mBlackRef;
+        holdBlackRef = std::make_unique<HCRetainCountAutoRetain>(*blackRef);
+    }
+    HCMemoryIF& reference = blackRef->GetMemory();
     const HCTransientAutoLock lockBlackRef(reference);
 
     // Every buffer is checked against the image before the first report.
@@ -118,14 +126,17 @@ int HCHotSpotMark::Work(unsigned int)
         HCMemoryMgr::GetInstance().Get(wordsPerRow * theHeight * 4, HCMemoryMgr::eInternalMemory, 3, 0, nullptr);
     const HCRetainCountAutoRetain creatorReference(*marks);
     marks->Release();
-    // A reused memory keeps the bits of its last use.
+    // A marking that fails hands on no marks, never the bits of a reused
+    // memory's last use.
     std::memset(marks->GetBuffer(), 0, wordsPerRow * theHeight * 4);
     auto* const words = static_cast<unsigned int*>(marks->GetBuffer());
     mFacade->SetHotSpotMBuffer(int(wordsPerRow), int(theHeight), words);
-    const int result = mFacade->HotSpotMark(int(theWidth), int(theHeight), static_cast<unsigned short*>(source.GetBuffer()),
-                                            static_cast<unsigned short*>(reference.GetBuffer()));
+    const int result =
+        mFacade->HotSpotMark(int(theWidth), int(theHeight), static_cast<unsigned short*>(source.GetBuffer()),
+                             static_cast<unsigned short*>(reference.GetBuffer()));
     if (result != 0)
-        LogFailure("Source/HCHotSpotMark", __LINE__, "virtual int HCHotSpotMark::Work(unsigned int)", "HotSpotMark()", result);
+        LogFailure("Source/HCHotSpotMark", __LINE__, "virtual int HCHotSpotMark::Work(unsigned int)", "HotSpotMark()",
+                   result);
     marks->SetValid();
     source.SetValid();
     const int end = EndSteps();
