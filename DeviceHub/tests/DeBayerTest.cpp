@@ -1,3 +1,4 @@
+#include "BayerLayout.h"
 #include "ColorCameraAlgorithm.h"
 #include "HCDeBayer.h"
 #include "HCWorkerFixture.h"
@@ -14,25 +15,17 @@ namespace {
 constexpr std::uint32_t kBayerTypes[] = {HCDeBayer::eBayer_RGGB, HCDeBayer::eBayer_GRBG, HCDeBayer::eBayer_GBRG,
                                          HCDeBayer::eBayer_BGGR};
 
-// The colour letter of the sample at row r, column c, read from the type's
-// four characters (first row, then second row of a cell).
-char colourAt(std::uint32_t type, std::uint32_t r, std::uint32_t c)
-{
-    const unsigned index = (r % 2) * 2 + c % 2;
-    return static_cast<char>((type >> (24 - 8 * index)) & 0xFF);
-}
-
 int redOffsetOf(std::uint32_t type)
 {
     for (int offset = 0; offset < 4; ++offset)
-        if (colourAt(type, unsigned(offset >> 1), unsigned(offset & 1)) == 'R')
+        if (BayerColourAt(type, unsigned(offset >> 1), unsigned(offset & 1)) == 'R')
             return offset;
     return -1;
 }
 
 std::string nameOf(std::uint32_t type)
 {
-    return {colourAt(type, 0, 0), colourAt(type, 0, 1), colourAt(type, 1, 0), colourAt(type, 1, 1)};
+    return {BayerColourAt(type, 0, 0), BayerColourAt(type, 0, 1), BayerColourAt(type, 1, 0), BayerColourAt(type, 1, 1)};
 }
 
 struct Colour {
@@ -48,7 +41,7 @@ std::vector<unsigned short> Mosaic(std::uint32_t w, std::uint32_t h, std::uint32
     std::vector<unsigned short> samples(std::size_t(w) * h);
     for (std::uint32_t r = 0; r < h; ++r)
         for (std::uint32_t c = 0; c < w; ++c)
-            samples[std::size_t(r) * w + c] = scene(r, c).of(colourAt(type, r, c));
+            samples[std::size_t(r) * w + c] = scene(r, c).of(BayerColourAt(type, r, c));
     return samples;
 }
 
