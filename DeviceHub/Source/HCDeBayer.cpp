@@ -194,9 +194,18 @@ void HCDeBayer::GetExposureBalanceFromRaw(double* oBalance, const HCImageInfo_v1
     const std::uint64_t w = info.ImageDim.Dim.width;
     const std::uint64_t h = info.ImageDim.Dim.height;
     double sums[3] = {0.0, 0.0, 0.0};
-    for (std::uint64_t r = 0; r < h; ++r)
-        for (std::uint64_t c = 0; c < w; ++c)
-            sums[channelAt(redOffset, r, c)] += iImageData[r * w + c];
+    for (std::uint64_t r = 0; r < h; ++r) {
+        // A row alternates between two channels; each gets its own sum.
+        const unsigned short* const row = iImageData + r * w;
+        std::uint64_t even = 0;
+        std::uint64_t odd = 0;
+        for (std::uint64_t c = 0; c < w; c += 2)
+            even += row[c];
+        for (std::uint64_t c = 1; c < w; c += 2)
+            odd += row[c];
+        sums[channelAt(redOffset, r, 0)] += double(even);
+        sums[channelAt(redOffset, r, 1)] += double(odd);
+    }
     // A quarter of the cells' samples is red, a half green, a quarter blue.
     const std::uint64_t divisors[3] = {w * h / 4, w * h / 2, w * h / 4};
     for (int k = 0; k < 3; ++k)
@@ -214,11 +223,15 @@ void HCDeBayer::ApplyBalanceToRaw(const double* iBalance, const HCImageInfo_v1& 
     const BalanceTable tables[3] = {{iBalance[eRed], bits}, {iBalance[eGreen], bits}, {iBalance[eBlue], bits}};
     const std::uint64_t w = info.ImageDim.Dim.width;
     const std::uint64_t h = info.ImageDim.Dim.height;
-    for (std::uint64_t r = 0; r < h; ++r)
-        for (std::uint64_t c = 0; c < w; ++c) {
-            unsigned short& sample = ioImageData[r * w + c];
-            sample = tables[channelAt(redOffset, r, c)](sample);
-        }
+    for (std::uint64_t r = 0; r < h; ++r) {
+        unsigned short* const row = ioImageData + r * w;
+        const BalanceTable& even = tables[channelAt(redOffset, r, 0)];
+        const BalanceTable& odd = tables[channelAt(redOffset, r, 1)];
+        for (std::uint64_t c = 0; c < w; c += 2)
+            row[c] = even(row[c]);
+        for (std::uint64_t c = 1; c < w; c += 2)
+            row[c] = odd(row[c]);
+    }
 }
 
 void HCDeBayer::ApplyBalanceToBmp(const double* iBalance, const HCImageInfo_v1& info, unsigned short* ioImageData)
