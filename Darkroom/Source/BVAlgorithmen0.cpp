@@ -2,6 +2,7 @@
 
 #include "ImageChecks.h"
 #include "Kernels/ArithmeticKernels.h"
+#include "PlaneSets.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -90,34 +91,6 @@ int RectanglePlane(CBereich* region, CI2Matrix* source, CPunkt* point, CI2Matrix
     return 0;
 }
 
-// The three planes of a colour image as plane views.
-struct PlaneViews
-{
-    CI2Matrix red;
-    CI2Matrix green;
-    CI2Matrix blue;
-};
-
-PlaneViews ViewsOf(C3I2Matrizen* m)
-{
-    PlaneViews v;
-    v.red.Init(m->Rows, m->Columns, m->Red);
-    v.green.Init(m->Rows, m->Columns, m->Green);
-    v.blue.Init(m->Rows, m->Columns, m->Blue);
-    return v;
-}
-
-bool AnyPlaneOverlaps(const PlaneViews& a, const PlaneViews& b)
-{
-    const CI2Matrix* pa[3] = {&a.red, &a.green, &a.blue};
-    const CI2Matrix* pb[3] = {&b.red, &b.green, &b.blue};
-    for (const CI2Matrix* x : pa)
-        for (const CI2Matrix* y : pb)
-            if (Overlaps(x, y))
-                return true;
-    return false;
-}
-
 // Checks of a three-plane rectangle operation; fills the views and the rectangle.
 bool FitColourRectangle(CBereich* region, C3I2Matrizen* source, CPunkt* point, C3I2Matrizen* target,
                         PlaneViews& s, PlaneViews& t, Rectangle& rect)
@@ -126,9 +99,9 @@ bool FitColourRectangle(CBereich* region, C3I2Matrizen* source, CPunkt* point, C
         return false;
     if (!FitRectangle(region, source->Rows, source->Columns, point, target->Rows, target->Columns, rect))
         return false;
-    s = ViewsOf(source);
-    t = ViewsOf(target);
-    return !AnyPlaneOverlaps(s, t);
+    s = PlaneViews(*source);
+    t = PlaneViews(*target);
+    return !s.Overlap(t);
 }
 
 int Mirror(CBereich* region, CI2Matrix* image, int sides)
@@ -206,8 +179,8 @@ int SchnelleBildCopy(C3I2Matrizen* source, C3I2Matrizen* target)
 {
     if (!IsPlanes(source) || !IsPlanes(target) || !SameSize(source, target))
         return -1;
-    PlaneViews s = ViewsOf(source);
-    PlaneViews t = ViewsOf(target);
+    PlaneViews s(*source);
+    PlaneViews t(*target);
     // A plane shared by source and target is skipped; any other overlap is
     // refused before anything is copied.
     CI2Matrix* sp[3] = {&s.red, &s.green, &s.blue};

@@ -493,7 +493,12 @@ int CNoisefilterSUSAN::SetParameter(int maxGrey, int mode, double threshold, int
     case 1: sigma_ = 0.67; break;
     default: sigma_ = (maskMode - 1) / 1.5; break;
     }
-    return GenerateGrayValueLUT(previous) + GenerateMaskLUT();
+    // The facades push their values before every run: tables made from the
+    // same values are kept.
+    const bool greyCurrent =
+        !greyTable_.empty() && greyTableMaxGrey_ == MaxGrau && greyTableThreshold_ == Schwelle;
+    const bool masksCurrent = !bayerMask_.empty() && maskRadius_ == MaskenModus && maskSigma_ == sigma_;
+    return (greyCurrent ? 0 : GenerateGrayValueLUT(previous)) + (masksCurrent ? 0 : GenerateMaskLUT());
 }
 
 void CNoisefilterSUSAN::GetParameter(int* maxGrey, int* mode, double* threshold, int* maskMode)
@@ -521,6 +526,8 @@ int CNoisefilterSUSAN::GenerateGrayValueLUT(int)
         greyTable_[static_cast<std::size_t>(d + span)] = static_cast<float>(std::exp(-(q * q)));
     }
     tableSpan_ = span;
+    greyTableMaxGrey_ = MaxGrau;
+    greyTableThreshold_ = Schwelle;
     return 0;
 }
 
@@ -540,6 +547,8 @@ int CNoisefilterSUSAN::GenerateMaskLUT()
     const std::size_t middle = bayerMask_.size() / 2;
     bayerMask_[middle] = 0.0f;
     planeMask_[middle] = 0.0f;
+    maskRadius_ = r;
+    maskSigma_ = sigma_;
     return 0;
 }
 

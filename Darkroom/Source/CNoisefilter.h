@@ -104,8 +104,9 @@ public:
     CNoisefilterSUSAN& operator=(const CNoisefilterSUSAN&) = delete;
 
     // Max grey, mode (kept, selects nothing), threshold t and mask size r;
-    // rebuilds both tables. 0, or the number of tables that failed (max
-    // grey <= 0 fails the grey table, r <= 0 or r > kLargestMask the masks).
+    // rebuilds a table only when the values it was made from changed. 0, or
+    // the number of tables that failed (max grey <= 0 fails the grey table,
+    // r <= 0 or r > kLargestMask the masks).
     int SetParameter(int maxGrey, int mode, double threshold, int maskMode);
     void GetParameter(int* maxGrey, int* mode, double* threshold, int* maskMode);
     // Return 0, or 1 when max grey <= 0 (r out of range) or memory is short.
@@ -145,6 +146,12 @@ protected:
     int tableSpan_ = 0;             // half the grey table's length
     std::vector<float> bayerMask_;
     std::vector<float> planeMask_;
+    // The values the present tables were made from (the members are public
+    // and may have changed since).
+    int greyTableMaxGrey_ = 0;
+    double greyTableThreshold_ = 0.0;
+    int maskRadius_ = 0;
+    double maskSigma_ = 0.0;
     std::vector<unsigned short> work_;
     CI2Matrix workInput_;
 };

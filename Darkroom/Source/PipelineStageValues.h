@@ -6,6 +6,7 @@
 #include "HalmoInterpolationsInterface.h"
 #include "ImageChecks.h"
 #include "PipelineListBlocks.h"
+#include "PlaneSets.h"
 
 namespace pipeline_stages {
 
@@ -36,31 +37,7 @@ inline bool UsableImage(const C3I2Matrizen* image)
     return image && darkroom::IsPlanes(image);
 }
 
-// The three planes of an RGB image as plane views (no copy).
-struct PlaneViews
-{
-    explicit PlaneViews(const C3I2Matrizen& image)
-    {
-        red.Init(image.Rows, image.Columns, image.Red);
-        green.Init(image.Rows, image.Columns, image.Green);
-        blue.Init(image.Rows, image.Columns, image.Blue);
-    }
-
-    bool Overlap(const CI2Matrix* plane) const
-    {
-        return darkroom::Overlaps(&red, plane) || darkroom::Overlaps(&green, plane) ||
-               darkroom::Overlaps(&blue, plane);
-    }
-
-    bool Overlap(const PlaneViews& other) const
-    {
-        return Overlap(&other.red) || Overlap(&other.green) || Overlap(&other.blue);
-    }
-
-    CI2Matrix red;
-    CI2Matrix green;
-    CI2Matrix blue;
-};
+using darkroom::PlaneViews;
 
 // The highframe readout modes: the operation of a function id, null for any
 // other id; the label of a highframe step that copied its mosaic.

@@ -26,6 +26,34 @@ inline bool SeparatePlanesOfMosaicSize(const CI2Matrix* mosaic, const CI2Matrix*
     return true;
 }
 
+// The three planes of an RGB image as plane views (no copy).
+struct PlaneViews
+{
+    PlaneViews() = default;
+    explicit PlaneViews(const C3I2Matrizen& image)
+    {
+        red.Init(image.Rows, image.Columns, image.Red);
+        green.Init(image.Rows, image.Columns, image.Green);
+        blue.Init(image.Rows, image.Columns, image.Blue);
+    }
+
+    // Whether any of the three planes shares pixels with the plane.
+    bool Overlap(const CI2Matrix* plane) const
+    {
+        return Overlaps(&red, plane) || Overlaps(&green, plane) || Overlaps(&blue, plane);
+    }
+
+    // Whether any plane shares pixels with any plane of the other image.
+    bool Overlap(const PlaneViews& other) const
+    {
+        return Overlap(&other.red) || Overlap(&other.green) || Overlap(&other.blue);
+    }
+
+    CI2Matrix red;
+    CI2Matrix green;
+    CI2Matrix blue;
+};
+
 // The 16-bit pixel that keeps the low 16 bits of v.
 inline unsigned short Low16(long long v)
 {

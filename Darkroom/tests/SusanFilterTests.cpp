@@ -172,3 +172,51 @@ TEST(SignalSusanFilter, TableFollowsTheGreyValueOfEachColour)
     CBereich_Offset odd = Area(0, 0, 12, 12, 4);
     EXPECT_EQ(susan.WorkBM(&odd, in.view(), out.view()), 1);
 }
+
+// The tables are kept while the values they were made from stay the same:
+// every change, a return to earlier values, repeats, refused values and
+// members changed by hand give what a fresh filter gives.
+TEST(SusanFilter, RepeatedAndChangedParametersFilterLikeAFreshFilter)
+{
+    struct Setting
+    {
+        int MaxGrey;
+        double Threshold;
+        int Mask;
+        int Result;
+    };
+    const Setting settings[] = {
+        {kMaxGrey, 350.0, 3, 0}, {kMaxGrey, 350.0, 3, 0}, {kMaxGrey, 900.0, 3, 0}, {kMaxGrey, 900.0, 2, 0},
+        {4095, 900.0, 2, 0},     {0, 900.0, 2, 1},        {0, 900.0, 2, 1},        {4095, 900.0, 0, 1},
+        {4095, 900.0, 2, 0},     {kMaxGrey, 350.0, 3, 0}, {kMaxGrey, 350.0, 3, 0},
+    };
+    Plane in(24, 24);
+    in.randomise(7, kMaxGrey);
+    CBereich_Offset area = Area(0, 0, 24, 24);
+    const auto filtered = [&](CNoisefilterSUSAN& f) {
+        Plane plane(24, 24), mosaic(24, 24);
+        f.WorkCI(&area, in.view(), plane.view());
+        f.WorkBM(&area, in.view(), mosaic.view());
+        return std::vector<std::vector<unsigned short>>{plane.pixels(), mosaic.pixels()};
+    };
+    CNoisefilterSUSAN reused;
+    std::vector<std::vector<unsigned short>> first;
+    for (const Setting& s : settings) {
+        EXPECT_EQ(reused.SetParameter(s.MaxGrey, 1, s.Threshold, s.Mask), s.Result) << s.MaxGrey << " " << s.Mask;
+        CNoisefilterSUSAN fresh;
+        fresh.SetParameter(s.MaxGrey, 1, s.Threshold, s.Mask);
+        const auto result = filtered(reused);
+        EXPECT_EQ(result, filtered(fresh)) << s.MaxGrey << " " << s.Threshold << " " << s.Mask;
+        if (first.empty())
+            first = result;
+    }
+    // A threshold set by hand: the next push of that same value must still
+    // make its table.
+    reused.Schwelle = 900.0;
+    EXPECT_EQ(reused.SetParameter(kMaxGrey, 1, 900.0, 3), 0);
+    CNoisefilterSUSAN fresh;
+    fresh.SetParameter(kMaxGrey, 1, 900.0, 3);
+    const auto changed = filtered(reused);
+    EXPECT_EQ(changed, filtered(fresh));
+    EXPECT_NE(changed, first);
+}

@@ -2,6 +2,7 @@
 
 #include "CCErrors.h"
 #include "HCCameraErrors.h"
+#include "HCCameraBaseSupport.h"
 #include "HCConversion.h"
 #include "TKLogFile.h"
 #include "XDebug.h"
@@ -11,8 +12,9 @@
 
 namespace {
 
-// The source name under which the camera's assertions and log lines appear.
-constexpr const char* kSource = "Source/HCCameraBase";
+using HCCameraBaseSupport::kSource;
+using HCCameraBaseSupport::bufferRecord;
+using HCCameraBaseSupport::fetchRecord;
 
 constexpr int kXferBits = eHCStatusAcquiring | eHCStatusIntegrating | eHCStatusStorageDownload | eHCStatusImageTransfer;
 
@@ -292,28 +294,6 @@ size_t HCCameraBase::GetImageBufferSize() const
 
 // ---- records and names --------------------------------------------------------
 
-namespace {
-
-// A record fetched from the camera core: it starts as the camera core's
-// default, is filled by the call and converted; the caller's record is written
-// only when all went well.
-template <class Core, class Own, class Fill> void fetchRecord(Own& out, Fill&& fill)
-{
-    HCRecordWrapper<Core> record;
-    fill(static_cast<Core&>(record));
-    out = HCConvert(static_cast<const Core&>(record));
-}
-
-} // namespace
-
-void HCCameraBase::GetImageInfoForAcquisitionMode(TKType mode, HCImageInfo_v1& info) const
-{
-    fetchRecord<CCImageInfo>(info, [&](CCImageInfo& record) {
-        Forward(__PRETTY_FUNCTION__, __LINE__,
-                [&](CCCameraIF& camera) { camera.GetImageInfoForAcquisitionMode(mode, &record); });
-    });
-}
-
 void HCCameraBase::GetBackMetaData(HCBackMetaData_v1& meta) const
 {
     fetchRecord<CCBackMetaData>(meta, [&](CCBackMetaData& record) {
@@ -342,52 +322,7 @@ TKString HCCameraBase::GetBodyName() const
     return name;
 }
 
-void HCCameraBase::StorageGetImageMetaData(UInt64 imageId, HCImageMetaData_v1& meta)
-{
-    fetchRecord<CCMetaData>(meta, [&](CCMetaData& record) {
-        Forward(__PRETTY_FUNCTION__, __LINE__,
-                [&](CCCameraIF& camera) { camera.StorageGetImageMetaData(imageId, &record); });
-    });
-}
-
-#define HC_BASE_IMAGE_INFO(Name)                                                                                       \
-    void HCCameraBase::Name(UInt64 imageId, HCImageInfo_v1& info) const                                               \
-    {                                                                                                                  \
-        fetchRecord<CCImageInfo>(info, [&](CCImageInfo& record) {                                                      \
-            Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.Name(imageId, &record); });       \
-        });                                                                                                            \
-    }
-HC_BASE_IMAGE_INFO(StorageGetThumbnailInfo)
-HC_BASE_IMAGE_INFO(StorageGetThumbnailBlackRefInfo)
-HC_BASE_IMAGE_INFO(StorageGetImageInfo)
-HC_BASE_IMAGE_INFO(StorageGetBlackRefInfo)
-#undef HC_BASE_IMAGE_INFO
-
-// ---- storage and camera data --------------------------------------------------
-
-void HCCameraBase::StorageOpen()
-{
-    Forward(__PRETTY_FUNCTION__, __LINE__, [](CCCameraIF& camera) { camera.StorageOpen(); });
-    EnableStatus(eHCStatusStorageOpen);
-}
-
-void HCCameraBase::StorageClose()
-{
-    Forward(__PRETTY_FUNCTION__, __LINE__, [](CCCameraIF& camera) { camera.StorageClose(); });
-    DisableStatus(eHCStatusStorageOpen);
-}
-
-void HCCameraBase::StorageEnableTransfer()
-{
-    Forward(__PRETTY_FUNCTION__, __LINE__, [](CCCameraIF& camera) { camera.StorageEnableTransfer(); });
-    EnableStatus(eHCStatusStorageTransfer);
-}
-
-void HCCameraBase::StorageDisableTransfer()
-{
-    Forward(__PRETTY_FUNCTION__, __LINE__, [](CCCameraIF& camera) { camera.StorageDisableTransfer(); });
-    DisableStatus(eHCStatusStorageTransfer);
-}
+// ---- camera data ---------------------------------------------------------------
 
 TKStatus HCCameraBase::SetCameraDataPath(const TKPath& folder, QVProgressIF& progress)
 {
@@ -409,15 +344,6 @@ TKStatus HCCameraBase::CopyCameraData(const TKPath& folder, QVProgressIF& progre
 }
 
 // ---- acquisition control and references ---------------------------------------
-
-namespace {
-
-CCBuffer bufferRecord(const HCBufferIF& memory)
-{
-    return HCConvert(HCBuffer{memory.Buffer(), memory.Size()});
-}
-
-} // namespace
 
 void HCCameraBase::PrepareAcquisition()
 {
@@ -444,14 +370,7 @@ void HCCameraBase::DisableAcquisition()
 
 template <class Start> void HCCameraBase::StartExposure(const char* signature, int line, Start&& start)
 {
-    const int before = EnableStatus(eHCStatusAcquiring);
-    try {
-        Forward(signature, line, std::forward<Start>(start));
-    } catch (...) {
-        if (before == 0)
-            DisableStatus(eHCStatusAcquiring);
-        throw;
-    }
+    StartWithBit(eHCStatusAcquiring, signature, line, std::forward<Start>(start));
 }
 
 void HCCameraBase::StartAcquisition(const HCBufferIF* iBufferIF, HCAcquisitionCallbackIF& callback,
@@ -534,87 +453,6 @@ void HCCameraBase::GetLinearizationData(UInt32 count, double* values) const
 {
     Forward(__PRETTY_FUNCTION__, __LINE__,
             [&](CCCameraIF& camera) { camera.GetLinearizationData(count, values); });
-}
-
-void HCCameraBase::SetBinningFactor(UInt32 factor)
-{
-    Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.SetBinningFactor(factor); });
-}
-
-UInt32 HCCameraBase::GetBinningFactor() const
-{
-    return Forward(__PRETTY_FUNCTION__, __LINE__, [](CCCameraIF& camera) { return camera.GetBinningFactor(); });
-}
-
-void HCCameraBase::SetSensorRegion(const HCRect& region)
-{
-    const CCRect record = HCConvert(region);
-    Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.SetSensorRegion(record); });
-}
-
-void HCCameraBase::GetSensorRegion(HCRect& region) const
-{
-    fetchRecord<CCRect>(region, [&](CCRect& record) {
-        Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.GetSensorRegion(record); });
-    });
-}
-
-// ---- the back's storage -----------------------------------------------------------
-
-void HCCameraBase::StorageIterate()
-{
-    Forward(__PRETTY_FUNCTION__, __LINE__, [](CCCameraIF& camera) { camera.StorageIterate(); });
-}
-
-size_t HCCameraBase::StorageGetImageBufferSize(UInt64 imageId)
-{
-    UInt32 size = 0;
-    Forward(__PRETTY_FUNCTION__, __LINE__,
-            [&](CCCameraIF& camera) { camera.StorageGetImageBufferSize(imageId, &size); });
-    return size;
-}
-
-void HCCameraBase::StorageGetThumbnailBlackRefHint(UInt64 imageId, CCBlackRefHint& hint) const
-{
-    Forward(__PRETTY_FUNCTION__, __LINE__,
-            [&](CCCameraIF& camera) { camera.StorageGetThumbnailBlackRefHint(imageId, &hint); });
-}
-
-void HCCameraBase::StorageGetBlackRefHint(UInt64 imageId, CCBlackRefHint& hint) const
-{
-    Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.StorageGetBlackRefHint(imageId, &hint); });
-}
-
-void HCCameraBase::StorageGetImage(UInt64 imageId, const HCBufferIF* iBufferIF)
-{
-    if (iBufferIF == nullptr)
-        HCRaiseAssertion("iBufferIF", kSource, __LINE__);
-    const CCBuffer buffer = bufferRecord(*iBufferIF);
-    Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.StorageGetImage(imageId, buffer); });
-    EnableStatus(eHCStatusStorageDownload);
-}
-
-void HCCameraBase::StorageGetBlackRef(UInt64 imageId, const HCBufferIF* iBufferIF)
-{
-    if (iBufferIF == nullptr)
-        HCRaiseAssertion("iBufferIF", kSource, __LINE__);
-    const CCBuffer buffer = bufferRecord(*iBufferIF);
-    Forward(__PRETTY_FUNCTION__, __LINE__, [&](CCCameraIF& camera) { camera.StorageGetBlackRef(imageId, buffer); });
-    EnableStatus(eHCStatusStorageDownload);
-}
-
-void HCCameraBase::StorageGetBodyMetaData(UInt64 imageId, HCBodyMetaData_v1& meta)
-{
-    fetchRecord<CCBodyMetaData>(meta, [&](CCBodyMetaData& record) {
-        Forward(__PRETTY_FUNCTION__, __LINE__,
-                [&](CCCameraIF& camera) { camera.StorageGetBodyMetaData(imageId, &record); });
-    });
-}
-
-void HCCameraBase::StorageGetImageDisplayName(UInt64 imageId, TKString& name)
-{
-    Forward(__PRETTY_FUNCTION__, __LINE__,
-            [&](CCCameraIF& camera) { camera.StorageGetImageDisplayName(imageId, name); });
 }
 
 // ---- white reference and scanner data -----------------------------------------------

@@ -224,6 +224,20 @@ private:
     // (its reports may end the exposure before the call returns); the bit
     // goes back to its former state when the call throws.
     template <class Start> void StartExposure(const char* signature, int line, Start&& start);
+    // Starts a transfer with `bit` set before the camera core is called: the
+    // back may report the transfer's end on its own thread before the call
+    // returns. When the call throws, the bit goes back to its former state.
+    template <class Start> void StartWithBit(int bit, const char* signature, int line, Start&& start)
+    {
+        const int before = EnableStatus(bit);
+        try {
+            Forward(signature, line, std::forward<Start>(start));
+        } catch (...) {
+            if (before == 0)
+                DisableStatus(bit);
+            throw;
+        }
+    }
 
     CCCameraIF* mCamera = nullptr;
     // The camera-core camera that ResetCamera took away, and whether it is

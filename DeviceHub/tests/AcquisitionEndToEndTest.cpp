@@ -4,6 +4,7 @@
 // an unplug and a bus reset in the middle of an acquisition. One layer for
 // the whole program (it starts once per process); each test plugs a back of
 // its own.
+#include "AcquisitionDoubles.h"
 #include "CameraDoubles.h"
 #include "HCAcquisitionCallbackIF.h"
 #include "HCCamera.h"
@@ -79,41 +80,6 @@ private:
     std::condition_variable mDone;
     bool mFinished = false;
     std::thread mThread;
-};
-
-// Receives the reports of one acquisition.
-class AcquisitionRecorder final : public HCAcquisitionCallbackIF {
-public:
-    void AcquisitionReady(const HCRawImage_v1& image, UInt32 status, UInt32, UInt32) override
-    {
-        // Told under the lock: the waiter may end the recorder as soon as it
-        // can see the last status.
-        const std::lock_guard<std::mutex> lock(mLock);
-        mStatuses.push_back(status);
-        mImage = image;
-        mChanged.notify_all();
-    }
-    // Waits until the acquisition ended (completed, aborted or failed) and
-    // answers every status it reported.
-    std::vector<UInt32> WaitForEnd()
-    {
-        std::unique_lock<std::mutex> lock(mLock);
-        mChanged.wait(lock, [this] {
-            return !mStatuses.empty() && (mStatuses.back() == 5 || mStatuses.back() >= 0x10000);
-        });
-        return mStatuses;
-    }
-    HCRawImage_v1 Image()
-    {
-        const std::lock_guard<std::mutex> lock(mLock);
-        return mImage;
-    }
-
-private:
-    std::mutex mLock;
-    std::condition_variable mChanged;
-    std::vector<UInt32> mStatuses;
-    HCRawImage_v1 mImage{};
 };
 
 // Follows the acquisition bits of a camera: one line per bit that came on
@@ -310,31 +276,6 @@ PluggedBack Plug(std::uint16_t serial, const std::function<void(SimLodenBack&)>&
     EXPECT_EQ(plugged.camera->SelectBody(tk_fourcc("TBDY")), 0);
     return plugged;
 }
-
-// Memory of the camera's image size, as the acquisition takes it.
-class FrameMemory {
-public:
-    explicit FrameMemory(std::uint64_t size)
-        : mMemory(dynamic_cast<HCVirtualMemory*>(
-              HCMemoryMgr::GetInstance().Get(size, HCMemoryMgr::eVirtualMemory, 0, 0, nullptr)))
-    {
-        if (mMemory == nullptr)
-            throw std::runtime_error("no virtual memory");
-        std::memset(mMemory->GetBuffer(), 0xEE, size);
-    }
-    ~FrameMemory()
-    {
-        mMemory->Unlock();
-        mMemory->Release();
-    }
-    FrameMemory(const FrameMemory&) = delete;
-    FrameMemory& operator=(const FrameMemory&) = delete;
-    HCVirtualMemory& Memory() const { return *mMemory; }
-    const std::uint8_t* Bytes() const { return static_cast<const std::uint8_t*>(mMemory->GetBuffer()); }
-
-private:
-    HCVirtualMemory* mMemory;
-};
 
 // Whether the memory starts with the pixels of the frame the back sent last
 // (its header stripped).

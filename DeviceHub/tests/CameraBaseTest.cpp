@@ -31,19 +31,6 @@ constexpr TKType FourCC(const char (&code)[5])
         | TKType(UInt8(code[3]));
 }
 
-class VectorBuffer : public HCBufferIF {
-public:
-    explicit VectorBuffer(std::size_t size)
-        : mBytes(size)
-    {
-    }
-    void* Buffer() const override { return const_cast<UInt8*>(mBytes.data()); }
-    std::uint64_t Size() const override { return mBytes.size(); }
-
-private:
-    std::vector<UInt8> mBytes;
-};
-
 // Counts the images that reach it.
 class RecordingAcquisition : public HCAcquisitionCallbackIF {
 public:

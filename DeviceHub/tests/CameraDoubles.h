@@ -64,6 +64,20 @@ template <class... Values> std::string DescribeAll(const char* name, const Value
         Note(camera, DescribeAll(#Name, RECORD_UNPAREN Args));                                                         \
     }
 
+// A caller's memory in a vector of its own.
+class VectorBuffer : public HCBufferIF {
+public:
+    explicit VectorBuffer(std::size_t size)
+        : mBytes(size)
+    {
+    }
+    void* Buffer() const override { return const_cast<UInt8*>(mBytes.data()); }
+    std::uint64_t Size() const override { return mBytes.size(); }
+
+private:
+    std::vector<UInt8> mBytes;
+};
+
 class RecordingCameraCallback : public HCCameraCallbackIF {
 public:
     void CameraDisconnected(HCCameraIF& camera) override { Note(camera, "CameraDisconnected"); }

@@ -1,11 +1,11 @@
 #include "HCCompression.h"
-#include "HCMemoryFixture.h"
-#include "HCTestCorrection.h"
+#include "HCWorkerFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -13,75 +13,19 @@ namespace {
 
 constexpr std::uint32_t kSqrt = HCCompression::kCompression8BitSqrt;
 
-class Compression : public MemoryFixture {
+class Compression : public WorkerFixture<HCCompression> {
 protected:
-    void SetUp() override
-    {
-        MemoryFixture::SetUp();
-        mQueue = std::make_unique<TestCorrectionQueue>(1);
-        mWorker = std::make_unique<HCCompression>(*mQueue, *mQueue);
-        mQueue->Append(*mWorker);
-        mCallback = new TestCorrectionCallback;
-    }
-    void TearDown() override
-    {
-        mQueue->StopThreads();
-        mWorker.reset();
-        mQueue.reset();
-        for (HCCorrectionData* data : mDatas)
-            data->Release();
-        mCallback->Release();
-        MemoryFixture::TearDown();
-    }
-
     // Data whose image has a memory of that size holding the bytes and a
     // record of that format.
     HCCorrectionData* Data(const std::vector<std::uint8_t>& bytes, std::uint64_t size, unsigned width,
                            unsigned height, unsigned bits, std::uint32_t compression, std::uint32_t imageType = 0)
     {
-        HCMemoryIF* const memory = Mgr().Get(size, HCMemoryMgr::eInternalMemory, 0, 0, nullptr);
-        std::memcpy(memory->GetBuffer(), bytes.data(), std::min<std::uint64_t>(bytes.size(), size));
-        memory->SetValid();
-        memory->Unlock();
-        auto* const image = new HCImage(*memory, HCImage::kTypeImage);
-        memory->Release();
-        HCRawImage_v1 raw = image->GetRawImage();
-        raw.Info.ImageDim.Dim.width = width;
-        raw.Info.ImageDim.Dim.height = height;
-        raw.Info.ImageDim.BitsPerPixel = bits;
-        raw.Info.Compression = compression;
-        raw.Info.ImageType = imageType;
-        raw.MetaData.NumShots = 1;
-        image->SetRawImage(raw);
-        auto* const data = new HCCorrectionData;
-        data->SetImage(image);
-        data->SetContext(mDatas.size() + 1);
-        image->Release();
-        mDatas.push_back(data);
-        return data;
+        return WorkerFixture::Data(bytes.data(), bytes.size(), size, [&](HCImageInfo_v1& info) {
+            info.ImageDim = {{width, height}, bits};
+            info.Compression = compression;
+            info.ImageType = imageType;
+        });
     }
-    // Runs one 'Comp' job on the data and waits for its end.
-    void Run(HCCorrectionData* data)
-    {
-        TKList<unsigned> types;
-        types.Append(eHCWorkerCompression);
-        *mQueue += *new HCCorrectionJob(data, types, *mCallback, HCCorrectionJob::kPriorityImage);
-        mQueue->WaitForDone(++mJobs);
-    }
-    static std::vector<std::uint16_t> Samples(HCCorrectionData* data, std::size_t count)
-    {
-        HCMemoryIF& memory = data->GetImage()->GetMemory();
-        std::vector<std::uint16_t> samples(count);
-        std::memcpy(samples.data(), memory.GetBuffer(), count * 2);
-        return samples;
-    }
-    static bool Valid(HCCorrectionData* data) { return data->GetImage()->GetMemory().IsValid(); }
-
-    std::unique_ptr<TestCorrectionQueue> mQueue;
-    std::unique_ptr<HCCompression> mWorker;
-    TestCorrectionCallback* mCallback = nullptr;
-    std::vector<HCCorrectionData*> mDatas;
-    std::size_t mJobs = 0;
 };
 
 TEST(CompressionTable, EveryEntryFollowsTheSquareLaw)
@@ -132,7 +76,7 @@ TEST_F(Compression, ExpandsOnACopyOrInPlace)
         Run(data);
         ASSERT_TRUE(Valid(data)) << c.name;
         EXPECT_EQ(data->GetImage()->GetMemory().GetSize(), samples * 2) << c.name;
-        const std::vector<std::uint16_t> out = Samples(data, samples);
+        const std::vector<std::uint16_t> out = Samples<std::uint16_t>(data);
         for (std::size_t i = 0; i < samples; ++i)
             ASSERT_EQ(out[i], table[coded[i]]) << c.name << " sample " << i;
         EXPECT_EQ(data->GetMemory(HCCorrectionData::eDestination), nullptr) << c.name;
@@ -143,7 +87,7 @@ TEST_F(Compression, ReportsProgressAndEndWords)
 {
     HCCorrectionData* const data = Data({0, 127, 254, 255}, 4, 2, 2, 14, kSqrt);
     Run(data);
-    EXPECT_EQ(Samples(data, 4), (std::vector<std::uint16_t>{0, 4096, 16383, 16383}));
+    EXPECT_EQ(Samples<std::uint16_t>(data), (std::vector<std::uint16_t>{0, 4096, 16383, 16383}));
     const std::vector<CorrectionReport> reports = mCallback->Reports();
     ASSERT_GE(reports.size(), 4u);
     EXPECT_EQ(reports.front().status, 0x126u);
@@ -192,13 +136,8 @@ TEST_F(Compression, RefusedOrStoppedStepsWriteNothing)
     HCCorrectionData* const unknown = Data({1, 2, 3, 4}, 4, 2, 2, 14, tk_fourcc("ZIP "));
     for (HCCorrectionData* data : {tooLarge, tooDeep, unknown})
         Run(data);
-    for (HCCorrectionData* data : {stopped, tooLarge, tooDeep, unknown}) {
-        EXPECT_FALSE(Valid(data)) << data->GetContext();
-        const std::uint64_t size = data->GetImage()->GetMemory().GetSize();
-        const auto* const bytes = static_cast<const std::uint8_t*>(data->GetImage()->GetMemory().GetBuffer());
-        for (std::uint64_t i = 0; i < size; ++i)
-            ASSERT_EQ(bytes[i], TestCorrectionQueue::kDestinationFill) << "destination of " << data->GetContext() << " byte " << i;
-    }
+    for (HCCorrectionData* data : {stopped, tooLarge, tooDeep, unknown})
+        ExpectUntouched(data, std::to_string(data->GetContext()).c_str());
 }
 
 // Two cameras, each with its own queue and worker, expand 14- and 16-bit
@@ -232,7 +171,7 @@ TEST_F(Compression, DepthsExpandedAtOnceKeepTheirOwnValues)
     for (auto [datas, depth] : {std::pair{datas14, 14u}, std::pair{datas16, 16u}}) {
         const HCCompression::ExpansionTable& table = HCCompression::Table(depth);
         for (HCCorrectionData* data : datas) {
-            const std::vector<std::uint16_t> out = Samples(data, kSamples);
+            const std::vector<std::uint16_t> out = Samples<std::uint16_t>(data);
             for (std::size_t i = 0; i < kSamples; i += 97)
                 ASSERT_EQ(out[i], table[coded[i]]) << depth;
         }
@@ -270,7 +209,7 @@ TEST_F(Compression, Write2FileDumpsTheNextJobOnly)
         ::unlink((folder + "/" + d.name).c_str());
     }
     EXPECT_EQ(::rmdir(folder.c_str()), 0) << "the second job wrote nothing";
-    const std::vector<std::uint16_t> out = Samples(first, 24);
+    const std::vector<std::uint16_t> out = Samples<std::uint16_t>(first);
     EXPECT_EQ(out[0], HCCompression::Table(14)[200]);
 }
 

@@ -47,13 +47,15 @@ public:
 };
 
 // Starts the layer on a fresh bus running at a hundredth of real time, plugs
-// a simulated Loden back with this GUID and waits for its camera.
-inline void StartWithPluggedBack(BackFolder& folder, WaitingMgrCallback& reports, std::uint64_t guid)
+// a simulated Loden back of this model with this GUID and waits for its
+// camera.
+inline void StartWithPluggedBack(HCLayerCallbackIF& folder, WaitingMgrCallback& reports, std::uint64_t guid,
+                                 SimLodenBack::Model model = SimLodenBack::Model::L75H)
 {
     SimBus::Instance().Reset();
     SimBus::Instance().SetTimeScale(0.01);
     HCLayer::Init(folder, HCLayer::GetDefaultSettings());
     HCLayer::GetCameraMgr().SetCallback(&reports);
-    SimBus::Instance().Plug(std::make_shared<SimCamera>(guid, std::make_unique<SimLodenBack>()));
+    SimBus::Instance().Plug(std::make_shared<SimCamera>(guid, std::make_unique<SimLodenBack>(model)));
     reports.events.WaitFor("NewCamera");
 }

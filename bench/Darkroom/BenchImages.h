@@ -58,4 +58,11 @@ inline PlaneSize Plane()
     return FullSize() ? PlaneSize{6000, 8000} : PlaneSize{768, 1024};
 }
 
+// The mosaic of a whole development: the same 1 Mpixel by default, the
+// 51-Mpixel sensor (6208 x 8280) when full.
+inline PlaneSize DevelopmentPlane()
+{
+    return FullSize() ? PlaneSize{6208, 8280} : PlaneSize{768, 1024};
+}
+
 }  // namespace darkroom_bench

@@ -376,6 +376,12 @@ void ScriptedPlugIn::ReleaseStatus()
     mGate.notify_all();
 }
 
+void ScriptedPlugIn::SetReportsBeforeReturn(bool on)
+{
+    const std::lock_guard<std::mutex> lock(mLock);
+    mBeforeReturn = on;
+}
+
 void ScriptedPlugIn::WaitForAcquisition()
 {
     std::map<QVPHandle, std::thread> reporters;
@@ -393,6 +399,7 @@ void ScriptedPlugIn::StartReports(QVPHandle handle, std::function<void(UInt32, U
     std::thread previous;
     std::vector<UInt32> script;
     bool gated = false;
+    bool beforeReturn = false;
     {
         const std::lock_guard<std::mutex> lock(mLock);
         if (const auto found = mReporters.find(handle); found != mReporters.end()) {
@@ -401,6 +408,7 @@ void ScriptedPlugIn::StartReports(QVPHandle handle, std::function<void(UInt32, U
         }
         script = mScript;
         gated = mGated;
+        beforeReturn = mBeforeReturn && !mGated;
         mReleased = 0;
     }
     if (previous.joinable())
@@ -418,6 +426,10 @@ void ScriptedPlugIn::StartReports(QVPHandle handle, std::function<void(UInt32, U
             report(script[i], i + 1, total);
         }
     });
+    if (beforeReturn) {
+        reporter.join();
+        return;
+    }
     const std::lock_guard<std::mutex> lock(mLock);
     mReporters[handle] = std::move(reporter);
 }

@@ -61,6 +61,7 @@ public:
     void ReportBack(UInt64 guid, bool attached) override;
     void SetAcquisitionScript(const std::vector<UInt32>& statuses, bool gated) override;
     void ReleaseStatus() override;
+    void SetReportsBeforeReturn(bool on) override;
     void WaitForAcquisition() override;
 
     // Back side: the connect function given to BackInit.
@@ -96,6 +97,7 @@ private:
 
     std::vector<UInt32> mScript{1, 2, 3, 4, 5};
     bool mGated = false;
+    bool mBeforeReturn = false;
     std::condition_variable mGate;
     int mReleased = 0;
     std::map<QVPHandle, std::thread> mReporters;

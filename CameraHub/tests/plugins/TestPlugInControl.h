@@ -55,6 +55,10 @@ public:
     // thread of the plug-in's own; with `gated`, each waits for ReleaseStatus.
     virtual void SetAcquisitionScript(const std::vector<UInt32>& statuses, bool gated) = 0;
     virtual void ReleaseStatus() = 0;
+    // With `on`, the entry point that starts the reports returns only once
+    // the plug-in's thread has reported everything, the end included (not
+    // for gated scripts, whose releases come from the caller).
+    virtual void SetReportsBeforeReturn(bool on) = 0;
     // Waits until the running acquisition's thread has reported everything.
     virtual void WaitForAcquisition() = 0;
 
