@@ -1,6 +1,7 @@
 // A document's development settings saved into a container image through
 // the loaded plug-in (the private-data entity writes of every record, then
-// Flush), against the same entity writes into a bare database and its save.
+// Flush), against the same entity writes into a bare database and its save,
+// and against that save committed to a file with the syncs Flush makes.
 #include "CDBFile.h"
 #include "CTIFFImageExpansion.h"
 #include "DngBridgeTestFiles.h"
@@ -15,6 +16,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 using namespace RawFile;
@@ -189,27 +191,66 @@ void BM_ContainerDocumentSaveAndFlush(benchmark::State& state)
     state.counters["fileBytes"] = double(QFile(path).size());
 }
 
+// The entities a saved document leaves, read back from a saved file.
+std::vector<Entity> DocumentEntities(const QTemporaryDir& dir, const QString& pristine)
+{
+    const QString path = dir.filePath(QStringLiteral("entities.dng"));
+    QFile::copy(pristine, path);
+    const QVPHandle handle = OpenPath(path);
+    SaveDocument(handle, Document());
+    Plugin().Close(handle);
+    return EntitiesOf(path);
+}
+
+QByteArray SaveBareDatabase(const std::vector<Entity>& entities)
+{
+    CDBFile db;
+    db.New(QStringLiteral("DNGPrivateData"));
+    for (const Entity& entity : entities)
+        db.SetEntity(entity.table, entity.name, entity.code, entity.bytes.constData(), entity.count, true);
+    QByteArray saved;
+    if (db.Save(saved) != 0)
+        std::abort();
+    return saved;
+}
+
 void BM_BareDatabaseSave(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const QString pristine = MakeContainerFile(dir);
-    const QString path = dir.filePath(QStringLiteral("document.dng"));
-    QFile::copy(pristine, path);
-    std::vector<Record> records = Document();
-    const QVPHandle handle = OpenPath(path);
-    SaveDocument(handle, records);
-    Plugin().Close(handle);
-    const std::vector<Entity> entities = EntitiesOf(path);
+    const std::vector<Entity> entities = DocumentEntities(dir, MakeContainerFile(dir));
     for (auto _ : state) {
-        CDBFile db;
-        db.New(QStringLiteral("DNGPrivateData"));
-        for (const Entity& entity : entities)
-            db.SetEntity(entity.table, entity.name, entity.code, entity.bytes.constData(), entity.count, true);
-        QByteArray saved;
-        if (db.Save(saved) != 0)
-            std::abort();
+        const QByteArray saved = SaveBareDatabase(entities);
         benchmark::DoNotOptimize(saved.data());
         state.counters["dbBytes"] = double(saved.size());
+    }
+    state.counters["entities"] = double(entities.size());
+}
+
+// The fair reference for Flush, which must sync: the bare save, then the
+// saved database appended to a copy of the same file and committed the way
+// Flush commits (sync, an 8-byte pointer at the start, sync again).
+void BM_BareDatabaseSaveAndSync(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString pristine = MakeContainerFile(dir);
+    const std::vector<Entity> entities = DocumentEntities(dir, pristine);
+    const QString path = dir.filePath(QStringLiteral("document.dng"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(path);
+        QFile::copy(pristine, path);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+            std::abort();
+        const QByteArray header = file.read(8);
+        state.ResumeTiming();
+        const QByteArray saved = SaveBareDatabase(entities);
+        if (!file.seek(file.size()) || file.write(saved) != saved.size() || ::fsync(file.handle()) != 0
+            || !file.seek(0) || file.write(header) != 8 || ::fsync(file.handle()) != 0)
+            std::abort();
+        state.PauseTiming();
+        file.close();
+        state.ResumeTiming();
     }
     state.counters["entities"] = double(entities.size());
 }
@@ -218,3 +259,4 @@ void BM_BareDatabaseSave(benchmark::State& state)
 
 BENCHMARK(BM_ContainerDocumentSaveAndFlush)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareDatabaseSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareDatabaseSaveAndSync)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,12 +3,11 @@
 // bridge creates.
 #include "DNGProfileName.h"
 #include "DngBridgeTestFiles.h"
+#include "RawDngApi.h"
 #include "RawFilePluginShared.h"
 
 #include "CRationalAddon.h"
 #include "CTIFFImageExpansion.h"
-#include "TKPlugin.h"
-#include "TKString.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
@@ -32,17 +31,7 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 using Call = int (*)(QVPHandle, QVPData*, QVPProgress*, void*);
 
-struct Api
-{
-    int (*create)(const unsigned short*, QVPHandle*) = nullptr;
-    int (*open)(const unsigned short*, QVPHandle*) = nullptr;
-    int (*flush)(QVPHandle) = nullptr;
-    int (*close)(QVPHandle) = nullptr;
-    bool (*has)(QVPHandle, UInt32, UInt32) = nullptr;
-    Call get = nullptr;
-    Call set = nullptr;
-    Call remove = nullptr;
-};
+using Api = RawDngApi::EntryPoints;
 
 enum class Road { Container, Bridge };
 
@@ -98,24 +87,13 @@ RFPExposureCompensation Exposure(double value, UInt32 automatic, UInt32 enabled)
 class RawDngDevelop : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_plugin = new TKPlugin(TKPath(TKString(TARVIK_PLUGIN_DIR "/RawFiles/RawDng.bundle")));
-        if (!s_plugin->Load())
-            return;
-        s_api.create = reinterpret_cast<decltype(s_api.create)>(s_plugin->Resolve("Create"));
-        s_api.open = reinterpret_cast<decltype(s_api.open)>(s_plugin->Resolve("Open"));
-        s_api.flush = reinterpret_cast<decltype(s_api.flush)>(s_plugin->Resolve("Flush"));
-        s_api.close = reinterpret_cast<decltype(s_api.close)>(s_plugin->Resolve("Close"));
-        s_api.has = reinterpret_cast<decltype(s_api.has)>(s_plugin->Resolve("HasData"));
-        s_api.get = reinterpret_cast<Call>(s_plugin->Resolve("GetData"));
-        s_api.set = reinterpret_cast<Call>(s_plugin->Resolve("SetData"));
-        s_api.remove = reinterpret_cast<Call>(s_plugin->Resolve("DeleteData"));
-    }
+    // The entry points the shared loader resolved from the built module.
     void SetUp() override
     {
-        ASSERT_TRUE(s_plugin->IsLoaded()) << s_plugin->GetLoadError();
-        ASSERT_NE(s_api.remove, nullptr);
+        QString error;
+        const RawDngApi* api = RawDngApi::Get(&error);
+        ASSERT_NE(api, nullptr) << error.toStdString();
+        s_api = api->Entries();
     }
 
     QString File(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
@@ -160,12 +138,10 @@ protected:
         return Access(s_api.remove, handle, id, payload, sizeof(payload));
     }
 
-    static TKPlugin* s_plugin;
     static Api s_api;
     QTemporaryDir m_dir;
 };
 
-TKPlugin* RawDngDevelop::s_plugin = nullptr;
 Api RawDngDevelop::s_api;
 
 struct RecordSize

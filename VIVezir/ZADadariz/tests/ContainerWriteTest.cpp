@@ -213,6 +213,8 @@ TEST(ContainerWrite, SubDirectoriesAndExifAreLinkedWithWrittenOffsets)
     EXPECT_EQ(static_cast<unsigned int*>(data)[1], 125u);
 }
 
+// A failed write is undone in memory; a large value the writer does not
+// rewrite (kept, not copied, by the undo) survives for the next try.
 TEST(ContainerWrite, AFailedFlushLeavesFileAndContainerAsTheyWere)
 {
     QTemporaryDir dir;
@@ -220,6 +222,13 @@ TEST(ContainerWrite, AFailedFlushLeavesFileAndContainerAsTheyWere)
     const QByteArray before = TiffTest::ReadFile(path);
     CTIFFImage image;
     ASSERT_EQ(image.Open(path), 0u);
+    ASSERT_EQ(image.AddIFD(0, true), 0u);
+    QByteArray large(100000, '\0');
+    for (int i = 0; i < large.size(); ++i)
+        large[i] = char(i * 7);
+    ASSERT_EQ(image.SetTag(1u, 50740, TiffType::kByte, large.constData(), unsigned(large.size())), 0u);
+    // With IFD 0 empty the write fails at its directory, the last one
+    // written, after every value area was.
     QList<unsigned short> tags;
     image.GetTagList(0, tags);
     for (const unsigned short tag : tags)
@@ -237,6 +246,12 @@ TEST(ContainerWrite, AFailedFlushLeavesFileAndContainerAsTheyWere)
     ASSERT_EQ(reopened.Open(path), 0u);
     EXPECT_EQ(reopened.HasTag(0u, 305), TiffCode::kTagNotFound);
     EXPECT_EQ(reopened.HasTag(0u, 256), 0u);
+    unsigned short type = 0;
+    void* data = nullptr;
+    unsigned int count = 0;
+    ASSERT_EQ(reopened.GetTag(1u, 50740, type, &data, count), 0u);
+    ASSERT_EQ(count, unsigned(large.size()));
+    EXPECT_EQ(QByteArray(static_cast<const char*>(data), int(count)), large);
 }
 
 TEST(ContainerWrite, BigEndianFilesStayBigEndianAndKeepLinkedDirectories)

@@ -119,12 +119,17 @@ bool ByteArray::append(const void* data, unsigned int length)
         return true;
     if (length > 0xFFFFFFFFu - m_nLength)
         return false;
+    // One new buffer takes both parts; the old one is released only after
+    // the copy, so bytes that lie inside this buffer are still valid.
     const unsigned int old = m_nLength;
-    // Copy first: the bytes may lie inside this buffer.
-    ByteArray tail(data, length);
-    if (tail.length() != length || !resize(old + length))
+    auto buffer = Allocate(old + length, __LINE__, old != 0);
+    if (!buffer)
         return false;
-    std::memcpy(m_pData.get() + old, tail.data(), length);
+    if (old > 0)
+        std::memcpy(buffer.get(), m_pData.get(), old);
+    std::memcpy(buffer.get() + old, data, length);
+    m_pData = std::move(buffer);
+    m_nLength = old + length;
     return true;
 }
 

@@ -24,6 +24,8 @@ public:
     CTag* Find(unsigned short tag) const { return m_Tags.find(tag); }
     // Replaces any entry of the same tag by a copy, appended at the end.
     void Store(const CTag& tag);
+    // The same, taking over the entry's values instead of copying them.
+    void Store(CTag&& tag);
     bool Remove(unsigned short tag) { return m_Tags.remove(tag); }
     int Count() const { return m_Tags.count(); }
     CTag* At(int index) const { return m_Tags.at(index); }

@@ -11,6 +11,7 @@
 #include <limits>
 #include <new>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -521,7 +522,7 @@ unsigned int CTIFFImage::SetTag(CIFD* ifd, unsigned short tag, unsigned short ty
         std::memcpy(&entry.m_nValue, data, static_cast<std::size_t>(size));
     }
     entry.m_NearArea.m_bChanged = true;
-    ifd->Store(entry);
+    ifd->Store(std::move(entry));
     return TiffCode::kOk;
 }
 
@@ -556,6 +557,17 @@ unsigned int CTIFFImage::SetTag(unsigned int index, const CTag* tag)
     if (ifd == nullptr)
         return TiffCode::kNoDirectory;
     return SetTag(ifd, tag);
+}
+
+unsigned int CTIFFImage::SetTag(unsigned int index, CTag&& tag)
+{
+    m_bDirty = true;
+    CIFD* ifd = GetIFD(index);
+    if (ifd == nullptr)
+        return TiffCode::kNoDirectory;
+    tag.m_NearArea.m_bChanged = true;
+    ifd->Store(std::move(tag));
+    return TiffCode::kOk;
 }
 
 unsigned int CTIFFImage::GetTag(CIFD* ifd, unsigned short tag, CTag** entry)

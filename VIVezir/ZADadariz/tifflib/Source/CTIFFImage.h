@@ -52,6 +52,8 @@ public:
                         unsigned int count);
     unsigned int SetTag(unsigned int index, const CTag* tag);
     unsigned int SetTag(CIFD* ifd, const CTag* tag);
+    // Stores the entry itself, its values taken over rather than copied.
+    unsigned int SetTag(unsigned int index, CTag&& tag);
     unsigned int SetTag(CIFD* ifd, unsigned short tag, unsigned short type, const void* data, unsigned int count);
     unsigned int GetTag(unsigned int index, unsigned short tag, CTag** entry);
     unsigned int GetTag(CIFD* ifd, unsigned short tag, CTag** entry);

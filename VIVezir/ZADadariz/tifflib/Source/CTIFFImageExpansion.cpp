@@ -6,6 +6,7 @@
 #include "TiffLog.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -250,10 +251,20 @@ unsigned int CTIFFImageExpansion::DNGPrivateData(EOperation op, QByteArray* owne
     case SET: {
         if (data == nullptr || owner == nullptr)
             return ImageCode::kNullValue;
-        const QByteArray bytes = *owner + QByteArray(1, '\0') + *data;
-        if (bytes.size() < 2)
+        // The owner's name, a NUL and the data, copied once into the entry.
+        const qint64 total = qint64(owner->size()) + 1 + data->size();
+        if (total < 2)
             return 0;
-        return CTIFFImage::SetTag(0u, kPrivateDataTag, TiffType::kByte, bytes.constData(), static_cast<unsigned int>(bytes.size()));
+        if (total > qint64(0xFFFFFFFFu))
+            return TiffCode::kValueTooLarge;
+        CTag entry(kPrivateDataTag, TiffType::kByte, static_cast<unsigned int>(total));
+        entry.m_NearData = ByteArray(static_cast<unsigned int>(total), 0);
+        if (entry.m_NearData.length() != total)
+            return TiffCode::kNoMemory;
+        std::memcpy(entry.m_NearData.data(), owner->constData(), static_cast<std::size_t>(owner->size()));
+        std::memcpy(entry.m_NearData.data() + owner->size() + 1, data->constData(),
+                    static_cast<std::size_t>(data->size()));
+        return CTIFFImage::SetTag(0u, std::move(entry));
     }
     case GET: {
         if (data == nullptr || owner == nullptr)

@@ -70,20 +70,51 @@ void PutU32(char* p, unsigned int value, bool swap)
 // written offsets), so that a failed write leaves the container as it was.
 struct CTIFFImage::Snapshot
 {
+    struct SavedTag
+    {
+        CTag* tag;
+        CTag copy;
+        bool withValues; // otherwise the entry keeps its own value bytes
+    };
     struct Saved
     {
         CIFD* ifd;
-        std::vector<std::pair<CTag*, CTag>> tags;
+        std::vector<SavedTag> tags;
         CIFD_TREE_LIST tree;
     };
     std::vector<Saved> saved;
+
+    // The writer replaces the values only of offset lists (strips, tiles,
+    // subdirectories) and entries with far data, and removes only directory
+    // pointers; every other entry keeps its value bytes, which are then not
+    // copied (they can be large, such as the private data).
+    static bool WriterMayReplaceValues(const CIFD& ifd, const CTag& tag)
+    {
+        const unsigned short n = tag.m_nTag;
+        return tag.HasFarData() || n == TiffTag::kStripOffsets || n == TiffTag::kTileOffsets || n == TiffTag::kSubIFDs
+               || n == TiffTag::kExifIFD || n == TiffTag::kGPSIFD || n == TiffTag::kInteropIFD
+               || ifd.m_mapLinked.count(n) != 0;
+    }
+
+    // The entry without its value bytes: they are moved out for the copy and
+    // back.
+    static CTag WithoutValues(CTag& tag)
+    {
+        ByteArray values = std::move(tag.m_NearData);
+        CTag copy(tag);
+        tag.m_NearData = std::move(values);
+        return copy;
+    }
 
     explicit Snapshot(const std::vector<CIFD*>& directories)
     {
         for (CIFD* ifd : directories) {
             Saved entry{ifd, {}, ifd->m_Tree};
-            for (int i = 0; i < ifd->Count(); ++i)
-                entry.tags.emplace_back(ifd->At(i), *ifd->At(i));
+            for (int i = 0; i < ifd->Count(); ++i) {
+                CTag* tag = ifd->At(i);
+                const bool withValues = WriterMayReplaceValues(*ifd, *tag);
+                entry.tags.push_back({tag, withValues ? *tag : WithoutValues(*tag), withValues});
+            }
             saved.push_back(std::move(entry));
         }
     }
@@ -96,19 +127,24 @@ struct CTIFFImage::Snapshot
             for (int i = ifd->Count() - 1; i >= 0; --i) {
                 CTag* tag = ifd->At(i);
                 bool known = false;
-                for (const auto& pair : entry.tags)
-                    known = known || pair.first == tag;
+                for (const SavedTag& saved : entry.tags)
+                    known = known || saved.tag == tag;
                 if (!known)
                     ifd->Remove(tag->m_nTag);
             }
-            for (auto& pair : entry.tags) {
+            for (SavedTag& saved : entry.tags) {
                 bool present = false;
                 for (int i = 0; i < ifd->Count(); ++i)
-                    present = present || ifd->At(i) == pair.first;
-                if (present)
-                    *pair.first = pair.second;
-                else
-                    ifd->m_Tags.append(pair.second.m_nTag, new CTag(pair.second));
+                    present = present || ifd->At(i) == saved.tag;
+                if (!present) {
+                    ifd->m_Tags.append(saved.copy.m_nTag, new CTag(saved.copy));
+                } else if (saved.withValues) {
+                    *saved.tag = saved.copy;
+                } else {
+                    ByteArray values = std::move(saved.tag->m_NearData);
+                    *saved.tag = saved.copy;
+                    saved.tag->m_NearData = std::move(values);
+                }
             }
             ifd->m_Tree = entry.tree;
         }
@@ -380,19 +416,24 @@ unsigned int CTIFFImage::Writer::WriteNearDataOfTag(CTag* tag)
     unsigned int code = Advance();
     if (code != TiffCode::kOk)
         return code;
-    ByteArray copy(tag->m_NearData);
-    if (copy.length() != tag->m_NearData.length())
-        return TiffCode::kNoMemory;
-    if (m_image.m_bSwap)
-        TiffType::Convert(tag->m_nType, copy.data(), tag->m_nCount);
+    // Values are held in the processor's order: only a file of the other
+    // order needs a converted copy.
+    ByteArray converted;
+    if (m_image.m_bSwap) {
+        converted = tag->m_NearData;
+        if (converted.length() != tag->m_NearData.length())
+            return TiffCode::kNoMemory;
+        TiffType::Convert(tag->m_nType, converted.data(), tag->m_nCount);
+    }
+    const ByteArray& bytes = m_image.m_bSwap ? converted : tag->m_NearData;
     const qint64 at = m_pos;
-    code = Put(reinterpret_cast<const char*>(copy.data()), copy.length(), "WriteNearData()",
+    code = Put(reinterpret_cast<const char*>(bytes.data()), bytes.length(), "WriteNearData()",
                "Can't write near data to the image file.");
     if (code != TiffCode::kOk)
         return code;
     tag->m_nValue = static_cast<unsigned int>(at);
     tag->m_NearArea.m_listOffsets = {tag->m_nValue};
-    tag->m_NearArea.m_listSizes = {copy.length()};
+    tag->m_NearArea.m_listSizes = {bytes.length()};
     tag->m_NearArea.m_bChanged = false;
     tag->m_NearArea.m_bLoaded = true;
     return TiffCode::kOk;

@@ -17,6 +17,8 @@ public:
     virtual ~CTag() = default;
     CTag(const CTag&) = default;
     CTag& operator=(const CTag&) = default;
+    CTag(CTag&&) = default;
+    CTag& operator=(CTag&&) = default;
 
     // count * bytes per value, in 64 bits: an entry of a file may pass 32.
     unsigned long long ByteSize() const;
