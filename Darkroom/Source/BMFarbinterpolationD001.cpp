@@ -77,8 +77,10 @@ int BMFarbinterpolationD001::ParameterInitUndCheck()
         if (plane.Create(rows, columns) != 0)
             return 2;
         // Edges of a pass read samples no earlier pass wrote: zeros keep the
-        // result a function of the mosaic alone.
-        std::memset(plane.Pixels, 0, static_cast<std::size_t>(rows) * columns * sizeof(unsigned short));
+        // result a function of the mosaic alone (variants whose passes write
+        // every work sample they read skip it).
+        if (ZeroWorkPlanes)
+            std::memset(plane.Pixels, 0, static_cast<std::size_t>(rows) * columns * sizeof(unsigned short));
     }
     return 0;
 }

@@ -177,6 +177,9 @@ protected:
     CI2Matrix* SavedMosaic = nullptr;
     CI2Matrix WorkPlane[3];
     CI2Matrix* WorkPlaneRef[3] = {};
+    // Whether the work planes start as zeros; a variant whose passes read
+    // only work samples they wrote themselves turns it off.
+    bool ZeroWorkPlanes = true;
     int LastCorrelationError = 0;
     int HueScale = kHueScale;
     int SumLimit = 2 * 16383;

@@ -25,6 +25,9 @@ BMFarbinterpolationD030::BMFarbinterpolationD030()
         PassSendInterval[k] = 10000;
     }
     HueSmoothing = 1;
+    // The green passes read work samples only where an earlier pass wrote
+    // them, and the difference passes use no work plane.
+    ZeroWorkPlanes = false;
 }
 
 int BMFarbinterpolationD030::ParameterInitUndCheck()

@@ -1,0 +1,94 @@
+// The development demosaic gives the same bits whatever its work planes
+// held before the call, on every red offset, odd sizes and narrow regions.
+#include "BMFarbinterpolationD032.h"
+#include "TestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <string>
+
+using darkroom_test::Plane;
+
+namespace {
+
+// The development demosaic with its work planes filled before the passes
+// run: 0, a constant, or seeded noise.
+class PrefilledPlanes : public BMFarbinterpolationD032
+{
+public:
+    enum Fill { kZeros, kOnes, kNoise };
+    explicit PrefilledPlanes(Fill fill) : fill_(fill)
+    {
+        int ints[9] = {0, 0, 2000, 100, 2, 8, 100, 1, 0};
+        double doubles[1] = {0.8};
+        SetParameter(ints, doubles);
+    }
+    int ParameterInitUndCheck() override
+    {
+        const int code = BMFarbinterpolationD032::ParameterInitUndCheck();
+        if (code != 0)
+            return code;
+        std::mt19937 generator(7);
+        for (CI2Matrix& plane : WorkPlane) {
+            const long long n = static_cast<long long>(plane.Rows) * plane.Columns;
+            for (long long i = 0; i < n; ++i)
+                plane.Pixels[i] = fill_ == kZeros ? 0 : fill_ == kOnes ? 65535 : static_cast<unsigned short>(generator());
+        }
+        return 0;
+    }
+
+private:
+    Fill fill_;
+};
+
+struct Out
+{
+    Out(int rows, int columns) : planes{Plane(rows, columns), Plane(rows, columns), Plane(rows, columns)} {}
+    std::array<Plane, 3> planes;
+};
+
+Out DemosaicWith(PrefilledPlanes::Fill fill, Plane& mosaic, int firstRow, int firstColumn, int lastRow, int lastColumn,
+        int redOffset)
+{
+    PrefilledPlanes variant(fill);
+    CBereich_Offset region;
+    region.Init2(firstColumn, firstRow, lastColumn, lastRow, redOffset);
+    Out out(lastRow - firstRow + 1, lastColumn - firstColumn + 1);
+    EXPECT_EQ(variant.Interpolate(&region, mosaic.view(), out.planes[0].view(), out.planes[1].view(),
+                                  out.planes[2].view()),
+              0);
+    return out;
+}
+
+}  // namespace
+
+TEST(DevelopmentDemosaic, ResultDoesNotDependOnWhatTheWorkPlanesHeld)
+{
+    const struct
+    {
+        int rows, columns, firstRow, firstColumn, lastRow, lastColumn;
+    } cases[] = {
+        {64, 64, 0, 0, 63, 63},    // square, even
+        {45, 71, 0, 0, 44, 70},    // odd both ways
+        {60, 80, 13, 7, 50, 72},   // region at odd origin inside the mosaic
+        {120, 48, 0, 0, 119, 47},  // a narrow stripe
+        {30, 34, 0, 0, 29, 33},    // hardly wider than the border
+        {12, 90, 0, 0, 11, 89},    // fewer rows than the border
+    };
+    for (const auto& c : cases) {
+        Plane mosaic(c.rows, c.columns);
+        mosaic.randomise(static_cast<std::uint32_t>(c.rows * 131 + c.columns), 16383);
+        for (int offset = 0; offset < 4; ++offset) {
+            const Out reference = DemosaicWith(PrefilledPlanes::kZeros, mosaic, c.firstRow, c.firstColumn, c.lastRow,
+                                      c.lastColumn, offset);
+            for (const auto fill : {PrefilledPlanes::kOnes, PrefilledPlanes::kNoise}) {
+                const Out out = DemosaicWith(fill, mosaic, c.firstRow, c.firstColumn, c.lastRow, c.lastColumn, offset);
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_EQ(out.planes[k].pixels(), reference.planes[k].pixels())
+                        << c.rows << "x" << c.columns << " offset " << offset << " fill " << fill << " plane " << k;
+            }
+        }
+    }
+}
