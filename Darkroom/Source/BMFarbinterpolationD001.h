@@ -107,6 +107,10 @@ protected:
     // its end instead of each cell row.
     template <typename Work>
     void WalkPass(int (BMFarbinterpolationD001::*walker)(), Work&& work, bool progressOnce = false);
+    // The same pass with the work done a row of cells at a time:
+    // rowWork(cells) with the walkers on the row's first cell.
+    template <typename RowWork>
+    void WalkPassByRows(int (BMFarbinterpolationD001::*walker)(), RowWork&& rowWork, bool progressOnce = false);
     // A pass and its label.
     template <typename Work>
     void RunPass(int (BMFarbinterpolationD001::*walker)(), const char* label, Work&& work)
@@ -235,6 +239,24 @@ int BMFarbinterpolationD001::RunCall(CBereich_Offset* region, CI2Matrix* raw, CI
 template <typename Work>
 void BMFarbinterpolationD001::WalkPass(int (BMFarbinterpolationD001::*walker)(), Work&& work, bool progressOnce)
 {
+    WalkPassByRows(
+        walker,
+        [this, &work](long long cells) {
+            for (long long j = 0; j < cells; ++j) {
+                work();
+                if (WalkMosaic)
+                    M += 2;
+                for (unsigned short*& p : W)
+                    p = p ? p + 2 : nullptr;
+            }
+        },
+        progressOnce);
+}
+
+template <typename RowWork>
+void BMFarbinterpolationD001::WalkPassByRows(int (BMFarbinterpolationD001::*walker)(), RowWork&& rowWork,
+                                             bool progressOnce)
+{
     ++PassIndex;
     if (Monitor)
         Monitor->SetSendCountIntervall(PassSendInterval[PassIndex]);
@@ -247,13 +269,7 @@ void BMFarbinterpolationD001::WalkPass(int (BMFarbinterpolationD001::*walker)(),
         for (int k = 0; k < kWalkers; ++k)
             W[k] = WalkPlane[k] ? WalkPlane[k]->Pixels + (OutWorkRow + 2 * i) * OutColumns + OutWorkColumn
                                 : nullptr;
-        for (long long j = 0; j < cells; ++j) {
-            work();
-            if (WalkMosaic)
-                M += 2;
-            for (unsigned short*& p : W)
-                p = p ? p + 2 : nullptr;
-        }
+        rowWork(cells);
         if (Monitor && !progressOnce)
             Monitor->UpdatePixelCounter(OutWorkColumns);
     }

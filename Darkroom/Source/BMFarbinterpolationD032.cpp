@@ -1,5 +1,7 @@
 #include "BMFarbinterpolationD032.h"
 
+#include "Kernels/DifferenceKernels.h"
+
 int BMFarbinterpolationD032::FarbDifferenzInterpolation(unsigned short* d, unsigned short* g, int a, int b)
 {
     InterpolateDifference(d, g, a, b, [](long long numerator, long long weights) -> long long {
@@ -9,5 +11,12 @@ int BMFarbinterpolationD032::FarbDifferenzInterpolation(unsigned short* d, unsig
             return static_cast<int>(numerator) / static_cast<int>(weights);
         return numerator / weights;
     });
+    return 0;
+}
+
+int BMFarbinterpolationD032::FarbDifferenzInterpolationZeile(unsigned short* d, unsigned short* g, int a, int b,
+                                                             long long cells)
+{
+    Difference().interpolateSites(d, g, a, b, cells);
     return 0;
 }

@@ -1,6 +1,7 @@
 // The development demosaic gives the same bits whatever its work planes
 // held before the call, on every red offset, odd sizes and narrow regions.
 #include "BMFarbinterpolationD032.h"
+#include "CpuDispatch.h"
 #include "TestImages.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,60 @@ TEST(DevelopmentDemosaic, ResultDoesNotDependOnWhatTheWorkPlanesHeld)
                 for (int k = 0; k < 3; ++k)
                     ASSERT_EQ(out.planes[k].pixels(), reference.planes[k].pixels())
                         << c.rows << "x" << c.columns << " offset " << offset << " fill " << fill << " plane " << k;
+            }
+        }
+    }
+}
+
+namespace {
+
+// Greens and differences over the whole 16-bit range, with runs of equal
+// greens (zero weights and activities) and greens of 0 (raised to 1).
+Plane KernelInput(int rows, int columns, std::uint32_t seed, bool green)
+{
+    Plane plane(rows, columns);
+    std::mt19937 generator(seed);
+    for (auto& p : plane.pixels()) {
+        const unsigned r = generator() % 8;
+        p = static_cast<unsigned short>(r == 0 ? 0 : r == 1 ? 65535 : r == 2 && green ? 1000 : generator());
+    }
+    return plane;
+}
+
+}  // namespace
+
+TEST(DevelopmentDemosaic, RowKernelGivesTheQuotientsOfTheSiteBySiteOne)
+{
+    constexpr int kRows = 9;
+    constexpr int kColumns = 203;
+    BMFarbinterpolationD032 variant;
+    struct RestoreLevel
+    {
+        CpuLevel initial = ActiveCpuLevel();
+        ~RestoreLevel() { SetCpuLevelForTesting(initial); }
+    } restore;
+    for (const CpuLevel level : {CpuLevel::Baseline, CpuLevel::X86_64_V3}) {
+        SetCpuLevelForTesting(level);
+        for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+            Plane green = KernelInput(kRows, kColumns, seed, true);
+            const Plane start = KernelInput(kRows, kColumns, seed + 1000, false);
+            // Diagonal neighbours, then axial ones; row 4, odd and even
+            // first sites, row lengths around a vector's width.
+            for (const auto& [a, b] : {std::array<int, 2>{kColumns - 1, kColumns + 1}, {1, kColumns}}) {
+                for (const int first : {2, 3}) {
+                    for (const long long cells : {1LL, 7LL, 33LL, 98LL}) {
+                        Plane expected = start;
+                        Plane actual = start;
+                        unsigned short* const e = &expected.at(4, first);
+                        unsigned short* const g = &green.at(4, first);
+                        for (long long j = 0; j < cells; ++j)
+                            variant.FarbDifferenzInterpolation(e + 2 * j, g + 2 * j, a, b);
+                        variant.FarbDifferenzInterpolationZeile(&actual.at(4, first), g, a, b, cells);
+                        ASSERT_EQ(actual.pixels(), expected.pixels())
+                            << "seed " << seed << " offsets " << a << "," << b << " first " << first << " cells "
+                            << cells << " level " << static_cast<int>(level);
+                    }
+                }
             }
         }
     }
