@@ -288,13 +288,20 @@ void BMFarbinterpolationD001::BeginPasses()
     PassIndex = -1;
 }
 
-void BMFarbinterpolationD001::RunGreenPasses(const char* firstLabel, const char* thirdLabel)
+void BMFarbinterpolationD001::DirectionalGreensOfRow(long long cells)
 {
-    const int s = OutColumns;
-    RunPass(&BMFarbinterpolationD001::InitPointerBereich1, firstLabel, [this] {
+    ForEachCell(cells, [this] {
         GruenAufBlauInterpolation();
         GruenAufRotInterpolation();
     });
+}
+
+void BMFarbinterpolationD001::RunGreenPasses(const char* firstLabel, const char* thirdLabel)
+{
+    const int s = OutColumns;
+    WalkPassByRows(&BMFarbinterpolationD001::InitPointerBereich1,
+                   [this](long long cells) { DirectionalGreensOfRow(cells); });
+    UpdateZeitTabelle(firstLabel);
     KntAnz = 0;
     ExtAnz = 0;
     RunPass(&BMFarbinterpolationD001::InitPointerBereich2, HueLabel(), [this] {

@@ -111,6 +111,14 @@ protected:
     // rowWork(cells) with the walkers on the row's first cell.
     template <typename RowWork>
     void WalkPassByRows(int (BMFarbinterpolationD001::*walker)(), RowWork&& rowWork, bool progressOnce = false);
+    // The work for each of `cells` cells from the walkers on, moving them a
+    // cell on after each.
+    template <typename Work>
+    void ForEachCell(long long cells, Work&& work);
+    // Pass 1's directional greens for a row of cells from the walkers on
+    // (GruenAufBlauInterpolation and GruenAufRotInterpolation per cell);
+    // the pass reads the mosaic alone and writes work plane 1 alone.
+    virtual void DirectionalGreensOfRow(long long cells);
     // A pass and its label.
     template <typename Work>
     void RunPass(int (BMFarbinterpolationD001::*walker)(), const char* label, Work&& work)
@@ -239,18 +247,19 @@ int BMFarbinterpolationD001::RunCall(CBereich_Offset* region, CI2Matrix* raw, CI
 template <typename Work>
 void BMFarbinterpolationD001::WalkPass(int (BMFarbinterpolationD001::*walker)(), Work&& work, bool progressOnce)
 {
-    WalkPassByRows(
-        walker,
-        [this, &work](long long cells) {
-            for (long long j = 0; j < cells; ++j) {
-                work();
-                if (WalkMosaic)
-                    M += 2;
-                for (unsigned short*& p : W)
-                    p = p ? p + 2 : nullptr;
-            }
-        },
-        progressOnce);
+    WalkPassByRows(walker, [this, &work](long long cells) { ForEachCell(cells, work); }, progressOnce);
+}
+
+template <typename Work>
+void BMFarbinterpolationD001::ForEachCell(long long cells, Work&& work)
+{
+    for (long long j = 0; j < cells; ++j) {
+        work();
+        if (WalkMosaic)
+            M += 2;
+        for (unsigned short*& p : W)
+            p = p ? p + 2 : nullptr;
+    }
 }
 
 template <typename RowWork>

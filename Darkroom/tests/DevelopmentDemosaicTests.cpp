@@ -147,3 +147,68 @@ TEST(DevelopmentDemosaic, RowKernelGivesTheQuotientsOfTheSiteBySiteOne)
         }
     }
 }
+
+namespace {
+
+// The directional greens of a row of cells, open to the test.
+class CurvatureProbe : public BMFarbinterpolationD032
+{
+public:
+    void setMaxGrey(int maxGrey) { MaxGrau = maxGrey; }
+    void greensOfRow(unsigned short* redSite, unsigned short* work, int columns, long long cells)
+    {
+        M = redSite;
+        W[kWork1] = work;
+        MosaicColumns = columns;
+        OutColumns = columns;
+        DirectionalGreensOfRow(cells);
+    }
+};
+
+}  // namespace
+
+TEST(DevelopmentDemosaic, CurvatureRowKernelGivesTheFitsOfTheSiteBySiteOne)
+{
+    constexpr int kRows = 11;
+    constexpr int kColumns = 211;
+    CurvatureProbe variant;
+    struct RestoreLevel
+    {
+        CpuLevel initial = ActiveCpuLevel();
+        ~RestoreLevel() { SetCpuLevelForTesting(initial); }
+    } restore;
+    for (const CpuLevel level : {CpuLevel::Baseline, CpuLevel::X86_64_V3}) {
+        SetCpuLevelForTesting(level);
+        // Max greys below the minimum output, of the development, of 16 bits.
+        for (const int maxGrey : {0, 16383, 65535}) {
+            variant.setMaxGrey(maxGrey);
+            for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+                Plane mosaic = KernelInput(kRows, kColumns, seed, true);
+                for (const int first : {2, 3}) {
+                    for (const long long cells : {1LL, 9LL, (kColumns - 5 - first) / 2LL}) {
+                        Plane expected(kRows, kColumns);
+                        Plane actual(kRows, kColumns);
+                        unsigned short* const red = &mosaic.at(4, first);
+                        unsigned short* const blue = &mosaic.at(5, first + 1);
+                        for (int j = 0; j < cells; ++j) {
+                            const auto fit = [&variant](unsigned short* v) {
+                                return std::array<int, 2>{variant.KruemmungsInterpolation(v, 1),
+                                                          variant.KruemmungsInterpolation(v, kColumns)};
+                            };
+                            const auto [redW, redS] = fit(red + 2 * j);
+                            const auto [blueW, blueS] = fit(blue + 2 * j);
+                            expected.at(4, first + 2 * j) = static_cast<unsigned short>(redW);
+                            expected.at(4, first + 2 * j + 1) = static_cast<unsigned short>(redS);
+                            expected.at(5, first + 2 * j + 1) = static_cast<unsigned short>(blueW);
+                            expected.at(5, first + 2 * j + 2) = static_cast<unsigned short>(blueS);
+                        }
+                        variant.greensOfRow(red, &actual.at(4, first), kColumns, cells);
+                        ASSERT_EQ(actual.pixels(), expected.pixels())
+                            << "seed " << seed << " first " << first << " cells " << cells << " max grey "
+                            << maxGrey << " level " << static_cast<int>(level);
+                    }
+                }
+            }
+        }
+    }
+}
