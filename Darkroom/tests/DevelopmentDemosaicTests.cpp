@@ -109,19 +109,25 @@ Plane KernelInput(int rows, int columns, std::uint32_t seed, bool green)
     return plane;
 }
 
+// Runs both instruction-set levels and restores the level found.
+class DevelopmentDemosaicKernels : public ::testing::Test
+{
+protected:
+    void TearDown() override { SetCpuLevelForTesting(initial_); }
+    static constexpr CpuLevel kLevels[] = {CpuLevel::Baseline, CpuLevel::X86_64_V3};
+
+private:
+    CpuLevel initial_ = ActiveCpuLevel();
+};
+
 }  // namespace
 
-TEST(DevelopmentDemosaic, RowKernelGivesTheQuotientsOfTheSiteBySiteOne)
+TEST_F(DevelopmentDemosaicKernels, DifferenceRowGivesTheQuotientsOfTheSiteBySiteOne)
 {
     constexpr int kRows = 9;
     constexpr int kColumns = 203;
     BMFarbinterpolationD032 variant;
-    struct RestoreLevel
-    {
-        CpuLevel initial = ActiveCpuLevel();
-        ~RestoreLevel() { SetCpuLevelForTesting(initial); }
-    } restore;
-    for (const CpuLevel level : {CpuLevel::Baseline, CpuLevel::X86_64_V3}) {
+    for (const CpuLevel level : kLevels) {
         SetCpuLevelForTesting(level);
         for (std::uint32_t seed = 1; seed <= 40; ++seed) {
             Plane green = KernelInput(kRows, kColumns, seed, true);
@@ -167,17 +173,12 @@ public:
 
 }  // namespace
 
-TEST(DevelopmentDemosaic, CurvatureRowKernelGivesTheFitsOfTheSiteBySiteOne)
+TEST_F(DevelopmentDemosaicKernels, CurvatureRowGivesTheFitsOfTheSiteBySiteOne)
 {
     constexpr int kRows = 11;
     constexpr int kColumns = 211;
     CurvatureProbe variant;
-    struct RestoreLevel
-    {
-        CpuLevel initial = ActiveCpuLevel();
-        ~RestoreLevel() { SetCpuLevelForTesting(initial); }
-    } restore;
-    for (const CpuLevel level : {CpuLevel::Baseline, CpuLevel::X86_64_V3}) {
+    for (const CpuLevel level : kLevels) {
         SetCpuLevelForTesting(level);
         // Max greys below the minimum output, of the development, of 16 bits.
         for (const int maxGrey : {0, 16383, 65535}) {
