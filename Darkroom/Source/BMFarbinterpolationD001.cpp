@@ -77,8 +77,10 @@ int BMFarbinterpolationD001::ParameterInitUndCheck()
         if (plane.Create(rows, columns) != 0)
             return 2;
         // Edges of a pass read samples no earlier pass wrote: zeros keep the
-        // result a function of the mosaic alone.
-        std::memset(plane.Pixels, 0, static_cast<std::size_t>(rows) * columns * sizeof(unsigned short));
+        // result a function of the mosaic alone (variants whose passes write
+        // every work sample they read skip it).
+        if (ZeroWorkPlanes)
+            std::memset(plane.Pixels, 0, static_cast<std::size_t>(rows) * columns * sizeof(unsigned short));
     }
     return 0;
 }
@@ -286,13 +288,20 @@ void BMFarbinterpolationD001::BeginPasses()
     PassIndex = -1;
 }
 
-void BMFarbinterpolationD001::RunGreenPasses(const char* firstLabel, const char* thirdLabel)
+void BMFarbinterpolationD001::DirectionalGreensOfRow(long long cells)
 {
-    const int s = OutColumns;
-    RunPass(&BMFarbinterpolationD001::InitPointerBereich1, firstLabel, [this] {
+    ForEachCell(cells, [this] {
         GruenAufBlauInterpolation();
         GruenAufRotInterpolation();
     });
+}
+
+void BMFarbinterpolationD001::RunGreenPasses(const char* firstLabel, const char* thirdLabel)
+{
+    const int s = OutColumns;
+    WalkPassByRows(&BMFarbinterpolationD001::InitPointerBereich1,
+                   [this](long long cells) { DirectionalGreensOfRow(cells); });
+    UpdateZeitTabelle(firstLabel);
     KntAnz = 0;
     ExtAnz = 0;
     RunPass(&BMFarbinterpolationD001::InitPointerBereich2, HueLabel(), [this] {

@@ -107,6 +107,18 @@ protected:
     // its end instead of each cell row.
     template <typename Work>
     void WalkPass(int (BMFarbinterpolationD001::*walker)(), Work&& work, bool progressOnce = false);
+    // The same pass with the work done a row of cells at a time:
+    // rowWork(cells) with the walkers on the row's first cell.
+    template <typename RowWork>
+    void WalkPassByRows(int (BMFarbinterpolationD001::*walker)(), RowWork&& rowWork, bool progressOnce = false);
+    // The work for each of `cells` cells from the walkers on, moving them a
+    // cell on after each.
+    template <typename Work>
+    void ForEachCell(long long cells, Work&& work);
+    // Pass 1's directional greens for a row of cells from the walkers on
+    // (GruenAufBlauInterpolation and GruenAufRotInterpolation per cell);
+    // the pass reads the mosaic alone and writes work plane 1 alone.
+    virtual void DirectionalGreensOfRow(long long cells);
     // A pass and its label.
     template <typename Work>
     void RunPass(int (BMFarbinterpolationD001::*walker)(), const char* label, Work&& work)
@@ -177,6 +189,9 @@ protected:
     CI2Matrix* SavedMosaic = nullptr;
     CI2Matrix WorkPlane[3];
     CI2Matrix* WorkPlaneRef[3] = {};
+    // Whether the work planes start as zeros; a variant whose passes read
+    // only work samples they wrote themselves turns it off.
+    bool ZeroWorkPlanes = true;
     int LastCorrelationError = 0;
     int HueScale = kHueScale;
     int SumLimit = 2 * 16383;
@@ -232,6 +247,25 @@ int BMFarbinterpolationD001::RunCall(CBereich_Offset* region, CI2Matrix* raw, CI
 template <typename Work>
 void BMFarbinterpolationD001::WalkPass(int (BMFarbinterpolationD001::*walker)(), Work&& work, bool progressOnce)
 {
+    WalkPassByRows(walker, [this, &work](long long cells) { ForEachCell(cells, work); }, progressOnce);
+}
+
+template <typename Work>
+void BMFarbinterpolationD001::ForEachCell(long long cells, Work&& work)
+{
+    for (long long j = 0; j < cells; ++j) {
+        work();
+        if (WalkMosaic)
+            M += 2;
+        for (unsigned short*& p : W)
+            p = p ? p + 2 : nullptr;
+    }
+}
+
+template <typename RowWork>
+void BMFarbinterpolationD001::WalkPassByRows(int (BMFarbinterpolationD001::*walker)(), RowWork&& rowWork,
+                                             bool progressOnce)
+{
     ++PassIndex;
     if (Monitor)
         Monitor->SetSendCountIntervall(PassSendInterval[PassIndex]);
@@ -244,13 +278,7 @@ void BMFarbinterpolationD001::WalkPass(int (BMFarbinterpolationD001::*walker)(),
         for (int k = 0; k < kWalkers; ++k)
             W[k] = WalkPlane[k] ? WalkPlane[k]->Pixels + (OutWorkRow + 2 * i) * OutColumns + OutWorkColumn
                                 : nullptr;
-        for (long long j = 0; j < cells; ++j) {
-            work();
-            if (WalkMosaic)
-                M += 2;
-            for (unsigned short*& p : W)
-                p = p ? p + 2 : nullptr;
-        }
+        rowWork(cells);
         if (Monitor && !progressOnce)
             Monitor->UpdatePixelCounter(OutWorkColumns);
     }

@@ -25,6 +25,9 @@ BMFarbinterpolationD030::BMFarbinterpolationD030()
         PassSendInterval[k] = 10000;
     }
     HueSmoothing = 1;
+    // The green passes read work samples only where an earlier pass wrote
+    // them, and the difference passes use no work plane.
+    ZeroWorkPlanes = false;
 }
 
 int BMFarbinterpolationD030::ParameterInitUndCheck()
@@ -142,6 +145,36 @@ int BMFarbinterpolationD030::FarbAddition(unsigned short* d, unsigned short* g)
     return 0;
 }
 
+int BMFarbinterpolationD030::FarbDifferenzInterpolationZeile(unsigned short* d, unsigned short* g, int a, int b,
+                                                             long long cells)
+{
+    for (long long j = 0; j < cells; ++j)
+        FarbDifferenzInterpolation(d + 2 * j, g + 2 * j, a, b);
+    return 0;
+}
+
+void BMFarbinterpolationD030::DifferencePass(const char* label, std::initializer_list<DifferenceSite> sites)
+{
+    // Every site of a pass reads its plane only at positions of the cell
+    // that the pass does not write, and reads green alone besides; with the
+    // three planes apart, the order of the writes is free and each kind of
+    // site runs along a whole row of cells. Planes that share pixels keep
+    // the cell-by-cell order.
+    if (!darkroom::Overlaps(RotBild, GruenBild) && !darkroom::Overlaps(BlauBild, GruenBild) &&
+        !darkroom::Overlaps(RotBild, BlauBild)) {
+        WalkPassByRows(&BMFarbinterpolationD001::InitPointerBereich5, [this, sites](long long cells) {
+            for (const DifferenceSite& site : sites)
+                FarbDifferenzInterpolationZeile(W[site.plane] + site.at, W[kGreen] + site.at, site.a, site.b, cells);
+        });
+    } else {
+        WalkPass(&BMFarbinterpolationD001::InitPointerBereich5, [this, sites] {
+            for (const DifferenceSite& site : sites)
+                FarbDifferenzInterpolation(W[site.plane] + site.at, W[kGreen] + site.at, site.a, site.b);
+        });
+    }
+    UpdateZeitTabelle(label);
+}
+
 void BMFarbinterpolationD030::RunDifferencePasses()
 {
     const int s = OutColumns;
@@ -154,18 +187,11 @@ void BMFarbinterpolationD030::RunDifferencePasses()
         FarbDifferenzKruemmungsreduktion(W[kRed] + 1, W[kRed], 2, 2 * s);
         FarbDifferenzKruemmungsreduktion(W[kBlue] + s + 2, W[kBlue] + s + 1, 2, 2 * s);
     });
-    RunPass(&BMFarbinterpolationD001::InitPointerBereich5, "FarbDifferenzInterpolation...", [this, s] {
-        FarbDifferenzInterpolation(W[kRed] + s + 1, W[kGreen] + s + 1, s - 1, s + 1);
-        FarbDifferenzInterpolation(W[kBlue], W[kGreen], s - 1, s + 1);
-    });
+    DifferencePass("FarbDifferenzInterpolation...", {{kRed, s + 1, s - 1, s + 1}, {kBlue, 0, s - 1, s + 1}});
     // The differences at the given positions of the cell from their four
     // axial neighbours, red first.
     const auto axial = [this, s](const char* label, int first, int second) {
-        RunPass(&BMFarbinterpolationD001::InitPointerBereich5, label, [this, s, first, second] {
-            for (unsigned short* plane : {W[kRed], W[kBlue]})
-                for (const int k : {first, second})
-                    FarbDifferenzInterpolation(plane + k, W[kGreen] + k, 1, s);
-        });
+        DifferencePass(label, {{kRed, first, 1, s}, {kRed, second, 1, s}, {kBlue, first, 1, s}, {kBlue, second, 1, s}});
     };
     const char* const atGreens = "FarbDifferenzInterpolation Gruen...";
     axial(atGreens, s, 1);

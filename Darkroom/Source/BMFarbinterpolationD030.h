@@ -7,6 +7,8 @@
 
 #include "BMFarbinterpolationD018.h"
 
+#include <initializer_list>
+
 class DARKROOM_EXPORT BMFarbinterpolationD030 : public BMFarbinterpolationD018
 {
 public:
@@ -30,6 +32,9 @@ public:
     virtual int FarbAddition(unsigned short* d, unsigned short* g);
     // The difference at d from its neighbours at +-a and +-b, guided by green.
     virtual int FarbDifferenzInterpolation(unsigned short* d, unsigned short* g, int a, int b);
+    // The same at `cells` sites two samples apart from d on (the
+    // neighbours are no sites of the row); this one site by site.
+    virtual int FarbDifferenzInterpolationZeile(unsigned short* d, unsigned short* g, int a, int b, long long cells);
     // The curvature-reduced difference of the source's neighbourhood.
     virtual int FarbDifferenzKruemmungsreduktion(unsigned short* source, unsigned short* target, int a, int b);
 
@@ -43,5 +48,16 @@ protected:
     static Direction DirectionAt(const unsigned short* g, int offset);
 
 private:
+    // A site of the difference passes: the plane walker, its position in
+    // the cell and the two neighbour offsets.
+    struct DifferenceSite
+    {
+        Walker plane;
+        int at;
+        int a;
+        int b;
+    };
     void RunDifferencePasses();
+    // One difference-interpolation pass over the sites of every cell.
+    void DifferencePass(const char* label, std::initializer_list<DifferenceSite> sites);
 };

@@ -1,5 +1,7 @@
 #include "BMFarbinterpolationD032.h"
 
+#include "Kernels/DemosaicRowKernels.h"
+
 int BMFarbinterpolationD032::FarbDifferenzInterpolation(unsigned short* d, unsigned short* g, int a, int b)
 {
     InterpolateDifference(d, g, a, b, [](long long numerator, long long weights) -> long long {
@@ -10,4 +12,27 @@ int BMFarbinterpolationD032::FarbDifferenzInterpolation(unsigned short* d, unsig
         return numerator / weights;
     });
     return 0;
+}
+
+int BMFarbinterpolationD032::FarbDifferenzInterpolationZeile(unsigned short* d, unsigned short* g, int a, int b,
+                                                             long long cells)
+{
+    DemosaicRows().interpolateSites(d, g, a, b, cells);
+    return 0;
+}
+
+void BMFarbinterpolationD032::DirectionalGreensOfRow(long long cells)
+{
+    const DemosaicRowKernels& kernels = DemosaicRows();
+    const long long ms = MosaicColumns;
+    const int s = OutColumns;
+    // Clamp's limits: a max grey below the minimum output leaves the minimum.
+    const int lowest = MinOutput;
+    const int highest = MaxGrau > MinOutput ? MaxGrau : MinOutput;
+    unsigned short* const w = W[kWork1];
+    const unsigned short* const blueSite = M + ms + 1;
+    kernels.curvatureSites(blueSite, 1, w + s + 1, cells, lowest, highest);
+    kernels.curvatureSites(blueSite, ms, w + s + 2, cells, lowest, highest);
+    kernels.curvatureSites(M, 1, w, cells, lowest, highest);
+    kernels.curvatureSites(M, ms, w + 1, cells, lowest, highest);
 }

@@ -8,4 +8,11 @@ class DARKROOM_EXPORT BMFarbinterpolationD032 : public BMFarbinterpolationD031
 {
 public:
     int FarbDifferenzInterpolation(unsigned short* d, unsigned short* g, int a, int b) override;
+    // The same quotients along a row of sites by the vector kernel.
+    int FarbDifferenzInterpolationZeile(unsigned short* d, unsigned short* g, int a, int b, long long cells) override;
+
+protected:
+    // The same curvature fits as the base's, a row at a time by the vector
+    // kernel.
+    void DirectionalGreensOfRow(long long cells) override;
 };
