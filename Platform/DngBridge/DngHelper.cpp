@@ -550,7 +550,6 @@ int DngHelper::WriteBlock(std::uint32_t id, const void* buffer, std::uint64_t si
 void DngHelper::NoteBlock(std::uint32_t id, std::uint64_t size)
 {
     const std::uint8_t present = size != 0 ? 1 : 0;
-    const auto bytes32 = std::uint32_t(size);
     switch (id) {
     case Block::kPreview:
         m_ostrane.previewDataPresent = present;
@@ -563,31 +562,34 @@ void DngHelper::NoteBlock(std::uint32_t id, std::uint64_t size)
     case Block::kPublicThumbnail:
         m_public.thumbnailBlockSize = size;
         break;
-    case Block::kCameraMatrix:
-        m_ostrane.cameraMatrixProfilePresent = present;
-        m_ostrane.cameraMatrixProfileSize = bytes32;
-        break;
-    case Block::kCameraMultiCh:
-        m_ostrane.cameraMultiChProfilePresent = present;
-        m_ostrane.cameraMultiChProfileSize = bytes32;
-        break;
-    case Block::kCameraICC:
-        m_ostrane.cameraICCProfilePresent = present;
-        m_ostrane.cameraICCProfileSize = bytes32;
-        break;
-    case Block::kWorkspaceICC:
-        m_ostrane.workspaceICCProfilePresent = present;
-        m_ostrane.workspaceICCProfileSize = bytes32;
-        break;
     default:
         break;
     }
     // A stored profile's size lives in the private record, which therefore
     // counts as present from then on and is written with the file.
-    const bool profile = id == Block::kCameraMatrix || id == Block::kCameraMultiCh || id == Block::kCameraICC
-        || id == Block::kWorkspaceICC;
-    if (profile && present != 0)
-        m_hasOstrane = true;
+    struct ProfileFields
+    {
+        std::uint32_t id;
+        std::uint8_t OstranePrivateData::*present;
+        std::uint32_t OstranePrivateData::*size;
+    };
+    static constexpr ProfileFields kProfiles[] = {
+        {Block::kCameraMatrix, &OstranePrivateData::cameraMatrixProfilePresent,
+         &OstranePrivateData::cameraMatrixProfileSize},
+        {Block::kCameraMultiCh, &OstranePrivateData::cameraMultiChProfilePresent,
+         &OstranePrivateData::cameraMultiChProfileSize},
+        {Block::kCameraICC, &OstranePrivateData::cameraICCProfilePresent, &OstranePrivateData::cameraICCProfileSize},
+        {Block::kWorkspaceICC, &OstranePrivateData::workspaceICCProfilePresent,
+         &OstranePrivateData::workspaceICCProfileSize},
+    };
+    for (const ProfileFields& profile : kProfiles) {
+        if (profile.id != id)
+            continue;
+        m_ostrane.*profile.present = present;
+        m_ostrane.*profile.size = std::uint32_t(size);
+        if (present != 0)
+            m_hasOstrane = true;
+    }
 }
 
 int DngHelper::DeleteBlock(std::uint32_t id)

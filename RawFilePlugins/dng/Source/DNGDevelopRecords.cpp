@@ -407,10 +407,10 @@ int FeatureColorWorld(unsigned int operation, QVPHandle handle, QVPData* record,
         RFPColorWorld world;
         std::memcpy(&world, record->pData, sizeof(world));
         if (operation == kSet) {
-            QString camera = NameOf(world.CameraProfileName);
+            QString camera = TextOf(world.CameraProfileName);
             image.SetDNGPrivateDataParameter(kColorWorldTable, cameraName, camera);
             image.XMP_crsCameraProfile(true, camera);
-            image.SetDNGPrivateDataParameter(kColorWorldTable, workspaceName, NameOf(world.WorkspaceProfileName));
+            image.SetDNGPrivateDataParameter(kColorWorldTable, workspaceName, TextOf(world.WorkspaceProfileName));
             image.SetDNGPrivateDataParameter(kColorWorldTable, useCamera,
                                              static_cast<unsigned int>(world.UseStoredCameraProfile));
             image.SetDNGPrivateDataParameter(kColorWorldTable, useWorkspace,
@@ -418,8 +418,8 @@ int FeatureColorWorld(unsigned int operation, QVPHandle handle, QVPData* record,
             image.SetDNGPrivateDataParameter(kColorWorldTable, intent, static_cast<int>(world.RenderingIntent));
             return;
         }
-        world.CameraProfileName = RecordNameOf(ReadEntity<QString>(image, kColorWorldTable, cameraName));
-        world.WorkspaceProfileName = RecordNameOf(ReadEntity<QString>(image, kColorWorldTable, workspaceName));
+        world.CameraProfileName = RecordOf(ReadEntity<QString>(image, kColorWorldTable, cameraName));
+        world.WorkspaceProfileName = RecordOf(ReadEntity<QString>(image, kColorWorldTable, workspaceName));
         world.UseStoredCameraProfile = ReadEntity<unsigned int>(image, kColorWorldTable, useCamera);
         world.UseStoredWorkspaceProfile = ReadEntity<unsigned int>(image, kColorWorldTable, useWorkspace);
         world.RenderingIntent = ReadEntity<int>(image, kColorWorldTable, intent);

@@ -958,9 +958,9 @@ int DNGFile::GetColorWorld(QVPData* record, QVPProgress*, void*)
     OstranePrivateData copy;
     if (!ReadPrivate(*this, copy, Signature("Get", "ColorWorld").c_str()) || copy.colorWorldPresent == 0)
         return Status::kUnableToGet;
-    world.CameraProfileName = RecordNameOf(ReadUtf8Name(copy.cameraProfileName, sizeof(copy.cameraProfileName)));
+    world.CameraProfileName = RecordOf(ReadUtf8Name(copy.cameraProfileName, sizeof(copy.cameraProfileName)));
     world.WorkspaceProfileName =
-        RecordNameOf(ReadUtf8Name(copy.workspaceProfileName, sizeof(copy.workspaceProfileName)));
+        RecordOf(ReadUtf8Name(copy.workspaceProfileName, sizeof(copy.workspaceProfileName)));
     world.UseStoredCameraProfile = copy.useStoredCameraProfile;
     world.UseStoredWorkspaceProfile = copy.useStoredWorkspaceProfile;
     world.RenderingIntent = copy.renderingIntent;
@@ -978,8 +978,8 @@ int DNGFile::SetColorWorld(QVPData* record, QVPProgress*, void*)
         return Status::kUnableToSet;
     }
     const auto world = PayloadOf<RFPColorWorld>(record);
-    WriteUtf8Name(NameOf(world.CameraProfileName), own->cameraProfileName, sizeof(own->cameraProfileName));
-    WriteUtf8Name(NameOf(world.WorkspaceProfileName), own->workspaceProfileName, sizeof(own->workspaceProfileName));
+    WriteUtf8Name(TextOf(world.CameraProfileName), own->cameraProfileName, sizeof(own->cameraProfileName));
+    WriteUtf8Name(TextOf(world.WorkspaceProfileName), own->workspaceProfileName, sizeof(own->workspaceProfileName));
     own->useStoredCameraProfile = world.UseStoredCameraProfile;
     own->useStoredWorkspaceProfile = world.UseStoredWorkspaceProfile;
     own->renderingIntent = world.RenderingIntent;

@@ -4,6 +4,7 @@
 #include "DNGRecordTables.h"
 
 #include "CImageOperator.h"
+#include "DNGMetaText.h"
 #include "PlaneShuffle.h"
 
 #include <QString>
@@ -823,7 +824,7 @@ int SetImageName(Call& call)
     const auto& name = *static_cast<const RFPString*>(call.record.pData);
     if (name.count > kPIStringCapacity)
         return Status::kInvalidSize;
-    QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(name.units), name.count);
+    QString text = TextOf(name);
     if (text.isEmpty()) {
         image.SetDNGPrivateDataParameter(kImageNameTable, cEntityName_Name, QStringLiteral(" "));
         return Status::kOk;
@@ -836,14 +837,11 @@ int SetImageName(Call& call)
 int GetImageName(Call& call)
 {
     auto& name = *static_cast<RFPString*>(call.record.pData);
-    name = RFPString{};
     QString text;
+    // No name, and the stored " " of an empty one, read as an empty record.
     if (!call.image.GetDNGPrivateDataParameter(kImageNameTable, cEntityName_Name, text) || text == QStringLiteral(" "))
-        return Status::kOk;
-    const int count = text.size() < int(kPIStringCapacity) ? text.size() : int(kPIStringCapacity);
-    for (int i = 0; i < count; ++i)
-        name.units[i] = text.at(i).unicode();
-    name.count = static_cast<UInt16>(count);
+        text.clear();
+    PutText(text, name);
     return Status::kOk;
 }
 

@@ -28,6 +28,13 @@ inline void PutText(const QString& text, RFPString& record)
     record.Assign(reinterpret_cast<const UInt16*>(text.utf16()), std::size_t(text.size()));
 }
 
+inline RFPString RecordOf(const QString& text)
+{
+    RFPString record{};
+    PutText(text, record);
+    return record;
+}
+
 // The text of a 256-byte field: up to its first zero byte, at most its size.
 inline QString TextOf(const char* field, std::size_t size)
 {

@@ -1,29 +1,15 @@
 #pragma once
 
-// Profile names of the colour world between the record's counted UTF-16
-// text and the stores' texts.
+// Profile names of the colour world as UTF-8 in the stores' fixed fields;
+// the record's counted text converts with DNGMetaText.h.
 
-#include "RawFilePluginShared.h"
+#include "DNGMetaText.h"
 
 #include <QString>
 
 #include <cstring>
 
 namespace RawFile {
-
-// The text of a counted name; a count above the field reads as the field.
-inline QString NameOf(const RFPString& name)
-{
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(name.units), int(name.Length()));
-}
-
-// A name as the record's text: at most 255 UTF-16 units and their count.
-inline RFPString RecordNameOf(const QString& text)
-{
-    RFPString name{};
-    name.Assign(reinterpret_cast<const UInt16*>(text.utf16()), std::size_t(text.size()));
-    return name;
-}
 
 // A name as UTF-8 with its terminating zero in a field of `bytes`: cut at a
 // character boundary so the text fits, the rest of the field cleared.

@@ -1084,12 +1084,12 @@ TEST_F(RawDngDevelop, ColourWorldNamesKeepTheirCharacters)
     const QVPHandle bridge = NewFile(Road::Bridge, "world-bridge.dng");
     ASSERT_NE(bridge, nullptr);
     const QString euros(200, QChar(0x20AC));
-    written.CameraProfileName = RecordNameOf(euros);
+    written.CameraProfileName = RecordOf(euros);
     ASSERT_EQ(written.CameraProfileName.count, 200);
     ASSERT_EQ(Set(bridge, Id("ColW"), written), 0);
     ASSERT_EQ(Get(bridge, Id("ColW"), world), 0);
-    EXPECT_EQ(NameOf(world.CameraProfileName), QString(170, QChar(0x20AC)));
-    EXPECT_EQ(NameOf(world.WorkspaceProfileName), QStringLiteral("Workspace"));
+    EXPECT_EQ(TextOf(world.CameraProfileName), QString(170, QChar(0x20AC)));
+    EXPECT_EQ(TextOf(world.WorkspaceProfileName), QStringLiteral("Workspace"));
     EXPECT_EQ(s_api.close(bridge), 0);
 }
 
