@@ -89,18 +89,14 @@ int ConvertTiffLibErrorCode(const char* caller, unsigned int code)
 }
 
 // The container dispatcher: the id's Feature handler in whichever record
-// family serves it. Ids with a container entry that no family serves yet
-// answer 200 while their image is there.
+// family serves it; an id without one answers 170.
 int Data(unsigned int operation, QVPHandle handle, QVPData* record, QVPProgress* progress, void* user)
 {
     if (record == nullptr)
         return Status::kBadParameter;
     if (const ContainerRecord* served = FindContainerRecord(record->tagID))
         return served->handler(operation, handle, record, progress, user);
-    const DataId* entry = FindDataId(record->tagID);
-    if (entry == nullptr || !entry->container)
-        return Status::kNoItem;
-    return pImageOperator->GetImage(LowBits(handle)) == nullptr ? Status::kBadParameter : Status::kUnsupported;
+    return Status::kNoItem;
 }
 
 // An inline record of the container road: "Appl", "Back" and "Body" are the
