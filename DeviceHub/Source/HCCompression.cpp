@@ -93,8 +93,7 @@ void HCCompression::Expand(std::uint16_t* destination, const std::uint8_t* sourc
 
 HCCompression::HCCompression(HCJobQueue& queue, HCCorrectionIF& correction)
     : HCDebug("HCCompression", "")
-    , HCWorker(queue, kModeOnCopy)
-    , mCorrection(correction)
+    , HCReportingWorker(queue, kModeOnCopy, correction)
 {
     Register(*this);
 }
@@ -115,13 +114,8 @@ std::uint64_t bytesPerSample(const HCImageInfo_v1& info) { return (std::uint64_t
 
 std::uint64_t HCCompression::GetTargetSize(void* iData) const
 {
-    if (iData == nullptr)
-        HCRaiseAssertion("iData", __FILE__, __LINE__);
-    const auto& theCorrectionData = *static_cast<const HCCorrectionData*>(iData);
-    const HCImage* const image = theCorrectionData.GetImage();
-    if (image == nullptr)
-        HCRaiseAssertion("theCorrectionData.GetImage()", __FILE__, __LINE__);
-    const HCImageInfo_v1& info = image->GetRawImage().Info;
+    const HCImage& image = TargetImage(iData);
+    const HCImageInfo_v1& info = image.GetRawImage().Info;
     return sampleCount(info) * bytesPerSample(info);
 }
 
@@ -196,18 +190,4 @@ int HCCompression::CopyUncompressed(std::uint8_t* destination, const std::uint8_
         }
     }
     return EndSteps();
-}
-
-void HCCompression::Completed() { HandOverDestination(); }
-
-bool HCCompression::SetProgress(unsigned int progress)
-{
-    HCWorker::SetProgress(progress);
-    return ReportProgress(mCorrection, progress, GetTotal());
-}
-
-bool HCCompression::SetProgress(unsigned int progress, unsigned int total)
-{
-    HCWorker::SetProgress(progress, total);
-    return ReportProgress(mCorrection, progress, total);
 }

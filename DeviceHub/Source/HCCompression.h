@@ -4,14 +4,14 @@
 // image's depth; uncompressed samples are copied unchanged. Works on a copy.
 #pragma once
 
-#include "HCWorker.h"
+#include "HCReportingWorker.h"
 
 #include <array>
 #include <cstdint>
 
 class HCCorrectionIF;
 
-class HC_EXPORT HCCompression : public HCWorker, public virtual HCDebug {
+class HC_EXPORT HCCompression : public HCReportingWorker, public virtual HCDebug {
 public:
     static constexpr std::uint32_t kCompressionNone = 0;
     static constexpr std::uint32_t kCompression8BitSqrt = tk_fourcc("SQRT");
@@ -33,9 +33,6 @@ public:
     unsigned int GetMaxThreadCount() const override { return 1; }
     std::uint64_t GetTargetSize(void* data) const override;
     int Work(unsigned int threadIndex) override;
-    void Completed() override;
-    bool SetProgress(unsigned int progress) override;
-    bool SetProgress(unsigned int progress, unsigned int total) override;
 
     // Both answer 0 when they ran to their end, 6 when stopped during the
     // work, or the worker state when a stop came before or at the end. The
@@ -44,7 +41,4 @@ public:
     int Decompress8BitSqrt(std::uint16_t* destination, unsigned int depth, const std::uint8_t* source,
                            std::uint64_t count);
     int CopyUncompressed(std::uint8_t* destination, const std::uint8_t* source, std::uint64_t count);
-
-private:
-    HCCorrectionIF& mCorrection;
 };

@@ -85,8 +85,7 @@ std::uint64_t pixelsOf(const HCImageInfo_v1& info)
 
 HCDeBayer::HCDeBayer(HCJobQueue& queue, HCCorrectionIF& correction)
     : HCDebug("HCDeBayer", "")
-    , HCWorker(queue, kModeOnCopy)
-    , mCorrection(correction)
+    , HCReportingWorker(queue, kModeOnCopy, correction)
 {
     Register(*this);
 }
@@ -95,13 +94,8 @@ HCDeBayer::~HCDeBayer() noexcept(false) { Unregister(*this); }
 
 std::uint64_t HCDeBayer::GetTargetSize(void* iData) const
 {
-    if (iData == nullptr)
-        HCRaiseAssertion("iData", __FILE__, __LINE__);
-    const auto& theCorrectionData = *static_cast<const HCCorrectionData*>(iData);
-    const HCImage* const image = theCorrectionData.GetImage();
-    if (image == nullptr)
-        HCRaiseAssertion("theCorrectionData.GetImage()", __FILE__, __LINE__);
-    return 3 * kBytesPerSample * pixelsOf(image->GetRawImage().Info);
+    const HCImage& image = TargetImage(iData);
+    return 3 * kBytesPerSample * pixelsOf(image.GetRawImage().Info);
 }
 
 int HCDeBayer::Work(unsigned int)
@@ -169,19 +163,6 @@ int HCDeBayer::Work(unsigned int)
     return EndSteps();
 }
 
-void HCDeBayer::Completed() { HandOverDestination(); }
-
-bool HCDeBayer::SetProgress(unsigned int progress)
-{
-    HCWorker::SetProgress(progress);
-    return ReportProgress(mCorrection, progress, GetTotal());
-}
-
-bool HCDeBayer::SetProgress(unsigned int progress, unsigned int total)
-{
-    HCWorker::SetProgress(progress, total);
-    return ReportProgress(mCorrection, progress, total);
-}
 
 void HCDeBayer::GetExposureBalanceFromRaw(double* oBalance, const HCImageInfo_v1& info,
                                           const unsigned short* iImageData)

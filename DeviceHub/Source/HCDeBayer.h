@@ -4,14 +4,14 @@
 // the planes are scaled back by the inverse gains. Works on a copy.
 #pragma once
 
-#include "HCWorker.h"
+#include "HCReportingWorker.h"
 
 #include <cstdint>
 
 class HCCorrectionIF;
 struct HCImageInfo_v1;
 
-class HC_EXPORT HCDeBayer : public HCWorker, public virtual HCDebug {
+class HC_EXPORT HCDeBayer : public HCReportingWorker, public virtual HCDebug {
 public:
     static constexpr std::uint32_t kImageTypeRGB = tk_fourcc("RGB ");
     static constexpr std::uint32_t kPixelOrderPlanar = tk_fourcc("PLAN");
@@ -28,9 +28,6 @@ public:
     // Three planes of width x height 16-bit samples, in 64 bits.
     std::uint64_t GetTargetSize(void* data) const override;
     int Work(unsigned int threadIndex) override;
-    void Completed() override;
-    bool SetProgress(unsigned int progress) override;
-    bool SetProgress(unsigned int progress, unsigned int total) override;
 
     // The mean of the red, green and blue samples of a mosaic of the record's
     // size and Bayer type.
@@ -40,7 +37,4 @@ public:
     static void ApplyBalanceToRaw(const double* iBalance, const HCImageInfo_v1& info, unsigned short* ioImageData);
     // Scales the three planes R, G, B of width x height samples by the gains.
     static void ApplyBalanceToBmp(const double* iBalance, const HCImageInfo_v1& info, unsigned short* ioImageData);
-
-private:
-    HCCorrectionIF& mCorrection;
 };

@@ -7,8 +7,7 @@
 
 HCInPlaceWorker::HCInPlaceWorker(HCJobQueue& queue, HCCorrectionIF& correction)
     : HCDebug("HCInPlaceWorker", "")
-    , HCWorker(queue, kModeInPlace)
-    , mCorrection(correction)
+    , HCReportingWorker(queue, kModeInPlace, correction)
 {
 }
 
@@ -20,18 +19,6 @@ void HCInPlaceWorker::Completed()
         HCWorker::Completed();
     else
         HandOverDestination();
-}
-
-bool HCInPlaceWorker::SetProgress(unsigned int progress)
-{
-    HCWorker::SetProgress(progress);
-    return ReportProgress(mCorrection, progress, GetTotal());
-}
-
-bool HCInPlaceWorker::SetProgress(unsigned int progress, unsigned int total)
-{
-    HCWorker::SetProgress(progress, total);
-    return ReportProgress(mCorrection, progress, total);
 }
 
 HCMemoryIF& HCInPlaceWorker::InPlaceMemory(const WorkPrologue& step)

@@ -5,30 +5,24 @@
 // replace the image's samples.
 #pragma once
 
-#include "HCWorker.h"
+#include "HCReportingWorker.h"
 
 #include <cstdint>
 
 class HCCorrectionIF;
 
-class HC_EXPORT HCInPlaceWorker : public HCWorker, public virtual HCDebug {
+class HC_EXPORT HCInPlaceWorker : public HCReportingWorker, public virtual HCDebug {
 public:
     HCInPlaceWorker(HCJobQueue& queue, HCCorrectionIF& correction);
 
     unsigned int GetMaxThreadCount() const override { return 1; }
     std::uint64_t GetTargetSize(void*) const override { return 0; }
     void Completed() override;
-    bool SetProgress(unsigned int progress) override;
-    bool SetProgress(unsigned int progress, unsigned int total) override;
 
 protected:
-    HCCorrectionIF& Correction() const { return mCorrection; }
     // The image's memory, which must also be the step's destination.
     static HCMemoryIF& InPlaceMemory(const WorkPrologue& step);
     // Logs a failed library call on "Allways" with the worker's source, line
     // and function, as "<what> failed with <result>!".
     static void LogFailure(const char* source, int line, const char* function, const char* what, int result);
-
-private:
-    HCCorrectionIF& mCorrection;
 };

@@ -28,8 +28,7 @@ std::uint64_t planePixels(const HCImageInfo_v1& info, unsigned int factor)
 
 HCMesh::HCMesh(HCJobQueue& queue, HCCorrectionIF& correction)
     : HCDebug("HCMesh", "")
-    , HCWorker(queue, kModeOnCopy)
-    , mCorrection(correction)
+    , HCReportingWorker(queue, kModeOnCopy, correction)
     , mAssemble(std::make_unique<CCSC_Assemble>(nullptr))
 {
     Register(*this);
@@ -53,13 +52,8 @@ unsigned int HCMesh::SideFactor(std::uint32_t numShots)
 
 std::uint64_t HCMesh::GetTargetSize(void* iData) const
 {
-    if (iData == nullptr)
-        HCRaiseAssertion("iData", __FILE__, __LINE__);
-    const auto& theCorrectionData = *static_cast<const HCCorrectionData*>(iData);
-    const HCImage* const image = theCorrectionData.GetImage();
-    if (image == nullptr)
-        HCRaiseAssertion("theCorrectionData.GetImage()", __FILE__, __LINE__);
-    const HCRawImage_v1& raw = image->GetRawImage();
+    const HCImage& image = TargetImage(iData);
+    const HCRawImage_v1& raw = image.GetRawImage();
     return 3 * kBytesPerSample * planePixels(raw.Info, SideFactor(raw.MetaData.NumShots));
 }
 
@@ -150,13 +144,8 @@ int HCMesh::Work(unsigned int)
 
 void HCMesh::Completed()
 {
-    HCJobIF* const job = GetJob();
-    if (job == nullptr)
-        HCRaiseAssertion("mJob", __FILE__, __LINE__);
-    auto* const data = static_cast<HCCorrectionData*>(job->GetData());
-    HCImage* const image = data != nullptr ? data->GetImage() : nullptr;
-    if (image == nullptr)
-        HCRaiseAssertion("theCorrectionData && theCorrectionData->GetImage()", __FILE__, __LINE__);
+    HCCorrectionData* const data = &JobData();
+    HCImage* const image = data->GetImage();
     const HCRetainCountAutoRetain hold(*data);
     HCMemoryIF* const destination = data->GetMemory(HCCorrectionData::eDestination);
     if (destination != nullptr) {
@@ -172,16 +161,4 @@ void HCMesh::Completed()
     if (data->mIsMultishot)
         data->SetMultishotDone();
     HCWorker::Completed();
-}
-
-bool HCMesh::SetProgress(unsigned int progress)
-{
-    HCWorker::SetProgress(progress);
-    return ReportProgress(mCorrection, progress, GetTotal());
-}
-
-bool HCMesh::SetProgress(unsigned int progress, unsigned int total)
-{
-    HCWorker::SetProgress(progress, total);
-    return ReportProgress(mCorrection, progress, total);
 }

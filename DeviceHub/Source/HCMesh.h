@@ -6,7 +6,7 @@
 // Works on a copy.
 #pragma once
 
-#include "HCWorker.h"
+#include "HCReportingWorker.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,7 +14,7 @@
 class CCSC_Assemble;
 class HCCorrectionIF;
 
-class HC_EXPORT HCMesh : public HCWorker, public virtual HCDebug {
+class HC_EXPORT HCMesh : public HCReportingWorker, public virtual HCDebug {
 public:
     static constexpr std::uint32_t kImageTypeRGB = tk_fourcc("RGB ");
     static constexpr std::uint32_t kPixelOrderPlanar = tk_fourcc("PLAN");
@@ -30,13 +30,10 @@ public:
     std::uint64_t GetTargetSize(void* data) const override;
     int Work(unsigned int threadIndex) override;
     void Completed() override;
-    bool SetProgress(unsigned int progress) override;
-    bool SetProgress(unsigned int progress, unsigned int total) override;
 
     // The side factor of a series: 1, 2 or 3 for 4, 16 or 36 shots, else 0.
     static unsigned int SideFactor(std::uint32_t numShots);
 
 private:
-    HCCorrectionIF& mCorrection;
     std::unique_ptr<CCSC_Assemble> mAssemble;
 };

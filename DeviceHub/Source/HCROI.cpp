@@ -101,13 +101,8 @@ HCDim HCROI::GetDimension() const
 
 std::uint64_t HCROI::GetTargetSize(void* iData) const
 {
-    if (iData == nullptr)
-        HCRaiseAssertion("iData", __FILE__, __LINE__);
-    const auto& theCorrectionData = *static_cast<const HCCorrectionData*>(iData);
-    const HCImage* const image = theCorrectionData.GetImage();
-    if (image == nullptr)
-        HCRaiseAssertion("theCorrectionData.GetImage()", __FILE__, __LINE__);
-    const HCImageInfo_v1& info = image->GetRawImage().Info;
+    const HCImage& image = TargetImage(iData);
+    const HCImageInfo_v1& info = image.GetRawImage().Info;
     std::lock_guard<std::mutex> hold(mRegionLock);
     mPreparedRegion = mRegion;
     mPreparedData = iData;

@@ -25,10 +25,9 @@ constexpr double kMicroseconds = 1000000.0;
 
 HCSmear::HCSmear(HCCameraBase& camera, HCJobQueue& queue, HCCorrectionIF& correction)
     : HCDebug("HCSmear", "")
-    , HCWorker(queue, kModeInPlace)
+    , HCReportingWorker(queue, kModeInPlace, correction)
     , HCCameraState(camera)
     , mCamera(camera)
-    , mCorrection(correction)
     , mInterpolation(CreateHalmoInterpolationsInterface(kMaxGrey))
 {
     if (!mInterpolation)
@@ -167,19 +166,6 @@ int HCSmear::DeSmear(unsigned short* pixels, unsigned int columns, int rows, dou
     return EndSteps();
 }
 
-void HCSmear::Completed() { HandOverDestination(); }
-
-bool HCSmear::SetProgress(unsigned int progress)
-{
-    HCWorker::SetProgress(progress);
-    return ReportProgress(mCorrection, progress, GetTotal());
-}
-
-bool HCSmear::SetProgress(unsigned int progress, unsigned int total)
-{
-    HCWorker::SetProgress(progress, total);
-    return ReportProgress(mCorrection, progress, total);
-}
 
 void HCSmear::Reset()
 {

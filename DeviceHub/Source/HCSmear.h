@@ -6,7 +6,7 @@
 #pragma once
 
 #include "HCCameraState.h"
-#include "HCWorker.h"
+#include "HCReportingWorker.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +16,7 @@ class HalmoInterpolationsInterface;
 class HCCameraBase;
 class HCCorrectionIF;
 
-class HC_EXPORT HCSmear : public HCWorker, public HCCameraState, public virtual HCDebug {
+class HC_EXPORT HCSmear : public HCReportingWorker, public HCCameraState, public virtual HCDebug {
 public:
     static constexpr std::uint32_t kSensorDalsa = tk_fourcc("DALS");
     static constexpr std::uint32_t kSensorKodak = tk_fourcc("KODA");
@@ -37,9 +37,6 @@ public:
     unsigned int GetMaxThreadCount() const override { return 1; }
     std::uint64_t GetTargetSize(void*) const override { return 0; }
     int Work(unsigned int threadIndex) override;
-    void Completed() override;
-    bool SetProgress(unsigned int progress) override;
-    bool SetProgress(unsigned int progress, unsigned int total) override;
 
     void OnConnect() override { Update(); }
     // Takes the line times and sensor type from the back's description.
@@ -66,7 +63,6 @@ public:
 
 private:
     HCCameraBase& mCamera;
-    HCCorrectionIF& mCorrection;
     std::unique_ptr<HalmoInterpolationsInterface> mInterpolation;
     // Update runs on the thread that reports the camera's change while a
     // job thread may read the values.

@@ -32,8 +32,7 @@ double numberOf(const TKString& argument)
 
 HCStitch::HCStitch(HCJobQueue& queue, HCCorrectionIF& correction)
     : HCDebug("HCStitch", "")
-    , HCWorker(queue, kModeInPlace)
-    , mCorrection(correction)
+    , HCReportingWorker(queue, kModeInPlace, correction)
     , mDestitch(std::make_unique<CCAP_Destitch>(nullptr))
 {
     Register(*this);
@@ -100,19 +99,6 @@ int HCStitch::Work(unsigned int)
     return EndSteps();
 }
 
-void HCStitch::Completed() { HandOverDestination(); }
-
-bool HCStitch::SetProgress(unsigned int progress)
-{
-    HCWorker::SetProgress(progress);
-    return ReportProgress(mCorrection, progress, GetTotal());
-}
-
-bool HCStitch::SetProgress(unsigned int progress, unsigned int total)
-{
-    HCWorker::SetProgress(progress, total);
-    return ReportProgress(mCorrection, progress, total);
-}
 
 void HCStitch::Help(const TKList<TKString>& params, int level)
 {

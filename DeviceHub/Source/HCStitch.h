@@ -4,7 +4,7 @@
 // each image unless the console command "Tolerance" fixed a value.
 #pragma once
 
-#include "HCWorker.h"
+#include "HCReportingWorker.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +13,7 @@
 class CCAP_Destitch;
 class HCCorrectionIF;
 
-class HC_EXPORT HCStitch : public HCWorker, public virtual HCDebug {
+class HC_EXPORT HCStitch : public HCReportingWorker, public virtual HCDebug {
 public:
     HCStitch(HCJobQueue& queue, HCCorrectionIF& correction);
     ~HCStitch() noexcept(false) override;
@@ -27,9 +27,6 @@ public:
     unsigned int GetMaxThreadCount() const override { return 1; }
     std::uint64_t GetTargetSize(void*) const override { return 0; }
     int Work(unsigned int threadIndex) override;
-    void Completed() override;
-    bool SetProgress(unsigned int progress) override;
-    bool SetProgress(unsigned int progress, unsigned int total) override;
 
     void Help(const TKList<TKString>& params, int level) override;
     int DoHandleTSM(const TKList<TKString>& params) override;
@@ -41,7 +38,6 @@ private:
     // The tolerance an image of that gain gets now.
     double ToleranceFor(double gain) const;
 
-    HCCorrectionIF& mCorrection;
     // Made without an interface: the facade owns one of its own.
     const std::unique_ptr<CCAP_Destitch> mDestitch;
     // The console's thread sets these while a job thread may read them.

@@ -514,15 +514,31 @@ bool HCWorker::ReportProgress(HCCorrectionIF& correction, unsigned int progress,
     return true;
 }
 
-void HCWorker::HandOverDestination()
+const HCImage& HCWorker::TargetImage(const void* data)
+{
+    if (data == nullptr)
+        HCRaiseAssertion("iData", __FILE__, __LINE__);
+    const HCImage* const image = static_cast<const HCCorrectionData*>(data)->GetImage();
+    if (image == nullptr)
+        HCRaiseAssertion("theCorrectionData.GetImage()", __FILE__, __LINE__);
+    return *image;
+}
+
+HCCorrectionData& HCWorker::JobData()
 {
     HCJobIF* const job = GetJob();
     if (job == nullptr)
         HCRaiseAssertion("mJob", __FILE__, __LINE__);
     auto* const data = static_cast<HCCorrectionData*>(job->GetData());
-    HCImage* const image = data != nullptr ? data->GetImage() : nullptr;
-    if (image == nullptr)
+    if (data == nullptr || data->GetImage() == nullptr)
         HCRaiseAssertion("theCorrectionData && theCorrectionData->GetImage()", __FILE__, __LINE__);
+    return *data;
+}
+
+void HCWorker::HandOverDestination()
+{
+    HCCorrectionData* const data = &JobData();
+    HCImage* const image = data->GetImage();
     HCRetainCountAutoRetain hold(*data);
     if (HCDebugOn(eHCDebugCorrection)) {
         char line[256];

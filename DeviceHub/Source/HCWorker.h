@@ -121,6 +121,13 @@ protected:
     // sets the stopped state.
     bool ReportProgress(HCCorrectionIF& correction, unsigned int progress, unsigned int total);
 
+    // The image of the correction data a target size is asked for; data and
+    // image must exist.
+    static const HCImage& TargetImage(const void* data);
+
+    // The correction data of the running job, which must have an image.
+    HCCorrectionData& JobData();
+
     // Makes the data's destination memory the image's memory, then completes
     // the step.
     void HandOverDestination();

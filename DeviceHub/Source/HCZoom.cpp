@@ -16,8 +16,7 @@ std::uint64_t bytesPerPixel(const HCImageInfo_v1& info) { return (std::uint64_t(
 
 HCZoom::HCZoom(HCJobQueue& queue, HCCorrectionIF& correction)
     : HCDebug("HCZoom", "")
-    , HCWorker(queue, kModeOnCopy)
-    , mCorrection(correction)
+    , HCReportingWorker(queue, kModeOnCopy, correction)
 {
     Register(*this);
 }
@@ -26,16 +25,12 @@ HCZoom::~HCZoom() noexcept(false) { Unregister(*this); }
 
 std::uint64_t HCZoom::GetTargetSize(void* iData) const
 {
-    if (iData == nullptr)
-        HCRaiseAssertion("iData", __FILE__, __LINE__);
+    const HCImage& image = TargetImage(iData);
     const auto& theCorrectionData = *static_cast<const HCCorrectionData*>(iData);
-    const HCImage* const image = theCorrectionData.GetImage();
-    if (image == nullptr)
-        HCRaiseAssertion("theCorrectionData.GetImage()", __FILE__, __LINE__);
     // Without a usable factor the zoom has no output: no destination.
     if (theCorrectionData.mZoomNumerator <= 0 || theCorrectionData.mZoomDenominator <= 0)
         return 0;
-    const HCImageInfo_v1& info = image->GetRawImage().Info;
+    const HCImageInfo_v1& info = image.GetRawImage().Info;
     const double factor = double(theCorrectionData.mZoomNumerator) / double(theCorrectionData.mZoomDenominator);
     const double width = std::ceil(double(info.ImageDim.Dim.width) * factor);
     const double height = std::ceil(double(info.ImageDim.Dim.height) * factor);
@@ -98,18 +93,4 @@ int HCZoom::Work(unsigned int)
     step.Image().SetRawImage(zoomed);
     destination->SetValid();
     return EndSteps();
-}
-
-void HCZoom::Completed() { HandOverDestination(); }
-
-bool HCZoom::SetProgress(unsigned int progress)
-{
-    HCWorker::SetProgress(progress);
-    return ReportProgress(mCorrection, progress, GetTotal());
-}
-
-bool HCZoom::SetProgress(unsigned int progress, unsigned int total)
-{
-    HCWorker::SetProgress(progress, total);
-    return ReportProgress(mCorrection, progress, total);
 }

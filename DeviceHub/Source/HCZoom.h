@@ -3,13 +3,13 @@
 // the processing library's zoom. Works on a copy.
 #pragma once
 
-#include "HCWorker.h"
+#include "HCReportingWorker.h"
 
 #include <cstdint>
 
 class HCCorrectionIF;
 
-class HC_EXPORT HCZoom : public HCWorker, public virtual HCDebug {
+class HC_EXPORT HCZoom : public HCReportingWorker, public virtual HCDebug {
 public:
     static constexpr std::uint32_t kImageTypeRGB = tk_fourcc("RGB ");
 
@@ -22,10 +22,4 @@ public:
     // at least the zoom's output for every factor it supports.
     std::uint64_t GetTargetSize(void* data) const override;
     int Work(unsigned int threadIndex) override;
-    void Completed() override;
-    bool SetProgress(unsigned int progress) override;
-    bool SetProgress(unsigned int progress, unsigned int total) override;
-
-private:
-    HCCorrectionIF& mCorrection;
 };
