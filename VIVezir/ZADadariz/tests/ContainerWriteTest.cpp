@@ -406,3 +406,22 @@ TEST(ContainerWrite, AFlushThatWouldPassFourGiBFailsInsteadOfWrapping)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.read(before.size()), before);
 }
+
+// A block size that does not fit the block array's int is refused, not
+// wrapped to a negative length; the blocks already held stay.
+TEST(ContainerWrite, FarDataLargerThanABlockCanHoldIsRefused)
+{
+    QTemporaryDir dir;
+    CTIFFImage image;
+    ASSERT_EQ(image.New(dir.filePath("huge.tif")), 0u);
+    const unsigned int offset = 0;
+    ASSERT_EQ(image.SetTag(0u, 273, TiffType::kLong, &offset, 1), 0u);
+    ASSERT_EQ(image.SetFarData(0, 273, "kept", 4, false), 0u);
+    const char text[] = "abc";
+    EXPECT_EQ(image.SetFarData(0, 273, text, 0x80000000u, false), TiffCode::kValueTooLarge);
+    EXPECT_EQ(image.SetFarData(0, 273, text, 0xFFFFFFFFu, true), TiffCode::kValueTooLarge);
+    CTag* entry = nullptr;
+    ASSERT_EQ(image.GetTag(0u, 273, &entry), 0u);
+    ASSERT_EQ(entry->m_listFarData.size(), 1);
+    EXPECT_EQ(entry->m_listFarData.first(), QByteArray("kept"));
+}

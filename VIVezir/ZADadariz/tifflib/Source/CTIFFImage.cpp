@@ -774,6 +774,9 @@ unsigned int CTIFFImage::StoreFarData(unsigned int index, unsigned short tag, co
     CTag* entry = ifd->Find(tag);
     if (entry == nullptr)
         return TiffCode::kTagNotFound;
+    // A block is held in an int-sized array: a larger size would turn negative.
+    if (data != nullptr && size > unsigned(std::numeric_limits<int>::max()))
+        return TiffCode::kValueTooLarge;
     if (!append)
         entry->m_listFarData.clear();
     const auto* bytes = static_cast<const char*>(data);

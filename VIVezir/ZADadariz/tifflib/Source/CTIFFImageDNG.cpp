@@ -9,10 +9,7 @@
 
 namespace {
 
-constexpr unsigned int Bit(unsigned short type) { return 1u << type; }
-
-constexpr unsigned int kIntegers = Bit(TiffType::kShort) | Bit(TiffType::kLong);
-constexpr unsigned int kLevels = kIntegers | Bit(TiffType::kRational);
+using TiffType::Bit;
 
 URATIONAL64 AsUnsigned(URATIONAL64 value) { return value; }
 
@@ -328,14 +325,14 @@ unsigned int CTIFFImageExpansion::BlackLevel(EOperation op, unsigned int ifd, QL
                                              unsigned int* size)
 {
     const Call call(&m_Lock, true, "BlackLevel", op);
-    return ListTag(op, ifd, 50714, TiffType::kLong, kLevels, Quotient, value, size);
+    return ListTag(op, ifd, 50714, TiffType::kLong, TiffType::kShortLongOrRational, Quotient, value, size);
 }
 
 unsigned int CTIFFImageExpansion::BlackLevel(EOperation op, unsigned int ifd, QList<URATIONAL64>* value,
                                              unsigned int* size)
 {
     const Call call(&m_Lock, true, "BlackLevel", op);
-    return ListTag(op, ifd, 50714, TiffType::kRational, kLevels, AsUnsigned, value, size);
+    return ListTag(op, ifd, 50714, TiffType::kRational, TiffType::kShortLongOrRational, AsUnsigned, value, size);
 }
 
 unsigned int CTIFFImageExpansion::BlackLevelDeltaV(EOperation op, unsigned int ifd, QList<RATIONAL64>* value,
@@ -349,19 +346,19 @@ unsigned int CTIFFImageExpansion::WhiteLevel(EOperation op, unsigned int ifd, QL
                                              unsigned int* size)
 {
     const Call call(&m_Lock, true, "WhiteLevel", op);
-    return ListTag(op, ifd, 50717, TiffType::kShort, kIntegers, LowShort, value, size);
+    return ListTag(op, ifd, 50717, TiffType::kShort, TiffType::kShortOrLong, LowShort, value, size);
 }
 
 unsigned int CTIFFImageExpansion::WhiteLevel(EOperation op, unsigned int ifd, QList<unsigned int>* value,
                                              unsigned int* size)
 {
     const Call call(&m_Lock, true, "WhiteLevel", op);
-    return ListTag(op, ifd, 50717, TiffType::kLong, kIntegers, Numerator, value, size);
+    return ListTag(op, ifd, 50717, TiffType::kLong, TiffType::kShortOrLong, Numerator, value, size);
 }
 
 unsigned int CTIFFImageExpansion::MaskedAreas(EOperation op, unsigned int ifd, QList<unsigned int>* value,
                                               unsigned int* size)
 {
     const Call call(&m_Lock, true, "MaskedAreas", op);
-    return ListTag(op, ifd, 50830, TiffType::kLong, kIntegers, Numerator, value, size);
+    return ListTag(op, ifd, 50830, TiffType::kLong, TiffType::kShortOrLong, Numerator, value, size);
 }

@@ -82,8 +82,7 @@ unsigned int CTIFFImageExpansion::DefaultCropOrigin(EOperation op, unsigned int 
                                                     unsigned int* size)
 {
     const Call call(&m_Lock, true, "DefaultCropOrigin", op);
-    return WideRecordTag(op, ifd, 50719, TiffType::kRational,
-                         (1u << TiffType::kShort) | (1u << TiffType::kLong) | (1u << TiffType::kRational), 2, value,
+    return WideRecordTag(op, ifd, 50719, TiffType::kRational, TiffType::kShortLongOrRational, 2, value,
                          sizeof(SDefaultCropOrigin), size);
 }
 
@@ -91,8 +90,7 @@ unsigned int CTIFFImageExpansion::DefaultCropSize(EOperation op, unsigned int if
                                                   unsigned int* size)
 {
     const Call call(&m_Lock, true, "DefaultCropSize", op);
-    return WideRecordTag(op, ifd, 50720, TiffType::kRational,
-                         (1u << TiffType::kShort) | (1u << TiffType::kLong) | (1u << TiffType::kRational), 2, value,
+    return WideRecordTag(op, ifd, 50720, TiffType::kRational, TiffType::kShortLongOrRational, 2, value,
                          sizeof(SDefaultCropSize), size);
 }
 
@@ -115,6 +113,6 @@ unsigned int CTIFFImageExpansion::AntiAliasStrength(EOperation op, unsigned int 
 unsigned int CTIFFImageExpansion::ActiveArea(EOperation op, unsigned int ifd, SActiveArea* value, unsigned int* size)
 {
     const Call call(&m_Lock, true, "ActiveArea", op);
-    return WideRecordTag(op, ifd, 50829, TiffType::kLong, (1u << TiffType::kShort) | (1u << TiffType::kLong), 4,
-                         value, sizeof(SActiveArea), size);
+    return WideRecordTag(op, ifd, 50829, TiffType::kLong, TiffType::kShortOrLong, 4, value,
+                         sizeof(SActiveArea), size);
 }

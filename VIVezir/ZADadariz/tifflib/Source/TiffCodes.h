@@ -82,4 +82,9 @@ unsigned int Size(unsigned short type);
 // Converts count values of the type in place between the two byte orders.
 void Convert(unsigned short type, void* data, unsigned int count);
 
+// Sets of accepted types, one bit per type.
+constexpr unsigned int Bit(unsigned short type) { return 1u << type; }
+constexpr unsigned int kShortOrLong = Bit(kShort) | Bit(kLong);
+constexpr unsigned int kShortLongOrRational = kShortOrLong | Bit(kRational);
+
 } // namespace TiffType
