@@ -9,6 +9,7 @@
 #include "HalmoInterpolationsInterface.h"
 #include "ImageChecks.h"
 #include "PipelineListBlocks.h"
+#include "PipelineStageValues.h"
 
 #include <array>
 #include <vector>
@@ -42,19 +43,10 @@ int SelectionPositionOf(int block)
 }
 
 // A missing image or one without pixels.
-bool Missing(const CI2Matrix* image)
+template <typename M>
+bool Missing(const M* image)
 {
-    return !darkroom::IsPlane(image) || darkroom::PixelCount(image) == 0;
-}
-
-bool Missing(const C3I1Matrix* image)
-{
-    return !darkroom::IsPlane(image) || darkroom::PixelCount(image) == 0;
-}
-
-bool Missing(const C3I2Matrizen* planes)
-{
-    return !darkroom::IsPlanes(planes) || darkroom::PixelCount(planes) == 0;
+    return !pipeline_stages::HasPixels(image);
 }
 
 // The dimension checks refuse an odd side, and a missing image with the same code.

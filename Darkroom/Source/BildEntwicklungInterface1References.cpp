@@ -11,11 +11,14 @@
 #include "BildAlgorithmenInterface.h"
 #include "HalmoInterpolationsInterface.h"
 #include "ImageChecks.h"
+#include "PipelineStageValues.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace {
+
+using pipeline_stages::HasPixels;
 
 constexpr int kImageParameters = 6000;
 constexpr int kCorrectionParameters = 4000;
@@ -31,11 +34,6 @@ enum ImageInt { kBlackOffset = 0, kMaxGreyValue = 2, kIntegrationTime = 4, kFirs
 bool IsHighframeMode(int id)
 {
     return id == 20 || id == 21 || id == 23 || id == 24 || id == 25 || id == 26;
-}
-
-bool HasPixels(const CI2Matrix* image)
-{
-    return image && image->Pixels && image->Rows > 0 && image->Columns > 0;
 }
 
 // The smallest k >= 0 with (low + 1) 2^k >= high + 1, for 0 <= low < high.

@@ -9,6 +9,7 @@
 
 #include "CTimeTable.h"
 #include "HalmoInterpolationsInterface.h"
+#include "PipelineStageValues.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -18,39 +19,21 @@
 
 namespace {
 
-constexpr int kCorrection = 4000;
-constexpr int kPhase = 3;
 constexpr int kBytesPerPixel = 3;
 
-template <typename Image, typename Other>
-bool SameSize(const Image& a, const Other& b)
-{
-    return a.Rows == b.Rows && a.Columns == b.Columns;
-}
+using darkroom::SameSize;
+using pipeline_stages::HasPixels;
+using pipeline_stages::kBayerPhase;
+using pipeline_stages::kCorrectionBlock;
 
 // Gives an owned image the size of another (made anew only when it differs);
 // false when it could not be made.
 template <typename Image, typename Other>
 bool SizeLike(Image& image, const Other& like)
 {
-    if (SameSize(image, like))
+    if (SameSize(&image, &like))
         return true;
     return image.Create(like.Rows, like.Columns) == 0;
-}
-
-bool HasPlanes(const C3I2Matrizen* image)
-{
-    return image && image->Red && image->Green && image->Blue && image->Rows > 0 && image->Columns > 0;
-}
-
-bool HasPixels(const CI2Matrix* image)
-{
-    return image && image->Pixels && image->Rows > 0 && image->Columns > 0;
-}
-
-bool HasPixels(const C3I1Matrix* image)
-{
-    return image && image->Pixels && image->Rows > 0 && image->Columns > 0;
 }
 
 std::size_t Offset(int row, int columns)
@@ -173,12 +156,12 @@ int BildEntwicklungInterface1::InitParallelisierungsStrukturenBM_RGB(int border)
 {
     // The stripes read the Bayer image and write rows of the same numbers in
     // the work image: both must have one size.
-    if (!HasPixels(BayerImage) || !HasPlanes(WorkRgbImage) || !SameSize(*BayerImage, *WorkRgbImage)
+    if (!HasPixels(BayerImage) || !HasPixels(WorkRgbImage) || !SameSize(BayerImage, WorkRgbImage)
         || !SizeLike(AlternateRgbOutput, *WorkRgbImage))
         return -1;
     const int rows = BayerImage->Rows;
     const int columns = BayerImage->Columns;
-    const int phase = BlockOf(kCorrection)->Ints[kPhase];
+    const int phase = BlockOf(kCorrectionBlock)->Ints[kBayerPhase];
     const bool cut = CutStripes(rows, StripeHeight(rows, StripeCountInUse), StripeBorder(border),
                                 [&](std::size_t s, int first, int count) {
                                     StripeBayer[s].Init(count, columns, BayerImage->Pixels + Offset(first, columns));
@@ -196,12 +179,12 @@ int BildEntwicklungInterface1::InitParallelisierungsStrukturenBM_RGB(int border)
 // single pass does.
 int BildEntwicklungInterface1::PrepareSampling(int border, int factor)
 {
-    if (!HasPixels(BayerImage) || !HasPlanes(WorkRgbImage) || BayerImage->Rows < factor * WorkRgbImage->Rows
+    if (!HasPixels(BayerImage) || !HasPixels(WorkRgbImage) || BayerImage->Rows < factor * WorkRgbImage->Rows
         || BayerImage->Columns < factor * WorkRgbImage->Columns || !SizeLike(AlternateRgbOutput, *WorkRgbImage))
         return -1;
     const int rows = WorkRgbImage->Rows;
     const int scaled = std::max(border, 0) / factor;
-    const int phase = BlockOf(kCorrection)->Ints[kPhase];
+    const int phase = BlockOf(kCorrectionBlock)->Ints[kBayerPhase];
     const bool cut = CutStripes(
         rows, StripeHeight(rows, StripeCountInUse), scaled + scaled % 2, [&](std::size_t s, int first, int count) {
             const int bayerRows = factor * count;
@@ -267,7 +250,7 @@ int BildEntwicklungInterface1::InitParallelisierungsStrukturenBM_RGB_Fast(int bo
 
 int BildEntwicklungInterface1::InitParallelisierungsStrukturenBM_RGB_Fast2(int border)
 {
-    if (!HasPixels(InputImage) || !HasPixels(Output8) || !SameSize(*InputImage, *Output8)
+    if (!HasPixels(InputImage) || !HasPixels(Output8) || !SameSize(InputImage, Output8)
         || !SizeLike(AlternateOutput8, *Output8))
         return -1;
     const int rows = InputImage->Rows;
@@ -285,7 +268,7 @@ int BildEntwicklungInterface1::InitParallelisierungsStrukturenBM_RGB_Fast2(int b
 
 int BildEntwicklungInterface1::InitParallelisierungsStrukturenBM_RGB_HF(int id, int border)
 {
-    if (!HasPixels(BayerImage) || !HasPlanes(WorkRgbImage) || !SizeLike(AlternateRgbOutput, *WorkRgbImage))
+    if (!HasPixels(BayerImage) || !HasPixels(WorkRgbImage) || !SizeLike(AlternateRgbOutput, *WorkRgbImage))
         return -1;
     int z = 1;
     GetHighframeProcessingZSkalierung(id, z);
@@ -294,7 +277,7 @@ int BildEntwicklungInterface1::InitParallelisierungsStrukturenBM_RGB_HF(int id, 
     const int outRows = WorkRgbImage->Rows;
     const int h = StripeHeight(rows, StripeCountInUse);
     const int b = StripeBorder(border);
-    const int phase = BlockOf(kCorrection)->Ints[kPhase];
+    const int phase = BlockOf(kCorrectionBlock)->Ints[kBayerPhase];
     const bool cut = CutStripes(rows, h, b, [&](std::size_t s, int first, int count) {
         int outFirst = 0;
         int outCount = 0;
@@ -320,12 +303,12 @@ int BildEntwicklungInterface1::InitParallelisierungsStrukturenBM_RGB_HF(int id, 
 
 int BildEntwicklungInterface1::InitParallelisierungsStrukturenRGB_RGB(int border)
 {
-    if (!HasPlanes(RgbImage) || !HasPlanes(WorkRgbImage) || !SameSize(*RgbImage, *WorkRgbImage)
+    if (!HasPixels(RgbImage) || !HasPixels(WorkRgbImage) || !SameSize(RgbImage, WorkRgbImage)
         || !SizeLike(AlternateRgbOutput, *WorkRgbImage) || !SizeLike(AlternateRgbInput, *RgbImage))
         return -1;
     const int rows = RgbImage->Rows;
     const int columns = RgbImage->Columns;
-    const int phase = BlockOf(kCorrection)->Ints[kPhase];
+    const int phase = BlockOf(kCorrectionBlock)->Ints[kBayerPhase];
     const auto place = [&](std::size_t s, int first, int count) {
         // Odd stripes read a private copy of their rows: the even stripes
         // may write the same rows of the work image, which can be the input.
@@ -349,13 +332,13 @@ int BildEntwicklungInterface1::InitParallelisierungsStrukturenRGB_RGB(int border
 
 int BildEntwicklungInterface1::InitParallelisierungsStrukturenRGB(int border)
 {
-    if (!HasPlanes(RgbImage))
+    if (!HasPixels(RgbImage))
         return -1;
     const int rows = RgbImage->Rows;
     const int columns = RgbImage->Columns;
     const int h = StripeHeight(rows, StripeCountInUse);
     const int b = StripeBorder(border);
-    const int phase = BlockOf(kCorrection)->Ints[kPhase];
+    const int phase = BlockOf(kCorrectionBlock)->Ints[kBayerPhase];
     for (int k = 0; k < StripeCountInUse; ++k) {
         int first = 0;
         int count = 0;
@@ -381,7 +364,7 @@ int BildEntwicklungInterface1::InitParallelisierungsStrukturenRGB(int border)
 
 int BildEntwicklungInterface1::JoinPlanes(int height)
 {
-    if (!HasPlanes(WorkRgbImage) || !SameSize(AlternateRgbOutput, *WorkRgbImage) || height <= 0)
+    if (!HasPixels(WorkRgbImage) || !SameSize(&AlternateRgbOutput, WorkRgbImage) || height <= 0)
         return -1;
     const int columns = WorkRgbImage->Columns;
     ForEachJoinedRange(WorkRgbImage->Rows, height, StripeCountInUse, [&](int first, int count) {
@@ -408,7 +391,7 @@ int BildEntwicklungInterface1::CopyParallelisierungsBildRGBHF()
 
 int BildEntwicklungInterface1::CopyParallelisierungsBildRGBFast()
 {
-    if (!HasPixels(Output8) || !SameSize(AlternateOutput8, *Output8))
+    if (!HasPixels(Output8) || !SameSize(&AlternateOutput8, Output8))
         return -1;
     CopyJoinedRows(AlternateOutput8, *Output8, StripeCountInUse);
     return 0;

@@ -200,6 +200,9 @@ protected:
     virtual void RGBZeilendefekt(int i);
     // The plane row and column of point record i; false in the border.
     bool PointInside(int i, long long& r, long long& c) const;
+    // The plane row of row record i and its columns clipped to the border;
+    // false when nothing of it is left.
+    bool RowInside(int i, long long& r, long long& first, long long& last) const;
     // Writes green at plane index k, then red and blue along `step`.
     void WriteColours(long k, long long green, long step);
     int ClampGrey(long long v) const;

@@ -34,7 +34,19 @@ inline bool ValidPhase(int phase)
 // An RGB image slot that holds three usable planes.
 inline bool UsableImage(const C3I2Matrizen* image)
 {
-    return image && darkroom::IsPlanes(image);
+    return darkroom::IsPlanes(image);
+}
+
+// An image that exists and holds at least one pixel.
+template <typename M>
+bool HasPixels(const M* image)
+{
+    return darkroom::IsPlane(image) && darkroom::PixelCount(image) > 0;
+}
+
+inline bool HasPixels(const C3I2Matrizen* planes)
+{
+    return darkroom::IsPlanes(planes) && darkroom::PixelCount(planes) > 0;
 }
 
 using darkroom::PlaneViews;

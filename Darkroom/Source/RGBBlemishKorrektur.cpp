@@ -121,6 +121,14 @@ bool RGBBlemishKorrektur000::PointInside(int i, long long& r, long long& c) cons
     return r >= kBorder && r <= Zeilen - kBorder - 2 && c >= kBorder && c <= Spalten - kBorder - 2;
 }
 
+bool RGBBlemishKorrektur000::RowInside(int i, long long& r, long long& first, long long& last) const
+{
+    const ZeilenDefekt& d = *(*Liste->ZDV)[i];
+    r = static_cast<long long>(d.znr) - ZeilenOffset;
+    return LineInside(r, Zeilen, static_cast<long long>(d.snr_first) - SpaltenOffset,
+                      static_cast<long long>(d.snr_last) - SpaltenOffset, Spalten, first, last);
+}
+
 void RGBBlemishKorrektur000::RGBPunktdefekt(int i)
 {
     long long r = 0, c = 0;
@@ -160,11 +168,8 @@ void RGBBlemishKorrektur000::RGBSpaltendefekt(int i)
 
 void RGBBlemishKorrektur000::RGBZeilendefekt(int i)
 {
-    const ZeilenDefekt& d = *(*Liste->ZDV)[i];
-    const long long r = static_cast<long long>(d.znr) - ZeilenOffset;
-    long long first = 0, last = 0;
-    if (!LineInside(r, Zeilen, static_cast<long long>(d.snr_first) - SpaltenOffset,
-                    static_cast<long long>(d.snr_last) - SpaltenOffset, Spalten, first, last))
+    long long r = 0, first = 0, last = 0;
+    if (!RowInside(i, r, first, last))
         return;
     const long steps[3] = {Spalten, Spalten - 1L, Spalten + 1L};
     for (long long c = first; c <= last; ++c)
@@ -305,11 +310,8 @@ void RGBBlemishKorrektur002::RGBSpaltendefekt(int i)
 
 void RGBBlemishKorrektur002::RGBZeilendefekt(int i)
 {
-    const ZeilenDefekt& d = *(*Liste->ZDV)[i];
-    const long long r = static_cast<long long>(d.znr) - ZeilenOffset;
-    long long first = 0, last = 0;
-    if (!LineInside(r, Zeilen, static_cast<long long>(d.snr_first) - SpaltenOffset,
-                    static_cast<long long>(d.snr_last) - SpaltenOffset, Spalten, first, last))
+    long long r = 0, first = 0, last = 0;
+    if (!RowInside(i, r, first, last))
         return;
     Run(Form::Row, r, first, last - first + 1, (r & 1) == (redOffset >> 1));
 }
