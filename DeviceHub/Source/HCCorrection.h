@@ -1,18 +1,106 @@
-// The camera's correction part: its job queue. Only what the camera object and
-// the manager need of it is built yet.
+// The camera's correction part: one job queue with its threads and one
+// instance of each correction worker. The objects that produce raw images
+// (capture, storage download, live view, live detail, scanner calibration)
+// build a correction job and start it here; the part queues it, keeps the
+// newest queued images from being purged to swap files, prepares the output
+// buffer of each sub-action that works on a copy, reports progress and the
+// finished image to the job's callback, and removes and deletes the job. It
+// also keeps the shading worker's table in memory while corrections come in
+// and lets it go after a quiet period.
 #pragma once
 
 #include "HCCameraBase.h"
+#include "HCCorrectionIF.h"
+#include "HCJobQueue.h"
+#include "TKCriticalSection.h"
+#include "TKList.h"
+#include "TKString.h"
+#include "TKTimer.h"
 
-class HC_EXPORT HCCorrection : public virtual HCCameraBase {
+#include <cstdint>
+#include <memory>
+
+class HCBlemish;
+class HCCompression;
+class HCCorrectionJob;
+class HCDeBayer;
+class HCHotSpotCorrect;
+class HCHotSpotMark;
+class HCMesh;
+class HCROI;
+class HCShading;
+class HCSmear;
+class HCStitch;
+class HCZoom;
+struct HCImageContext_v1;
+
+class HC_EXPORT HCCorrection : public HCCorrectionIF, public HCJobQueue, public TKTimer, public virtual HCCameraBase {
 public:
-    // Ends the correction jobs; nothing is queued yet.
-    void AbortCorrection(bool /*wait*/) {}
+    // Progress of a worker: turned into a status word and reported to the
+    // job's callback; a true answer aborts the queue (waiting).
+    bool CorrectionReady(unsigned int workerType, const HCJobIF& job, unsigned int workerState,
+                         unsigned int progress, unsigned int total) override;
+
+    // Queues a job made with new; the part owns it from here on and deletes
+    // it after its end was reported (status 8 when it was aborted).
+    void StartCorrection(HCCorrectionJob& job);
+    // Aborts every job that has not started; with `wait`, waits until the
+    // started ones have finished too. True when the queue is empty.
+    virtual bool AbortCorrection(bool wait);
+    // Aborts the first unstarted job of that image context; false when there is none.
+    virtual bool AbortCorrection(const HCImageContext_v1& context);
+    // Stops the stoppable queued jobs and those queued later; restart makes
+    // them eligible again.
+    void StopCorrection();
+    void RestartCorrection();
+    void StopCorrection(HCCorrectionCallbackIF&) {}
+    void RestartCorrection(HCCorrectionCallbackIF&) {}
+
+    // Keeps the shading worker's table locked in memory until the quiet
+    // period of the settings has passed since the last call.
+    void TouchShadingTable();
+
+    HCCompression& GetCompression();
+    HCBlemish& GetBlemish();
+    HCROI& GetROI();
+    HCShading& GetShading();
+    HCSmear& GetSmear();
+    HCStitch& GetStitch();
+    HCMesh& GetMesh();
+    HCDeBayer& GetDeBayer();
+    HCZoom& GetZoom();
+
+    int SetCameraEnabled(int enabled);
+    int SetCorrectionUsed(int used);
+
+    // Cache-size hints of the workers, summed (bytes).
+    void SetCacheSizeHint(std::uint64_t minSize, std::uint64_t optSize, std::uint64_t maxSize);
+    void AddCacheSizeHint(std::uint64_t minSize, std::uint64_t optSize, std::uint64_t maxSize);
+
+    // Memory severity of an image type for the memory manager.
+    static int ImageType2Severity(int type);
+
+    void Print(const TKList<TKString>& params, int level) override;
 
 protected:
-    HCCorrection()
-        : HCDebug("HCCorrection", "")
-    {
-    }
-    ~HCCorrection() noexcept override = default;
+    HCCorrection();
+    ~HCCorrection() noexcept override;
+
+    // Hooks of the queue.
+    void JobDone(HCJobIF& job) override;
+    void Prepare(HCJobIF& job, HCWorkerIF& worker) override;
+
+    // Camera hooks.
+    void OnAcquisitionEnable() override;
+    void OnAcquisitionDisable() override;
+    void OnStorageEnable() override;
+    void OnStorageDisable() override;
+    void SetAltered() override;
+
+    // The timer: lets the shading table go after the quiet period.
+    int SpendTime() override;
+
+private:
+    struct Workers;
+    std::unique_ptr<Workers> mWorkers;
 };

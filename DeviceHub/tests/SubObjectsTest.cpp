@@ -43,6 +43,12 @@ protected:
         manager = new HCCameraMgr(coreMgr);
         manager->NewCamera(core);
         camera = &manager->GetCamera(core);
+        // The correction workers that follow the camera's state become its
+        // partners at the first connect and stay; the counts below are the
+        // sub-objects' partnerships on top of those.
+        Connect();
+        Disconnect();
+        partners = camera->PartnerCount();
     }
     void TearDown() override { delete manager; }
 
@@ -63,6 +69,7 @@ protected:
     HCCameraMgr* manager = nullptr;
     HCCamera* camera = nullptr;
     bool connected = false;
+    std::size_t partners = 0;
     QVStorageType storageType = 1;
     bool storageUnknown = false;
     std::vector<TKType> modes{tk_fourcc("1Sht"), tk_fourcc("Live"), tk_fourcc("4Sht")};
@@ -70,12 +77,12 @@ protected:
 
 TEST_F(SubObjectsTest, AreMadeOnceWhileConnectedAndOnlyWhenTheBackOffersThem)
 {
-    // Disconnected: nothing is made; the manager is the camera's only partner.
+    // Disconnected: nothing is made; no sub-object is a partner of the camera.
     EXPECT_EQ(camera->GetCaptureIF(), nullptr);
     EXPECT_EQ(camera->GetStorageIF(), nullptr);
     EXPECT_EQ(camera->GetLiveIF(), nullptr);
     EXPECT_EQ(camera->GetScannerCalibrationIF(), nullptr);
-    EXPECT_EQ(camera->PartnerCount(), 1u);
+    EXPECT_EQ(camera->PartnerCount(), partners);
 
     Connect();
     HCCaptureIF* const capture = camera->GetCaptureIF();
@@ -94,7 +101,7 @@ TEST_F(SubObjectsTest, AreMadeOnceWhileConnectedAndOnlyWhenTheBackOffersThem)
     EXPECT_EQ(camera->GetStorageIF(), storage);
     EXPECT_EQ(camera->GetLiveIF(), live);
     EXPECT_EQ(camera->GetScannerCalibrationIF(), calibration);
-    EXPECT_EQ(camera->PartnerCount(), 5u);
+    EXPECT_EQ(camera->PartnerCount(), partners + 4);
 
     // A mounted storage hides the capture object made before; a back that
     // cannot tell its storage type has none either.
@@ -117,7 +124,7 @@ TEST_F(SubObjectsTest, ModesAndStorageTheBackLacksGiveNone)
     EXPECT_EQ(camera->GetStorageIF(), nullptr);
     EXPECT_EQ(camera->GetLiveIF(), nullptr);
     EXPECT_EQ(camera->GetScannerCalibrationIF(), nullptr);
-    EXPECT_EQ(camera->PartnerCount(), 1u);
+    EXPECT_EQ(camera->PartnerCount(), partners);
     Disconnect();
 }
 
@@ -132,7 +139,7 @@ TEST_F(SubObjectsTest, ConnectRetainsThemAndDisconnectEndsThoseNobodyElseHolds)
     // The live object had only the camera's reference: it ends and is forgotten.
     Disconnect();
     EXPECT_EQ(capture.GetRetainCount(), 1u);
-    EXPECT_EQ(camera->PartnerCount(), 2u);
+    EXPECT_EQ(camera->PartnerCount(), partners + 1);
     // A second disconnect gives up nothing more: the reference left is not
     // the camera's.
     Disconnect();
@@ -144,7 +151,7 @@ TEST_F(SubObjectsTest, ConnectRetainsThemAndDisconnectEndsThoseNobodyElseHolds)
     EXPECT_NE(camera->GetLiveIF(), nullptr); // a new one
     capture.Release();
     Disconnect();
-    EXPECT_EQ(camera->PartnerCount(), 1u);
+    EXPECT_EQ(camera->PartnerCount(), partners);
 }
 
 // A watcher that asks for the live object as soon as the camera connects,
@@ -176,7 +183,7 @@ TEST_F(SubObjectsTest, AHookOfTheConnectMayAskForASubObject)
     // Made while connecting, the live object carries one reference of the
     // camera, which the disconnect gives up.
     Disconnect();
-    EXPECT_EQ(camera->PartnerCount(), 1u);
+    EXPECT_EQ(camera->PartnerCount(), partners);
 }
 
 TEST_F(SubObjectsTest, ACameraEndingWhileConnectedGivesUpItsReferences)
