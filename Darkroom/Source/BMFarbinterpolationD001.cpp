@@ -296,6 +296,14 @@ void BMFarbinterpolationD001::DirectionalGreensOfRow(long long cells)
     });
 }
 
+void BMFarbinterpolationD001::HuesOfRow(long long cells)
+{
+    ForEachCell(cells, [this] {
+        FarbtonAufRotBerechnung();
+        FarbtonAufBlauBerechnung();
+    });
+}
+
 void BMFarbinterpolationD001::RunGreenPasses(const char* firstLabel, const char* thirdLabel)
 {
     const int s = OutColumns;
@@ -304,10 +312,9 @@ void BMFarbinterpolationD001::RunGreenPasses(const char* firstLabel, const char*
     UpdateZeitTabelle(firstLabel);
     KntAnz = 0;
     ExtAnz = 0;
-    RunPass(&BMFarbinterpolationD001::InitPointerBereich2, HueLabel(), [this] {
-        FarbtonAufRotBerechnung();
-        FarbtonAufBlauBerechnung();
-    });
+    const char* const hueLabel = HueLabel();
+    WalkPassByRows(&BMFarbinterpolationD001::InitPointerBereich2, [this](long long cells) { HuesOfRow(cells); });
+    UpdateZeitTabelle(hueLabel);
     RunPass(&BMFarbinterpolationD001::InitPointerBereich3, thirdLabel, [this, s] {
         W[kGreen][1] = M[1];
         W[kGreen][s] = M[MosaicColumns];

@@ -119,6 +119,10 @@ protected:
     // (GruenAufBlauInterpolation and GruenAufRotInterpolation per cell);
     // the pass reads the mosaic alone and writes work plane 1 alone.
     virtual void DirectionalGreensOfRow(long long cells);
+    // Pass 2's hues for a row of cells from the walkers on
+    // (FarbtonAufRotBerechnung and FarbtonAufBlauBerechnung per cell); the
+    // pass reads the mosaic and work plane 1 and writes work planes 2 and 3.
+    virtual void HuesOfRow(long long cells);
     // A pass and its label.
     template <typename Work>
     void RunPass(int (BMFarbinterpolationD001::*walker)(), const char* label, Work&& work)

@@ -36,3 +36,21 @@ void BMFarbinterpolationD032::DirectionalGreensOfRow(long long cells)
     kernels.curvatureSites(M, 1, w, cells, lowest, highest);
     kernels.curvatureSites(M, ms, w + 1, cells, lowest, highest);
 }
+
+void BMFarbinterpolationD032::HuesOfRow(long long cells)
+{
+    const int lowest = MinOutput;
+    const int highest = MaxGrau > MinOutput ? MaxGrau : MinOutput;
+    if (lowest < 0 || highest > 65535 || HueScale < 0 || HueScale > 32767) {
+        BMFarbinterpolationD031::HuesOfRow(cells);
+        return;
+    }
+    const DemosaicRowKernels& kernels = DemosaicRows();
+    const long long ms = MosaicColumns;
+    const int s = OutColumns;
+    // Red site: blue is the partner; blue site: red is.
+    kernels.hueSites(M, MosaicDiagonalMinus, MosaicDiagonalPlus, W[kWork1], OutDiagonalMinus, OutDiagonalPlus,
+                     W[kWork2], W[kWork3], cells, lowest, highest, HueScale);
+    kernels.hueSites(M + ms + 1, MosaicDiagonalMinus, MosaicDiagonalPlus, W[kWork1] + s + 1, OutDiagonalMinus,
+                     OutDiagonalPlus, W[kWork3] + s + 1, W[kWork2] + s + 1, cells, lowest, highest, HueScale);
+}

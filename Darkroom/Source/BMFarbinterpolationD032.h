@@ -15,4 +15,7 @@ protected:
     // The same curvature fits as the base's, a row at a time by the vector
     // kernel.
     void DirectionalGreensOfRow(long long cells) override;
+    // The same hues as the base's, a row at a time by the vector kernel
+    // (the base's cell by cell where the limits leave the kernel's range).
+    void HuesOfRow(long long cells) override;
 };

@@ -213,3 +213,80 @@ TEST_F(DevelopmentDemosaicKernels, CurvatureRowGivesTheFitsOfTheSiteBySiteOne)
         }
     }
 }
+
+namespace {
+
+// The hues of a row of cells, by the kernel and site by site.
+class HueProbe : public BMFarbinterpolationD032
+{
+public:
+    void setMaxGrey(int maxGrey) { MaxGrau = maxGrey; }
+    void huesOfRow(bool byKernel, unsigned short* redSite, int mosaicColumns, unsigned short* const work[3],
+                   int columns, long long cells)
+    {
+        M = redSite;
+        W[kWork1] = work[0];
+        W[kWork2] = work[1];
+        W[kWork3] = work[2];
+        MosaicColumns = mosaicColumns;
+        MosaicDiagonalMinus = mosaicColumns - 1;
+        MosaicDiagonalPlus = mosaicColumns + 1;
+        OutColumns = columns;
+        OutDiagonalMinus = columns - 1;
+        OutDiagonalPlus = columns + 1;
+        if (byKernel)
+            HuesOfRow(cells);
+        else
+            BMFarbinterpolationD031::HuesOfRow(cells);
+    }
+};
+
+}  // namespace
+
+TEST_F(DevelopmentDemosaicKernels, HueRowGivesTheSharesOfTheSiteBySiteOne)
+{
+    // The mosaic wider than the work planes, so that a mixed-up stride shows.
+    constexpr int kRows = 9;
+    constexpr int kMosaicColumns = 219;
+    constexpr int kColumns = 205;
+    HueProbe variant;
+    for (const CpuLevel level : kLevels) {
+        SetCpuLevelForTesting(level);
+        for (const int maxGrey : {0, 16383, 65535}) {
+            variant.setMaxGrey(maxGrey);
+            for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+                Plane mosaic = KernelInput(kRows, kMosaicColumns, seed, true);
+                const Plane greens = KernelInput(kRows, kColumns, seed + 500, true);
+                const Plane start = KernelInput(kRows, kColumns, seed + 1000, false);
+                for (const int first : {2, 3}) {
+                    for (const long long cells : {1LL, 9LL, 33LL, (kColumns - 4 - first) / 2LL}) {
+                        std::array<Plane, 3> expected = {greens, start, start};
+                        std::array<Plane, 3> actual = expected;
+                        const auto run = [&](bool byKernel, std::array<Plane, 3>& planes) {
+                            unsigned short* const work[3] = {&planes[0].at(3, first), &planes[1].at(3, first),
+                                                             &planes[2].at(3, first)};
+                            variant.huesOfRow(byKernel, &mosaic.at(3, first + 5), kMosaicColumns, work, kColumns,
+                                              cells);
+                        };
+                        run(false, expected);
+                        run(true, actual);
+                        for (int k = 1; k < 3; ++k)
+                            ASSERT_EQ(actual[k].pixels(), expected[k].pixels())
+                                << "seed " << seed << " first " << first << " cells " << cells << " max grey "
+                                << maxGrey << " plane " << k << " level " << static_cast<int>(level);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(DevelopmentDemosaicArithmetic, SingleReciprocalIsTheRoundedDoubleOne)
+{
+    // The kernels divide in single precision where the library's table
+    // holds the double reciprocal rounded: equal over every divisor they see.
+    for (int n = 1; n < (1 << 19); ++n) {
+        const volatile float divisor = static_cast<float>(n);
+        ASSERT_EQ(1.0f / divisor, static_cast<float>(1.0 / n)) << n;
+    }
+}

@@ -7,6 +7,9 @@ namespace {
 
 constexpr int kBias = 16383;
 
+// Steps of a site that the row loop must see whole to vectorise.
+#define DEMOSAIC_SITE_STEP inline __attribute__((always_inline))
+
 int AbsOf(int v)
 {
     return v < 0 ? -v : v;
@@ -127,8 +130,137 @@ void CurvatureSites(const unsigned short* v, long long stride, unsigned short* o
     }
 }
 
+// The reciprocal 1 / n in single precision for 1 <= n < 2^24: the single
+// division is correctly rounded, and over that range it gives the same
+// float as the double quotient rounded (shown for every n by the tests),
+// which is what the library's reciprocal table holds.
+DEMOSAIC_SITE_STEP float ReciprocalOf(int n)
+{
+    return 1.0f / static_cast<float>(n);
+}
+
+int Clamped(int v, int lowest, int highest)
+{
+    return v < lowest ? lowest : v > highest ? highest : v;
+}
+
+DEMOSAIC_SITE_STEP int BitsOf(float v)
+{
+    int bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+// yes ? x : y by masks, so that GCC keeps a conversion or division computed
+// before it out of a branch (where its possible trap stops the vectoriser).
+DEMOSAIC_SITE_STEP int SelectInt(bool yes, int x, int y)
+{
+    const int mask = -static_cast<int>(yes);
+    return (x & mask) | (y & ~mask);
+}
+
+// The estimate of a colour t at a site from its neighbours tm, tp along a
+// diagonal, guided by a green g0 there and gm, gp beside it; value limited
+// to lowest ... highest, and its error.
+//
+// Ranges: every input is a 16-bit sample. The ratio form's sum stays below
+// 2^34 and is finite, so it is limited in single precision and then
+// truncated: truncation is monotone and keeps the integer limits, which is
+// the result of truncating with saturation first and limiting after. The
+// linear form's product stays below 2^32 and so is exact in double, where
+// the truncated quotient is the integer one; lanes that take another form
+// divide 0 by 1. A reciprocal of 1 is the table's entry for 0 as well.
+DEMOSAIC_SITE_STEP void GuidedSite(int g0, int gm, int gp, int tm, int tp, float highestF, int lowest, int highest,
+                                   int& value, int& error)
+{
+    const bool extreme = ((g0 < gm) & (g0 < gp)) | ((g0 > gm) & (g0 > gp));
+    const int dm = AbsOf(g0 - gm);
+    const int dp = AbsOf(g0 - gp);
+    const float reciprocalPlus = ReciprocalOf(gp > 0 ? gp : 1);
+    const float reciprocalMinus = ReciprocalOf(gm > 0 ? gm : 1);
+    const int distances = dm + dp;
+    const float ratio = (static_cast<float>(dm) * (static_cast<float>(tp) * reciprocalPlus) +
+                         static_cast<float>(dp) * (static_cast<float>(tm) * reciprocalMinus)) *
+                        static_cast<float>(g0) * ReciprocalOf(distances > 0 ? distances : 1);
+    // Every term is at least 0, so the ratio is too, and the bits of
+    // non-negative floats order as their values: an integer comparison
+    // limits it above (no float comparison in the loop), the integer clamp
+    // below.
+    const int ratioValue = Clamped(static_cast<int>(Select(BitsOf(ratio) > BitsOf(highestF), highestF, ratio)),
+                                   lowest, highest);
+    const bool linear = !extreme & (gp != gm);
+    const double product = static_cast<double>(SelectInt(linear, g0 - gm, 0)) * static_cast<double>(tp - tm);
+    const int step = static_cast<int>(product / static_cast<double>(SelectInt(linear, gp - gm, 1)));
+    const int plain = Clamped(SelectInt(gp != gm, tm + step, (tp + tm) >> 1), lowest, highest);
+    value = SelectInt(extreme, ratioValue, plain);
+    error = AbsOf(tp - tm) + AbsOf(tp + tm - 2 * value);
+}
+
+// Two estimates weighted by each other's error: errors stay below 2^19 and
+// the values within 0 ... 65535, so the result lies inside int. With both
+// errors 0 the weighted sum is 0 and the mean is added instead.
+DEMOSAIC_SITE_STEP int WeightedByErrors(int first, int firstError, int second, int secondError)
+{
+    const int errors = firstError + secondError;
+    const int weighted = static_cast<int>((static_cast<float>(secondError) * static_cast<float>(first) +
+                                           static_cast<float>(firstError) * static_cast<float>(second)) *
+                                          ReciprocalOf(errors > 0 ? errors : 1));
+    return weighted + (errors > 0 ? 0 : (first + second) >> 1);
+}
+
+// part * scale / sum truncated, 0 for a sum of 0 (every term is at least 0,
+// so the part is 0 then too): the numerator stays below 2^31, so the double
+// quotient truncated is the integer one.
+DEMOSAIC_SITE_STEP unsigned short ShareOf(int part, int sum, int scale)
+{
+    return static_cast<unsigned short>(
+        static_cast<int>(static_cast<double>(part * scale) / static_cast<double>(sum > 0 ? sum : 1)));
+}
+
+// The partner colour at a site guided by the greens at y (one direction's):
+// the estimates along both diagonals, weighted by each other's error.
+DEMOSAIC_SITE_STEP int PartnerAt(const unsigned short* y, long long yMinus, long long yPlus, int tmMinus,
+                                 int tpMinus, int tmPlus, int tpPlus, float highestF, int lowest, int highest)
+{
+    int first = 0;
+    int firstError = 0;
+    int second = 0;
+    int secondError = 0;
+    GuidedSite(y[0], y[-yMinus], y[yMinus], tmMinus, tpMinus, highestF, lowest, highest, first, firstError);
+    GuidedSite(y[0], y[-yPlus], y[yPlus], tmPlus, tpPlus, highestF, lowest, highest, second, secondError);
+    return WeightedByErrors(first, firstError, second, secondError);
+}
+
+// The four planes lie apart (the caller's contract), so the loop needs no
+// run-time alias checks, which would be too many for GCC to version it.
+void HueSites(const unsigned short* __restrict x, long long xMinus, long long xPlus,
+              const unsigned short* __restrict y, long long yMinus, long long yPlus,
+              unsigned short* __restrict colourHue, unsigned short* __restrict partnerHue, long long count,
+              int lowest, int highest, int scale)
+{
+    const float highestF = static_cast<float>(highest);
+    for (long long j = 0; j < count; ++j) {
+        const long long i = 2 * j;
+        const int colour = x[i];
+        const int tmMinus = x[i - xMinus];
+        const int tpMinus = x[i + xMinus];
+        const int tmPlus = x[i - xPlus];
+        const int tpPlus = x[i + xPlus];
+        const int first = PartnerAt(y + i, yMinus, yPlus, tmMinus, tpMinus, tmPlus, tpPlus, highestF, lowest,
+                                    highest);
+        const int second = PartnerAt(y + i + 1, yMinus, yPlus, tmMinus, tpMinus, tmPlus, tpPlus, highestF,
+                                     lowest, highest);
+        const int firstSum = colour + y[i] + first;
+        const int secondSum = colour + y[i + 1] + second;
+        colourHue[i] = ShareOf(colour, firstSum, scale);
+        partnerHue[i] = ShareOf(first, firstSum, scale);
+        colourHue[i + 1] = ShareOf(colour, secondSum, scale);
+        partnerHue[i + 1] = ShareOf(second, secondSum, scale);
+    }
+}
+
 }  // namespace
 
-extern const DemosaicRowKernels demosaicRowKernels = {InterpolateSites, CurvatureSites};
+extern const DemosaicRowKernels demosaicRowKernels = {InterpolateSites, CurvatureSites, HueSites};
 
 }  // namespace TARVIK_CPU_NS

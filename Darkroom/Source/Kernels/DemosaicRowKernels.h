@@ -21,6 +21,21 @@ struct DemosaicRowKernels
     // lowest), into out[0], out[2], ...
     void (*curvatureSites)(const unsigned short* v, long long stride, unsigned short* out, long long count,
                            int lowest, int highest);
+    // The hue shares at `count` sites two samples apart from x[0] on, a
+    // colour site of the mosaic x whose diagonal neighbours (x strides
+    // xMinus, xPlus) hold the partner colour; y holds the two directional
+    // greens of the site at y[0] and y[1] (y strides yMinus, yPlus along
+    // the same diagonals). For each direction k the partner colour at the
+    // site is estimated along both diagonals, guided by that direction's
+    // greens and limited to lowest ... highest (0 <= lowest <= highest <=
+    // 65535), the two estimates weighted by each other's error; then
+    // colour and partner as shares (scale, 0 ... 32767) of colour + green +
+    // partner go to colourHue[k] and partnerHue[k]. All of it in the
+    // arithmetic of the site-by-site code, bit for bit. The four planes
+    // must not overlap.
+    void (*hueSites)(const unsigned short* x, long long xMinus, long long xPlus, const unsigned short* y,
+                     long long yMinus, long long yPlus, unsigned short* colourHue, unsigned short* partnerHue,
+                     long long count, int lowest, int highest, int scale);
 };
 
 namespace cpu_baseline {
