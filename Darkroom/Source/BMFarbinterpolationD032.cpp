@@ -1,6 +1,7 @@
 #include "BMFarbinterpolationD032.h"
 
 #include "Kernels/DemosaicRowKernels.h"
+#include "PlaneSets.h"
 
 int BMFarbinterpolationD032::FarbDifferenzInterpolation(unsigned short* d, unsigned short* g, int a, int b)
 {
@@ -53,4 +54,25 @@ void BMFarbinterpolationD032::HuesOfRow(long long cells)
                      W[kWork2], W[kWork3], cells, lowest, highest, HueScale);
     kernels.hueSites(M + ms + 1, MosaicDiagonalMinus, MosaicDiagonalPlus, W[kWork1] + s + 1, OutDiagonalMinus,
                      OutDiagonalPlus, W[kWork3] + s + 1, W[kWork2] + s + 1, cells, lowest, highest, HueScale);
+}
+
+void BMFarbinterpolationD032::RefinedGreensOfRow(long long cells)
+{
+    const int lowest = MinOutput;
+    const int highest = MaxGrau > MinOutput ? MaxGrau : MinOutput;
+    if (lowest < 0 || highest > 65535 || !Mosaic || !WalkPlane[kGreen] ||
+        darkroom::Overlaps(Mosaic, WalkPlane[kGreen])) {
+        BMFarbinterpolationD031::RefinedGreensOfRow(cells);
+        return;
+    }
+    const long long ms = MosaicColumns;
+    const long long s = OutColumns;
+    unsigned short* const green = W[kGreen];
+    for (long long j = 0; j < 2 * cells; j += 2) {
+        green[j + 1] = M[j + 1];
+        green[j + s] = M[j + ms];
+    }
+    const DemosaicRowKernels& kernels = DemosaicRows();
+    kernels.errorWeightedSites(M + ms + 1, ms, green + s + 1, cells, lowest, highest);
+    kernels.errorWeightedSites(M, ms, green, cells, lowest, highest);
 }

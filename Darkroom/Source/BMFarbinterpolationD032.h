@@ -18,4 +18,8 @@ protected:
     // The same hues as the base's, a row at a time by the vector kernel
     // (the base's cell by cell where the limits leave the kernel's range).
     void HuesOfRow(long long cells) override;
+    // The same refined greens as the base's, a row at a time by the vector
+    // kernel (the base's cell by cell where source and destination share
+    // pixels).
+    void RefinedGreensOfRow(long long cells) override;
 };

@@ -281,6 +281,60 @@ TEST_F(DevelopmentDemosaicKernels, HueRowGivesTheSharesOfTheSiteBySiteOne)
     }
 }
 
+namespace {
+
+// A refinement pass's row of cells, by the kernel and site by site.
+class RefinementProbe : public BMFarbinterpolationD032
+{
+public:
+    void setMaxGrey(int maxGrey) { MaxGrau = maxGrey; }
+    void refineRow(bool byKernel, Plane& source, Plane& destination, int row, int sourceColumn, int column,
+                   long long cells)
+    {
+        Mosaic = source.view();
+        WalkPlane[kGreen] = destination.view();
+        M = &source.at(row, sourceColumn);
+        W[kGreen] = &destination.at(row, column);
+        MosaicColumns = source.view()->Columns;
+        OutColumns = destination.view()->Columns;
+        if (byKernel)
+            RefinedGreensOfRow(cells);
+        else
+            BMFarbinterpolationD031::RefinedGreensOfRow(cells);
+    }
+};
+
+}  // namespace
+
+TEST_F(DevelopmentDemosaicKernels, RefinementRowGivesTheGreensOfTheSiteBySiteOne)
+{
+    constexpr int kRows = 11;
+    constexpr int kSourceColumns = 223;
+    constexpr int kColumns = 207;
+    RefinementProbe variant;
+    for (const CpuLevel level : kLevels) {
+        SetCpuLevelForTesting(level);
+        for (const int maxGrey : {0, 16383, 65535}) {
+            variant.setMaxGrey(maxGrey);
+            for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+                Plane source = KernelInput(kRows, kSourceColumns, seed, true);
+                const Plane start = KernelInput(kRows, kColumns, seed + 700, false);
+                for (const int first : {2, 3}) {
+                    for (const long long cells : {1LL, 9LL, 33LL, (kColumns - 5 - first) / 2LL}) {
+                        Plane expected = start;
+                        Plane actual = start;
+                        variant.refineRow(false, source, expected, 4, first + 7, first, cells);
+                        variant.refineRow(true, source, actual, 4, first + 7, first, cells);
+                        ASSERT_EQ(actual.pixels(), expected.pixels())
+                            << "seed " << seed << " first " << first << " cells " << cells << " max grey "
+                            << maxGrey << " level " << static_cast<int>(level);
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(DevelopmentDemosaicArithmetic, SingleReciprocalIsTheRoundedDoubleOne)
 {
     // The kernels divide in single precision where the library's table

@@ -88,43 +88,47 @@ void InterpolateSites(unsigned short* d, const unsigned short* g, long long a, l
 // are kept as selects all the same. The quotients stay below 2^27 (each is
 // at most 4 M^2 / 256 with every sample below M = 2^16 + 128), so the
 // plain conversion truncates as a saturating one would.
+DEMOSAIC_SITE_STEP int CurvatureFitAt(const unsigned short* p, long long stride)
+{
+    const int c = p[0] + 128;
+    const int w = p[-stride] + 128;
+    const int e = p[stride] + 128;
+    const int w2 = p[-2 * stride] + 128;
+    const int e2 = p[2 * stride] + 128;
+    const int a = w2 + c;
+    const int b = c + e2;
+    const int m = w + e;
+    const float fc = static_cast<float>(c);
+    const float num = 2.0f * (static_cast<float>(w) * static_cast<float>(a) + static_cast<float>(2 * m) * fc +
+                              static_cast<float>(e) * static_cast<float>(b));
+    const int towardWest = AbsOf(c - w2);
+    const int towardEast = AbsOf(c - e2);
+    const int colourGradient = towardWest > towardEast ? towardWest : towardEast;
+    const bool greenOnColour = colourGradient < AbsOf(e - w);
+    // Both denominators are computed, so the loop has no branch.
+    const float colourDen = static_cast<float>(a) * static_cast<float>(a) +
+                            static_cast<float>(2 * (2 * c)) * static_cast<float>(2 * c) +
+                            static_cast<float>(b) * static_cast<float>(b);
+    const float greenDen = static_cast<float>(2 * w) * static_cast<float>(2 * w) +
+                           static_cast<float>(2 * m) * static_cast<float>(m) +
+                           static_cast<float>(2 * e) * static_cast<float>(2 * e);
+    const float den = Select(greenOnColour, colourDen, greenDen);
+    // Slope of green on colour (den over num inverted) or the inverse
+    // of colour on green.
+    const float top = Select(greenOnColour, num, den);
+    const float bottom = Select(greenOnColour, den, num);
+    const bool divides = bottom != 0.0f;
+    const float product = top * fc;
+    const int quotient =
+        static_cast<int>(Select(divides, product, 0.0f) / Select(divides, bottom, 1.0f)) + (divides ? 0 : m / 2);
+    return quotient - 128;
+}
+
 void CurvatureSites(const unsigned short* v, long long stride, unsigned short* out, long long count, int lowest,
                     int highest)
 {
     for (long long j = 0; j < count; ++j) {
-        const unsigned short* const p = v + 2 * j;
-        const int c = p[0] + 128;
-        const int w = p[-stride] + 128;
-        const int e = p[stride] + 128;
-        const int w2 = p[-2 * stride] + 128;
-        const int e2 = p[2 * stride] + 128;
-        const int a = w2 + c;
-        const int b = c + e2;
-        const int m = w + e;
-        const float fc = static_cast<float>(c);
-        const float num = 2.0f * (static_cast<float>(w) * static_cast<float>(a) +
-                                  static_cast<float>(2 * m) * fc + static_cast<float>(e) * static_cast<float>(b));
-        const int towardWest = AbsOf(c - w2);
-        const int towardEast = AbsOf(c - e2);
-        const int colourGradient = towardWest > towardEast ? towardWest : towardEast;
-        const bool greenOnColour = colourGradient < AbsOf(e - w);
-        // Both denominators are computed, so the loop has no branch.
-        const float colourDen = static_cast<float>(a) * static_cast<float>(a) +
-                                static_cast<float>(2 * (2 * c)) * static_cast<float>(2 * c) +
-                                static_cast<float>(b) * static_cast<float>(b);
-        const float greenDen = static_cast<float>(2 * w) * static_cast<float>(2 * w) +
-                               static_cast<float>(2 * m) * static_cast<float>(m) +
-                               static_cast<float>(2 * e) * static_cast<float>(2 * e);
-        const float den = Select(greenOnColour, colourDen, greenDen);
-        // Slope of green on colour (den over num inverted) or the inverse
-        // of colour on green.
-        const float top = Select(greenOnColour, num, den);
-        const float bottom = Select(greenOnColour, den, num);
-        const bool divides = bottom != 0.0f;
-        const float product = top * fc;
-        const int quotient =
-            static_cast<int>(Select(divides, product, 0.0f) / Select(divides, bottom, 1.0f)) + (divides ? 0 : m / 2);
-        const int fit = quotient - 128;
+        const int fit = CurvatureFitAt(v + 2 * j, stride);
         const int limited = fit < lowest ? lowest : fit > highest ? highest : fit;
         out[2 * j] = static_cast<unsigned short>(limited);
     }
@@ -259,8 +263,40 @@ void HueSites(const unsigned short* __restrict x, long long xMinus, long long xP
     }
 }
 
+// A site's fit along a stride, limited, and its error |centre - fit| +
+// |east - west| taken before the limit: the fits stay below 2^27 (see
+// CurvatureFitAt), so every error and their sum fit int.
+DEMOSAIC_SITE_STEP int LimitedFitAt(const unsigned short* p, long long stride, int lowest, int highest, int& error)
+{
+    const int fit = CurvatureFitAt(p, stride);
+    error = AbsOf(p[0] - fit) + AbsOf(p[stride] - p[-stride]);
+    return Clamped(fit, lowest, highest);
+}
+
+// The reciprocal of an error sum is the table's (the double quotient
+// rounded), computed in double: the sums reach past 2^24, where the single
+// division no longer gives it. The weighted fits lie within 0 ... 65535.
+void ErrorWeightedSites(const unsigned short* __restrict v, long long stride, unsigned short* __restrict out,
+                        long long count, int lowest, int highest)
+{
+    for (long long j = 0; j < count; ++j) {
+        const unsigned short* const p = v + 2 * j;
+        int westError = 0;
+        int southError = 0;
+        const int west = LimitedFitAt(p, 1, lowest, highest, westError);
+        const int south = LimitedFitAt(p, stride, lowest, highest, southError);
+        const int errors = westError + southError;
+        const float inverse = static_cast<float>(1.0 / static_cast<double>(errors > 0 ? errors : 1));
+        const int weighted = static_cast<int>((static_cast<float>(westError) * static_cast<float>(south) +
+                                               static_cast<float>(southError) * static_cast<float>(west)) *
+                                              inverse);
+        out[2 * j] = static_cast<unsigned short>(weighted + (errors > 0 ? 0 : (south + west) >> 1));
+    }
+}
+
 }  // namespace
 
-extern const DemosaicRowKernels demosaicRowKernels = {InterpolateSites, CurvatureSites, HueSites};
+extern const DemosaicRowKernels demosaicRowKernels = {InterpolateSites, CurvatureSites, HueSites,
+                                                      ErrorWeightedSites};
 
 }  // namespace TARVIK_CPU_NS

@@ -36,6 +36,13 @@ struct DemosaicRowKernels
     void (*hueSites)(const unsigned short* x, long long xMinus, long long xPlus, const unsigned short* y,
                      long long yMinus, long long yPlus, unsigned short* colourHue, unsigned short* partnerHue,
                      long long count, int lowest, int highest, int scale);
+    // The refined green at `count` sites two samples apart from v[0] on:
+    // the curvature fits along 1 and along stride (as curvatureSites),
+    // each with its error |v[0] - fit| + |v[d] - v[-d]| before the limit,
+    // weighted by each other's error, into out[0], out[2], ... The two
+    // planes must not overlap.
+    void (*errorWeightedSites)(const unsigned short* v, long long stride, unsigned short* out, long long count,
+                               int lowest, int highest);
 };
 
 namespace cpu_baseline {
