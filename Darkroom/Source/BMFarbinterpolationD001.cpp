@@ -306,7 +306,6 @@ void BMFarbinterpolationD001::HuesOfRow(long long cells)
 
 void BMFarbinterpolationD001::RunGreenPasses(const char* firstLabel, const char* thirdLabel)
 {
-    const int s = OutColumns;
     WalkPassByRows(&BMFarbinterpolationD001::InitPointerBereich1,
                    [this](long long cells) { DirectionalGreensOfRow(cells); });
     UpdateZeitTabelle(firstLabel);
@@ -315,7 +314,15 @@ void BMFarbinterpolationD001::RunGreenPasses(const char* firstLabel, const char*
     const char* const hueLabel = HueLabel();
     WalkPassByRows(&BMFarbinterpolationD001::InitPointerBereich2, [this](long long cells) { HuesOfRow(cells); });
     UpdateZeitTabelle(hueLabel);
-    RunPass(&BMFarbinterpolationD001::InitPointerBereich3, thirdLabel, [this, s] {
+    WalkPassByRows(&BMFarbinterpolationD001::InitPointerBereich3,
+                   [this](long long cells) { GreenWeightsOfRow(cells); });
+    UpdateZeitTabelle(thirdLabel);
+}
+
+void BMFarbinterpolationD001::GreenWeightsOfRow(long long cells)
+{
+    const int s = OutColumns;
+    ForEachCell(cells, [this, s] {
         W[kGreen][1] = M[1];
         W[kGreen][s] = M[MosaicColumns];
         GruenWichtungAufRot();

@@ -123,6 +123,10 @@ protected:
     // (FarbtonAufRotBerechnung and FarbtonAufBlauBerechnung per cell); the
     // pass reads the mosaic and work plane 1 and writes work planes 2 and 3.
     virtual void HuesOfRow(long long cells);
+    // Pass 3's weighted greens for a row of cells from the walkers on: the
+    // mosaic's greens copied, GruenWichtungAufRot and GruenWichtungAufBlau
+    // per cell.
+    virtual void GreenWeightsOfRow(long long cells);
     // A pass and its label.
     template <typename Work>
     void RunPass(int (BMFarbinterpolationD001::*walker)(), const char* label, Work&& work)

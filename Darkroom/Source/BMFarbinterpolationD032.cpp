@@ -67,12 +67,74 @@ void BMFarbinterpolationD032::RefinedGreensOfRow(long long cells)
     }
     const long long ms = MosaicColumns;
     const long long s = OutColumns;
+    CopyMosaicGreens(cells);
+    const DemosaicRowKernels& kernels = DemosaicRows();
+    kernels.errorWeightedSites(M + ms + 1, ms, W[kGreen] + s + 1, cells, lowest, highest);
+    kernels.errorWeightedSites(M, ms, W[kGreen], cells, lowest, highest);
+}
+
+void BMFarbinterpolationD032::CopyMosaicGreens(long long cells)
+{
+    const long long ms = MosaicColumns;
+    const long long s = OutColumns;
     unsigned short* const green = W[kGreen];
     for (long long j = 0; j < 2 * cells; j += 2) {
         green[j + 1] = M[j + 1];
         green[j + s] = M[j + ms];
     }
+}
+
+bool BMFarbinterpolationD032::PlanesApart() const
+{
+    const CI2Matrix* const planes[] = {Mosaic, RotBild, GruenBild, BlauBild};
+    for (const CI2Matrix* plane : planes)
+        if (!plane)
+            return false;
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            if (darkroom::Overlaps(planes[i], planes[j]))
+                return false;
+    return true;
+}
+
+void BMFarbinterpolationD032::GreenWeightsOfRow(long long cells)
+{
+    // The pass writes the plane its green walker stands on and reads the
+    // mosaic and the work planes, which are the demosaic's own.
+    if (!Mosaic || !WalkPlane[kGreen] || darkroom::Overlaps(Mosaic, WalkPlane[kGreen])) {
+        BMFarbinterpolationD031::GreenWeightsOfRow(cells);
+        return;
+    }
+    const long long s = OutColumns;
+    CopyMosaicGreens(cells);
     const DemosaicRowKernels& kernels = DemosaicRows();
-    kernels.errorWeightedSites(M + ms + 1, ms, green + s + 1, cells, lowest, highest);
-    kernels.errorWeightedSites(M, ms, green, cells, lowest, highest);
+    kernels.weightedGreenSites(W[kWork1], W[kWork2], W[kWork3], 2 * s, W[kGreen], cells);
+    kernels.weightedGreenSites(W[kWork1] + s + 1, W[kWork2] + s + 1, W[kWork3] + s + 1, 2 * s, W[kGreen] + s + 1,
+                               cells);
+}
+
+void BMFarbinterpolationD032::DifferenceAdaptationOfRow(long long cells)
+{
+    if (MaxGrau < 0 || MaxGrau > 65535 || !PlanesApart()) {
+        BMFarbinterpolationD031::DifferenceAdaptationOfRow(cells);
+        return;
+    }
+    const long long ms = MosaicColumns;
+    const long long s = OutColumns;
+    const DemosaicRowKernels& kernels = DemosaicRows();
+    kernels.differenceAdaptationSites(M, ms, W[kGreen], s, W[kRed] + 1, cells, MaxGrau);
+    kernels.differenceAdaptationSites(M + ms + 1, ms, W[kGreen] + s + 1, s, W[kBlue] + s + 2, cells, MaxGrau);
+}
+
+void BMFarbinterpolationD032::CurvatureReductionOfRow(long long cells)
+{
+    // Each site reads its plane only at positions the pass does not write.
+    if (!PlanesApart()) {
+        BMFarbinterpolationD031::CurvatureReductionOfRow(cells);
+        return;
+    }
+    const long long s = OutColumns;
+    const DemosaicRowKernels& kernels = DemosaicRows();
+    kernels.curvatureReductionSites(W[kRed] + 1, W[kRed], 2 * s, cells);
+    kernels.curvatureReductionSites(W[kBlue] + s + 2, W[kBlue] + s + 1, 2 * s, cells);
 }

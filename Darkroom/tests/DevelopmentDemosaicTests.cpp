@@ -335,11 +335,91 @@ TEST_F(DevelopmentDemosaicKernels, RefinementRowGivesTheGreensOfTheSiteBySiteOne
     }
 }
 
+namespace {
+
+// Pass 3 and the first two difference passes over a row of cells, by the
+// kernels and site by site, on a mosaic and six planes of their own.
+class PassProbe : public BMFarbinterpolationD032
+{
+public:
+    enum Pass { kGreenWeights, kDifferenceAdaptation, kCurvatureReduction };
+    struct Planes
+    {
+        Plane mosaic;
+        std::array<Plane, 6> planes;  // work 1 ... 3, red, green, blue
+    };
+    void setMaxGrey(int maxGrey) { MaxGrau = maxGrey; }
+    void runRow(Pass pass, bool byKernel, Planes& p, int row, int mosaicColumn, int column, long long cells)
+    {
+        Mosaic = p.mosaic.view();
+        RotBild = p.planes[3].view();
+        GruenBild = p.planes[4].view();
+        BlauBild = p.planes[5].view();
+        M = &p.mosaic.at(row, mosaicColumn);
+        for (int k = 0; k < kWalkers; ++k) {
+            WalkPlane[k] = p.planes[static_cast<std::size_t>(k)].view();
+            W[k] = &p.planes[static_cast<std::size_t>(k)].at(row, column);
+        }
+        MosaicColumns = p.mosaic.view()->Columns;
+        OutColumns = p.planes[0].view()->Columns;
+        TwiceOutColumns = 2 * OutColumns;
+        if (pass == kGreenWeights)
+            byKernel ? GreenWeightsOfRow(cells) : BMFarbinterpolationD031::GreenWeightsOfRow(cells);
+        else if (pass == kDifferenceAdaptation)
+            byKernel ? DifferenceAdaptationOfRow(cells) : BMFarbinterpolationD031::DifferenceAdaptationOfRow(cells);
+        else
+            byKernel ? CurvatureReductionOfRow(cells) : BMFarbinterpolationD031::CurvatureReductionOfRow(cells);
+    }
+};
+
+}  // namespace
+
+TEST_F(DevelopmentDemosaicKernels, WeightAndDifferenceRowsGiveTheSamplesOfTheSiteBySiteOnes)
+{
+    constexpr int kRows = 11;
+    constexpr int kMosaicColumns = 221;
+    constexpr int kColumns = 203;
+    PassProbe variant;
+    for (const CpuLevel level : kLevels) {
+        SetCpuLevelForTesting(level);
+        for (const int maxGrey : {0, 16383, 65535}) {
+            variant.setMaxGrey(maxGrey);
+            for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+                // Work plane 1 and green hold greens; the hue and colour
+                // planes hold any 16-bit sample.
+                const auto plane = [seed](std::uint32_t k, bool green) {
+                    return KernelInput(kRows, kColumns, seed * 10 + k, green);
+                };
+                const PassProbe::Planes start{
+                    KernelInput(kRows, kMosaicColumns, seed, true),
+                    {plane(0, true), plane(1, false), plane(2, false), plane(3, false), plane(4, true),
+                     plane(5, false)}};
+                for (const auto pass :
+                     {PassProbe::kGreenWeights, PassProbe::kDifferenceAdaptation, PassProbe::kCurvatureReduction}) {
+                    for (const int first : {2, 3}) {
+                        for (const long long cells : {1LL, 9LL, 33LL, (kColumns - 6 - first) / 2LL}) {
+                            PassProbe::Planes expected = start;
+                            PassProbe::Planes actual = start;
+                            variant.runRow(pass, false, expected, 4, first + 9, first, cells);
+                            variant.runRow(pass, true, actual, 4, first + 9, first, cells);
+                            for (std::size_t k = 0; k < start.planes.size(); ++k)
+                                ASSERT_EQ(actual.planes[k].pixels(), expected.planes[k].pixels())
+                                    << "pass " << pass << " seed " << seed << " first " << first << " cells "
+                                    << cells << " max grey " << maxGrey << " plane " << k << " level "
+                                    << static_cast<int>(level);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(DevelopmentDemosaicArithmetic, SingleReciprocalIsTheRoundedDoubleOne)
 {
     // The kernels divide in single precision where the library's table
     // holds the double reciprocal rounded: equal over every divisor they see.
-    for (int n = 1; n < (1 << 19); ++n) {
+    for (int n = 1; n < (1 << 20); ++n) {
         const volatile float divisor = static_cast<float>(n);
         ASSERT_EQ(1.0f / divisor, static_cast<float>(1.0 / n)) << n;
     }

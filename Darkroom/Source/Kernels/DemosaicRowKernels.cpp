@@ -294,9 +294,112 @@ void ErrorWeightedSites(const unsigned short* __restrict v, long long stride, un
     }
 }
 
+DEMOSAIC_SITE_STEP int CurvatureMeasureAt(const unsigned short* v, long long stride)
+{
+    const int plus = v[stride];
+    const int minus = v[-stride];
+    return AbsOf(plus + minus - 2 * v[0]) + AbsOf(plus - minus);
+}
+
+// Each measure stays below 2^19, their sum below 2^20, where the single
+// reciprocal is the table's; the weighted greens lie within 0 ... 65535.
+void WeightedGreenSites(const unsigned short* __restrict greens, const unsigned short* __restrict hueA,
+                        const unsigned short* __restrict hueB, long long stride, unsigned short* __restrict out,
+                        long long count)
+{
+    for (long long j = 0; j < count; ++j) {
+        const long long i = 2 * j;
+        const int a = CurvatureMeasureAt(hueA + i, 2) + CurvatureMeasureAt(hueB + i, 2);
+        const int b = CurvatureMeasureAt(hueA + i + 1, stride) + CurvatureMeasureAt(hueB + i + 1, stride);
+        const int first = greens[i];
+        const int second = greens[i + 1];
+        const int measures = a + b;
+        const int weighted = static_cast<int>(
+            (static_cast<float>(b) * static_cast<float>(first) + static_cast<float>(a) * static_cast<float>(second)) *
+            ReciprocalOf(measures > 0 ? measures : 1));
+        out[i] = static_cast<unsigned short>(weighted + (measures > 0 ? 0 : (first + second) >> 1));
+    }
+}
+
+// Every product stays below 2^32 and every sum below 2^33, exact in double,
+// where the truncated quotient is the integer one.
+void DifferenceAdaptationSites(const unsigned short* __restrict x, long long strideX,
+                               const unsigned short* __restrict g, long long strideG, unsigned short* __restrict out,
+                               long long count, int maxGrey)
+{
+    for (long long j = 0; j < count; ++j) {
+        const long long i = 2 * j;
+        const auto raw = [maxGrey](int v) { return v > maxGrey ? maxGrey : v; };
+        const int x0 = raw(x[i]);
+        const int west = raw(x[i - 1]);
+        const int east = raw(x[i + 1]);
+        const int north = raw(x[i - strideX]);
+        const int south = raw(x[i + strideX]);
+        const int g0 = g[i];
+        const int gWest = g[i - 1];
+        const int gEast = g[i + 1];
+        const int gNorth = g[i - strideG];
+        const int gSouth = g[i + strideG];
+        const int gh = AbsOf((gWest - west) + (gEast - east)) >> 1;
+        const int gv = AbsOf((gNorth - north) + (gSouth - south)) >> 1;
+        const int hh = AbsOf(gEast + gWest - 2 * g0) >> 1;
+        const int hv = AbsOf(gSouth + gNorth - 2 * g0) >> 1;
+        const int curvatures = hh + hv;
+        const int coring = static_cast<int>((static_cast<double>(hh) * static_cast<double>(gv) +
+                                             static_cast<double>(hv) * static_cast<double>(gh)) /
+                                            static_cast<double>(curvatures > 0 ? curvatures : 1)) +
+                           (curvatures > 0 ? 0 : (gh + gv) >> 1);
+        const int d = x0 - g0;
+        const int above = d - coring;
+        const int below = d + coring;
+        const int cored = d >= 0 ? (above < 0 ? 0 : above) : (below > 0 ? 0 : below);
+        out[i] = static_cast<unsigned short>(cored + kBias);
+    }
+}
+
+// The neighbours' mean along one direction, weighted toward the closer one,
+// and the curvature there; differences are biased samples, so every product
+// stays below 2^32 and the double quotients are the integer ones.
+DEMOSAIC_SITE_STEP void ReductionAlong(const unsigned short* source, long long offset, int d0, int& mean,
+                                       int& curvature)
+{
+    const int plus = source[offset] - kBias;
+    const int minus = source[-offset] - kBias;
+    const int wPlus = AbsOf(plus - d0);
+    const int wMinus = AbsOf(minus - d0);
+    const int weights = wPlus + wMinus;
+    mean = static_cast<int>((static_cast<double>(wMinus) * static_cast<double>(plus) +
+                             static_cast<double>(wPlus) * static_cast<double>(minus)) /
+                            static_cast<double>(weights > 0 ? weights : 1)) +
+           (weights > 0 ? 0 : (plus + minus) / 2);
+    curvature = AbsOf(plus + minus - 2 * d0) / 2;
+}
+
+void CurvatureReductionSites(const unsigned short* __restrict source, unsigned short* __restrict target,
+                             long long stride, long long count)
+{
+    for (long long j = 0; j < count; ++j) {
+        const unsigned short* const p = source + 2 * j;
+        const int d0 = p[0] - kBias;
+        int meanA = 0;
+        int curvatureA = 0;
+        int meanB = 0;
+        int curvatureB = 0;
+        ReductionAlong(p, 2, d0, meanA, curvatureA);
+        ReductionAlong(p, stride, d0, meanB, curvatureB);
+        const int curvatures = curvatureA + curvatureB;
+        const int result = static_cast<int>((static_cast<double>(curvatureB) * static_cast<double>(meanA) +
+                                             static_cast<double>(curvatureA) * static_cast<double>(meanB)) /
+                                            static_cast<double>(curvatures > 0 ? curvatures : 1)) +
+                           (curvatures > 0 ? 0 : (meanA + meanB) / 2);
+        target[2 * j] = static_cast<unsigned short>(result + kBias);
+    }
+}
+
 }  // namespace
 
-extern const DemosaicRowKernels demosaicRowKernels = {InterpolateSites, CurvatureSites, HueSites,
-                                                      ErrorWeightedSites};
+extern const DemosaicRowKernels demosaicRowKernels = {
+    InterpolateSites,   CurvatureSites,     HueSites, ErrorWeightedSites, WeightedGreenSites, DifferenceAdaptationSites,
+    CurvatureReductionSites};
 
 }  // namespace TARVIK_CPU_NS

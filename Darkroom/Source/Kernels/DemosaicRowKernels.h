@@ -43,6 +43,26 @@ struct DemosaicRowKernels
     // planes must not overlap.
     void (*errorWeightedSites)(const unsigned short* v, long long stride, unsigned short* out, long long count,
                                int lowest, int highest);
+    // Green at `count` sites two samples apart: the two directional greens
+    // greens[0] and greens[1], each weighted by the other direction's hue
+    // curvature (the curvature measures of hueA and hueB along 2 at the
+    // site, along stride one sample right of it), into out[0], out[2], ...
+    // out must not overlap the inputs.
+    void (*weightedGreenSites)(const unsigned short* greens, const unsigned short* hueA, const unsigned short* hueB,
+                               long long stride, unsigned short* out, long long count);
+    // The biased difference (bias 16383) of the raw colour x (limited to
+    // maxGrey, 0 ... 65535) and green g at `count` sites two samples apart,
+    // cored toward 0 by the mismatch of green and raw beside it along 1 and
+    // along the strides, into out[0], out[2], ... out must not overlap the
+    // inputs.
+    void (*differenceAdaptationSites)(const unsigned short* x, long long strideX, const unsigned short* g,
+                                      long long strideG, unsigned short* out, long long count, int maxGrey);
+    // The curvature-reduced biased difference at `count` sites two samples
+    // apart from source[0] on, from the neighbours at +-2 and +-stride, into
+    // target[0], target[2], ... No target sample may be read as a source
+    // sample (target and source interleave in one plane).
+    void (*curvatureReductionSites)(const unsigned short* source, unsigned short* target, long long stride,
+                                    long long count);
 };
 
 namespace cpu_baseline {
