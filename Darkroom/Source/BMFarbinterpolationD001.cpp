@@ -7,7 +7,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
+
+#include <sys/mman.h>
 
 using darkroom::Low16;
 using darkroom::TruncateToInt;
@@ -20,6 +23,20 @@ namespace {
 long long Abs(long long v)
 {
     return v < 0 ? -v : v;
+}
+
+// A work plane is allocated anew for every call and first touched by a
+// pass: on a large plane the page faults of 4 KiB pages cost a tenth of the
+// demosaic. Asks for large pages on the whole 2 MiB blocks inside the
+// buffer; only a hint, which the system may ignore.
+void AdviseLargePages(void* buffer, std::size_t bytes)
+{
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{1} << 21;
+    const auto begin = reinterpret_cast<std::uintptr_t>(buffer);
+    const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(kLargePage - 1);
+    if (buffer && last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 }  // namespace
@@ -76,6 +93,7 @@ int BMFarbinterpolationD001::ParameterInitUndCheck()
     for (CI2Matrix& plane : WorkPlane) {
         if (plane.Create(rows, columns) != 0)
             return 2;
+        AdviseLargePages(plane.Pixels, static_cast<std::size_t>(rows) * columns * sizeof(unsigned short));
         // Edges of a pass read samples no earlier pass wrote: zeros keep the
         // result a function of the mosaic alone (variants whose passes write
         // every work sample they read skip it).
