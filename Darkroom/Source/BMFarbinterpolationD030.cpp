@@ -215,7 +215,15 @@ void BMFarbinterpolationD030::RunDifferencePasses()
         axial("FarbDifferenzInterpolation Farbe...", 0, s + 1);
         axial(atGreens, s, 1);
     }
-    RunPass(&BMFarbinterpolationD001::InitPointerBereich5, "FarbAddition...", [this, s] {
+    WalkPassByRows(&BMFarbinterpolationD001::InitPointerBereich5,
+                   [this](long long cells) { ColourSumsOfRow(cells); });
+    UpdateZeitTabelle("FarbAddition...");
+}
+
+void BMFarbinterpolationD030::ColourSumsOfRow(long long cells)
+{
+    const int s = OutColumns;
+    ForEachCell(cells, [this, s] {
         for (unsigned short* plane : {W[kRed], W[kBlue]})
             for (const int k : {0, 1, s, s + 1})
                 FarbAddition(plane + k, W[kGreen] + k);

@@ -51,6 +51,8 @@ protected:
     virtual void DifferenceAdaptationOfRow(long long cells);
     // The second (FarbDifferenzKruemmungsreduktion at both sites per cell).
     virtual void CurvatureReductionOfRow(long long cells);
+    // The last (FarbAddition at the four samples of both planes per cell).
+    virtual void ColourSumsOfRow(long long cells);
 
 private:
     // A site of the difference passes: the plane walker, its position in

@@ -138,3 +138,16 @@ void BMFarbinterpolationD032::CurvatureReductionOfRow(long long cells)
     kernels.curvatureReductionSites(W[kRed] + 1, W[kRed], 2 * s, cells);
     kernels.curvatureReductionSites(W[kBlue] + s + 2, W[kBlue] + s + 1, 2 * s, cells);
 }
+
+void BMFarbinterpolationD032::ColourSumsOfRow(long long cells)
+{
+    if (MaxGrau < 0 || !PlanesApart()) {
+        BMFarbinterpolationD031::ColourSumsOfRow(cells);
+        return;
+    }
+    const long long s = OutColumns;
+    const DemosaicRowKernels& kernels = DemosaicRows();
+    for (unsigned short* plane : {W[kRed], W[kBlue]})
+        for (const long long row : {0LL, s})
+            kernels.addGreen(plane + row, W[kGreen] + row, 2 * cells, MaxGrau);
+}

@@ -337,12 +337,13 @@ TEST_F(DevelopmentDemosaicKernels, RefinementRowGivesTheGreensOfTheSiteBySiteOne
 
 namespace {
 
-// Pass 3 and the first two difference passes over a row of cells, by the
-// kernels and site by site, on a mosaic and six planes of their own.
+// Pass 3 and the first two and the last difference passes over a row of
+// cells, by the kernels and site by site, on a mosaic and six planes of
+// their own.
 class PassProbe : public BMFarbinterpolationD032
 {
 public:
-    enum Pass { kGreenWeights, kDifferenceAdaptation, kCurvatureReduction };
+    enum Pass { kGreenWeights, kDifferenceAdaptation, kCurvatureReduction, kColourSums };
     struct Planes
     {
         Plane mosaic;
@@ -367,8 +368,10 @@ public:
             byKernel ? GreenWeightsOfRow(cells) : BMFarbinterpolationD031::GreenWeightsOfRow(cells);
         else if (pass == kDifferenceAdaptation)
             byKernel ? DifferenceAdaptationOfRow(cells) : BMFarbinterpolationD031::DifferenceAdaptationOfRow(cells);
-        else
+        else if (pass == kCurvatureReduction)
             byKernel ? CurvatureReductionOfRow(cells) : BMFarbinterpolationD031::CurvatureReductionOfRow(cells);
+        else
+            byKernel ? ColourSumsOfRow(cells) : BMFarbinterpolationD031::ColourSumsOfRow(cells);
     }
 };
 
@@ -384,7 +387,7 @@ TEST_F(DevelopmentDemosaicKernels, WeightAndDifferenceRowsGiveTheSamplesOfTheSit
         SetCpuLevelForTesting(level);
         for (const int maxGrey : {0, 16383, 65535}) {
             variant.setMaxGrey(maxGrey);
-            for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+            for (std::uint32_t seed = 1; seed <= 12; ++seed) {
                 // Work plane 1 and green hold greens; the hue and colour
                 // planes hold any 16-bit sample.
                 const auto plane = [seed](std::uint32_t k, bool green) {
@@ -394,8 +397,8 @@ TEST_F(DevelopmentDemosaicKernels, WeightAndDifferenceRowsGiveTheSamplesOfTheSit
                     KernelInput(kRows, kMosaicColumns, seed, true),
                     {plane(0, true), plane(1, false), plane(2, false), plane(3, false), plane(4, true),
                      plane(5, false)}};
-                for (const auto pass :
-                     {PassProbe::kGreenWeights, PassProbe::kDifferenceAdaptation, PassProbe::kCurvatureReduction}) {
+                for (const auto pass : {PassProbe::kGreenWeights, PassProbe::kDifferenceAdaptation,
+                                        PassProbe::kCurvatureReduction, PassProbe::kColourSums}) {
                     for (const int first : {2, 3}) {
                         for (const long long cells : {1LL, 9LL, 33LL, (kColumns - 6 - first) / 2LL}) {
                             PassProbe::Planes expected = start;

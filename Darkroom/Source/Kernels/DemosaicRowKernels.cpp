@@ -396,10 +396,23 @@ void CurvatureReductionSites(const unsigned short* __restrict source, unsigned s
     }
 }
 
+void AddGreen(unsigned short* __restrict d, const unsigned short* __restrict g, long long count, int maxGrey)
+{
+    for (long long i = 0; i < count; ++i) {
+        const int v = d[i] + g[i] - kBias;
+        d[i] = static_cast<unsigned short>(v < 0 ? 0 : v > maxGrey ? maxGrey : v);
+    }
+}
+
 }  // namespace
 
-extern const DemosaicRowKernels demosaicRowKernels = {
-    InterpolateSites,   CurvatureSites,     HueSites, ErrorWeightedSites, WeightedGreenSites, DifferenceAdaptationSites,
-    CurvatureReductionSites};
+extern const DemosaicRowKernels demosaicRowKernels = {InterpolateSites,
+                                                      CurvatureSites,
+                                                      HueSites,
+                                                      ErrorWeightedSites,
+                                                      WeightedGreenSites,
+                                                      DifferenceAdaptationSites,
+                                                      CurvatureReductionSites,
+                                                      AddGreen};
 
 }  // namespace TARVIK_CPU_NS

@@ -63,6 +63,9 @@ struct DemosaicRowKernels
     // sample (target and source interleave in one plane).
     void (*curvatureReductionSites)(const unsigned short* source, unsigned short* target, long long stride,
                                     long long count);
+    // d[i] + g[i] - 16383 limited to 0 ... maxGrey (at least 0), for
+    // `count` samples in a row; the planes must not overlap.
+    void (*addGreen)(unsigned short* d, const unsigned short* g, long long count, int maxGrey);
 };
 
 namespace cpu_baseline {
