@@ -84,19 +84,6 @@ void BMFarbinterpolationD032::CopyMosaicGreens(long long cells)
     }
 }
 
-bool BMFarbinterpolationD032::PlanesApart() const
-{
-    const CI2Matrix* const planes[] = {Mosaic, RotBild, GruenBild, BlauBild};
-    for (const CI2Matrix* plane : planes)
-        if (!plane)
-            return false;
-    for (int i = 0; i < 4; ++i)
-        for (int j = i + 1; j < 4; ++j)
-            if (darkroom::Overlaps(planes[i], planes[j]))
-                return false;
-    return true;
-}
-
 void BMFarbinterpolationD032::GreenWeightsOfRow(long long cells)
 {
     // The pass writes the plane its green walker stands on and reads the
@@ -115,7 +102,7 @@ void BMFarbinterpolationD032::GreenWeightsOfRow(long long cells)
 
 void BMFarbinterpolationD032::DifferenceAdaptationOfRow(long long cells)
 {
-    if (MaxGrau < 0 || MaxGrau > 65535 || !PlanesApart()) {
+    if (MaxGrau < 0 || MaxGrau > 65535 || !darkroom::SeparatePlanes(Mosaic, RotBild, GruenBild, BlauBild)) {
         BMFarbinterpolationD031::DifferenceAdaptationOfRow(cells);
         return;
     }
@@ -129,7 +116,7 @@ void BMFarbinterpolationD032::DifferenceAdaptationOfRow(long long cells)
 void BMFarbinterpolationD032::CurvatureReductionOfRow(long long cells)
 {
     // Each site reads its plane only at positions the pass does not write.
-    if (!PlanesApart()) {
+    if (!darkroom::SeparatePlanes(Mosaic, RotBild, GruenBild, BlauBild)) {
         BMFarbinterpolationD031::CurvatureReductionOfRow(cells);
         return;
     }
@@ -141,7 +128,7 @@ void BMFarbinterpolationD032::CurvatureReductionOfRow(long long cells)
 
 void BMFarbinterpolationD032::ColourSumsOfRow(long long cells)
 {
-    if (MaxGrau < 0 || !PlanesApart()) {
+    if (MaxGrau < 0 || !darkroom::SeparatePlanes(Mosaic, RotBild, GruenBild, BlauBild)) {
         BMFarbinterpolationD031::ColourSumsOfRow(cells);
         return;
     }

@@ -31,8 +31,6 @@ protected:
     void ColourSumsOfRow(long long cells) override;
 
 private:
-    // The caller's mosaic and planes lie apart.
-    bool PlanesApart() const;
     // The greens of the mosaic beside a row of red sites copied into the
     // green walker's plane.
     void CopyMosaicGreens(long long cells);
