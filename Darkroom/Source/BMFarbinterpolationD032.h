@@ -22,9 +22,9 @@ protected:
     // kernel (the base's cell by cell where source and destination share
     // pixels).
     void RefinedGreensOfRow(long long cells) override;
-    // Pass 3, the first two difference passes and the last the same way (the base's
-    // cell by cell where the planes share pixels or the limits leave the
-    // kernels' range).
+    // Pass 3, the first two difference passes and the last the same way
+    // (the base's cell by cell where the planes share pixels or the limits
+    // leave the kernels' range).
     void GreenWeightsOfRow(long long cells) override;
     void DifferenceAdaptationOfRow(long long cells) override;
     void CurvatureReductionOfRow(long long cells) override;
