@@ -12,6 +12,8 @@
 #include "BMFarbinterpolationD000.h"
 #include "BayerMatrix.h"
 
+#include <memory>
+
 
 
 class DARKROOM_EXPORT BMFarbinterpolationD001 : public BMFarbinterpolationD000
@@ -195,7 +197,9 @@ protected:
     int OutDiagonalPlus = 0;
     int SavedGeometry[20] = {};
     CI2Matrix* SavedMosaic = nullptr;
+    // Views into WorkBlock, which holds all three one after another.
     CI2Matrix WorkPlane[3];
+    std::unique_ptr<unsigned short[]> WorkBlock;
     CI2Matrix* WorkPlaneRef[3] = {};
     // Whether the work planes start as zeros; a variant whose passes read
     // only work samples they wrote themselves turns it off.
@@ -223,6 +227,7 @@ protected:
 
 private:
     void BeginPasses();
+    void ReleaseWorkPlanes();
 
     char LabelText[96] = {};
 };
