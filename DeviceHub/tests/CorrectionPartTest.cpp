@@ -72,13 +72,21 @@ public:
             onReport(context, data, status, progress, total);
         if (IsEndWord(status, progress, total))
             mEnds[context].push_back(status);
+        bool answer = false;
         if (context == mHeld && !IsEndWord(status, progress, total)) {
             mHolding = true;
             mChanged.notify_all();
             mChanged.wait(lock, [&] { return mHeld == 0; });
+            answer = mAbortWhenOpened;
         }
         mChanged.notify_all();
-        return false;
+        return answer;
+    }
+    // The held job's report answers with an abort request once opened.
+    void AbortWhenOpened()
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        mAbortWhenOpened = true;
     }
 
     void Hold(std::uint64_t context)
@@ -133,6 +141,7 @@ private:
     std::condition_variable mChanged;
     std::uint64_t mHeld = 0;
     bool mHolding = false;
+    bool mAbortWhenOpened = false;
     std::map<std::uint64_t, std::vector<unsigned>> mEnds;
     std::vector<std::uint64_t> mEndOrder;
 };
@@ -390,6 +399,21 @@ TEST_F(CorrectionPart, AbortByContextTakesOnlyTheFirstUnstartedJob)
     EXPECT_EQ(callback->Ends(3), kImageEnd);
 }
 
+// A callback that asks for an abort from a progress report on the job
+// thread ends the waiting jobs aborted; the reporting job goes on to its
+// end rather than wait for itself.
+TEST_F(CorrectionPart, AbortAskedByAProgressReportEndsTheWaitingJobs)
+{
+    StartHeld(Data(1));
+    Start(Data(2));
+    callback->AbortWhenOpened();
+    callback->Open();
+    callback->WaitEnded(1);
+    callback->WaitEnded(2);
+    EXPECT_EQ(callback->Ends(2), kAbortedEnd);
+    EXPECT_FALSE(callback->Ends(1).empty());
+}
+
 // The timer lets the table go at its first tick 15 s or more after the last
 // start or end of a correction, not before; a new correction locks it again.
 TEST_F(CorrectionPart, ShadingTableIsLetGoFifteenSecondsAfterTheLastTouch)
@@ -545,6 +569,24 @@ TEST_F(CorrectionPart, DemosaicThenZoomGetsInternalThenTheDataMemoryType)
         EXPECT_TRUE(zoom.virtualMemory);
         EXPECT_EQ(zoom.size, result.GetSize());
     }
+}
+
+// The last copy of a job whose data holds a multi-shot buffer is written
+// into that buffer, which leaves its slot.
+TEST_F(CorrectionPart, LastCopyGoesIntoTheMultiShotBuffer)
+{
+    const std::uint32_t w = 64, h = 66;
+    HCCorrectionData& data = DataOf(1, Cells(w, h), w, h, HCDeBayer::eBayer_RGGB);
+    HCMemoryIF* const buffer =
+        HCMemoryMgr::GetInstance().Get(3ull * 2 * w * h, HCMemoryMgr::eInternalMemory, 0, 0, nullptr);
+    data.SetMemory(HCCorrectionData::eMultishotBuffer, buffer);
+    buffer->Unlock();
+    Start(data, {kDeBy});
+    callback->WaitEnded(1);
+    EXPECT_EQ(callback->Ends(1), kImageEnd);
+    EXPECT_EQ(&data.GetImage()->GetMemory(), buffer);
+    EXPECT_EQ(data.GetMemory(HCCorrectionData::eMultishotBuffer), nullptr);
+    buffer->Release();
 }
 
 // A step whose output cannot be prepared (here a later sub-action that no
