@@ -196,6 +196,10 @@ protected:
     {
         callback->Open();
         delete manager;
+        // A job thread may still hold the camera for a moment after its
+        // job's end: the camera's threads are gone once it has ended.
+        while (ThreadCount() > mBaselineThreads)
+            std::this_thread::yield();
         for (HCCorrectionData* data : mDatas)
             data->Release();
         callback->Release();
