@@ -13,12 +13,12 @@
 #include "HCMemoryIF.h"
 #include "HCMemoryMgr.h"
 #include "HCMesh.h"
+#include "HCPrintLayout.h"
 #include "HCROI.h"
+#include "HCRetainCount.h"
 #include "HCSmear.h"
 #include "HCStitch.h"
 #include "HCZoom.h"
-#include "HCPrintLayout.h"
-#include "HCRetainCount.h"
 #include "TKCommonTime.h"
 
 #include <algorithm>
@@ -29,7 +29,7 @@
 
 // The workers of the part, in the order they join the queue.
 struct HCCorrection::Workers {
-    Workers(HCCorrection& part)
+    explicit Workers(HCCorrection& part)
         : compression(part, part)
         , blemish(part, part, part)
         , roi(part, part)
@@ -112,7 +112,20 @@ HCCorrection::HCCorrection()
              &mWorkers->mesh, &mWorkers->hotSpotMark, &mWorkers->hotSpotCorrect, &mWorkers->deBayer,
              &mWorkers->zoom})
         HCJobQueue::Append(*worker);
-    Arm(kTimerIntervalMs, 1);
+}
+
+void HCCorrection::DestroySelf()
+{
+    bool armed = false;
+    {
+        std::lock_guard<std::mutex> block(mShadingTableLock);
+        armed = mTimerState == TimerState::kArmed;
+        mTimerState = TimerState::kStopped;
+    }
+    // Outside the lock: a tick in progress takes it and is waited for.
+    if (armed)
+        Cancel();
+    HCLink::DestroySelf();
 }
 
 HCCorrection::~HCCorrection() noexcept
@@ -128,6 +141,8 @@ HCCorrection::~HCCorrection() noexcept
             HCLogAssertion("mPurgeBlockList.size() == 0", __FILE__, __LINE__);
         mPurgeBlockList.clear();
     }
+    // Each step below goes on whatever the one before it threw: a
+    // destructor throws nothing, and every failure has been logged.
     try {
         Cancel();
     } catch (...) {
@@ -322,6 +337,10 @@ void HCCorrection::RestartCorrection()
 void HCCorrection::TouchShadingTable()
 {
     std::lock_guard<std::mutex> block(mShadingTableLock);
+    if (mTimerState == TimerState::kUnarmed) {
+        Arm(kTimerIntervalMs, 1);
+        mTimerState = TimerState::kArmed;
+    }
     if (!mShadingTableLocked) {
         lockShadingTable();
         mShadingTableLocked = true;

@@ -93,6 +93,11 @@ public:
 
     void Print(const TKList<TKString>& params, int level) override;
 
+    // Stops the timer before the camera's destruction begins: the timer
+    // thread calls SpendTime through the object, which must not meet a
+    // destructor that is rewriting it.
+    void DestroySelf() override;
+
 protected:
     HCCorrection();
     ~HCCorrection() noexcept override;
@@ -133,9 +138,13 @@ private:
     mutable std::mutex mHintLock;
     HCCacheSizeHints mHints;
 
-    // Guards the table flag, the last touch and the clock.
+    // Guards the table flag, the last touch, the clock and the timer state.
     mutable std::mutex mShadingTableLock;
     bool mShadingTableLocked = false;
+    // The timer is armed at the first touch (the object is complete by
+    // then) and stopped for good when the camera goes.
+    enum class TimerState { kUnarmed, kArmed, kStopped };
+    TimerState mTimerState = TimerState::kUnarmed;
     double mLastTouch = 0.0;
     std::function<double()> mClock;
 

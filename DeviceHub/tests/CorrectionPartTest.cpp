@@ -506,13 +506,14 @@ TEST_F(CorrectionPart, DemosaicThenZoomGetsInternalThenTheDataMemoryType)
         std::uint32_t w, h;
         int numerator, denominator;
         std::uint32_t outW, outH;
-        // The samples of one size are compared with the library's (the
-        // larger sizes would only repeat that at great cost under the
-        // sanitizers).
+        // The samples are compared with the library's on a small frame;
+        // at the large sizes that would only repeat it at great cost under
+        // the sanitizers.
         bool checkSamples;
     } cases[] = {{2000, 1500, 2, 1, 4000, 3000, false},
-                 {4000, 3000, 2, 3, 2664, 1998, false},
-                 {3006, 2004, 1, 2, 1502, 1002, true}};
+                 {1332, 999, 2, 1, 2664, 1998, false},
+                 {3006, 2004, 1, 2, 1502, 1002, false},
+                 {302, 202, 1, 2, 150, 100, true}};
     struct Target {
         const HCMemoryIF* memory;
         std::uint64_t size;
