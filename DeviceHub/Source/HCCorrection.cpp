@@ -16,6 +16,7 @@
 #include "HCPrintLayout.h"
 #include "HCROI.h"
 #include "HCRetainCount.h"
+#include "HCShading.h"
 #include "HCSmear.h"
 #include "HCStitch.h"
 #include "HCZoom.h"
@@ -33,6 +34,7 @@ struct HCCorrection::Workers {
         : compression(part, part)
         , blemish(part, part, part)
         , roi(part, part)
+        , shading(part, part)
         , smear(part, part, part)
         , stitch(part, part)
         , mesh(part, part)
@@ -45,6 +47,7 @@ struct HCCorrection::Workers {
     HCCompression compression;
     HCBlemish blemish;
     HCROI roi;
+    HCShading shading;
     HCSmear smear;
     HCStitch stitch;
     HCMesh mesh;
@@ -108,9 +111,9 @@ HCCorrection::HCCorrection()
 {
     mWorkers = std::make_unique<Workers>(*this);
     for (HCWorkerIF* worker : std::initializer_list<HCWorkerIF*>{
-             &mWorkers->compression, &mWorkers->blemish, &mWorkers->roi, &mWorkers->smear, &mWorkers->stitch,
-             &mWorkers->mesh, &mWorkers->hotSpotMark, &mWorkers->hotSpotCorrect, &mWorkers->deBayer,
-             &mWorkers->zoom})
+             &mWorkers->compression, &mWorkers->blemish, &mWorkers->roi, &mWorkers->shading, &mWorkers->smear,
+             &mWorkers->stitch, &mWorkers->mesh, &mWorkers->hotSpotMark, &mWorkers->hotSpotCorrect,
+             &mWorkers->deBayer, &mWorkers->zoom})
         HCJobQueue::Append(*worker);
 }
 
@@ -356,12 +359,13 @@ void HCCorrection::SetTimeSource(std::function<double()> clock)
 
 double HCCorrection::now() const { return mClock ? mClock() : tk_ticks_ms(); }
 
-void HCCorrection::lockShadingTable() {}
-void HCCorrection::unlockShadingTable() {}
+void HCCorrection::lockShadingTable() { GetShading().LockTable(); }
+void HCCorrection::unlockShadingTable() { GetShading().UnlockTable(); }
 
 HCCompression& HCCorrection::GetCompression() { return mWorkers->compression; }
 HCBlemish& HCCorrection::GetBlemish() { return mWorkers->blemish; }
 HCROI& HCCorrection::GetROI() { return mWorkers->roi; }
+HCShading& HCCorrection::GetShading() { return mWorkers->shading; }
 HCSmear& HCCorrection::GetSmear() { return mWorkers->smear; }
 HCStitch& HCCorrection::GetStitch() { return mWorkers->stitch; }
 HCMesh& HCCorrection::GetMesh() { return mWorkers->mesh; }
@@ -417,7 +421,7 @@ void HCCorrection::Print(const TKList<TKString>& params, int level)
     address("mCompression", &mWorkers->compression);
     address("mBlemish", &mWorkers->blemish);
     address("mROI", &mWorkers->roi);
-    address("mShading", nullptr);
+    address("mShading", &mWorkers->shading);
     address("mSmear", &mWorkers->smear);
     address("mStitch", &mWorkers->stitch);
     address("mMesh", &mWorkers->mesh);
