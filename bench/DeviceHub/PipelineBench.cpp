@@ -1,16 +1,19 @@
 // A 48-Mpixel 14-bit 'SQRT' frame through a camera's correction queue on 8
-// job threads ('Comp', 'Blem', 'Blem', 'Stch'), beside a straightforward
-// one-thread run of the same operations: the square law evaluated per
-// sample, then the processing library's defect correction and destitch
-// called directly. DeviceHub's own share (queue, 'Comp', hand-overs) is
-// measured alone too, beside its one-thread counterpart.
+// job threads ('Comp', 'Blem', 'Shad', 'Blem', 'Stch'), beside a
+// straightforward one-thread run of the same operations: the square law
+// evaluated per sample, the processing library's defect correction, a
+// per-pixel shading loop (colour worked out per pixel, black subtracted,
+// 64-bit division by the white reference) and the library's destitch.
+// DeviceHub's own share (queue, 'Comp', 'Shad', hand-overs) is measured
+// alone too, beside its one-thread counterpart.
 //
 // On a loaded machine a single job now and then waits long for its threads:
 // the medians of five repetitions are the figures to compare.
 //
-// The camera here has no camera core, so its defect list is the empty one
-// of a camera whose data never became valid; the one-thread run uses the
-// same empty list.
+// The camera here has no camera core: it answers the shading worker's
+// questions (geometry, white reference, linearisation factors of 1) itself,
+// and its defect list is the empty one of a back without defect data; the
+// one-thread run uses the same empty list.
 #include "CCAP_Blemishes.h"
 #include "CCAP_Destitch.h"
 #include "HCCompression.h"
@@ -26,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +45,39 @@ constexpr std::uint32_t kHeight = 6000;
 constexpr std::size_t kSamples = std::size_t(kWidth) * kHeight;
 constexpr unsigned kDepth = 14;
 constexpr unsigned kThreads = 8;
+
+// The white reference: 20 % vignetting over a level per colour.
+const std::vector<std::uint16_t>& WhiteRef()
+{
+    static const std::vector<std::uint16_t> white = [] {
+        std::vector<std::uint16_t> plane(kSamples);
+        const double levels[4] = {12000.0, 14000.0, 13000.0, 9000.0};
+        const double cx = (kWidth - 1) / 2.0, cy = (kHeight - 1) / 2.0;
+        for (std::uint32_t y = 0; y < kHeight; ++y)
+            for (std::uint32_t x = 0; x < kWidth; ++x) {
+                const double r2 = ((x - cx) * (x - cx) + (y - cy) * (y - cy)) / (cx * cx + cy * cy);
+                plane[std::size_t(y) * kWidth + x] =
+                    static_cast<std::uint16_t>(levels[2 * (y % 2) + x % 2] * (1.0 - 0.2 * r2));
+            }
+        return plane;
+    }();
+    return white;
+}
+
+// The black reference of the frame's integration time.
+const std::vector<std::uint16_t>& BlackRef()
+{
+    static const std::vector<std::uint16_t> black = [] {
+        std::vector<std::uint16_t> plane(kSamples);
+        std::mt19937 random(4849);
+        for (std::uint16_t& v : plane)
+            v = static_cast<std::uint16_t>(200 + random() % 64);
+        return plane;
+    }();
+    return black;
+}
+
+constexpr double kIntegrationTime = 1.0;
 
 const std::vector<std::uint8_t>& CodedFrame()
 {
@@ -65,6 +102,22 @@ public:
         : HCDebug("BenchCamera", "")
     {
     }
+
+    bool IsConnected() const override { return true; }
+    void GetBackMetaData(HCBackMetaData_v1& meta) const override
+    {
+        meta.Sensor.DimX = kWidth;
+        meta.Sensor.DimY = kHeight;
+        meta.Sensor.BitsPerPixel = kDepth;
+    }
+    void GetWhiteRefInfo(HCImageInfo_v1& info) const override { info.ImageDim = {{kWidth, kHeight}, kDepth}; }
+    void GetWhiteRef(const HCRawImage_v1& image) override
+    {
+        if (image.Data != nullptr && image.Data->Buffer() != nullptr)
+            std::memcpy(image.Data->Buffer(), WhiteRef().data(), std::min<std::uint64_t>(image.Data->Size(), kSamples * 2));
+    }
+    void GetLinearizationData(UInt32 count, double* values) const override { std::fill(values, values + count, 1.0); }
+    size_t GetBlemishDataSize() const override { return 0; }
 
     HCLiveIF* GetLiveIF() override { return nullptr; }
     HCCaptureIF* GetCaptureIF() override { return nullptr; }
@@ -106,6 +159,28 @@ private:
     unsigned mEnded = 0;
 };
 
+// One black reference of the frame's integration time, shared by every
+// frame as by the captures of a series.
+HCImage& BlackImage()
+{
+    static HCImage* const black = [] {
+        HCMemoryIF* const memory =
+            HCMemoryMgr::GetInstance().Get(kSamples * 2, HCMemoryMgr::eInternalMemory, 1, 0, nullptr);
+        std::memcpy(memory->GetBuffer(), BlackRef().data(), kSamples * 2);
+        memory->SetValid();
+        memory->Unlock();
+        auto* const image = new HCImage(*memory, HCImage::kTypeBlackRef);
+        memory->Release();
+        HCRawImage_v1 raw = image->GetRawImage();
+        raw.MetaData.NumShots = 1;
+        raw.MetaData.IntegrationTime = kIntegrationTime;
+        raw.Info.ImageDim = {{kWidth, kHeight}, kDepth};
+        image->SetRawImage(raw);
+        return image;
+    }();
+    return *black;
+}
+
 // Data of the coded frame in a fresh memory, locked as a capture hands it over.
 HCCorrectionData* CodedData()
 {
@@ -122,11 +197,13 @@ HCCorrectionData* CodedData()
         raw.MetaData.Spare16[i] = 1;
     raw.Info.ImageDim = {{kWidth, kHeight}, kDepth};
     raw.Info.Compression = HCCompression::kCompression8BitSqrt;
+    raw.MetaData.IntegrationTime = kIntegrationTime;
     image->SetRawImage(raw);
     auto* const data = new HCCorrectionData;
     data->SetImage(image);
     data->SetContext(1);
     image->Release();
+    data->AddBlackRefImage(BlackImage());
     return data;
 }
 
@@ -136,6 +213,9 @@ void ThroughQueue(benchmark::State& state, std::initializer_list<unsigned> steps
         HCMemoryMgr::GetInstance().SetTempFolder(sFolder);
     HCLayer::GetSettings().mNumCorrectionThreads = kThreads;
     auto* const camera = new BenchCamera;
+    // The shading worker reads the back when the camera's data become valid.
+    camera->EnableStatus(eHCStatusConnected | eHCStatusCameraDataValid);
+    camera->EnableStatus(eHCStatusAcquisitionEnabled);
     auto* const callback = new EndCallback;
     TKList<unsigned> list;
     for (unsigned step : steps)
@@ -181,6 +261,22 @@ void ExpandByFormula(const std::uint8_t* coded, std::uint16_t* out)
     }
 }
 
+// Shading per pixel, one thread: colour worked out per pixel, the black
+// reference subtracted, 64-bit division by the white reference.
+void ShadeStraightforward(std::uint16_t* samples)
+{
+    const std::vector<std::uint16_t>& white = WhiteRef();
+    const std::vector<std::uint16_t>& black = BlackRef();
+    const std::int64_t aims[4] = {12000, 14000, 13000, 9000};
+    const std::int64_t maximum = (1 << kDepth) - 1;
+    for (std::size_t i = 0; i < kSamples; ++i) {
+        const std::size_t x = i % kWidth, y = i / kWidth;
+        const std::int64_t signal = std::int64_t{samples[i]} - black[i];
+        const std::int64_t shaded = white[i] == 0 ? 0 : signal * aims[2 * (y % 2) + x % 2] / white[i];
+        samples[i] = static_cast<std::uint16_t>(std::clamp<std::int64_t>(shaded, 0, maximum));
+    }
+}
+
 void OneThread(benchmark::State& state, bool withLibrarySteps)
 {
     std::vector<std::uint8_t> coded(kSamples);
@@ -192,9 +288,11 @@ void OneThread(benchmark::State& state, bool withLibrarySteps)
         std::memcpy(coded.data(), CodedFrame().data(), kSamples);
         state.ResumeTiming();
         ExpandByFormula(coded.data(), samples.data());
+        if (withLibrarySteps)
+            benchmark::DoNotOptimize(blemishes.BlemishCorrect(int(kWidth), int(kHeight), samples.data()));
+        ShadeStraightforward(samples.data());
         if (withLibrarySteps) {
-            for (int pass = 0; pass < 2; ++pass)
-                benchmark::DoNotOptimize(blemishes.BlemishCorrect(int(kWidth), int(kHeight), samples.data()));
+            benchmark::DoNotOptimize(blemishes.BlemishCorrect(int(kWidth), int(kHeight), samples.data()));
             destitch.StepTolerance = HCStitch::RawGain2StepTolerance(1);
             benchmark::DoNotOptimize(destitch.Destitch(int(kWidth), int(kHeight), samples.data()));
         }
@@ -205,14 +303,15 @@ void OneThread(benchmark::State& state, bool withLibrarySteps)
 
 void PipelineThroughQueue(benchmark::State& state)
 {
-    ThroughQueue(state, {tk_fourcc("Comp"), tk_fourcc("Blem"), tk_fourcc("Blem"), tk_fourcc("Stch")});
+    ThroughQueue(state,
+                 {tk_fourcc("Comp"), tk_fourcc("Blem"), tk_fourcc("Shad"), tk_fourcc("Blem"), tk_fourcc("Stch")});
 }
 BENCHMARK(PipelineThroughQueue)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void PipelineOneThread(benchmark::State& state) { OneThread(state, true); }
 BENCHMARK(PipelineOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void OwnShareThroughQueue(benchmark::State& state) { ThroughQueue(state, {tk_fourcc("Comp")}); }
+void OwnShareThroughQueue(benchmark::State& state) { ThroughQueue(state, {tk_fourcc("Comp"), tk_fourcc("Shad")}); }
 BENCHMARK(OwnShareThroughQueue)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void OwnShareOneThread(benchmark::State& state) { OneThread(state, false); }
