@@ -159,45 +159,41 @@ private:
     unsigned mEnded = 0;
 };
 
-// One black reference of the frame's integration time, shared by every
-// frame as by the captures of a series.
+// An image of the frame's geometry and integration time over a fresh copy
+// of the bytes.
+HCImage* FrameImage(const void* bytes, std::uint64_t size, int type)
+{
+    HCMemoryIF* const memory = HCMemoryMgr::GetInstance().Get(
+        size, HCMemoryMgr::eInternalMemory, HCCorrection::ImageType2Severity(type), 0, nullptr);
+    std::memcpy(memory->GetBuffer(), bytes, size);
+    memory->SetValid();
+    memory->Unlock();
+    auto* const image = new HCImage(*memory, type);
+    memory->Release();
+    HCRawImage_v1 raw = image->GetRawImage();
+    raw.MetaData.NumShots = 1;
+    raw.MetaData.IntegrationTime = kIntegrationTime;
+    // Unbinned: the defect correction's reduction factors are 1.
+    for (int i = 0; i < 4; ++i)
+        raw.MetaData.Spare16[i] = 1;
+    raw.Info.ImageDim = {{kWidth, kHeight}, kDepth};
+    image->SetRawImage(raw);
+    return image;
+}
+
+// One black reference, shared by every frame as by the captures of a series.
 HCImage& BlackImage()
 {
-    static HCImage* const black = [] {
-        HCMemoryIF* const memory =
-            HCMemoryMgr::GetInstance().Get(kSamples * 2, HCMemoryMgr::eInternalMemory, 1, 0, nullptr);
-        std::memcpy(memory->GetBuffer(), BlackRef().data(), kSamples * 2);
-        memory->SetValid();
-        memory->Unlock();
-        auto* const image = new HCImage(*memory, HCImage::kTypeBlackRef);
-        memory->Release();
-        HCRawImage_v1 raw = image->GetRawImage();
-        raw.MetaData.NumShots = 1;
-        raw.MetaData.IntegrationTime = kIntegrationTime;
-        raw.Info.ImageDim = {{kWidth, kHeight}, kDepth};
-        image->SetRawImage(raw);
-        return image;
-    }();
+    static HCImage* const black = FrameImage(BlackRef().data(), kSamples * 2, HCImage::kTypeBlackRef);
     return *black;
 }
 
 // Data of the coded frame in a fresh memory, locked as a capture hands it over.
 HCCorrectionData* CodedData()
 {
-    HCMemoryIF* const memory =
-        HCMemoryMgr::GetInstance().Get(kSamples, HCMemoryMgr::eInternalMemory, 0, 0, nullptr);
-    std::memcpy(memory->GetBuffer(), CodedFrame().data(), kSamples);
-    memory->SetValid();
-    memory->Unlock();
-    auto* const image = new HCImage(*memory, HCImage::kTypeImage);
-    memory->Release();
+    HCImage* const image = FrameImage(CodedFrame().data(), kSamples, HCImage::kTypeImage);
     HCRawImage_v1 raw = image->GetRawImage();
-    raw.MetaData.NumShots = 1;
-    for (int i = 0; i < 4; ++i)
-        raw.MetaData.Spare16[i] = 1;
-    raw.Info.ImageDim = {{kWidth, kHeight}, kDepth};
     raw.Info.Compression = HCCompression::kCompression8BitSqrt;
-    raw.MetaData.IntegrationTime = kIntegrationTime;
     image->SetRawImage(raw);
     auto* const data = new HCCorrectionData;
     data->SetImage(image);
@@ -261,17 +257,25 @@ void ExpandByFormula(const std::uint8_t* coded, std::uint16_t* out)
     }
 }
 
-// Shading per pixel, one thread: colour worked out per pixel, the black
+// Shading per pixel, one thread: colour worked out per pixel, the sample
+// through the linearisation table (the identity: factors of 1), the black
 // reference subtracted, 64-bit division by the white reference.
 void ShadeStraightforward(std::uint16_t* samples)
 {
     const std::vector<std::uint16_t>& white = WhiteRef();
     const std::vector<std::uint16_t>& black = BlackRef();
+    static const std::vector<std::uint16_t> lut = [] {
+        std::vector<std::uint16_t> table(1u << kDepth);
+        for (std::size_t v = 0; v < table.size(); ++v)
+            table[v] = static_cast<std::uint16_t>(v);
+        return table;
+    }();
     const std::int64_t aims[4] = {12000, 14000, 13000, 9000};
     const std::int64_t maximum = (1 << kDepth) - 1;
     for (std::size_t i = 0; i < kSamples; ++i) {
         const std::size_t x = i % kWidth, y = i / kWidth;
-        const std::int64_t signal = std::int64_t{samples[i]} - black[i];
+        const std::uint16_t linear = lut[std::min<std::size_t>(samples[i], std::size_t(maximum))];
+        const std::int64_t signal = std::int64_t{linear} - black[i];
         const std::int64_t shaded = white[i] == 0 ? 0 : signal * aims[2 * (y % 2) + x % 2] / white[i];
         samples[i] = static_cast<std::uint16_t>(std::clamp<std::int64_t>(shaded, 0, maximum));
     }
