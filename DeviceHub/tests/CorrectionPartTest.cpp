@@ -197,9 +197,8 @@ protected:
         callback->Open();
         delete manager;
         // A job thread may still hold the camera for a moment after its
-        // job's end: the camera's threads are gone once it has ended.
-        while (ThreadCount() > mBaselineThreads)
-            std::this_thread::yield();
+        // job's end.
+        WaitForCameraThreadsToEnd();
         for (HCCorrectionData* data : mDatas)
             data->Release();
         callback->Release();
@@ -257,6 +256,20 @@ protected:
         callback->WaitHolding();
     }
     bool CorrectionBit() const { return camera->IsStatusEnabled(eHCStatusCorrectionRunning); }
+    // The camera's threads (timer, messages, jobs) are gone once its
+    // destruction is over. The 30 s limit is a safety net against a hang,
+    // not a timing check.
+    void WaitForCameraThreadsToEnd() const
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (ThreadCount() > mBaselineThreads) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                ADD_FAILURE() << "the camera's threads did not end";
+                return;
+            }
+            std::this_thread::yield();
+        }
+    }
 
     NiceMock<MockCCCameraMgr> coreMgr;
     NiceMock<MockCCCamera> core;
@@ -632,10 +645,8 @@ TEST_F(CorrectionPart, CameraHeldLastByAJobEndsOnItsJobThread)
     callback->Open();
     callback->WaitEnded(1);
     EXPECT_EQ(callback->Ends(1), kImageEnd);
-    // The camera's threads (timer, messages, jobs) are gone once its
-    // destruction is over.
-    while (manager->Count() != 0 || ThreadCount() > mBaselineThreads)
-        std::this_thread::yield();
+    WaitForCameraThreadsToEnd();
+    EXPECT_EQ(manager->Count(), 0u);
 }
 
 } // namespace
