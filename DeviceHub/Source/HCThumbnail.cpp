@@ -78,14 +78,28 @@ const UInt16* ExpansionTable(UInt32 compression, UInt32 depth)
     return kind.tables[key].data();
 }
 
-// Expands in place from the last sample down, so that every 16-bit sample
-// lands on 8-bit samples already read.
+// Looks up samples whose 16-bit results do not overlap their 8-bit sources.
+void ExpandSeparate(const UInt16* __restrict table, const UInt8* __restrict bytes, UInt16* __restrict samples,
+                    std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        samples[i] = table[bytes[i]];
+}
+
+// Expands in place from the top down: the 16-bit results of the upper half
+// of the samples not yet expanded land on 8-bit samples already read, so
+// each half is one loop without overlap.
 void ExpandPlane(const UInt16* table, void* plane, std::size_t count)
 {
     const auto* bytes = static_cast<const UInt8*>(plane);
     auto* samples = static_cast<UInt16*>(plane);
-    for (std::size_t i = count; i-- > 0;)
-        samples[i] = table[bytes[i]];
+    while (count > 1) {
+        const std::size_t start = (count + 1) / 2;
+        ExpandSeparate(table, bytes + start, samples + start, count - start);
+        count = start;
+    }
+    if (count == 1)
+        samples[0] = table[bytes[0]];
 }
 
 std::size_t SamplesOf(const HCImageInfo_v1& info)
@@ -154,9 +168,13 @@ void HCThumbnail::UncompressThumbnailData(const HCImageInfo_v1& info, std::size_
 void HCThumbnail::InterpolateBlackLevel(const UInt16* r0, const UInt16* r1, double factor, UInt16* levels,
                                         std::size_t count)
 {
+    // Clamped without branches (NaN goes to 0) so that the loop vectorises.
     for (std::size_t i = 0; i < count; ++i) {
         const double low = r0[i];
-        levels[i] = SaturatedSample(low + (static_cast<double>(r1[i]) - low) * factor);
+        double level = low + (static_cast<double>(r1[i]) - low) * factor;
+        level = level > 0.0 ? level : 0.0;
+        level = level < 65535.0 ? level : 65535.0;
+        levels[i] = static_cast<UInt16>(static_cast<std::int32_t>(level));
     }
 }
 
