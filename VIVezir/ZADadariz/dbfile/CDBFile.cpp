@@ -785,11 +785,16 @@ unsigned int CDBFile::Save(const QString& fileName)
 
 unsigned int CDBFile::Save(QByteArray& bytes)
 {
-    QMutexLocker locker(&m_TableSyncLock);
     QBuffer destination;
-    const unsigned int result = Save(m_pFile, m_pBuffer, m_nBaseOffset, nullptr, &destination, QString());
+    const unsigned int result = Save(destination);
     bytes = destination.buffer();
     return result;
+}
+
+unsigned int CDBFile::Save(QBuffer& destination)
+{
+    QMutexLocker locker(&m_TableSyncLock);
+    return Save(m_pFile, m_pBuffer, m_nBaseOffset, nullptr, &destination, QString());
 }
 
 // ---------------------------------------------------------------- tables
