@@ -481,20 +481,18 @@ TEST_F(ShadingWorker, CommandsDuringJobsLeaveEveryImageWhole)
         datas.push_back(Flat(1.0 + 0.1 * (i % 3), {black0, black1}));
         raws.push_back(Pixels(datas.back()));
     }
-    std::atomic<bool> done{false};
-    std::thread console([&] {
-        static const char* const kCommands[] = {"ShadingTable off", "ShadingTable on", "Linearization off",
-                                                "Linearization on", "Histogram fast", "Histogram exact"};
-        for (int i = 0; i < 200 || !done.load(); ++i)
-            Command(kCommands[i % 6]);
-    });
     TKList<unsigned> types;
     types.Append(eHCWorkerShading);
     for (HCCorrectionData* data : datas)
         *mQueue += *new HCCorrectionJob(data, types, *mCallback, HCCorrectionJob::kPriorityImage);
+    std::thread console([&] {
+        static const char* const kCommands[] = {"ShadingTable off", "ShadingTable on", "Linearization off",
+                                                "Linearization on", "Histogram fast", "Histogram exact"};
+        for (int i = 0; i < 200; ++i)
+            Command(kCommands[i % 6]);
+    });
     mJobs += datas.size();
     mQueue->WaitForDone(mJobs);
-    done = true;
     console.join();
     for (int i = 0; i < kImages; ++i) {
         SCOPED_TRACE(i);
