@@ -505,8 +505,8 @@ void HCShading::SetShaderInfo(const HCBlackShadingData& datum, unsigned int inde
 
 // ---- the step ------------------------------------------------------------------------
 
-// The progress of a kernel loop, reported through the worker.
-void HCShading::TraceStep(const char* function, int line, HCCorrectionData& data, const char* suffix) const
+void HCShading::TraceStep(const char* function, int line, HCCorrectionData& data, const char* suffix,
+                          bool withBlackData) const
 {
     if (!HCDebugOn(eHCDebugCorrection))
         return;
@@ -515,7 +515,7 @@ void HCShading::TraceStep(const char* function, int line, HCCorrectionData& data
                   static_cast<unsigned long long>(data.GetContext()),
                   static_cast<unsigned long long>(data.GetImage()->GetImageID()), suffix);
     std::string text = head;
-    for (unsigned long i = 0; i < data.GetBlackShadingDataCount(); ++i) {
+    for (unsigned long i = 0; withBlackData && i < data.GetBlackShadingDataCount(); ++i) {
         const HCBlackShadingData& datum = data.GetBlackShadingData(i);
         char item[96];
         if (datum.GetType() == HCBlackShadingData::kBST_BlackRefImage && datum.GetImage() != nullptr)
@@ -722,7 +722,7 @@ void HCShading::Completed()
         mFinishTime = tk_ticks_ms();
         char suffix[96];
         std::snprintf(suffix, sizeof suffix, ", finish=%lf, time=%lfms", mFinishTime, mFinishTime - mStartTime);
-        TraceStep("virtual void HCShading::Completed()", __LINE__, data, suffix);
+        TraceStep("virtual void HCShading::Completed()", __LINE__, data, suffix, false);
         if (HCMemoryIF* const destination = data.GetMemory(HCCorrectionData::eDestination)) {
             image.SetMemory(*destination);
             data.SetMemory(HCCorrectionData::eDestination, nullptr);

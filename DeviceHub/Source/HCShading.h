@@ -160,7 +160,9 @@ private:
     bool StepInputsFit(const HCImage& image);
     // Shades one tile; false when it was not shaded completely.
     bool ShadeTile(unsigned int tile, HCImage& image);
-    void TraceStep(const char* function, int line, HCCorrectionData& data, const char* suffix) const;
+    // One line on "Correction" about the step, with its black data or not.
+    void TraceStep(const char* function, int line, HCCorrectionData& data, const char* suffix,
+                   bool withBlackData = true) const;
     bool Report(bool advanced);
     // The table memory LockTable and UnlockTable work on, null when they do
     // nothing; mTableLock is held.

@@ -340,6 +340,13 @@ TEST_F(ShadingWorker, CommandsSwitchAndReply)
         else
             EXPECT_NE(log.find(reply + "\n"), std::string::npos) << log;
     }
+    // The dump shows the switches as the commands left them.
+    Take();
+    Command("Print");
+    const std::string dump = Take();
+    for (const char* line : {"mWidth=64,", "mHeight=48,", "mDepth=14,", "mIsShadingEnabled=1,",
+                             "mTrackPos={x=1,y=2},", "mHistogramType=eHistogram_Exact,"})
+        EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
     // The table exists while it is in use.
     EXPECT_TRUE(mWorker->HasShadingTable());
     Command("ShadingTable off");
