@@ -400,29 +400,40 @@ void HCShading::CheckShadingTable(double time, double gain)
               mShadingState);
 }
 
+// The table pointer changes only here and in ResetShadingTable, with the
+// setup held; the table lock guards just the pointer, so that LockTable
+// never waits for an allocation (which may wait for the console).
 void HCShading::UpdateShadingTable()
 {
     const std::uint64_t size = std::uint64_t{mWidth} * mHeight * sizeof(HCShadingEntry);
-    std::lock_guard<std::mutex> hold(mTableLock);
+    HCMemoryIF* current = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(mTableLock);
+        current = mShadingTableMemory;
+    }
     if (mIsShadingTableEnabled.load() != 0) {
-        const std::uint64_t current = mShadingTableMemory != nullptr ? mShadingTableMemory->GetSize() : 0;
-        if (size != current) {
-            if (mShadingTableMemory != nullptr) {
-                if (current != 0)
-                    mShadingTableMemory->Free();
-                if (mShadingTableMemory->Alloc(size) == nullptr && size != 0)
+        const std::uint64_t currentSize = current != nullptr ? current->GetSize() : 0;
+        if (size != currentSize) {
+            if (current != nullptr) {
+                if (currentSize != 0)
+                    current->Free();
+                if (current->Alloc(size) == nullptr && size != 0)
                     raiseMemoryError(__LINE__);
-                mShadingTableMemory->Lock(0);
+                current->Lock(0);
+                current->Unlock();
             } else {
-                mShadingTableMemory = HCMemoryMgr::GetInstance().Get(size, HCMemoryMgr::eInternalMemory, 2, 1, nullptr);
-                if (mShadingTableMemory == nullptr)
+                HCMemoryIF* const fresh =
+                    HCMemoryMgr::GetInstance().Get(size, HCMemoryMgr::eInternalMemory, 2, 1, nullptr);
+                if (fresh == nullptr)
                     raiseMemoryError(__LINE__);
-                mShadingTableMemory->UseMemMapFile(false);
+                fresh->UseMemMapFile(false);
+                fresh->Unlock();
+                std::lock_guard<std::mutex> hold(mTableLock);
+                mShadingTableMemory = fresh;
             }
-            mShadingTableMemory->Unlock();
         }
-    } else if (mShadingTableMemory != nullptr) {
-        std::exchange(mShadingTableMemory, nullptr)->Release();
+    } else {
+        ResetShadingTable();
     }
     mShadingState |= kTableDue;
     mIntegrationTime = 0.0;
@@ -430,9 +441,13 @@ void HCShading::UpdateShadingTable()
 
 void HCShading::ResetShadingTable()
 {
-    std::lock_guard<std::mutex> hold(mTableLock);
-    if (mShadingTableMemory != nullptr)
-        std::exchange(mShadingTableMemory, nullptr)->Release();
+    HCMemoryIF* table = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(mTableLock);
+        table = std::exchange(mShadingTableMemory, nullptr);
+    }
+    if (table != nullptr)
+        table->Release();
     mShadingState |= kTableDue;
 }
 
