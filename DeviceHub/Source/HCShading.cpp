@@ -72,13 +72,8 @@ HCShading::HCShading(HCCameraBase& camera, HCJobQueue& queue, HCCorrectionIF& co
     , mMaxThreadCount(availableProcessors())
 {
     Register(*this);
-    // The hooks run for the camera's present status. A setup that fails
-    // here is built again by the camera's next change.
-    try {
-        CameraChanged(camera);
-    } catch (const std::exception& failure) {
-        LogException(failure, kSource, __LINE__);
-    }
+    // The hooks run for the camera's present status.
+    CameraChanged(camera);
 }
 
 HCShading::~HCShading() noexcept(false)
@@ -175,11 +170,22 @@ void HCShading::MakeSetup(std::uint32_t changes)
 
 void HCShading::Update() { RequestSetup(kSetupAll); }
 
-void HCShading::OnValidCameraData() { RequestSetup(kSetupProperties | kSetupLinearization); }
+// The hooks run inside the camera's change signal, which goes on to the
+// other watchers: a setup that fails is logged here, not thrown into it.
+void HCShading::RequestSetupFromHook(std::uint32_t changes)
+{
+    try {
+        RequestSetup(changes);
+    } catch (const std::exception& failure) {
+        LogException(failure, kSource, __LINE__);
+    }
+}
 
-void HCShading::OnCorrectionUsed() { RequestSetup(kSetupUsed); }
+void HCShading::OnValidCameraData() { RequestSetupFromHook(kSetupProperties | kSetupLinearization); }
 
-void HCShading::OnCorrectionUnused() { RequestSetup(kSetupDrop); }
+void HCShading::OnCorrectionUsed() { RequestSetupFromHook(kSetupUsed); }
+
+void HCShading::OnCorrectionUnused() { RequestSetupFromHook(kSetupDrop); }
 
 void HCShading::DropCorrectionSetup()
 {

@@ -127,6 +127,7 @@ private:
     // Marks the changes and makes them now when no step runs and the setup
     // lock is free.
     void RequestSetup(std::uint32_t changes);
+    void RequestSetupFromHook(std::uint32_t changes);
     // Makes every marked change; the setup lock is held and no step runs.
     void MakePendingSetup();
     void MakeSetup(std::uint32_t changes);

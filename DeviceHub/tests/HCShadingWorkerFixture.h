@@ -21,6 +21,7 @@
 #include <dirent.h>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -70,7 +71,11 @@ protected:
             info->dimY = mWhiteHeight;
             info->bitsPerPixel = kDepth;
         });
-        ON_CALL(mCore, GetWhiteRef(::testing::_)).WillByDefault([this](CCRawImage& image) { Fill(image, mWhite); });
+        ON_CALL(mCore, GetWhiteRef(::testing::_)).WillByDefault([this](CCRawImage& image) {
+            if (mWhiteRefFails)
+                throw std::runtime_error("no white reference");
+            Fill(image, mWhite);
+        });
         ON_CALL(mCore, LoadWhiteRef(::testing::_, ::testing::_)).WillByDefault([this](CCRawImage& image, const TKPath& path) {
             std::lock_guard<std::mutex> hold(mLock);
             mLoadedFrom = path.GetFilePath().GetCString();
@@ -239,6 +244,7 @@ protected:
     double mFactor = 1.0;
     std::string mLoadedFrom;
     std::atomic<bool> mConnected{true};
+    std::atomic<bool> mWhiteRefFails{false};
     ::testing::NiceMock<MockCCCamera> mCore;
     TestCamera* mCamera = nullptr;
     std::unique_ptr<TestCorrectionQueue> mQueue;

@@ -217,6 +217,22 @@ TEST_F(ShadingWorker, ImagesThatCannotBeShadedGoOnUnshaded)
     }
 }
 
+// A camera that fails to deliver its white reference when correction comes
+// into use: the failure stays inside the hook, the camera's change goes on,
+// and images go on unshaded.
+TEST_F(ShadingWorker, WhiteReferenceFailureStaysInTheHook)
+{
+    mWhiteRefFails = true;
+    mCamera->DisableStatus(eHCStatusAcquisitionEnabled);
+    EXPECT_NO_THROW(mCamera->EnableStatus(eHCStatusAcquisitionEnabled));
+    EXPECT_TRUE(mCamera->IsStatusEnabled(eHCStatusAcquisitionEnabled));
+    HCCorrectionData* const data = Flat(1.0, {BlackRef(0.5), BlackRef(2.0)});
+    const Plane raw = Pixels(data);
+    Run(data);
+    EXPECT_EQ(Pixels(data), raw);
+    EXPECT_EQ(Meta(data).IsShaded, 0u);
+}
+
 // With shading switched off the image is untouched and described as not
 // shaded.
 TEST_F(ShadingWorker, ShadingOffLeavesTheImageAndSaysSo)
