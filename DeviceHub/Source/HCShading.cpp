@@ -451,6 +451,7 @@ void HCShading::ResetShadingTable()
     {
         std::lock_guard<std::mutex> hold(mTableLock);
         table = std::exchange(mShadingTableMemory, nullptr);
+        mSkippedTableLocks = 0;
     }
     if (table != nullptr)
         table->Release();
@@ -695,6 +696,8 @@ bool HCShading::ShadeTile(unsigned int tile, HCImage& image)
         inputs.white = plane(mWhiteRef->GetMemory(), "theWRMemory.IsValid() && theWRImageBuffer");
     HCShadingEntry* table = nullptr;
     if (tableNeeded) {
+        // Held by the tile too: a purge must not take the table under it.
+        locks.push_back(std::make_unique<HCTransientAutoLock>(*mShadingTableMemory));
         table = static_cast<HCShadingEntry*>(mShadingTableMemory->GetBuffer());
         if (table == nullptr || (!prepare && !mShadingTableMemory->IsValid()))
             HCRaiseAssertion("mShadingTableMemory->IsValid()", __FILE__, __LINE__);
@@ -800,15 +803,27 @@ HCMemoryIF* HCShading::TableToLock() const
 void HCShading::LockTable()
 {
     std::lock_guard<std::mutex> hold(mTableLock);
-    if (HCMemoryIF* const table = TableToLock())
+    HCMemoryIF* const table = TableToLock();
+    if (table != nullptr)
         table->Lock(0);
+    else if (mIsShadingTableEnabled.load() != 0)
+        ++mSkippedTableLocks;
 }
 
 void HCShading::UnlockTable()
 {
     std::lock_guard<std::mutex> hold(mTableLock);
-    if (HCMemoryIF* const table = TableToLock())
+    // The unlock of a lock that found no table yet gives back nothing: the
+    // table made since may be locked by a step.
+    if (mSkippedTableLocks != 0 && mShadingTableMemory != nullptr) {
+        --mSkippedTableLocks;
+        return;
+    }
+    if (HCMemoryIF* const table = TableToLock()) {
         table->Unlock();
+    } else if (mSkippedTableLocks != 0) {
+        --mSkippedTableLocks;
+    }
 }
 
 void HCShading::SetFactoryShading()

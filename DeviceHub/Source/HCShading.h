@@ -188,6 +188,8 @@ private:
     // Guards the table pointer between the table's lock calls and its
     // release.
     mutable std::mutex mTableLock;
+    // LockTable calls that found the table switched on but not yet made.
+    std::uint32_t mSkippedTableLocks = 0;
     double mIntegrationTime = 0.0;
     TKMemory mLinearizationDataMemory;
     double mLinearizationGain = 1.0;

@@ -468,6 +468,32 @@ TEST_F(ShadingWorker, TableLocksFollowTheCalls)
     EXPECT_THROW(mWorker->UnlockTable(), XAssertion);
 }
 
+// The table switched on during a step comes with the next step; a table
+// lock taken before it exists is given back without touching it.
+TEST_F(ShadingWorker, TableLockBeforeTheTableExistsGivesBackNothing)
+{
+    std::atomic<bool> once{false};
+    mCallback->SetAnswer([&](const CorrectionReport&) {
+        if (!once.exchange(true)) {
+            Command("ShadingTable on");
+            mWorker->LockTable();
+        }
+        return false;
+    });
+    Run(Flat(1.0, {BlackRef(0.5), BlackRef(2.0)}));
+    mCallback->SetAnswer(nullptr);
+    ASSERT_TRUE(once.load());
+    EXPECT_FALSE(mWorker->HasShadingTable());
+    HCCorrectionData* const data = Flat(1.0, {BlackRef(0.5), BlackRef(2.0)});
+    const Plane raw = Pixels(data);
+    Run(data);
+    EXPECT_TRUE(mWorker->HasShadingTable());
+    EXPECT_EQ(Pixels(data), Expected(data, raw, true));
+    Take();
+    EXPECT_NO_THROW(mWorker->UnlockTable());
+    EXPECT_EQ(Take().find("Zero lock count"), std::string::npos);
+}
+
 // The hints follow the geometry: unchanged hints are not passed on, and the
 // worker hands all of them back at its end.
 TEST_F(ShadingWorker, CacheSizeHintsFollowTheGeometry)
