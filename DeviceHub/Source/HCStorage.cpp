@@ -14,7 +14,7 @@
 #include <sstream>
 
 HCStorageIF::~HCStorageIF() noexcept(false) = default;
-HCStorageCallbackIF::~HCStorageCallbackIF() noexcept(false) = default;
+HCStorageCallbackIF::~HCStorageCallbackIF() = default;
 
 namespace {
 

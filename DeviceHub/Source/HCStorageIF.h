@@ -51,5 +51,5 @@ public:
     // the steps done and the steps in all.
     virtual void ImageReady(const HCImageContext_v1& context, unsigned int status, unsigned int current,
                             unsigned int total) = 0;
-    virtual ~HCStorageCallbackIF() noexcept(false);
+    virtual ~HCStorageCallbackIF();
 };
