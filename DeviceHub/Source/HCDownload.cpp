@@ -341,6 +341,14 @@ HCImage* HCDownload::GetTransferImage(std::uint64_t imageID, unsigned long size,
     return image;
 }
 
+void HCDownload::ReleaseDraining()
+{
+    if (HCImage* const part = std::exchange(mDraining, nullptr)) {
+        part->GetMemory().Unlock();
+        part->Release();
+    }
+}
+
 void HCDownload::UnlockPart()
 {
     if (HCImage* const part = std::exchange(mLockedPart, nullptr))
@@ -433,16 +441,25 @@ void HCDownload::PartReady(bool blackRef, std::uint64_t imageID, const HCRawImag
     const std::lock_guard<std::recursive_mutex> hold(mTransferLock);
     const char* const what = blackRef ? "BlackRefReadyCallback" : "ImageReadyCallback";
     if (mStorageRemoved) {
+        const bool partEnded = status == kStatusPartComplete || status >= kStatusError;
         if (mErrorSent.exchange(true)) {
             LogDownload("Handle storage remove for ", what, " it was allready a transfer error sendet:",
                         " ImageID is: ", imageID, " context is: ", mContext);
+            if (partEnded)
+                ReleaseDraining();
             return;
         }
         LogDownload("Handle storage remove for ", what, " -> send transfer error for ID: ", mContext);
-        // The running job fails once; the queue moves on, and every job
-        // after it fails at its start.
+        // The running job fails once and the queue moves on; every job after
+        // it fails at its start. The back may still be writing the part into
+        // its buffer: the buffer is kept until the part's last report.
         const std::uint64_t context = mContext;
-        UnlockPart();
+        if (partEnded) {
+            UnlockPart();
+        } else if (HCImage* const part = std::exchange(mLockedPart, nullptr)) {
+            part->Retain();
+            mDraining = part;
+        }
         Report(context, nullptr, kStatusStartFailed, 100, 100);
         ResetImages();
         StorageDequeue(context);
@@ -595,6 +612,7 @@ void HCDownload::Reset()
         }
     }
     UnlockPart();
+    ReleaseDraining();
     ResetImages();
     mStorage = nullptr;
     mTransferState = kTransferDisabled;

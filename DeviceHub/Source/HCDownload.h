@@ -137,6 +137,8 @@ private:
     template <class Match> void DropWaiting(Match&& match, unsigned int status, const char* why);
     // Unlocks the running part's memory once.
     void UnlockPart();
+    // Lets go of the part the back was still writing when its storage went.
+    void ReleaseDraining();
     // The head job when it has this id.
     downloadJob* Head(std::uint64_t imageID);
 
@@ -154,6 +156,9 @@ private:
     BlackShadingInfo* mCurrentBlackShadingInfo = nullptr;
     // The image whose memory the running part keeps locked.
     HCImage* mLockedPart = nullptr;
+    // A part that failed with the storage's removal while the back was still
+    // writing it, held (and locked) until the back's last report for it.
+    HCImage* mDraining = nullptr;
     TKList<downloadJob> mTransferQueue;
     mutable std::recursive_mutex mTransferLock;
     std::atomic<bool> mStorageRemoved{false};

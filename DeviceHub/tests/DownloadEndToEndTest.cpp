@@ -6,9 +6,6 @@
 // camera's storage stays removed for the rest of the program.
 #include "DownloadFixture.h"
 
-#include "HCDebug.h"
-#include "HCStorage.h"
-
 namespace download {
 namespace {
 
@@ -21,24 +18,7 @@ std::vector<unsigned int> Only(const std::vector<unsigned int>& statuses, std::i
     return out;
 }
 
-// Switches the storage object's corrections through its console commands.
-void Console(HCStorageIF& storage, const char* line)
-{
-    TKList<TKString> tokens;
-    HCDebug::String2List(line, tokens);
-    ASSERT_EQ(dynamic_cast<HCDebug&>(storage).DoHandleTSM(tokens), 1) << line;
-}
-
-class StorageEndToEnd : public DownloadTest {
-protected:
-    void SetUp() override
-    {
-        DownloadTest::SetUp();
-        // No job may list the shading worker until the correction part has
-        // one.
-        Console(*storage, "Shading off");
-    }
-};
+using StorageEndToEnd = DownloadTest;
 
 // Three images that name the same two black references: the references come
 // over once, with the first image, are corrected once and serve all three;

@@ -10,6 +10,7 @@
 #include "HCCamera.h"
 #include "HCCameraMgrIF.h"
 #include "HCCorrectionStatus.h"
+#include "HCDebug.h"
 #include "HCLayer.h"
 #include "HCLayerCallbackIF.h"
 #include "HCMemoryMgr.h"
@@ -314,6 +315,9 @@ protected:
         ASSERT_NE(storage, nullptr);
         storage->SetCallback(&recorder);
         recorder.Clear();
+        // No job may list the shading worker until the correction part has
+        // one.
+        Console("Shading off");
         baseline = Counted().GetRetainCount();
     }
     void TearDown() override
@@ -327,6 +331,13 @@ protected:
         storage->Continue();
     }
 
+    // Runs one of the storage object's console commands.
+    void Console(const char* line) const
+    {
+        TKList<TKString> tokens;
+        HCDebug::String2List(line, tokens);
+        ASSERT_EQ(dynamic_cast<HCDebug&>(*storage).DoHandleTSM(tokens), 1) << line;
+    }
     HCRetainCountIF& Counted() const { return dynamic_cast<HCRetainCountIF&>(*storage); }
     TestPlugInControl& Back() const { return gLayer->Back(); }
     HCCamera& Camera() const { return *gLayer->camera; }

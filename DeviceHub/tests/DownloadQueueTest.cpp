@@ -1,3 +1,164 @@
-// The download queue on the scripted back: its order, halting, aborting and
-// the deletes behind failed and handed-over downloads.
+// The download queue on the scripted back: its order, halting and continuing,
+// aborting, and the deletes queued behind a failed or a handed-over download.
+// The first job of each case is held at its first report until the case has
+// queued everything, so that the others really wait behind it.
 #include "DownloadFixture.h"
+
+namespace download {
+namespace {
+
+// The words that end a job for the application core.
+bool IsEndWord(unsigned int status)
+{
+    return status == kHandedOver || status == kStartFailed || status == kBlackRefFailed || status == kAborted
+           || status == kImageFailed;
+}
+
+using End = std::pair<UInt64, unsigned int>;
+
+class DownloadQueue : public DownloadTest {
+protected:
+    // Puts the case's images on the card; those listed in `failing` fail in
+    // their image part.
+    void Prepare(const std::vector<UInt64>& ids, const std::vector<UInt64>& failing = {})
+    {
+        for (const UInt64 id : ids)
+            PutImage(id, {});
+        for (const UInt64 id : failing)
+            Back().SetCardScript(id, {1, 0x10003});
+        Back().SetAcquisitionScript({1, 2, 3, 4, 5}, true);
+        Back().ClearCalls();
+    }
+    // Lets the held first job go on; every later transfer reports freely.
+    void Release()
+    {
+        Back().SetAcquisitionScript({1, 2, 3, 4, 5}, false);
+        for (int i = 0; i < 5; ++i)
+            Back().ReleaseStatus();
+    }
+    std::vector<End> Ends()
+    {
+        std::vector<End> ends;
+        for (const Report& report : recorder.Reports())
+            if (IsEndWord(report.status))
+                ends.emplace_back(report.context, report.status);
+        return ends;
+    }
+    void WaitForEnds(std::size_t count)
+    {
+        recorder.WaitUntil([&] {
+            return std::count_if(recorder.reports.begin(), recorder.reports.end(),
+                                 [](const Report& r) { return IsEndWord(r.status); })
+                   >= static_cast<std::ptrdiff_t>(count);
+        });
+    }
+    int ImageDownloadsStarted()
+    {
+        int count = 0;
+        for (const TestCall& call : Back().Calls())
+            count += call.entry == "StorageGetImage" ? 1 : 0;
+        return count;
+    }
+};
+
+struct QueueCase {
+    const char* name;
+    std::vector<UInt64> ids;
+    std::vector<UInt64> failing;
+    // What the application core does while the first job is held.
+    std::function<void(HCStorageIF&)> whileHeld;
+    std::vector<End> ends;
+    std::vector<UInt64> removed;
+};
+
+TEST_F(DownloadQueue, JobsRunInOrderAndAbortsAndDeletesFollowTheirDownloads)
+{
+    const std::vector<QueueCase> cases = {
+        {"first in, first out",
+         {104, 105, 106},
+         {},
+         [](HCStorageIF& s) {
+             s.StartTransfer(105);
+             s.StartTransfer(106);
+         },
+         {{104, kHandedOver}, {105, kHandedOver}, {106, kHandedOver}},
+         {}},
+        {"an abort of a waiting job reports it at once and skips it",
+         {107, 108, 109},
+         {},
+         [](HCStorageIF& s) {
+             s.StartTransfer(108);
+             s.StartTransfer(109);
+             s.AbortTransfer(108);
+         },
+         {{108, kAborted}, {107, kHandedOver}, {109, kHandedOver}},
+         {}},
+        {"an abort of everything leaves the running job alone",
+         {110, 111, 112},
+         {},
+         [](HCStorageIF& s) {
+             s.StartTransfer(111);
+             s.StartTransfer(112);
+             s.AbortTransfer(110);
+             s.AbortTransfer(0);
+         },
+         {{111, kAborted}, {112, kAborted}, {110, kHandedOver}},
+         {}},
+        {"a delete behind a failed download of its image is dropped",
+         {113, 114},
+         {113},
+         [](HCStorageIF& s) {
+             s.Delete(113);
+             s.StartTransfer(114);
+         },
+         {{113, kImageFailed}, {113, kAborted}, {114, kHandedOver}},
+         {}},
+        {"a delete behind a handed-over image runs",
+         {115},
+         {},
+         [](HCStorageIF& s) { s.Delete(115); },
+         {{115, kHandedOver}},
+         {115}},
+    };
+    for (const QueueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Watchdog watchdog(c.name);
+        recorder.Clear();
+        Prepare(c.ids, c.failing);
+        storage->StartTransfer(c.ids.front());
+        c.whileHeld(*storage);
+        Release();
+        WaitForEnds(c.ends.size());
+        recorder.WaitUntil([&] { return recorder.removed.size() >= c.removed.size(); });
+        Back().WaitForAcquisition();
+        Eventually([&] { return Counted().GetRetainCount() == baseline; });
+        EXPECT_EQ(Ends(), c.ends);
+        EXPECT_EQ(recorder.removed, c.removed);
+    }
+}
+
+// Halted, the queue still starts a job queued into it while empty; a job
+// that waits behind it starts only on Continue.
+TEST_F(DownloadQueue, HaltKeepsWaitingJobsUntilContinue)
+{
+    const Watchdog watchdog("halt and continue");
+    Prepare({116, 117});
+    storage->Halt();
+    storage->StartTransfer(116);
+    EXPECT_EQ(ImageDownloadsStarted(), 1);
+    storage->StartTransfer(117);
+    Release();
+    recorder.WaitFor(116, kHandedOver);
+    // The image's job has ended (its reference on the storage object is
+    // back) and with it the chance to start the next download.
+    Eventually([&] { return Counted().GetRetainCount() == baseline; });
+    EXPECT_EQ(ImageDownloadsStarted(), 1);
+    EXPECT_TRUE(recorder.Statuses(117).empty());
+
+    storage->Continue();
+    recorder.WaitFor(117, kHandedOver);
+    EXPECT_EQ(ImageDownloadsStarted(), 2);
+}
+
+} // namespace
+} // namespace download

@@ -192,8 +192,10 @@ TKStatus ScriptedPlugIn::AnswerRequest(const QVPData& data, const std::vector<UI
             return eQVP_InvalidSize;
         auto* request = static_cast<PIBlackRefHintRequest*>(data.pData);
         const auto held = static_cast<UInt32>(answer.size() / sizeof(PIBlackRefHintEntry));
-        std::memcpy(request->entries, answer.data(),
-                    std::min(held, request->count) * sizeof(PIBlackRefHintEntry));
+        // An image without black references holds no entries.
+        if (held != 0)
+            std::memcpy(request->entries, answer.data(),
+                        std::min(held, request->count) * sizeof(PIBlackRefHintEntry));
         request->count = held;
         return eQVP_NoError;
     }
