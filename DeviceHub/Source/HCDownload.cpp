@@ -251,46 +251,63 @@ void HCDownload::StorageStartTransfer(downloadJob& job)
     ResetImages();
     mContext = id;
     mImageInfo.id = id;
-    try {
-        if (mStorageRemoved)
-            HCRaiseAssertion("!mStorageRemoved", __FILE__, __LINE__);
-        HCImageInfo_v1 info{};
-        StorageGetImageInfo(id, info);
-        if (info.ImageFormat == kFormatRaw || info.ImageFormat == 0) {
-            CCBlackRefHintInfo entries[kHintEntries]{};
-            CCBlackRefHint hint{1, kHintEntries, entries};
-            StorageGetBlackRefHint(id, hint);
-            if (hint.num > kHintEntries)
-                HCRaiseAssertion("theNumberOfBlackRefs >= theBlackRefHint.num", __FILE__, __LINE__);
-            for (unsigned int i = 0; i < hint.num; ++i) {
-                BlackShadingInfo entry;
-                const std::uint64_t value = HintValue(entries[i]);
-                if (entries[i].blackRefType == eCCBlackRefType_Offset) {
-                    entry.data.SetOffset(static_cast<std::uint16_t>(value & 0xFFFF));
-                } else if (entries[i].blackRefType == eCCBlackRefType_ImageID) {
-                    entry.blackRefID = value;
-                    if (HCImage* const known = GetStorage()->GetValidBlackRef(id, value)) {
-                        entry.data.SetImage(*known);
-                        known->Release();
-                    }
-                } else {
-                    HCRaiseAssertion("eCCBlackRefType_ImageID == theBlackRefHint.blackRefHintInfo[ i ].blackRefType "
-                                     "|| eCCBlackRefType_Offset == theBlackRefHint.blackRefHintInfo[ i ].blackRefType",
-                                     __FILE__, __LINE__);
-                }
-                mBlackShadingInfos.Append(entry);
-            }
+    // A storage that went fails every download at its start.
+    bool started = false;
+    if (!mStorageRemoved) {
+        try {
+            ReadBlackShadingInfos(id);
+            StartNextPart();
+            started = true;
+        } catch (...) {
+            // Reported below.
         }
-        StartNextPart();
-    } catch (...) {
-        LogDownload(__func__, " ERROR: downloading image -> send error and start next transfer. ");
-        UnlockPart();
-        Report(mContext, nullptr, kStatusStartFailed, 100, 100);
-        ResetImages();
-        StorageDequeue(id);
-        DropWaiting([id](const downloadJob& waiting) { return waiting.type == kJobDelete && waiting.imageID == id; },
-                    kStatusAborted, "Storage delete dropped behind failed download of ID: ");
-        StorageStartNextTransfer();
+    }
+    if (started)
+        return;
+    LogDownload(__func__, " ERROR: downloading image -> send error and start next transfer. ");
+    UnlockPart();
+    Report(mContext, nullptr, kStatusStartFailed, 100, 100);
+    ResetImages();
+    StorageDequeue(id);
+    MoveOnAfterFailure(id);
+}
+
+void HCDownload::MoveOnAfterFailure(std::uint64_t id)
+{
+    // The back's only copy is not deleted when it could not be read.
+    DropWaiting([id](const downloadJob& waiting) { return waiting.type == kJobDelete && waiting.imageID == id; },
+                kStatusAborted, "Storage delete dropped behind failed download of ID: ");
+    StorageStartNextTransfer();
+}
+
+void HCDownload::ReadBlackShadingInfos(std::uint64_t id)
+{
+    HCImageInfo_v1 info{};
+    StorageGetImageInfo(id, info);
+    if (info.ImageFormat == kFormatRaw || info.ImageFormat == 0) {
+        CCBlackRefHintInfo entries[kHintEntries]{};
+        CCBlackRefHint hint{1, kHintEntries, entries};
+        StorageGetBlackRefHint(id, hint);
+        if (hint.num > kHintEntries)
+            HCRaiseAssertion("theNumberOfBlackRefs >= theBlackRefHint.num", __FILE__, __LINE__);
+        for (unsigned int i = 0; i < hint.num; ++i) {
+            BlackShadingInfo entry;
+            const std::uint64_t value = HintValue(entries[i]);
+            if (entries[i].blackRefType == eCCBlackRefType_Offset) {
+                entry.data.SetOffset(static_cast<std::uint16_t>(value & 0xFFFF));
+            } else if (entries[i].blackRefType == eCCBlackRefType_ImageID) {
+                entry.blackRefID = value;
+                if (HCImage* const known = GetStorage()->GetValidBlackRef(id, value)) {
+                    entry.data.SetImage(*known);
+                    known->Release();
+                }
+            } else {
+                HCRaiseAssertion("eCCBlackRefType_ImageID == theBlackRefHint.blackRefHintInfo[ i ].blackRefType "
+                                 "|| eCCBlackRefType_Offset == theBlackRefHint.blackRefHintInfo[ i ].blackRefType",
+                                 __FILE__, __LINE__);
+            }
+            mBlackShadingInfos.Append(entry);
+        }
     }
 }
 
@@ -341,18 +358,34 @@ HCImage* HCDownload::GetTransferImage(std::uint64_t imageID, unsigned long size,
     return image;
 }
 
+namespace {
+
+// Unlocks a part's memory and lets go of the hold on it.
+void LetGo(HCMemoryIF*& memory)
+{
+    if (HCMemoryIF* const held = std::exchange(memory, nullptr)) {
+        held->Unlock();
+        held->Release();
+    }
+}
+
+} // namespace
+
+void HCDownload::HoldPart(HCMemoryIF& memory)
+{
+    UnlockPart();
+    memory.Retain();
+    mLockedMemory = &memory;
+}
+
 void HCDownload::ReleaseDraining()
 {
-    if (HCImage* const part = std::exchange(mDraining, nullptr)) {
-        part->GetMemory().Unlock();
-        part->Release();
-    }
+    LetGo(mDrainingMemory);
 }
 
 void HCDownload::UnlockPart()
 {
-    if (HCImage* const part = std::exchange(mLockedPart, nullptr))
-        part->GetMemory().Unlock();
+    LetGo(mLockedMemory);
 }
 
 void HCDownload::StorageGetImage(std::uint64_t imageID)
@@ -360,7 +393,7 @@ void HCDownload::StorageGetImage(std::uint64_t imageID)
     const std::lock_guard<std::recursive_mutex> hold(mTransferLock);
     HCImage* const image = GetTransferImage(imageID, StorageGetImageBufferSize(imageID), HCImage::kTypeImage, 0, 0);
     mImageInfo.image = image;
-    mLockedPart = image;
+    HoldPart(image->GetMemory());
     HCStorage* const storage = mStorage.load();
     if (storage == nullptr)
         HCRaiseAssertion("mStorage", __FILE__, __LINE__);
@@ -380,19 +413,15 @@ void HCDownload::StorageGetBlackRef(std::uint64_t imageID, unsigned int index)
     // The entry holds the image from here on; this reference goes below.
     const HCRetainCountAutoRetain creation(*image);
     image->Release();
+    HoldPart(image->GetMemory());
     HCStorage* const storage = mStorage.load();
-    if (storage == nullptr) {
-        image->GetMemory().Unlock();
+    if (storage == nullptr)
         HCRaiseAssertion("mStorage", __FILE__, __LINE__);
-    }
     storage->GetImageList().Append(*image);
     mCurrentBlackShadingInfo = mBlackShadingInfos.Get(index);
-    if (mCurrentBlackShadingInfo == nullptr) {
-        image->GetMemory().Unlock();
+    if (mCurrentBlackShadingInfo == nullptr)
         HCRaiseAssertion("mCurrentBlackShadingInfo", __FILE__, __LINE__);
-    }
     mCurrentBlackShadingInfo->data.SetImage(*image);
-    mLockedPart = image;
     HCBodyMetaData_v1 body{};
     StorageGetBodyMetaData(imageID, body);
     image->SetBodyMetaData(body);
@@ -456,9 +485,9 @@ void HCDownload::PartReady(bool blackRef, std::uint64_t imageID, const HCRawImag
         const std::uint64_t context = mContext;
         if (partEnded) {
             UnlockPart();
-        } else if (HCImage* const part = std::exchange(mLockedPart, nullptr)) {
-            part->Retain();
-            mDraining = part;
+        } else {
+            ReleaseDraining();
+            mDrainingMemory = std::exchange(mLockedMemory, nullptr);
         }
         Report(context, nullptr, kStatusStartFailed, 100, 100);
         ResetImages();
@@ -521,11 +550,7 @@ void HCDownload::PartFailed(bool blackRef)
     mTransferState = kTransferPartFailed;
     StorageDequeue(context);
     ResetImages();
-    // The back's only copy is not deleted when it could not be read.
-    DropWaiting(
-        [context](const downloadJob& waiting) { return waiting.type == kJobDelete && waiting.imageID == context; },
-        kStatusAborted, "Storage delete dropped behind failed download of ID: ");
-    StorageStartNextTransfer();
+    MoveOnAfterFailure(context);
 }
 
 void HCDownload::TransfersDone()
@@ -573,7 +598,7 @@ void HCDownload::ResetImages()
     mContext = 0;
     mImageInfo.id = 0;
     mCurrentBlackShadingInfo = nullptr;
-    mLockedPart = nullptr;
+    UnlockPart();
     if (HCImage* const image = std::exchange(mImageInfo.image, nullptr))
         image->Release();
     mBlackShadingInfos.Reset();

@@ -23,6 +23,7 @@
 #include <mutex>
 
 class HCImage;
+class HCMemoryIF;
 class HCStorage;
 
 class HC_EXPORT HCDownload : public virtual HCCameraBase {
@@ -126,6 +127,12 @@ private:
     // Reports to the storage object (when one is attached).
     void Report(std::uint64_t context, HCImage* image, unsigned int status, unsigned int current,
                 unsigned int total);
+    // Reads the image's information and black-reference hint into the
+    // entries of the running download.
+    void ReadBlackShadingInfos(std::uint64_t id);
+    // After a failed download: drops the deletes of its image that wait
+    // behind it (0x10021) and starts the next job.
+    void MoveOnAfterFailure(std::uint64_t id);
     // The next black reference not yet in memory, else the image.
     void StartNextPart();
     // The common handling of a part's report; `blackRef` for a black reference.
@@ -135,6 +142,8 @@ private:
     void PartFailed(bool blackRef);
     // Removes the waiting jobs that match, each reported with `status`.
     template <class Match> void DropWaiting(Match&& match, unsigned int status, const char* why);
+    // Holds the running part's memory (locked since it was made).
+    void HoldPart(HCMemoryIF& memory);
     // Unlocks the running part's memory once.
     void UnlockPart();
     // Lets go of the part the back was still writing when its storage went.
@@ -154,11 +163,13 @@ private:
     } mImageInfo;
     TKList<BlackShadingInfo> mBlackShadingInfos;
     BlackShadingInfo* mCurrentBlackShadingInfo = nullptr;
-    // The image whose memory the running part keeps locked.
-    HCImage* mLockedPart = nullptr;
+    // The memory the back writes the running part into, held and locked
+    // until the part's last report: its image may move to another memory
+    // (the correction starts from the completion report) before then.
+    HCMemoryIF* mLockedMemory = nullptr;
     // A part that failed with the storage's removal while the back was still
     // writing it, held (and locked) until the back's last report for it.
-    HCImage* mDraining = nullptr;
+    HCMemoryIF* mDrainingMemory = nullptr;
     TKList<downloadJob> mTransferQueue;
     mutable std::recursive_mutex mTransferLock;
     std::atomic<bool> mStorageRemoved{false};

@@ -32,6 +32,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace download {
@@ -78,6 +79,15 @@ inline std::vector<std::uint16_t> RenderFrame(double openSeconds, double integra
     }
     return frame;
 }
+
+// The words that end a job for the application core.
+inline bool IsEndWord(unsigned int status)
+{
+    return status == kHandedOver || status == kStartFailed || status == kBlackRefFailed || status == kAborted
+           || status == kImageFailed;
+}
+
+using End = std::pair<UInt64, unsigned int>;
 
 // One report of the storage object, with what its context record carried.
 struct Report {
@@ -164,6 +174,22 @@ public:
             if (std::find(order.begin(), order.end(), r.context) == order.end())
                 order.push_back(r.context);
         return order;
+    }
+    // The end words in the order they came.
+    std::vector<End> Ends()
+    {
+        std::vector<End> ends;
+        for (const Report& report : Reports())
+            if (IsEndWord(report.status))
+                ends.emplace_back(report.context, report.status);
+        return ends;
+    }
+    void WaitForEnds(std::size_t count)
+    {
+        WaitUntil([&] {
+            return std::count_if(reports.begin(), reports.end(), [](const Report& r) { return IsEndWord(r.status); })
+                   >= static_cast<std::ptrdiff_t>(count);
+        });
     }
     std::vector<std::uint16_t> HandedOver(UInt64 context)
     {
@@ -296,6 +322,7 @@ struct CardEntry {
     TKType format = tk_fourcc("RAW ");
     double integrationTime = 0.5;
     UInt16 blackOffset = 0;
+    TKType compression = 0;
 };
 
 // A hint entry: 'BRIM' with a black reference id or 'BROF' with an offset.
@@ -353,6 +380,7 @@ protected:
         info.bitsPerPixel = kBits;
         info.acquisitionMode = tk_fourcc("1Sht");
         info.imageFormat = entry.format;
+        info.compression = entry.compression;
         Back().SetAnswer(blackRef ? eBlackRefInfoTag : eImageInfoTag, 0, entry.id, &info, sizeof info);
         PIMetaData meta{};
         meta.imageSource = tk_fourcc("TBCK");
@@ -369,9 +397,11 @@ protected:
     }
     // An image of the scene and its hint on the card.
     void PutImage(UInt64 id, const std::vector<Hint>& hints, TKType format = tk_fourcc("RAW "),
-                  double integrationTime = 0.5) const
+                  TKType compression = 0) const
     {
+        const double integrationTime = 0.5;
         CardEntry entry;
+        entry.compression = compression;
         entry.id = id;
         entry.pixels = RenderFrame(0.004, integrationTime, id);
         entry.format = format;
@@ -396,6 +426,20 @@ protected:
         entry.pixels = RenderFrame(0, integrationTime, id);
         entry.integrationTime = integrationTime;
         PutOnCard(entry, true);
+    }
+    // The next transfer the back starts waits at its first report until
+    // Release; the back's calls are forgotten.
+    void HoldNextTransfer() const
+    {
+        Back().SetAcquisitionScript({1, 2, 3, 4, 5}, true);
+        Back().ClearCalls();
+    }
+    // Lets the held transfer go on; every later one reports freely.
+    void Release() const
+    {
+        Back().SetAcquisitionScript({1, 2, 3, 4, 5}, false);
+        for (int i = 0; i < 5; ++i)
+            Back().ReleaseStatus();
     }
     // How often a black reference of this id came complete into memory.
     int BlackRefDownloads(UInt64 id)

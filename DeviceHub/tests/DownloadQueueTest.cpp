@@ -7,51 +7,8 @@
 namespace download {
 namespace {
 
-// The words that end a job for the application core.
-bool IsEndWord(unsigned int status)
-{
-    return status == kHandedOver || status == kStartFailed || status == kBlackRefFailed || status == kAborted
-           || status == kImageFailed;
-}
-
-using End = std::pair<UInt64, unsigned int>;
-
 class DownloadQueue : public DownloadTest {
 protected:
-    // Puts the case's images on the card; those listed in `failing` fail in
-    // their image part.
-    void Prepare(const std::vector<UInt64>& ids, const std::vector<UInt64>& failing = {})
-    {
-        for (const UInt64 id : ids)
-            PutImage(id, {});
-        for (const UInt64 id : failing)
-            Back().SetCardScript(id, {1, 0x10003});
-        Back().SetAcquisitionScript({1, 2, 3, 4, 5}, true);
-        Back().ClearCalls();
-    }
-    // Lets the held first job go on; every later transfer reports freely.
-    void Release()
-    {
-        Back().SetAcquisitionScript({1, 2, 3, 4, 5}, false);
-        for (int i = 0; i < 5; ++i)
-            Back().ReleaseStatus();
-    }
-    std::vector<End> Ends()
-    {
-        std::vector<End> ends;
-        for (const Report& report : recorder.Reports())
-            if (IsEndWord(report.status))
-                ends.emplace_back(report.context, report.status);
-        return ends;
-    }
-    void WaitForEnds(std::size_t count)
-    {
-        recorder.WaitUntil([&] {
-            return std::count_if(recorder.reports.begin(), recorder.reports.end(),
-                                 [](const Report& r) { return IsEndWord(r.status); })
-                   >= static_cast<std::ptrdiff_t>(count);
-        });
-    }
     int ImageDownloadsStarted()
     {
         int count = 0;
@@ -124,15 +81,19 @@ TEST_F(DownloadQueue, JobsRunInOrderAndAbortsAndDeletesFollowTheirDownloads)
         SCOPED_TRACE(c.name);
         const Watchdog watchdog(c.name);
         recorder.Clear();
-        Prepare(c.ids, c.failing);
+        for (const UInt64 id : c.ids)
+            PutImage(id, {});
+        for (const UInt64 id : c.failing)
+            Back().SetCardScript(id, {1, 0x10003});
+        HoldNextTransfer();
         storage->StartTransfer(c.ids.front());
         c.whileHeld(*storage);
         Release();
-        WaitForEnds(c.ends.size());
+        recorder.WaitForEnds(c.ends.size());
         recorder.WaitUntil([&] { return recorder.removed.size() >= c.removed.size(); });
         Back().WaitForAcquisition();
         Eventually([&] { return Counted().GetRetainCount() == baseline; });
-        EXPECT_EQ(Ends(), c.ends);
+        EXPECT_EQ(recorder.Ends(), c.ends);
         EXPECT_EQ(recorder.removed, c.removed);
     }
 }
@@ -142,7 +103,9 @@ TEST_F(DownloadQueue, JobsRunInOrderAndAbortsAndDeletesFollowTheirDownloads)
 TEST_F(DownloadQueue, HaltKeepsWaitingJobsUntilContinue)
 {
     const Watchdog watchdog("halt and continue");
-    Prepare({116, 117});
+    PutImage(116, {});
+    PutImage(117, {});
+    HoldNextTransfer();
     storage->Halt();
     storage->StartTransfer(116);
     EXPECT_EQ(ImageDownloadsStarted(), 1);
