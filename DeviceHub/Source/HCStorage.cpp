@@ -272,17 +272,47 @@ void HCStorage::StartJob(HCCorrectionData* data, const TKList<unsigned int>& sub
     }
 }
 
+TKList<unsigned int> HCStorage::BlackRefSubActions(bool blemish)
+{
+    TKList<unsigned int> subActions;
+    subActions.Append(eHCWorkerCompression);
+    if (blemish)
+        subActions.Append(eHCWorkerBlemish);
+    return subActions;
+}
+
+TKList<unsigned int> HCStorage::ImageSubActions(const Corrections& on, unsigned int backType,
+                                                const HCRawImage_v1& raw)
+{
+    TKList<unsigned int> subActions;
+    subActions.Append(eHCWorkerCompression);
+    // A stored file is corrected by the back already.
+    if (raw.Info.ImageFormat == kFormatDng)
+        return subActions;
+    // A time that does not compare (NaN) counts as short.
+    const bool hotSpots = IsKarstBack(backType) && on.hotSpot && raw.MetaData.IntegrationTime >= 1.0;
+    if (on.blemish)
+        subActions.Append(eHCWorkerBlemish);
+    if (hotSpots)
+        subActions.Append(eHCWorkerHotSpotMark);
+    if (on.shading)
+        subActions.Append(eHCWorkerShading);
+    if (hotSpots)
+        subActions.Append(eHCWorkerHotSpotCorrect);
+    if (on.blemish)
+        subActions.Append(eHCWorkerBlemish);
+    if (on.stitch)
+        subActions.Append(eHCWorkerStitch);
+    return subActions;
+}
+
 void HCStorage::StartBlackRefCorrection(HCImage& image, std::uint64_t context)
 {
     auto* const data = new HCCorrectionData;
     data->SetImage(&image);
     data->SetContext(context);
     data->SetMemoryType(HCMemoryMgr::eInternalMemory);
-    TKList<unsigned int> subActions;
-    subActions.Append(eHCWorkerCompression);
-    if (mIsBlemishEnabled)
-        subActions.Append(eHCWorkerBlemish);
-    StartJob(data, subActions, HCCorrectionJob::kPriorityBlackRef);
+    StartJob(data, BlackRefSubActions(mIsBlemishEnabled != 0), HCCorrectionJob::kPriorityBlackRef);
 }
 
 void HCStorage::StartImageCorrection(HCImage& image, std::uint64_t context)
@@ -296,32 +326,20 @@ void HCStorage::StartImageCorrection(HCImage& image, std::uint64_t context)
     data->SetMemory(HCCorrectionData::eDestination, nullptr);
     data->SetMemoryType(HCMemoryMgr::eAlienMemory);
 
-    const HCImageMetaData_v1& meta = image.GetRawImage().MetaData;
-    TKList<unsigned int> subActions;
-    subActions.Append(eHCWorkerCompression);
-    if (image.GetRawImage().Info.ImageFormat == kFormatDng) {
+    const HCRawImage_v1& raw = image.GetRawImage();
+    unsigned int backType = 0;
+    if (raw.Info.ImageFormat == kFormatDng) {
         _HCShaderInfo_ shader = data->GetShaderInfo();
-        shader.BlackOffset = meta.BlackOffset;
+        shader.BlackOffset = raw.MetaData.BlackOffset;
         data->SetShaderInfo(shader);
     } else {
         HCBackMetaData_v1 back{};
         GetBackMetaData(back);
-        // A time that does not compare (NaN) counts as short.
-        const bool hotSpots = IsKarstBack(back.Model) && mIsHotSpotEnabled && meta.IntegrationTime >= 1.0;
-        if (mIsBlemishEnabled)
-            subActions.Append(eHCWorkerBlemish);
-        if (hotSpots)
-            subActions.Append(eHCWorkerHotSpotMark);
-        if (mIsShadingEnabled)
-            subActions.Append(eHCWorkerShading);
-        if (hotSpots)
-            subActions.Append(eHCWorkerHotSpotCorrect);
-        if (mIsBlemishEnabled)
-            subActions.Append(eHCWorkerBlemish);
-        if (mIsStitchEnabled)
-            subActions.Append(eHCWorkerStitch);
+        backType = back.Model;
     }
-    StartJob(data, subActions, HCCorrectionJob::kPriorityImage);
+    const Corrections on{mIsBlemishEnabled != 0, mIsShadingEnabled != 0, mIsStitchEnabled != 0,
+                         mIsHotSpotEnabled != 0};
+    StartJob(data, ImageSubActions(on, backType, raw), HCCorrectionJob::kPriorityImage);
 }
 
 bool HCStorage::CorrectionReady(std::uint64_t context, HCImage& image, const HCCorrectionData& data,

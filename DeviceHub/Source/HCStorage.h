@@ -86,6 +86,19 @@ public:
     int GetValidBlackRef(std::uint64_t context, std::uint64_t shortID, std::uint64_t longID, HCImage*& shortRef,
                          HCImage*& longRef);
 
+    // Which of the switchable corrections are on.
+    struct Corrections {
+        bool blemish;
+        bool shading;
+        bool stitch;
+        bool hotSpot;
+    };
+    // The sub-actions of a black reference's correction and of an image's
+    // (from a back of that type).
+    static TKList<unsigned int> BlackRefSubActions(bool blemish);
+    static TKList<unsigned int> ImageSubActions(const Corrections& on, unsigned int backType,
+                                                const HCRawImage_v1& raw);
+
     void EnableTransfer();
     void DisableTransfer();
     void AbortCorrection();
