@@ -9,15 +9,6 @@
 namespace download {
 namespace {
 
-std::vector<unsigned int> Only(const std::vector<unsigned int>& statuses, std::initializer_list<unsigned int> kept)
-{
-    std::vector<unsigned int> out;
-    for (const unsigned int status : statuses)
-        if (std::find(kept.begin(), kept.end(), status) != kept.end())
-            out.push_back(status);
-    return out;
-}
-
 using StorageEndToEnd = DownloadTest;
 
 // Three images that name the same two black references: the references come

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -89,6 +90,17 @@ inline bool IsEndWord(unsigned int status)
 
 using End = std::pair<UInt64, unsigned int>;
 
+// The statuses among `kept`, in their order.
+inline std::vector<unsigned int> Only(const std::vector<unsigned int>& statuses,
+                                      std::initializer_list<unsigned int> kept)
+{
+    std::vector<unsigned int> out;
+    for (const unsigned int status : statuses)
+        if (std::find(kept.begin(), kept.end(), status) != kept.end())
+            out.push_back(status);
+    return out;
+}
+
 // One report of the storage object, with what its context record carried.
 struct Report {
     UInt64 context = 0;
@@ -121,6 +133,8 @@ public:
     {
         Report report{context.Context, context.ImageID, context.ImageType, status, current, total,
                       context.RawImage.Data != nullptr, context.ShaderInfo.BlackOffset};
+        if (onReport)
+            onReport(report);
         std::vector<std::uint16_t> samples;
         if (status == kHandedOver && context.RawImage.Data != nullptr) {
             HCBuffer buffer{context.RawImage.Data->Buffer(), context.RawImage.Data->Size()};
@@ -206,6 +220,9 @@ public:
         handedOver.clear();
     }
 
+    // Runs on the reporting thread before a report is recorded; set before
+    // the reports it looks at can come.
+    std::function<void(const Report&)> onReport;
     std::vector<Report> reports;
     std::vector<UInt64> newImages;
     std::vector<UInt64> removed;

@@ -123,5 +123,48 @@ TEST_F(DownloadQueue, HaltKeepsWaitingJobsUntilContinue)
     EXPECT_EQ(ImageDownloadsStarted(), 2);
 }
 
+// The queue ran empty when the last image came into memory, so a job queued
+// while that image is still corrected starts at once; the end of that
+// correction must not start it a second time.
+TEST_F(DownloadQueue, AJobQueuedWhileTheLastImageIsCorrectedStartsOnce)
+{
+    const Watchdog watchdog("queued during a correction");
+    PutImage(118, {});
+    PutImage(119, {});
+    std::mutex lock;
+    std::condition_variable changed;
+    bool held = false;
+    bool go = false;
+    recorder.onReport = [&](const Report& report) {
+        if (report.context != 118 || report.status != eHCCorrectionFinal)
+            return;
+        std::unique_lock<std::mutex> hold(lock);
+        held = true;
+        changed.notify_all();
+        changed.wait(hold, [&] { return go; });
+    };
+    storage->StartTransfer(118);
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, [&] { return held; });
+    }
+    HoldNextTransfer();
+    storage->StartTransfer(119);
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        go = true;
+    }
+    changed.notify_all();
+    recorder.WaitFor(118, kHandedOver);
+    Eventually([&] { return Counted().GetRetainCount() == baseline; });
+    EXPECT_EQ(ImageDownloadsStarted(), 1);
+
+    Release();
+    recorder.WaitFor(119, kHandedOver);
+    EXPECT_EQ(ImageDownloadsStarted(), 1);
+    EXPECT_EQ(Only(recorder.Statuses(119), {0x25}), (std::vector<unsigned int>{0x25}));
+    recorder.onReport = nullptr;
+}
+
 } // namespace
 } // namespace download
