@@ -100,6 +100,16 @@ TEST_F(StorageEndToEnd, AFailedJobEndsWithItsWordAndTheNextJobRuns)
          },
          {kImageFailed}, 123},
         {"the delete fails", 999, [this] { storage->Delete(999); }, {kStartFailed}, 124},
+        {"the image part does not start after its black reference", 134,
+         [this] {
+             PutBlackRef(951);
+             PutImage(134, {{eCCBlackRefType_ImageID, 951}});
+             Back().SetEntryAnswer("StorageGetImage", eQVP_OutOfRange);
+             storage->StartTransfer(134);
+             recorder.WaitFor(134, kBlackRefFailed);
+             Back().SetEntryAnswer("StorageGetImage", eQVP_NoError);
+         },
+         {kBlackRefFailed}, 135},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
