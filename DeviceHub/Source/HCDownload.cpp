@@ -150,7 +150,14 @@ void HCDownload::StorageEnqueue(std::uint64_t imageID, jobType type)
     LogDownload("Storage new download for id: ", imageID, " queued downloads: ", mTransferQueue.Count());
     // A job queued into an empty queue starts at once, halted or not.
     if (mTransferQueue.Count() == 1) {
-        StorageEnableTransfer();
+        try {
+            StorageEnableTransfer();
+        } catch (...) {
+            // Left at the head without starting, the job would stop the
+            // queue for good: it is not queued, and the caller hears why.
+            mTransferQueue.Delete(0);
+            throw;
+        }
         StorageStartTransfer(*mTransferQueue.First());
     }
 }

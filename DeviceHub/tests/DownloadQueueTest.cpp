@@ -123,6 +123,19 @@ TEST_F(DownloadQueue, HaltKeepsWaitingJobsUntilContinue)
     EXPECT_EQ(ImageDownloadsStarted(), 2);
 }
 
+// A job whose queueing could not switch the back's transfer on is not left
+// at the head of the queue, where it would stop every later job.
+TEST_F(DownloadQueue, AJobThatCannotSwitchTheTransferOnIsNotQueued)
+{
+    const Watchdog watchdog("transfer not switched on");
+    PutImage(136, {});
+    Back().SetEntryAnswer("EnableTransfer", eQVP_OutOfRange);
+    EXPECT_ANY_THROW(storage->StartTransfer(136));
+    Back().SetEntryAnswer("EnableTransfer", eQVP_NoError);
+    storage->StartTransfer(136);
+    recorder.WaitFor(136, kHandedOver);
+}
+
 // The queue ran empty when the last image came into memory, so a job queued
 // while that image is still corrected starts at once; the end of that
 // correction must not start it a second time.
