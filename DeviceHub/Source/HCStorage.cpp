@@ -347,28 +347,35 @@ bool HCStorage::CorrectionReady(std::uint64_t context, HCImage& image, const HCC
 {
     const HCShaderInfo_v1& shader = data.GetShaderInfo();
     ReportLocked(ImageContextFrom(context, image, &shader), image, status, current, total);
-    if (status == eHCCorrectionFinal) {
-        image.RangeCheck();
-        auto* const theHCAlienMemory = dynamic_cast<HCAlienMemory<HCMemoryMgrCallbackIF>*>(&image.GetMemory());
-        if (theHCAlienMemory == nullptr)
-            HCRaiseAssertion("( theHCAlienMemory = dynamic_cast<HCAlienMemory<HCMemoryMgrCallbackIF>*>( "
-                             "&iImage.GetMemory() ) )",
-                             __FILE__, __LINE__);
-        // Taken over before the report, so that the buffer never has two
-        // owners.
-        theHCAlienMemory->Steal();
-        ReportLocked(ImageContextFrom(context, image, &shader), image, kStatusHandedOver, kStatusHandedOver,
-                     kStatusHandedOver);
-    }
     const bool ended = status == eHCCorrectionBlackRef0Done || status == eHCCorrectionBlackRefDone
                        || status == eHCCorrectionFinal || status == eHCCorrectionAborted || status >= 0x10000;
-    if (!ended)
-        return false;
+    if (status == eHCCorrectionFinal)
+        HandOver(context, image, shader);
+    if (ended)
+        JobEnded(image);
+    return false;
+}
+
+void HCStorage::HandOver(std::uint64_t context, HCImage& image, const HCShaderInfo_v1& shader)
+{
+    image.RangeCheck();
+    auto* const theHCAlienMemory = dynamic_cast<HCAlienMemory<HCMemoryMgrCallbackIF>*>(&image.GetMemory());
+    if (theHCAlienMemory == nullptr)
+        HCRaiseAssertion("( theHCAlienMemory = dynamic_cast<HCAlienMemory<HCMemoryMgrCallbackIF>*>( "
+                         "&iImage.GetMemory() ) )",
+                         __FILE__, __LINE__);
+    // Taken over before the report, so that the buffer never has two owners.
+    theHCAlienMemory->Steal();
+    ReportLocked(ImageContextFrom(context, image, &shader), image, kStatusHandedOver, kStatusHandedOver,
+                 kStatusHandedOver);
+}
+
+void HCStorage::JobEnded(HCImage& image)
+{
     // An image that is final, aborted or failed lets the next download go.
     if (image.GetType() == HCImage::kTypeImage)
         mCamera.HCDownload::StorageStartNextTransfer();
     Release();
-    return false;
 }
 
 // ---- console --------------------------------------------------------------------------------------

@@ -116,6 +116,11 @@ private:
     void StartImageCorrection(HCImage& image, std::uint64_t context);
     // Queues a job over the data (whose creation reference it takes over).
     void StartJob(HCCorrectionData* data, const TKList<unsigned int>& subActions, int priority);
+    // Hands a final image's buffer over to the application core (0x200).
+    void HandOver(std::uint64_t context, HCImage& image, const HCShaderInfo_v1& shader);
+    // The job's reference on this object goes; an image's end starts the
+    // next download.
+    void JobEnded(HCImage& image);
     // The callback's report with the image's memory locked.
     void ReportLocked(const HCImageContext_v1& context, HCImage& image, unsigned int status, unsigned int current,
                       unsigned int total);
