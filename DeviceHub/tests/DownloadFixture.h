@@ -19,6 +19,7 @@
 #include "HCTestLender.h"
 #include "HCWatchdog.h"
 #include "PIRecords.h"
+#include "SimLodenCalibration.h"
 #include "SimLodenScene.h"
 
 #include <gtest/gtest.h>
@@ -60,11 +61,18 @@ constexpr unsigned int kImageFailed = 0x10022;
 constexpr unsigned int kAborted = 0x10021;
 constexpr unsigned int kHandedOver = 0x200;
 
+// The Loden back's scene whose frames the card holds.
+inline const SimLodenScene& Scene()
+{
+    static const SimLodenScene scene(kWidth, kHeight, 0x5EED);
+    return scene;
+}
+
 // A 14-bit mosaic of the Loden back's scene: dark level, noise and the
 // sensor's defects included. `openSeconds` 0 renders a dark frame.
 inline std::vector<std::uint16_t> RenderFrame(double openSeconds, double integrationSeconds, std::uint64_t serial)
 {
-    static const SimLodenScene scene(kWidth, kHeight, 0x5EED);
+    const SimLodenScene& scene = Scene();
     SimLodenScene::Shot shot;
     shot.openSeconds = openSeconds;
     shot.integrationSeconds = integrationSeconds;
@@ -305,7 +313,18 @@ public:
         back.guid = kGUID;
         back.backType = tk_fourcc("TBCK");
         back.name.AssignASCII("Test Back");
+        // The sensor: type, width, height and depth lead the back's numbers.
+        const UInt32 sensor[4] = {1, kWidth, kHeight, kBits};
+        std::memcpy(back.numbers, sensor, sizeof sensor);
         Back().SetAnswer(eBackMetaDataTag, 0, 0, &back, sizeof back);
+        // The back's white reference: the flat field of the scene's sensor.
+        const std::vector<std::uint16_t> white = SimLodenCalibration::WhiteRef(Scene(), kWidth, kHeight);
+        Back().SetCardPixels(0, white.data(), white.size() * sizeof(std::uint16_t));
+        PIImageInfo whiteInfo{};
+        whiteInfo.dimX = kWidth;
+        whiteInfo.dimY = kHeight;
+        whiteInfo.bitsPerPixel = kBits;
+        Back().SetAnswer(eWhiteRefInfoTag, 0, 0, &whiteInfo, sizeof whiteInfo);
         Back().ReportBack(kGUID, true);
         camera = &HCCamera::GetCamera(cameras.WaitForCamera());
         ASSERT_TRUE(camera->Connect());
@@ -363,6 +382,7 @@ protected:
         // one.
         Console("Shading off");
         baseline = Counted().GetRetainCount();
+        cameraBaseline = Camera().GetRetainCount();
     }
     void TearDown() override
     {
@@ -370,6 +390,9 @@ protected:
         // Every job ends, the storage object is held only as before, and
         // every lent byte not handed over came back.
         Eventually([&] { return Counted().GetRetainCount() == baseline; });
+        // The correction part holds the camera for each job until the job
+        // is gone: the next test (or the layer's end) starts after that.
+        Eventually([&] { return Camera().GetRetainCount() == cameraBaseline; });
         WaitForLenderBalance();
         storage->SetCallback(nullptr);
         storage->Continue();
@@ -483,6 +506,7 @@ protected:
     HCStorageIF* storage = nullptr;
     Recorder recorder{gLayer->lender};
     std::uint32_t baseline = 0;
+    std::uint32_t cameraBaseline = 0;
 };
 
 } // namespace download

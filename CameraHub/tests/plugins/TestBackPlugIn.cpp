@@ -232,7 +232,12 @@ TEST_EXPORT TKStatus GetWhiteRef(QVPHandle handle, void* buffer, UInt32 size)
 {
     if (const TKStatus answer = Entry("GetWhiteRef", handle))
         return answer;
-    FillPattern(buffer, size);
+    // A white reference the card holds (under id 0), else the pattern.
+    std::vector<UInt8> pixels;
+    if (Plugin().CardPixels(0, pixels))
+        std::memcpy(buffer, pixels.data(), std::min<std::size_t>(size, pixels.size()));
+    else
+        FillPattern(buffer, size);
     return eQVP_NoError;
 }
 TEST_EXPORT TKStatus LoadWhiteRef(QVPHandle handle, void* buffer, UInt32 size, PIPath)
