@@ -143,6 +143,31 @@ TEST_F(StorageEndToEnd, AFailedCorrectionLetsTheNextDownloadGo)
     EXPECT_TRUE(recorder.Has(125, eHCCorrectionFinal) || recorder.Has(125, eHCCorrectionAborted));
 }
 
+// An image whose correction is aborted (it waits in the stopped correction
+// queue) ends with the abort word, and the download queued behind it starts.
+TEST_F(StorageEndToEnd, AnAbortedCorrectionLetsTheNextDownloadGo)
+{
+    const Watchdog watchdog("aborted correction");
+    PutImage(137, {});
+    PutImage(138, {});
+    storage->StopCorrection();
+    HoldNextTransfer();
+    storage->StartTransfer(137);
+    storage->StartTransfer(138);
+    Release();
+    recorder.WaitFor(137, kAllInMemory);
+    HCImageContext_v1 context{};
+    context.Context = 137;
+    context.ImageID = 137;
+    // The job joins the correction queue once the report of the image in
+    // memory has returned.
+    Eventually([&] { return Camera().AbortCorrection(context); });
+    storage->RestartCorrection();
+    recorder.WaitFor(138, kHandedOver);
+    EXPECT_EQ(Only(recorder.Statuses(137), {eHCCorrectionAborted, eHCCorrectionFinal, kHandedOver}),
+              (std::vector<unsigned int>{eHCCorrectionAborted}));
+}
+
 // A 'DNG ' file is corrected with 'Comp' alone: no black references are
 // asked for, the samples come over unchanged and the shader information
 // carries the file's black offset. Offsets alone fetch only the image.
