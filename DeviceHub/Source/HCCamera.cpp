@@ -272,17 +272,33 @@ void HCCamera::CheckOwnCamera(CCCameraIF* ipCamera) const
         HCRaiseAssertion("mCamera == ipCamera", __FILE__, __LINE__);
 }
 
-void HCCamera::StorageNewImage(CCCameraIF* ipCamera, UInt64)
+void HCCamera::StorageNewImage(CCCameraIF* ipCamera, UInt64 imageID)
 {
     CheckOwnCamera(ipCamera);
+    HCDownload::StorageNewImage(imageID);
 }
 
-void HCCamera::StorageImageChanged(CCCameraIF* ipCamera, UInt64)
+void HCCamera::StorageImageChanged(CCCameraIF* ipCamera, UInt64 imageID)
 {
     CheckOwnCamera(ipCamera);
+    HCDownload::StorageImageChanged(imageID);
 }
 
-void HCCamera::StorageImageRemoved(CCCameraIF* ipCamera, UInt64)
+void HCCamera::StorageImageRemoved(CCCameraIF* ipCamera, UInt64 imageID)
 {
     CheckOwnCamera(ipCamera);
+    HCDownload::StorageImageRemoved(imageID);
+}
+
+void HCCamera::StorageImageReady(UInt64 imageID, const CCRawImage& image, UInt32 status, UInt32 done, UInt32 total)
+{
+    SetXferStatus(status);
+    HCDownload::StorageImageReady(imageID, HCConvert(image), status, done, total);
+}
+
+void HCCamera::StorageBlackRefReady(UInt64 imageID, const CCRawImage& image, UInt32 status, UInt32 done,
+                                    UInt32 total)
+{
+    SetXferStatus(status);
+    HCDownload::StorageBlackRefReady(imageID, HCConvert(image), status, done, total);
 }

@@ -38,6 +38,10 @@ public:
     void StorageNewImage(CCCameraIF* camera, UInt64 imageID) override;
     void StorageImageChanged(CCCameraIF* camera, UInt64 imageID) override;
     void StorageImageRemoved(CCCameraIF* camera, UInt64 imageID) override;
+    void StorageImageReady(UInt64 imageID, const CCRawImage& image, UInt32 status, UInt32 done,
+                           UInt32 total) override;
+    void StorageBlackRefReady(UInt64 imageID, const CCRawImage& image, UInt32 status, UInt32 done,
+                              UInt32 total) override;
 
     void Reset() {}
 

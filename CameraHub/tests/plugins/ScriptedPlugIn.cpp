@@ -192,8 +192,10 @@ TKStatus ScriptedPlugIn::AnswerRequest(const QVPData& data, const std::vector<UI
             return eQVP_InvalidSize;
         auto* request = static_cast<PIBlackRefHintRequest*>(data.pData);
         const auto held = static_cast<UInt32>(answer.size() / sizeof(PIBlackRefHintEntry));
-        std::memcpy(request->entries, answer.data(),
-                    std::min(held, request->count) * sizeof(PIBlackRefHintEntry));
+        // An image without black references holds no entries.
+        if (held != 0)
+            std::memcpy(request->entries, answer.data(),
+                        std::min(held, request->count) * sizeof(PIBlackRefHintEntry));
         request->count = held;
         return eQVP_NoError;
     }
@@ -384,17 +386,50 @@ void ScriptedPlugIn::SetReportsBeforeReturn(bool on)
 
 void ScriptedPlugIn::WaitForAcquisition()
 {
-    std::map<QVPHandle, std::thread> reporters;
-    {
-        const std::lock_guard<std::mutex> lock(mLock);
-        reporters.swap(mReporters);
+    // A thread joined here may start a successor while it ends: the lists
+    // are taken again until both stay empty.
+    for (;;) {
+        std::map<QVPHandle, std::thread> reporters;
+        std::vector<std::thread> finishing;
+        {
+            const std::lock_guard<std::mutex> lock(mLock);
+            reporters.swap(mReporters);
+            finishing.swap(mFinishing);
+        }
+        if (reporters.empty() && finishing.empty())
+            return;
+        for (auto& [handle, reporter] : reporters)
+            reporter.join();
+        for (std::thread& reporter : finishing)
+            reporter.join();
     }
-    for (auto& [handle, reporter] : reporters)
-        reporter.join();
+}
+
+void ScriptedPlugIn::SetCardPixels(UInt64 imageID, const void* pixels, std::size_t size)
+{
+    const std::lock_guard<std::mutex> lock(mLock);
+    const auto* bytes = static_cast<const UInt8*>(pixels);
+    mCardPixels[imageID].assign(bytes, bytes + size);
+}
+
+void ScriptedPlugIn::SetCardScript(UInt64 imageID, const std::vector<UInt32>& statuses)
+{
+    const std::lock_guard<std::mutex> lock(mLock);
+    mCardScripts[imageID] = statuses;
+}
+
+bool ScriptedPlugIn::CardPixels(UInt64 imageID, std::vector<UInt8>& pixels)
+{
+    const std::lock_guard<std::mutex> lock(mLock);
+    const auto found = mCardPixels.find(imageID);
+    if (found == mCardPixels.end())
+        return false;
+    pixels = found->second;
+    return true;
 }
 
 void ScriptedPlugIn::StartReports(QVPHandle handle, std::function<void(UInt32, UInt32, UInt32)> report,
-                                  std::function<void()> complete)
+                                  std::function<void()> complete, const UInt64* cardID)
 {
     std::thread previous;
     std::vector<UInt32> script;
@@ -407,12 +442,21 @@ void ScriptedPlugIn::StartReports(QVPHandle handle, std::function<void(UInt32, U
             mReporters.erase(found);
         }
         script = mScript;
+        if (cardID != nullptr)
+            if (const auto found = mCardScripts.find(*cardID); found != mCardScripts.end())
+                script = found->second;
         gated = mGated;
         beforeReturn = mBeforeReturn && !mGated;
         mReleased = 0;
     }
-    if (previous.joinable())
-        previous.join();
+    if (previous.joinable()) {
+        if (previous.get_id() == std::this_thread::get_id()) {
+            const std::lock_guard<std::mutex> lock(mLock);
+            mFinishing.push_back(std::move(previous));
+        } else {
+            previous.join();
+        }
+    }
     std::thread reporter([this, script, gated, report, complete] {
         const auto total = static_cast<UInt32>(script.size());
         for (UInt32 i = 0; i < total; ++i) {

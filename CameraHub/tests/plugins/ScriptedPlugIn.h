@@ -63,14 +63,22 @@ public:
     void ReleaseStatus() override;
     void SetReportsBeforeReturn(bool on) override;
     void WaitForAcquisition() override;
+    void SetCardPixels(UInt64 imageID, const void* pixels, std::size_t size) override;
+    void SetCardScript(UInt64 imageID, const std::vector<UInt32>& statuses) override;
+    // The pixels held for the id; false when the card holds none for it.
+    bool CardPixels(UInt64 imageID, std::vector<UInt8>& pixels);
 
     // Back side: the connect function given to BackInit.
     void SetConnect(CAMBACKConnect connect, void* user);
     // Starts the scripted status reports of one back on a thread of the
     // plug-in's own, once the back's previous reports are done; before
-    // status 5 `complete` runs (fills the buffer and the answers).
+    // status 5 `complete` runs (fills the buffer and the answers). A card
+    // script of `cardID` replaces the acquisition script. Started from
+    // inside a report of the same back (the host chains its next transfer
+    // there), the reporting thread is not waited for: it ends by itself
+    // once that report returns, and is joined later.
     void StartReports(QVPHandle handle, std::function<void(UInt32 status, UInt32 done, UInt32 total)> report,
-                      std::function<void()> complete);
+                      std::function<void()> complete, const UInt64* cardID = nullptr);
 
 private:
     using Key = std::tuple<TKType, TKType, UInt64>;
@@ -101,6 +109,10 @@ private:
     std::condition_variable mGate;
     int mReleased = 0;
     std::map<QVPHandle, std::thread> mReporters;
+    // Reporting threads that started their successor from inside a report.
+    std::vector<std::thread> mFinishing;
+    std::map<UInt64, std::vector<UInt8>> mCardPixels;
+    std::map<UInt64, std::vector<UInt32>> mCardScripts;
 };
 
 // The module's one instance.

@@ -115,6 +115,33 @@ TKStatus Transfer(const char* entry, QVPHandle handle, void* buffer, UInt32 size
     return eQVP_NoError;
 }
 
+#ifndef TEST_OMIT_OPTIONAL
+// A download from the card: the pixels the card holds for the id (the test
+// set the id's answers with them), else the pattern and the usual answers.
+TKStatus CardTransfer(const char* entry, QVPHandle handle, void* buffer, UInt32 size, TKType infoId, TKType metaId,
+                      UInt64 imageID, std::function<void(UInt32, UInt32, UInt32)> report)
+{
+    std::vector<UInt8> pixels;
+    if (!Plugin().CardPixels(imageID, pixels))
+        pixels.clear();
+    const bool held = !pixels.empty();
+    if (const TKStatus answer = Entry(entry, handle))
+        return answer;
+    Plugin().StartReports(
+        handle, std::move(report),
+        [=] {
+            if (!held) {
+                FillPattern(buffer, size);
+                AnswerImage(infoId, metaId, imageID, 0);
+                return;
+            }
+            std::memcpy(buffer, pixels.data(), std::min<std::size_t>(size, pixels.size()));
+        },
+        &imageID);
+    return eQVP_NoError;
+}
+#endif
+
 } // namespace
 
 ScriptedPlugIn& Plugin()
@@ -205,7 +232,12 @@ TEST_EXPORT TKStatus GetWhiteRef(QVPHandle handle, void* buffer, UInt32 size)
 {
     if (const TKStatus answer = Entry("GetWhiteRef", handle))
         return answer;
-    FillPattern(buffer, size);
+    // A white reference the card holds (under id 0), else the pattern.
+    std::vector<UInt8> pixels;
+    if (Plugin().CardPixels(0, pixels))
+        std::memcpy(buffer, pixels.data(), std::min<std::size_t>(size, pixels.size()));
+    else
+        FillPattern(buffer, size);
     return eQVP_NoError;
 }
 TEST_EXPORT TKStatus LoadWhiteRef(QVPHandle handle, void* buffer, UInt32 size, PIPath)
@@ -232,19 +264,23 @@ TEST_EXPORT TKStatus EnableTransfer(QVPHandle handle) { return Entry("EnableTran
 TEST_EXPORT TKStatus DisableTransfer(QVPHandle handle) { return Entry("DisableTransfer", handle); }
 TEST_EXPORT TKStatus StorageGetImageBufferSize(UInt64 imageID, QVPHandle handle, UInt32* size)
 {
-    *size = static_cast<UInt32>(Plugin().EntryAnswer("BufferSize", 4096) + imageID % 2);
+    std::vector<UInt8> pixels;
+    if (Plugin().CardPixels(imageID, pixels))
+        *size = static_cast<UInt32>(pixels.size());
+    else
+        *size = static_cast<UInt32>(Plugin().EntryAnswer("BufferSize", 4096) + imageID % 2);
     return Entry("StorageGetImageBufferSize", handle);
 }
 TEST_EXPORT TKStatus StorageGetImage(UInt64 imageID, QVPHandle handle, void* buffer, UInt32 size,
                                      CAMBACKStorageStatus status, void* user)
 {
-    return Transfer("StorageGetImage", handle, buffer, size, eImageInfoTag, eImageMetaDataTag, imageID, 0,
-                    [=](UInt32 report, UInt32 done, UInt32 total) { status(imageID, report, done, total, user); });
+    return CardTransfer("StorageGetImage", handle, buffer, size, eImageInfoTag, eImageMetaDataTag, imageID,
+                        [=](UInt32 report, UInt32 done, UInt32 total) { status(imageID, report, done, total, user); });
 }
 TEST_EXPORT TKStatus StorageGetBlackRef(UInt64 imageID, QVPHandle handle, void* buffer, UInt32 size,
                                         CAMBACKStorageStatus status, void* user)
 {
-    return Transfer("StorageGetBlackRef", handle, buffer, size, eBlackRefInfoTag, eBlackRefMetaDataTag, imageID, 0,
-                    [=](UInt32 report, UInt32 done, UInt32 total) { status(imageID, report, done, total, user); });
+    return CardTransfer("StorageGetBlackRef", handle, buffer, size, eBlackRefInfoTag, eBlackRefMetaDataTag, imageID,
+                        [=](UInt32 report, UInt32 done, UInt32 total) { status(imageID, report, done, total, user); });
 }
 #endif

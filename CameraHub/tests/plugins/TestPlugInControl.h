@@ -62,6 +62,15 @@ public:
     // Waits until the running acquisition's thread has reported everything.
     virtual void WaitForAcquisition() = 0;
 
+    // Card only: the bytes a download of this id (an image or a black
+    // reference) delivers, and so the buffer size the card answers for it.
+    // The test sets the id's information and metadata answers itself. The
+    // bytes of id 0 are the back's white reference.
+    virtual void SetCardPixels(UInt64 imageID, const void* pixels, std::size_t size) = 0;
+    // The statuses a download of this id reports instead of the acquisition
+    // script (a failing part, for example).
+    virtual void SetCardScript(UInt64 imageID, const std::vector<UInt32>& statuses) = 0;
+
 protected:
     virtual ~TestPlugInControl() = default;
 };
