@@ -358,7 +358,12 @@ void HCAcquisition::StartAcquisition()
         return;
     }
     HCBodyMetaData_v1 body = HCDefaultRecord(static_cast<const HCBodyMetaData_v1*>(nullptr));
-    GetBodyMetaData(body);
+    try {
+        GetBodyMetaData(body);
+    } catch (...) {
+        // A body that keeps no metadata leaves the default record.
+        Log("HCAcquisition::StartAcquisition(): the body gave no metadata");
+    }
     {
         const std::lock_guard<std::mutex> hold(mLock);
         mBodyMetaData = body;

@@ -1,0 +1,256 @@
+// Captures through the capture object, over the real camera core, the Loden
+// back plug-in and a simulated Loden back on the simulated bus: the frame
+// reports, the black references the acquisition part takes, the correction
+// and the hand-over of the final buffer to the application core's lender,
+// and what is left once a capture is over. One layer for the whole program
+// (it starts once per process); each test plugs a back of its own.
+#include "CameraDoubles.h"
+#include "EndToEndSupport.h"
+#include "HCCamera.h"
+#include "HCCapture.h"
+#include "HCCorrectionStatus.h"
+#include "HCLayer.h"
+#include "HCMemoryIF.h"
+#include "HCMemoryMgr.h"
+#include "HCTestLender.h"
+#include "SimBus.h"
+#include "SimCamera.h"
+#include "SimLodenBack.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::uint16_t kAreaWidth = 64;
+constexpr std::uint16_t kAreaHeight = 48;
+
+// Records everything a capture object reports, in order; the buffers handed
+// over with 512 belong to the test, which gives them back to the lender.
+class CaptureReports final : public HCCaptureCallbackIF {
+public:
+    struct Report {
+        unsigned int status;
+        unsigned int progress;
+        unsigned int total;
+        HCImageContext_v1 record;
+    };
+
+    void CaptureDestroyed() override
+    {
+        const std::lock_guard<std::mutex> hold(mLock);
+        mDestroyed = true;
+        mChanged.notify_all();
+    }
+    void ImageReady(const HCImageContext_v1& record, unsigned int status, unsigned int progress,
+                    unsigned int total) override
+    {
+        const std::lock_guard<std::mutex> hold(mLock);
+        mReports.push_back(Report{status, progress, total, record});
+        if (status == 512) {
+            auto* const memory = dynamic_cast<HCMemoryIF*>(record.RawImage.Data);
+            if (memory != nullptr)
+                mHandedOver.push_back(HCBuffer{memory->GetBuffer(), memory->GetSize()});
+        }
+        mChanged.notify_all();
+    }
+    void UserShadingReady(const HCImageContext_v1&, int success) override
+    {
+        const std::lock_guard<std::mutex> hold(mLock);
+        mShadings.push_back(success);
+        mChanged.notify_all();
+    }
+
+    // Waits until `count` reports with this status have come.
+    void WaitFor(unsigned int status, std::size_t count = 1)
+    {
+        std::unique_lock<std::mutex> lock(mLock);
+        mChanged.wait(lock, [&] { return Count(status) >= count; });
+    }
+    void WaitForShading()
+    {
+        std::unique_lock<std::mutex> lock(mLock);
+        mChanged.wait(lock, [&] { return !mShadings.empty(); });
+    }
+    std::vector<Report> Reports()
+    {
+        const std::lock_guard<std::mutex> hold(mLock);
+        return mReports;
+    }
+    std::vector<unsigned int> Statuses(const std::function<bool(unsigned int)>& keep)
+    {
+        const std::lock_guard<std::mutex> hold(mLock);
+        std::vector<unsigned int> kept;
+        for (const Report& report : mReports)
+            if (keep(report.status))
+                kept.push_back(report.status);
+        return kept;
+    }
+    std::vector<int> Shadings()
+    {
+        const std::lock_guard<std::mutex> hold(mLock);
+        return mShadings;
+    }
+    // Gives the handed-over buffers back to the lender.
+    void ReturnBuffers(TestLender& lender)
+    {
+        const std::lock_guard<std::mutex> hold(mLock);
+        for (HCBuffer& buffer : mHandedOver)
+            lender.FreeImageBuffer(buffer);
+        mHandedOver.clear();
+    }
+
+private:
+    std::size_t Count(unsigned int status) const
+    {
+        return std::size_t(std::count_if(mReports.begin(), mReports.end(),
+                                         [status](const Report& report) { return report.status == status; }));
+    }
+    std::mutex mLock;
+    std::condition_variable mChanged;
+    std::vector<Report> mReports;
+    std::vector<HCBuffer> mHandedOver;
+    std::vector<int> mShadings;
+    bool mDestroyed = false;
+};
+
+ManagerReports gReports;
+TestLender gLender;
+::testing::Environment* const gLayer =
+    ::testing::AddGlobalTestEnvironment(new LodenLayerEnvironment(gReports, &gLender));
+
+// A simulated Loden back on the bus, its camera connected with its camera
+// data, and the camera's capture object reporting to the test's recorder
+// until this goes.
+struct CaptureBack {
+    CaptureBack() = default;
+    CaptureBack(CaptureBack&& other) noexcept
+        : plugged(std::move(other.plugged))
+        , camera(other.camera)
+        , capture(std::exchange(other.capture, nullptr))
+        , data(std::move(other.data))
+    {
+    }
+    CaptureBack& operator=(CaptureBack&&) = delete;
+    ~CaptureBack()
+    {
+        if (capture != nullptr)
+            capture->SetCallback(nullptr);
+    }
+    PluggedBack plugged;
+    HCCamera* camera = nullptr;
+    HCCapture* capture = nullptr;
+    std::unique_ptr<TempFolder> data;
+};
+
+CaptureBack PlugForCapture(std::uint16_t serial, CaptureReports& reports,
+                           const std::function<void(SimLodenBack&)>& change = {})
+{
+    CaptureBack back;
+    back.plugged = PlugSmallAreaBack(gReports, serial, kAreaWidth, kAreaHeight, [&](SimLodenBack& b) {
+        b.whiteRef.width = 300;
+        b.whiteRef.height = 200;
+        if (change)
+            change(b);
+    });
+    back.camera = back.plugged.camera;
+    back.data = std::make_unique<TempFolder>();
+    RecordingProgress progress;
+    EXPECT_EQ(back.camera->SetCameraDataPath(PathOf(back.data->Path()), progress), 0);
+    back.capture = dynamic_cast<HCCapture*>(back.camera->GetCaptureIF());
+    if (back.capture != nullptr)
+        back.capture->SetCallback(&reports);
+    return back;
+}
+
+bool IsFrameWord(unsigned int status)
+{
+    return status <= 0x25 || status == 255;
+}
+
+bool IsEndWord(unsigned int status)
+{
+    return status == eHCCorrectionBlackRef0Done || status == eHCCorrectionBlackRefDone ||
+           status == eHCCorrectionImageDone || status == eHCCorrectionFinal || status == 512 ||
+           status == eHCCorrectionAborted;
+}
+
+// Waits until the camera's corrections and the memory manager's deletions
+// have run out and nothing of the capture is left in memory.
+void Settle(HCCamera& camera)
+{
+    camera.AbortCorrection(true);
+    for (;;) {
+        HCMemoryMgr::GetInstance().Synchronize();
+        if (camera.JobCount() == 0 &&
+            HCMemoryMgr::GetInstance().CountPointer(HCMemoryMgr::kCaptureKey, nullptr) == 0)
+            return;
+        std::this_thread::yield();
+    }
+}
+
+TEST(CaptureEndToEnd, ATwoSecondShotTakesBothBlackReferencesIsCorrectedAndHandedOver)
+{
+    const Watchdog watchdog("one 2 s shot");
+    CaptureReports reports;
+    CaptureBack back = PlugForCapture(0x201, reports, [](SimLodenBack& b) { b.cameraBody.exposure = 2.0; });
+    ASSERT_NE(back.capture, nullptr);
+    HCCapture& capture = *back.capture;
+    const std::uint64_t lentBefore = gLender.LentBytes();
+    capture.DisableShading();
+
+    // The simulated back releases its body as soon as it is armed: held,
+    // the acquisition part takes this one capture and then parks.
+    capture.EnableAcquisition();
+    EXPECT_EQ(capture.GetState(), 2);
+    capture.StopAcquisition();
+    capture.Capture();
+    reports.WaitFor(512);
+
+    EXPECT_EQ(reports.Statuses(IsFrameWord),
+              (std::vector<unsigned int>{0x21, 0x22, 0x23, 0x24, 0x25, 0x01, 0x02, 0x03, 0x04, 0x05, 0x11, 0x12,
+                                         0x13, 0x14, 0x15, 255}));
+    const std::vector<unsigned int> ends = reports.Statuses(IsEndWord);
+    ASSERT_GE(ends.size(), 5u) << ::testing::PrintToString(ends);
+    // The references are corrected before the exposure that needs them; the
+    // exposure's end is followed by its final word and the hand-over.
+    EXPECT_EQ(std::vector<unsigned int>(ends.end() - 3, ends.end()),
+              (std::vector<unsigned int>{eHCCorrectionImageDone, eHCCorrectionFinal, 512}));
+    EXPECT_EQ(std::count(ends.begin(), ends.end(), eHCCorrectionBlackRef0Done), 1);
+    EXPECT_EQ(std::count(ends.begin(), ends.end(), eHCCorrectionBlackRefDone), 1);
+
+    // The exposure's reports carry its context: the id of the exposure.
+    const std::vector<CaptureReports::Report> all = reports.Reports();
+    const auto handed = std::find_if(all.begin(), all.end(), [](const auto& r) { return r.status == 512; });
+    ASSERT_NE(handed, all.end());
+    EXPECT_EQ(handed->progress, 512u);
+    EXPECT_EQ(handed->record.Version.Major, 1);
+    EXPECT_EQ(handed->record.ImageType, tk_fourcc("Imag"));
+    EXPECT_EQ(handed->record.Context, handed->record.ImageID);
+    EXPECT_EQ(handed->record.RawImage.Info.ImageDim.Dim.width, kAreaWidth);
+    EXPECT_EQ(handed->record.RawImage.Info.ImageDim.Dim.height, kAreaHeight);
+    EXPECT_GE(handed->record.RawImage.MetaData.IntegrationTime, 1.0);
+    for (const auto& report : all) {
+        if (report.status == 0x25 || report.status == 255) {
+            EXPECT_EQ(report.record.Context, handed->record.Context);
+        }
+    }
+    // The final image lies in a buffer the lender lent.
+    EXPECT_GE(gLender.LentBytes() - lentBefore, std::uint64_t(kAreaWidth) * kAreaHeight * 2);
+
+    capture.DisableAcquisition();
+    EXPECT_EQ(capture.GetState(), 0);
+    Settle(*back.camera);
+    reports.ReturnBuffers(gLender);
+    EXPECT_EQ(gLender.LentBytes(), lentBefore);
+}
+
+} // namespace
