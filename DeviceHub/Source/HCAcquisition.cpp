@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -83,6 +84,30 @@ private:
     HCImage& mImage;
 };
 
+// Holds a filled frame's memory (retained and locked) for the rest of its
+// step, having dropped the lock the memory came with. Taken before anybody
+// hears of the frame: a correction the report starts may give the image a
+// memory of its own, and the first lock belongs to the memory the back
+// filled.
+class FilledFrame {
+public:
+    FilledFrame(HCMemoryIF& memory, bool dropInitialLock)
+        : mMemory(memory)
+        , mLocked(memory)
+    {
+        mMemory.Retain();
+        if (dropInitialLock)
+            mMemory.Unlock();
+    }
+    ~FilledFrame() { mMemory.Release(); }
+    FilledFrame(const FilledFrame&) = delete;
+    FilledFrame& operator=(const FilledFrame&) = delete;
+
+private:
+    HCMemoryIF& mMemory;
+    HCTransientAutoLock mLocked;
+};
+
 } // namespace
 
 // ---- the capture object, held for one call ------------------------------------
@@ -139,6 +164,14 @@ HCAcquisition::Taken HCAcquisition::TakeSlotLocked(int type)
     taken.image = std::exchange(mImage[static_cast<std::size_t>(type)], nullptr);
     taken.initialLock = std::exchange(mInitialLock[static_cast<std::size_t>(type)], false);
     return taken;
+}
+
+bool HCAcquisition::TakeInitialLock(int type, const HCImage* image)
+{
+    const std::lock_guard<std::mutex> hold(mLock);
+    if (mImage[static_cast<std::size_t>(type)] != image)
+        return false;
+    return std::exchange(mInitialLock[static_cast<std::size_t>(type)], false);
 }
 
 HCAcquisition::Taken HCAcquisition::TakeIfStill(int type, const HCImage* image)
@@ -280,9 +313,12 @@ void HCAcquisition::DisableAcquisition()
 HCImage* HCAcquisition::MakeImage(int type, int severity)
 {
     const CaptureUse capture(*this);
+    // Acquisition was disabled meanwhile: there is no frame size to take.
+    const size_t size = GetImageBufferSize();
+    if (size == 0)
+        HCRaiseAssertion("GetImageBufferSize()", __FILE__, __LINE__);
     HCMemoryMgr& manager = HCMemoryMgr::GetInstance();
-    HCMemoryIF* const memory =
-        manager.Get(GetImageBufferSize(), HCMemoryMgr::eVirtualMemory, severity, 0, nullptr);
+    HCMemoryIF* const memory = manager.Get(size, HCMemoryMgr::eVirtualMemory, severity, 0, nullptr);
     HCImage* image = nullptr;
     try {
         image = new HCImage(*memory, type);
@@ -627,6 +663,9 @@ void HCAcquisition::DoAcquisitionReady(const HCRawImage_v1& record, UInt32 statu
         image->GetMemory().SetValid();
     if (status <= kComplete)
         DisableStatus(eHCStatusReady);
+    std::optional<FilledFrame> filled;
+    if (status == kComplete)
+        filled.emplace(image->GetMemory(), TakeInitialLock(type, image));
     const UInt32 state = status + StateOffset(type);
     if (status != kAborted) {
         const CaptureUse capture(*this);
@@ -648,7 +687,6 @@ void HCAcquisition::DoAcquisitionReady(const HCRawImage_v1& record, UInt32 statu
         }
         const std::uint32_t missing =
             ((found & kValidShort) ? 0u : kMissingShort) | ((found & kValidLong) ? 0u : kMissingLong);
-        bool hadInitialLock = false;
         Taken oldShort;
         Taken oldLong;
         {
@@ -659,13 +697,8 @@ void HCAcquisition::DoAcquisitionReady(const HCRawImage_v1& record, UInt32 statu
             mImage[HCImage::kTypeBlackRef] = longRef;
             mMissingBlackRefs = missing;
             mIsMultiShotValid = (found == (kValidLong | kValidShort) || image->GetRawImage().MetaData.NumShots == 1);
-            if (mImage[HCImage::kTypeImage] == image)
-                hadInitialLock = std::exchange(mInitialLock[HCImage::kTypeImage], false);
             mAcqType = HCImage::kTypeImage;
         }
-        const HCTransientAutoLock locked(image->GetMemory());
-        if (hadInitialLock)
-            image->GetMemory().Unlock();
         NextAfterComplete(missing);
         return;
     }
@@ -719,18 +752,18 @@ void HCAcquisition::DoBlackRefReady(const HCRawImage_v1& record, UInt32 status)
         image->GetMemory().SetValid();
     if (!haveExposure)
         HCRaiseAssertion("mImage[ kTypeImage ]", __FILE__, __LINE__);
+    std::optional<FilledFrame> filled;
+    if (status == kComplete)
+        filled.emplace(image->GetMemory(), TakeInitialLock(type, image));
     const UInt32 state = status + StateOffset(type);
     if (status < kFirstError || (status != kAborted && retries >= kMaxBlackRefRetries)) {
         const CaptureUse capture(*this);
         capture->ImageReady(context, *image, state, state, 255);
     }
     if (status == kComplete) {
-        bool hadInitialLock = false;
         std::uint32_t missing = 0;
         {
             const std::lock_guard<std::mutex> hold(mLock);
-            if (mImage[static_cast<std::size_t>(type)] == image)
-                hadInitialLock = std::exchange(mInitialLock[static_cast<std::size_t>(type)], false);
             mBlackRefRetries = 0;
             if (type == HCImage::kTypeBlackRef)
                 mMissingBlackRefs &= ~kMissingLong;
@@ -738,9 +771,6 @@ void HCAcquisition::DoBlackRefReady(const HCRawImage_v1& record, UInt32 status)
                 mMissingBlackRefs &= ~kMissingShort;
             missing = mMissingBlackRefs;
         }
-        const HCTransientAutoLock locked(image->GetMemory());
-        if (hadInitialLock)
-            image->GetMemory().Unlock();
         if (type == HCImage::kTypeBlackRef0 && (missing & kMissingLong))
             NextAfterComplete(kMissingLong);
         else

@@ -129,6 +129,9 @@ private:
     HCImage* MakeImage(int type, int severity);
     // Takes the slot's image out (under the lock).
     Taken TakeSlotLocked(int type);
+    // Whether the slot's image, still `image`, held the lock its memory came
+    // with; it no longer does.
+    bool TakeInitialLock(int type, const HCImage* image);
     // Takes the slot's image out when it still is `image`.
     Taken TakeIfStill(int type, const HCImage* image);
     // The capture object, held for one report; throws "mCapture" when none.

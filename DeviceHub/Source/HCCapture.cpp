@@ -423,14 +423,14 @@ int HCCapture::GetValidBlackRef(const HCImage& image, HCImage*& shortRef, HCImag
     // meanwhile is simply not among them.
     const auto collect = [this](int type) {
         std::vector<HCImage*> found;
-        for (unsigned int i = 0;; ++i) {
-            HCImage* candidate = nullptr;
+        const std::uint32_t count =
+            type == HCImage::kTypeBlackRef ? mImageList.BlackRefCount() : mImageList.BlackRef0Count();
+        for (unsigned int i = 0; i < count; ++i) {
             try {
-                candidate = mImageList.GetElementByIndex(i, type);
+                found.push_back(mImageList.GetElementByIndex(i, type));
             } catch (...) {
                 break;
             }
-            found.push_back(candidate);
         }
         return found;
     };
@@ -557,6 +557,22 @@ void HCCapture::StartImageCorrection(HCImage& image, std::uint64_t context)
 bool HCCapture::CorrectionReady(std::uint64_t context, HCImage& image, const HCCorrectionData& data,
                                 unsigned int status, unsigned int progress, unsigned int total)
 {
+    try {
+        HandleCorrectionReport(context, image, data, status, progress, total);
+    } catch (...) {
+        // Nothing may leave through the job thread; the end report still
+        // gives back the reference its start took.
+        Log("HCCapture::CorrectionReady(): caught exception while handling a correction report");
+    }
+    if (status == eHCCorrectionBlackRef0Done || status == eHCCorrectionBlackRefDone || status == eHCCorrectionFinal ||
+        status == eHCCorrectionAborted || status >= kFirstError)
+        Release();
+    return false;
+}
+
+void HCCapture::HandleCorrectionReport(std::uint64_t context, HCImage& image, const HCCorrectionData& data,
+                                       unsigned int status, unsigned int progress, unsigned int total)
+{
     {
         HCImageContext_v1 record;
         ImageContextFrom(record, context, image, &data);
@@ -608,7 +624,9 @@ bool HCCapture::CorrectionReady(std::uint64_t context, HCImage& image, const HCC
         if (!IsLastShot(meta)) {
             HCCorrectionData& kept = GetCorrectionData(context);
             if (kept.GetMemory(HCCorrectionData::eMultishotBuffer) != nullptr) {
-                kept.ResetImage();
+                // The job still holds the data locked: the image is let go
+                // through SetImage, which keeps the lock count right.
+                kept.SetImage(nullptr);
                 kept.ResetBlackShadingData();
                 kept.ResetShaderInfo();
                 keep = true;
@@ -626,10 +644,6 @@ bool HCCapture::CorrectionReady(std::uint64_t context, HCImage& image, const HCC
         }
         DeleteCorrectionData(context);
     }
-    if (status == eHCCorrectionBlackRef0Done || status == eHCCorrectionBlackRefDone || status == eHCCorrectionFinal ||
-        status == eHCCorrectionAborted || status >= kFirstError)
-        Release();
-    return false;
 }
 
 HCCorrectionData& HCCapture::GetCorrectionData(std::uint64_t context)

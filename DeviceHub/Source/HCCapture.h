@@ -140,6 +140,8 @@ private:
     ~HCCapture() noexcept(false) override;
 
     void StartAcquisition();
+    void HandleCorrectionReport(std::uint64_t context, HCImage& image, const HCCorrectionData& data,
+                                unsigned int status, unsigned int progress, unsigned int total);
     void StartBlackRefCorrection(HCImage& image, std::uint64_t context);
     void StartImageCorrection(HCImage& image, std::uint64_t context);
     void Report(const HCImageContext_v1& record, HCImage& image, unsigned int status, unsigned int progress,

@@ -37,6 +37,11 @@ constexpr std::uint16_t kAreaHeight = 48;
 // over with 512 belong to the test, which gives them back to the lender.
 class CaptureReports final : public HCCaptureCallbackIF {
 public:
+    explicit CaptureReports(TestLender& lender)
+        : mLender(lender)
+    {
+    }
+    ~CaptureReports() noexcept(false) override { ReturnBuffers(); }
     struct Report {
         unsigned int status;
         unsigned int progress;
@@ -94,17 +99,22 @@ public:
                 kept.push_back(report.status);
         return kept;
     }
+    std::vector<HCBuffer> HandedOver()
+    {
+        const std::lock_guard<std::mutex> hold(mLock);
+        return mHandedOver;
+    }
     std::vector<int> Shadings()
     {
         const std::lock_guard<std::mutex> hold(mLock);
         return mShadings;
     }
     // Gives the handed-over buffers back to the lender.
-    void ReturnBuffers(TestLender& lender)
+    void ReturnBuffers()
     {
         const std::lock_guard<std::mutex> hold(mLock);
         for (HCBuffer& buffer : mHandedOver)
-            lender.FreeImageBuffer(buffer);
+            mLender.FreeImageBuffer(buffer);
         mHandedOver.clear();
     }
 
@@ -114,6 +124,7 @@ private:
         return std::size_t(std::count_if(mReports.begin(), mReports.end(),
                                          [status](const Report& report) { return report.status == status; }));
     }
+    TestLender& mLender;
     std::mutex mLock;
     std::condition_variable mChanged;
     std::vector<Report> mReports;
@@ -152,7 +163,8 @@ struct CaptureBack {
 };
 
 CaptureBack PlugForCapture(std::uint16_t serial, CaptureReports& reports,
-                           const std::function<void(SimLodenBack&)>& change = {})
+                           const std::function<void(SimLodenBack&)>& change = {},
+                           SimLodenBack::Model model = SimLodenBack::Model::L75H)
 {
     CaptureBack back;
     back.plugged = PlugSmallAreaBack(gReports, serial, kAreaWidth, kAreaHeight, [&](SimLodenBack& b) {
@@ -160,7 +172,7 @@ CaptureBack PlugForCapture(std::uint16_t serial, CaptureReports& reports,
         b.whiteRef.height = 200;
         if (change)
             change(b);
-    });
+    }, model);
     back.camera = back.plugged.camera;
     back.data = std::make_unique<TempFolder>();
     RecordingProgress progress;
@@ -169,6 +181,12 @@ CaptureBack PlugForCapture(std::uint16_t serial, CaptureReports& reports,
     if (back.capture != nullptr)
         back.capture->SetCallback(&reports);
     return back;
+}
+
+UInt32 FourCC(const char* text)
+{
+    return UInt32(std::uint8_t(text[0])) << 24 | UInt32(std::uint8_t(text[1])) << 16 |
+           UInt32(std::uint8_t(text[2])) << 8 | UInt32(std::uint8_t(text[3]));
 }
 
 bool IsFrameWord(unsigned int status)
@@ -200,7 +218,7 @@ void Settle(HCCamera& camera)
 TEST(CaptureEndToEnd, ATwoSecondShotTakesBothBlackReferencesIsCorrectedAndHandedOver)
 {
     const Watchdog watchdog("one 2 s shot");
-    CaptureReports reports;
+    CaptureReports reports(gLender);
     CaptureBack back = PlugForCapture(0x201, reports, [](SimLodenBack& b) { b.cameraBody.exposure = 2.0; });
     ASSERT_NE(back.capture, nullptr);
     HCCapture& capture = *back.capture;
@@ -249,8 +267,63 @@ TEST(CaptureEndToEnd, ATwoSecondShotTakesBothBlackReferencesIsCorrectedAndHanded
     capture.DisableAcquisition();
     EXPECT_EQ(capture.GetState(), 0);
     Settle(*back.camera);
-    reports.ReturnBuffers(gLender);
+    reports.ReturnBuffers();
     EXPECT_EQ(gLender.LentBytes(), lentBefore);
+}
+
+// The modes whose final image is RGB: each capture comes once, after its
+// last shot, as three planes of 16-bit samples of the frame's size (a
+// 16-shot series doubles both sides).
+TEST(CaptureEndToEnd, MultiShotAndDebayeredCapturesAreHandedOverOnceAsRgb)
+{
+    struct Row {
+        const char* mode;
+        SimLodenBack::Model model;
+        std::uint16_t serial;
+        std::uint32_t shots;
+        std::uint64_t side;
+    };
+    const Row rows[] = {
+        {"4Sht", SimLodenBack::Model::L75H, 0x211, 4, 1},
+        {"16St", SimLodenBack::Model::KELD, 0x212, 16, 2},
+        {"1SDb", SimLodenBack::Model::L75H, 0x213, 1, 1},
+    };
+    for (const Row& row : rows) {
+        const Watchdog watchdog(std::string("a capture in mode ") + row.mode);
+        CaptureReports reports(gLender);
+        CaptureBack back = PlugForCapture(row.serial, reports, {}, row.model);
+        ASSERT_NE(back.capture, nullptr) << row.mode;
+        HCCapture& capture = *back.capture;
+        capture.DisableShading();
+        capture.SetAcquisitionMode(FourCC(row.mode));
+        EXPECT_EQ(capture.GetAcquisitionMode(), FourCC(row.mode));
+        capture.EnableAcquisition();
+        // A single shot is held after its capture, as the simulated back
+        // releases its body as soon as it is armed; a series runs through.
+        if (row.shots == 1)
+            capture.StopAcquisition();
+        reports.WaitFor(512);
+        capture.DisableAcquisition();
+        Settle(*back.camera);
+
+        const std::vector<CaptureReports::Report> all = reports.Reports();
+        const auto handed = std::find_if(all.begin(), all.end(), [](const auto& r) { return r.status == 512; });
+        ASSERT_NE(handed, all.end());
+        const std::uint64_t context = handed->record.Context;
+        EXPECT_EQ(handed->record.RawImage.MetaData.MultiShotIndex, row.shots - 1) << row.mode;
+        // Every corrected shot of the series carries the context of its
+        // first shot; the series' shots are corrected in order, once each.
+        std::vector<std::uint32_t> corrected;
+        for (const auto& report : all)
+            if (report.status == eHCCorrectionImageDone && report.record.Context == context)
+                corrected.push_back(report.record.RawImage.MetaData.MultiShotIndex);
+        ASSERT_EQ(corrected.size(), row.shots) << row.mode;
+        for (std::uint32_t shot = 0; shot < row.shots; ++shot)
+            EXPECT_EQ(corrected[shot], shot) << row.mode;
+        const std::vector<HCBuffer> buffers = reports.HandedOver();
+        ASSERT_EQ(buffers.size(), 1u) << row.mode;
+        EXPECT_EQ(buffers[0].Size, 3u * 2u * (row.side * kAreaWidth) * (row.side * kAreaHeight)) << row.mode;
+    }
 }
 
 } // namespace

@@ -221,14 +221,15 @@ struct PluggedBack {
     }
 };
 
-// Plugs an L75H back with this serial whose still frame is the width x
+// Plugs a back of the model (an L75H unless told) with this serial whose still frame is the width x
 // height area at the sensor's top-left corner (small frames are quick to
 // move over the simulated bus; `change` changes the back further), waits
 // for its camera, connects it and selects the camera core's test body.
 inline PluggedBack PlugSmallAreaBack(ManagerReports& reports, std::uint16_t serial, std::uint16_t width,
-                                     std::uint16_t height, const std::function<void(SimLodenBack&)>& change)
+                                     std::uint16_t height, const std::function<void(SimLodenBack&)>& change,
+                                     SimLodenBack::Model model = SimLodenBack::Model::L75H)
 {
-    auto back = std::make_unique<SimLodenBack>(SimLodenBack::Model::L75H);
+    auto back = std::make_unique<SimLodenBack>(model);
     // The area of the still frame: start and stop column, start and stop row.
     const std::uint8_t areaRegisters[4] = {64, 65, 66, 67};
     const std::uint16_t area[4] = {0, width, 0, height};
@@ -241,7 +242,7 @@ inline PluggedBack PlugSmallAreaBack(ManagerReports& reports, std::uint16_t seri
         change(*back);
     back->Rebuild();
     PluggedBack plugged;
-    plugged.guid = SimLodenBack::Guid(SimLodenBack::Model::L75H, serial);
+    plugged.guid = SimLodenBack::Guid(model, serial);
     plugged.sim = std::make_shared<SimCamera>(plugged.guid, std::move(back));
     const std::size_t before = reports.NewCount();
     SimBus::Instance().Plug(plugged.sim);
