@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -58,14 +60,18 @@ public:
     void ImageReady(const HCImageContext_v1& record, unsigned int status, unsigned int progress,
                     unsigned int total) override
     {
-        const std::lock_guard<std::mutex> hold(mLock);
-        mReports.push_back(Report{status, progress, total, record});
-        if (status == 512) {
-            auto* const memory = dynamic_cast<HCMemoryIF*>(record.RawImage.Data);
-            if (memory != nullptr)
-                mHandedOver.push_back(HCBuffer{memory->GetBuffer(), memory->GetSize()});
+        {
+            const std::lock_guard<std::mutex> hold(mLock);
+            mReports.push_back(Report{status, progress, total, record});
+            if (status == 512) {
+                auto* const memory = dynamic_cast<HCMemoryIF*>(record.RawImage.Data);
+                if (memory != nullptr)
+                    mHandedOver.push_back(HCBuffer{memory->GetBuffer(), memory->GetSize()});
+            }
+            mChanged.notify_all();
         }
-        mChanged.notify_all();
+        if (onReport)
+            onReport(status);
     }
     void UserShadingReady(const HCImageContext_v1&, int success) override
     {
@@ -74,11 +80,32 @@ public:
         mChanged.notify_all();
     }
 
+    // Told every status after it was recorded, on the reporting thread.
+    std::function<void(unsigned int)> onReport;
+
     // Waits until `count` reports with this status have come.
     void WaitFor(unsigned int status, std::size_t count = 1)
     {
         std::unique_lock<std::mutex> lock(mLock);
         mChanged.wait(lock, [&] { return Count(status) >= count; });
+    }
+    // Waits until a report with a status of 65536 or above has come.
+    unsigned int WaitForFailure()
+    {
+        std::unique_lock<std::mutex> lock(mLock);
+        unsigned int failure = 0;
+        mChanged.wait(lock, [&] {
+            for (const Report& report : mReports)
+                if (report.status >= 0x10000)
+                    failure = report.status;
+            return failure != 0;
+        });
+        return failure;
+    }
+    void WaitForDestroyed()
+    {
+        std::unique_lock<std::mutex> lock(mLock);
+        mChanged.wait(lock, [&] { return mDestroyed; });
     }
     void WaitForShading()
     {
@@ -201,18 +228,36 @@ bool IsEndWord(unsigned int status)
            status == eHCCorrectionAborted;
 }
 
-// Waits until the camera's corrections and the memory manager's deletions
-// have run out and nothing of the capture is left in memory.
-void Settle(HCCamera& camera)
+// Waits until the memory manager has deleted what went and no capture
+// buffer is registered any more (the watchdog ends a wait that never ends).
+void SettleMemory()
 {
-    camera.AbortCorrection(true);
     for (;;) {
         HCMemoryMgr::GetInstance().Synchronize();
-        if (camera.JobCount() == 0 &&
-            HCMemoryMgr::GetInstance().CountPointer(HCMemoryMgr::kCaptureKey, nullptr) == 0)
+        if (HCMemoryMgr::GetInstance().CountPointer(HCMemoryMgr::kCaptureKey, nullptr) == 0)
             return;
         std::this_thread::yield();
     }
+}
+
+// The same once the camera's corrections have run out.
+void Settle(HCCamera& camera)
+{
+    camera.AbortCorrection(true);
+    while (camera.JobCount() != 0)
+        std::this_thread::yield();
+    SettleMemory();
+}
+
+// The swap files in the memory manager's folder.
+std::size_t SwapFiles()
+{
+    std::size_t count = 0;
+    const std::string folder = HCMemoryMgr::GetInstance().GetTempFolder();
+    if (std::filesystem::exists(folder))
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            count += entry.is_regular_file() ? 1 : 0;
+    return count;
 }
 
 TEST(CaptureEndToEnd, ATwoSecondShotTakesBothBlackReferencesIsCorrectedAndHandedOver)
@@ -323,6 +368,163 @@ TEST(CaptureEndToEnd, MultiShotAndDebayeredCapturesAreHandedOverOnceAsRgb)
         const std::vector<HCBuffer> buffers = reports.HandedOver();
         ASSERT_EQ(buffers.size(), 1u) << row.mode;
         EXPECT_EQ(buffers[0].Size, 3u * 2u * (row.side * kAreaWidth) * (row.side * kAreaHeight)) << row.mode;
+    }
+}
+
+// The short black reference fails `failures` times: five failures in a row
+// are retried unheard; the sixth is reported, drops the capture and arms the
+// back again. Nothing of the capture stays behind either way.
+TEST(CaptureEndToEnd, FailingBlackReferencesAreRetriedFiveTimes)
+{
+    for (int failures = 0; failures <= 6; ++failures) {
+        const Watchdog watchdog("black references failing " + std::to_string(failures) + " times");
+        CaptureReports reports(gLender);
+        CaptureBack back = PlugForCapture(std::uint16_t(0x220 + failures), reports);
+        ASSERT_NE(back.capture, nullptr);
+        HCCapture& capture = *back.capture;
+        capture.DisableShading();
+        const std::uint64_t lentBefore = gLender.LentBytes();
+        const std::uint32_t retainsBefore = capture.GetRetainCount();
+        // Once the exposure is in, the back's frames end with a transfer
+        // error, until `failures` attempts of the short reference failed.
+        int attempts = 0;
+        std::shared_ptr<SimCamera> sim = back.plugged.sim;
+        reports.onReport = [&attempts, failures, sim](unsigned int status) {
+            if (status == 0x25 && failures > 0)
+                sim->UpdateFaults([](SimFaults& faults) { faults.frameStatus = 7; });
+            if (status == 0x01 && ++attempts == failures + 1)
+                sim->UpdateFaults([](SimFaults& faults) { faults.frameStatus = 0; });
+            if (status >= 0x10000)
+                sim->UpdateFaults([](SimFaults& faults) { faults.frameStatus = 0; });
+        };
+        capture.EnableAcquisition();
+        capture.StopAcquisition();
+        if (failures < 6) {
+            reports.WaitFor(512);
+            EXPECT_EQ(reports.Statuses([](unsigned int s) { return s == 0x01; }).size(), std::size_t(failures + 1));
+            EXPECT_EQ(reports.Statuses([](unsigned int s) { return s >= 0x10000; }).size(), 0u);
+        } else {
+            EXPECT_EQ(reports.WaitForFailure(), 65538u);
+            EXPECT_EQ(reports.Statuses([](unsigned int s) { return s == 0x01; }).size(), 6u);
+            EXPECT_EQ(reports.Statuses([](unsigned int s) { return s == 255; }).size(), 0u);
+        }
+        capture.DisableAcquisition();
+        reports.onReport = nullptr;
+        Settle(*back.camera);
+        reports.ReturnBuffers();
+        EXPECT_EQ(gLender.LentBytes(), lentBefore);
+        EXPECT_EQ(capture.GetRetainCount(), retainsBefore);
+        EXPECT_EQ(SwapFiles(), 0u);
+    }
+}
+
+// While the back integrates, an abort and a disable each report the
+// exposure as aborted (65569, 100, 100); the abort arms the back again.
+TEST(CaptureEndToEnd, AbortAndDisableWhileExposingReportTheAbortedExposure)
+{
+    const Watchdog watchdog("abort while exposing");
+    CaptureReports reports(gLender);
+    // The body's shutter stays open for a simulated hour.
+    CaptureBack back = PlugForCapture(0x230, reports, [](SimLodenBack& b) { b.cameraBody.exposure = 3600; });
+    ASSERT_NE(back.capture, nullptr);
+    HCCapture& capture = *back.capture;
+    const std::uint32_t retainsBefore = capture.GetRetainCount();
+    capture.EnableAcquisition();
+    reports.WaitFor(0x21);
+    capture.AbortAcquisition();
+    EXPECT_EQ(capture.GetState(), 2);
+    reports.WaitFor(0x21, 2);
+    capture.DisableAcquisition();
+    EXPECT_EQ(capture.GetState(), 0);
+    const std::vector<CaptureReports::Report> all = reports.Reports();
+    std::vector<unsigned int> aborted;
+    for (const auto& report : all)
+        if (report.status == 65569) {
+            EXPECT_EQ(report.progress, 100u);
+            EXPECT_EQ(report.total, 100u);
+            aborted.push_back(report.status);
+        }
+    EXPECT_EQ(aborted.size(), 2u);
+    EXPECT_EQ(reports.Statuses([](unsigned int s) { return s == 255; }).size(), 0u);
+    Settle(*back.camera);
+    EXPECT_EQ(capture.GetRetainCount(), retainsBefore);
+    EXPECT_EQ(SwapFiles(), 0u);
+}
+
+// A bus reset in the middle of the exposure ends the frame with an error;
+// the camera stays and nothing of the capture is left once it is disabled.
+TEST(CaptureEndToEnd, ABusResetDuringTheExposureLeavesNothingBehind)
+{
+    const Watchdog watchdog("bus reset during the exposure");
+    CaptureReports reports(gLender);
+    CaptureBack back = PlugForCapture(0x231, reports);
+    ASSERT_NE(back.capture, nullptr);
+    HCCapture& capture = *back.capture;
+    RecordingCameraCallback cameraReports;
+    back.camera->SetCallback(&cameraReports);
+    const std::uint64_t lentBefore = gLender.LentBytes();
+    back.plugged.sim->UpdateFaults([](SimFaults& faults) { faults.busResetAfterPackets = 1; });
+    capture.EnableAcquisition();
+    capture.StopAcquisition();
+    reports.onReport = [&cameraReports](unsigned int status) {
+        if (status >= 0x10000)
+            cameraReports.events.Add("failure");
+    };
+    // Either the frame failed (and the back is armed again) or the back was
+    // taken for removed.
+    for (;;) {
+        const std::vector<std::string> events = cameraReports.events.Take();
+        if (std::find(events.begin(), events.end(), "failure") != events.end() ||
+            std::find(events.begin(), events.end(), "BackStatusChanged 5") != events.end())
+            break;
+        std::this_thread::yield();
+    }
+    capture.DisableAcquisition();
+    reports.onReport = nullptr;
+    Settle(*back.camera);
+    back.camera->SetCallback(nullptr);
+    EXPECT_EQ(gLender.LentBytes(), lentBefore);
+    EXPECT_EQ(SwapFiles(), 0u);
+}
+
+// The back leaves the bus during the exposure or during its black
+// reference: the camera and its capture object end, and no capture buffer,
+// lent buffer or swap file is left.
+TEST(CaptureEndToEnd, AnUnplugAtAnyStepEndsTheCaptureAndLeavesNothingBehind)
+{
+    struct Row {
+        const char* step;
+        unsigned int trigger; // the report after which the back goes (0: before the first frame)
+    };
+    const Row rows[] = {{"exposure", 0}, {"black reference", 0x25}};
+    std::uint16_t serial = 0x240;
+    for (const Row& row : rows) {
+        const Watchdog watchdog(std::string("unplug during the ") + row.step);
+        auto reports = std::make_unique<CaptureReports>(gLender);
+        CaptureBack back = PlugForCapture(serial++, *reports);
+        ASSERT_NE(back.capture, nullptr);
+        back.capture->DisableShading();
+        const std::uint64_t lentBefore = gLender.LentBytes();
+        HCCameraIF& camera = *back.camera;
+        std::shared_ptr<SimCamera> sim = back.plugged.sim;
+        if (row.trigger == 0)
+            sim->UpdateFaults([](SimFaults& faults) { faults.unplugAfterPackets = 1; });
+        else
+            reports->onReport = [sim, trigger = row.trigger](unsigned int status) {
+                if (status == trigger)
+                    sim->UpdateFaults([](SimFaults& faults) { faults.unplugAfterPackets = 1; });
+            };
+        back.capture->EnableAcquisition();
+        back.capture->StopAcquisition();
+        // The camera gives up its capture object when it ends.
+        back.capture = nullptr;
+        gReports.WaitForRemoved(camera);
+        reports->WaitForDestroyed();
+        SettleMemory();
+        reports->onReport = nullptr;
+        reports.reset();
+        EXPECT_EQ(gLender.LentBytes(), lentBefore) << row.step;
+        EXPECT_EQ(SwapFiles(), 0u) << row.step;
     }
 }
 
