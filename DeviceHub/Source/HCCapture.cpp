@@ -9,6 +9,7 @@
 #include "HCMemoryMgr.h"
 #include "HCMemoryMgrCallbackIF.h"
 #include "HCMesh.h"
+#include "HCShading.h"
 #include "HCTransientIF.h"
 #include "TKLogFile.h"
 #include "XDebug.h"
@@ -733,20 +734,17 @@ void HCCapture::AbortUserShading()
 
 TKPath HCCapture::GetUserShading() const
 {
-    const std::lock_guard<std::recursive_mutex> hold(mUserShadingLock);
-    return mShadingFile;
+    return mCamera.GetShading().GetUserShading();
 }
 
 void HCCapture::SetUserShading(TKPath path)
 {
-    const std::lock_guard<std::recursive_mutex> hold(mUserShadingLock);
-    mShadingFile = path;
+    mCamera.GetShading().SetUserShading(path);
 }
 
 void HCCapture::SetFactoryShading()
 {
-    const std::lock_guard<std::recursive_mutex> hold(mUserShadingLock);
-    mShadingFile = TKPath();
+    mCamera.GetShading().SetFactoryShading();
 }
 
 void HCCapture::EndUserShading(int success)

@@ -170,11 +170,9 @@ private:
     std::atomic<UInt32> mAcquisitionMode{0};
     std::atomic<UInt32> mIsEnabled{0};
     std::atomic<UInt32> mBackType{0};
-    // The user shading in progress and the shading file chosen; guarded by
-    // mUserShadingLock.
+    // The user shading in progress; guarded by mUserShadingLock.
     mutable std::recursive_mutex mUserShadingLock;
     UserShading mUserShading;
     int mIsUserShading = 0;
     HCMemoryIF* mUserShadingMemory = nullptr;
-    TKPath mShadingFile;
 };

@@ -268,7 +268,6 @@ TEST(CaptureEndToEnd, ATwoSecondShotTakesBothBlackReferencesIsCorrectedAndHanded
     ASSERT_NE(back.capture, nullptr);
     HCCapture& capture = *back.capture;
     const std::uint64_t lentBefore = gLender.LentBytes();
-    capture.DisableShading();
 
     // The simulated back releases its body as soon as it is armed: held,
     // the acquisition part takes this one capture and then parks.
@@ -339,7 +338,6 @@ TEST(CaptureEndToEnd, MultiShotAndDebayeredCapturesAreHandedOverOnceAsRgb)
         CaptureBack back = PlugForCapture(row.serial, reports, {}, row.model);
         ASSERT_NE(back.capture, nullptr) << row.mode;
         HCCapture& capture = *back.capture;
-        capture.DisableShading();
         capture.SetAcquisitionMode(FourCC(row.mode));
         EXPECT_EQ(capture.GetAcquisitionMode(), FourCC(row.mode));
         capture.EnableAcquisition();
@@ -382,7 +380,6 @@ TEST(CaptureEndToEnd, FailingBlackReferencesAreRetriedFiveTimes)
         CaptureBack back = PlugForCapture(std::uint16_t(0x220 + failures), reports);
         ASSERT_NE(back.capture, nullptr);
         HCCapture& capture = *back.capture;
-        capture.DisableShading();
         const std::uint64_t lentBefore = gLender.LentBytes();
         const std::uint32_t retainsBefore = capture.GetRetainCount();
         // Once the exposure is in, the back's frames end with a transfer
@@ -503,7 +500,6 @@ TEST(CaptureEndToEnd, AnUnplugAtAnyStepEndsTheCaptureAndLeavesNothingBehind)
         auto reports = std::make_unique<CaptureReports>(gLender);
         CaptureBack back = PlugForCapture(serial++, *reports);
         ASSERT_NE(back.capture, nullptr);
-        back.capture->DisableShading();
         const std::uint64_t lentBefore = gLender.LentBytes();
         HCCameraIF& camera = *back.camera;
         std::shared_ptr<SimCamera> sim = back.plugged.sim;
@@ -526,6 +522,77 @@ TEST(CaptureEndToEnd, AnUnplugAtAnyStepEndsTheCaptureAndLeavesNothingBehind)
         EXPECT_EQ(gLender.LentBytes(), lentBefore) << row.step;
         EXPECT_EQ(SwapFiles(), 0u) << row.step;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A user shading from a white exposure of the application core's: first
+// aborted (nothing saved, failure reported), then made: its black reference
+// is taken at the exposure's own time, subtracted from the white buffer and
+// saved where the application core asked; the armed exposure is reported
+// but not corrected, and the back is armed again.
+TEST(CaptureEndToEnd, AUserShadingSubtractsItsBlackReferenceAndIsSaved)
+{
+    const Watchdog watchdog("user shading");
+    CaptureReports reports(gLender);
+    // An armed frame integrates for a simulated hour: the back stays armed.
+    CaptureBack back = PlugForCapture(0x250, reports, [](SimLodenBack& b) { b.cameraBody.exposure = 3600; });
+    ASSERT_NE(back.capture, nullptr);
+    HCCapture& capture = *back.capture;
+    const std::uint64_t lentBefore = gLender.LentBytes();
+    const std::uint32_t retainsBefore = capture.GetRetainCount();
+    const TempFolder folder;
+
+    constexpr std::uint16_t kWhite = 1000;
+    std::vector<std::uint16_t> white(std::size_t(kAreaWidth) * kAreaHeight, kWhite);
+    HCBuffer buffer{white.data(), white.size() * 2};
+    HCImageContext_v1 context{};
+    context.Context = 77;
+    context.RawImage.Info.ImageDim.Dim.width = kAreaWidth;
+    context.RawImage.Info.ImageDim.Dim.height = kAreaHeight;
+    context.RawImage.Info.ImageDim.BitsPerPixel = 14;
+    context.RawImage.MetaData.IntegrationTime = 0.2;
+    context.RawImage.MetaData.NumShots = 1;
+
+    capture.EnableAcquisition();
+    reports.WaitFor(0x21);
+    capture.CreateUserShading(context, buffer, PathOf(folder.Path() + "/aborted.shd"));
+    capture.AbortUserShading();
+    reports.WaitForShading();
+    EXPECT_EQ(reports.Shadings(), std::vector<int>{0});
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/aborted.shd"));
+    EXPECT_TRUE(std::all_of(white.begin(), white.end(), [](std::uint16_t v) { return v == kWhite; }));
+
+    // The back was armed again; a second creation is accepted.
+    reports.WaitFor(0x21, 2);
+    const std::string path = folder.Path() + "/user.shd";
+    capture.CreateUserShading(context, buffer, PathOf(path));
+    reports.WaitFor(eHCCorrectionBlackRefDone, 2);
+    for (;;) {
+        if (reports.Shadings().size() == 2)
+            break;
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(reports.Shadings(), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(std::filesystem::exists(path));
+    // The reference's time is the exposure's, without the 1 s floor.
+    for (const auto& report : reports.Reports()) {
+        if (report.status == 0x15) {
+            EXPECT_NEAR(report.record.RawImage.MetaData.IntegrationTime, 0.2, 0.05);
+        }
+    }
+    // White less black: below the white level, never wrapped.
+    EXPECT_TRUE(std::all_of(white.begin(), white.end(), [](std::uint16_t v) { return v < kWhite; }));
+    EXPECT_EQ(reports.Statuses([](unsigned int s) { return s == eHCCorrectionImageDone; }).size(), 0u);
+
+    reports.WaitFor(0x21, 3);
+    capture.DisableAcquisition();
+    Settle(*back.camera);
+    EXPECT_EQ(gLender.LentBytes(), lentBefore);
+    EXPECT_EQ(capture.GetRetainCount(), retainsBefore);
+    EXPECT_EQ(SwapFiles(), 0u);
 }
 
 } // namespace
