@@ -10,10 +10,12 @@
 #include "HCMemoryMgr.h"
 #include "MockCCCamera.h"
 #include "MockCCCameraMgr.h"
+#include "XErr.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -250,6 +252,68 @@ TEST_F(BlackRefChoiceTest, OnlyLongReferencesArePairedWithNone)
     EXPECT_EQ(longRef, &longA);
     EXPECT_EQ(shortRef, nullptr);
     longRef->Release();
+}
+
+} // namespace
+
+namespace {
+
+// Memory of `samples` 16-bit samples with these values, as an image of that
+// type; the image holds the memory.
+struct Samples {
+    Samples(std::vector<std::uint16_t> values, int type)
+    {
+        memory = HCMemoryMgr::GetInstance().Get(values.size() * 2, HCMemoryMgr::eInternalMemory, 0, 0, nullptr);
+        std::copy(values.begin(), values.end(), static_cast<std::uint16_t*>(memory->GetBuffer()));
+        image = new HCImage(*memory, type);
+    }
+    ~Samples()
+    {
+        image->Release();
+        memory->Unlock();
+        memory->Release();
+    }
+    Samples(const Samples&) = delete;
+    Samples& operator=(const Samples&) = delete;
+    const std::uint16_t* Values() const { return static_cast<const std::uint16_t*>(memory->GetBuffer()); }
+    HCMemoryIF* memory = nullptr;
+    HCImage* image = nullptr;
+};
+
+HCImageContext_v1 WhiteContext(HCMemoryIF& white, std::uint32_t width, std::uint32_t height, std::uint32_t bits)
+{
+    HCImageContext_v1 context{};
+    context.RawImage.Data = &white;
+    context.RawImage.Info.ImageDim.Dim.width = width;
+    context.RawImage.Info.ImageDim.Dim.height = height;
+    context.RawImage.Info.ImageDim.BitsPerPixel = bits;
+    return context;
+}
+
+TEST(UserShadingSubtraction, SubtractsTheBlackReferenceAndClampsAtZero)
+{
+    Samples white({1000, 30, 500, 40}, HCImage::kTypeImage);
+    Samples black({40, 40, 500, 41}, HCImage::kTypeBlackRef);
+    HCImageContext_v1 context = WhiteContext(*white.memory, 2, 2, 14);
+    HCCapture::CorrectUserShading(*black.image, context);
+    EXPECT_EQ(std::vector<std::uint16_t>(white.Values(), white.Values() + 4),
+              (std::vector<std::uint16_t>{960, 0, 0, 0}));
+}
+
+TEST(UserShadingSubtraction, RefusesBuffersShorterThanTheFormatAndOtherSampleSizes)
+{
+    Samples white({1000, 1000, 1000}, HCImage::kTypeImage);
+    Samples black({40, 40, 40, 40}, HCImage::kTypeBlackRef);
+    // Four samples named, three in the white buffer: nothing is written.
+    HCImageContext_v1 context = WhiteContext(*white.memory, 2, 2, 14);
+    EXPECT_THROW(HCCapture::CorrectUserShading(*black.image, context), XAssertion);
+    EXPECT_EQ(std::vector<std::uint16_t>(white.Values(), white.Values() + 3),
+              (std::vector<std::uint16_t>{1000, 1000, 1000}));
+    Samples shortBlack({40}, HCImage::kTypeBlackRef);
+    context = WhiteContext(*white.memory, 1, 2, 14);
+    EXPECT_THROW(HCCapture::CorrectUserShading(*shortBlack.image, context), XAssertion);
+    context = WhiteContext(*white.memory, 1, 1, 8);
+    EXPECT_THROW(HCCapture::CorrectUserShading(*black.image, context), XAssertion);
 }
 
 } // namespace
