@@ -865,14 +865,22 @@ void HCAcquisition::RestartSeries()
 
 void HCAcquisition::DropCapture()
 {
-    std::array<Taken, HCImage::kMaxTypes> dropped;
-    const std::lock_guard<std::mutex> hold(mLock);
-    for (int type = 0; type < HCImage::kMaxTypes; ++type)
-        dropped[static_cast<std::size_t>(type)] = TakeSlotLocked(type);
-    mContext = 0;
-    mBlackRefRetries = 0;
-    mMultiShotIndex = 0;
-    mIsMultiShotValid = 1;
+    {
+        std::array<Taken, HCImage::kMaxTypes> dropped;
+        const std::lock_guard<std::mutex> hold(mLock);
+        for (int type = 0; type < HCImage::kMaxTypes; ++type)
+            dropped[static_cast<std::size_t>(type)] = TakeSlotLocked(type);
+        mContext = 0;
+        mBlackRefRetries = 0;
+        mMultiShotIndex = 0;
+        mIsMultiShotValid = 1;
+    }
+    // A user shading waiting for a black reference of this capture ends.
+    try {
+        const CaptureUse capture(*this);
+        capture->CaptureDropped();
+    } catch (...) {
+    }
 }
 
 void HCAcquisition::ReportBackRemoved()

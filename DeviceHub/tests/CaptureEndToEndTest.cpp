@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <condition_variable>
@@ -591,6 +592,108 @@ TEST(CaptureEndToEnd, AUserShadingSubtractsItsBlackReferenceAndIsSaved)
     capture.DisableAcquisition();
     Settle(*back.camera);
     EXPECT_EQ(gLender.LentBytes(), lentBefore);
+    EXPECT_EQ(capture.GetRetainCount(), retainsBefore);
+    EXPECT_EQ(SwapFiles(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The back leaves the bus while the black reference of a user shading is
+// taken: the creation ends with failure and nothing of it is left.
+TEST(CaptureEndToEnd, AUserShadingWhoseBackGoesEndsWithFailure)
+{
+    const Watchdog watchdog("user shading with the back removed");
+    auto reports = std::make_unique<CaptureReports>(gLender);
+    CaptureBack back = PlugForCapture(0x251, *reports, [](SimLodenBack& b) { b.cameraBody.exposure = 3600; });
+    ASSERT_NE(back.capture, nullptr);
+    const std::uint64_t lentBefore = gLender.LentBytes();
+    const TempFolder folder;
+    std::vector<std::uint16_t> white(std::size_t(kAreaWidth) * kAreaHeight, 1000);
+    HCBuffer buffer{white.data(), white.size() * 2};
+    HCImageContext_v1 context{};
+    context.RawImage.Info.ImageDim.Dim.width = kAreaWidth;
+    context.RawImage.Info.ImageDim.Dim.height = kAreaHeight;
+    context.RawImage.Info.ImageDim.BitsPerPixel = 14;
+    context.RawImage.MetaData.IntegrationTime = 0.2;
+    HCCameraIF& camera = *back.camera;
+
+    back.capture->EnableAcquisition();
+    reports->WaitFor(0x21);
+    back.plugged.sim->UpdateFaults([](SimFaults& faults) { faults.unplugAfterPackets = 1; });
+    back.capture->CreateUserShading(context, buffer, PathOf(folder.Path() + "/user.shd"));
+    back.capture = nullptr;
+    reports->WaitForShading();
+    EXPECT_EQ(reports->Shadings(), std::vector<int>{0});
+    gReports.WaitForRemoved(camera);
+    reports->WaitForDestroyed();
+    SettleMemory();
+    reports.reset();
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/user.shd"));
+    EXPECT_EQ(gLender.LentBytes(), lentBefore);
+    EXPECT_EQ(SwapFiles(), 0u);
+}
+
+// Captures follow each other as fast as the back allows while the
+// corrections are held: no more than the capture limit of capture buffers
+// are alive at any report, and once they run again every capture is handed
+// over; the lender gets back every byte but the handed-over images.
+TEST(CaptureEndToEnd, RapidCapturesKeepAtMostTheCaptureLimitOfBuffers)
+{
+    const Watchdog watchdog("50 rapid captures");
+    CaptureReports reports(gLender);
+    CaptureBack back = PlugForCapture(0x260, reports);
+    ASSERT_NE(back.capture, nullptr);
+    HCCapture& capture = *back.capture;
+    const std::uint64_t lentBefore = gLender.LentBytes();
+    const std::uint32_t retainsBefore = capture.GetRetainCount();
+    std::atomic<std::uint64_t> most{0};
+    reports.onReport = [&most](unsigned int status) {
+        if (status == 0x21) {
+            const std::uint64_t alive = HCMemoryMgr::GetInstance().CountPointer(HCMemoryMgr::kCaptureKey, nullptr);
+            std::uint64_t seen = most.load();
+            while (alive > seen && !most.compare_exchange_weak(seen, alive)) {
+            }
+        }
+    };
+    capture.StopCorrection();
+    capture.EnableAcquisition();
+    reports.WaitFor(255, 6);
+    capture.RestartCorrection();
+    reports.WaitFor(512, 50);
+    capture.StopAcquisition();
+    capture.DisableAcquisition();
+    Settle(*back.camera);
+    reports.onReport = nullptr;
+    EXPECT_LE(most.load(), HCLayer::GetSettings().mCaptureLimit);
+    EXPECT_GE(reports.HandedOver().size(), 50u);
+    reports.ReturnBuffers();
+    EXPECT_EQ(gLender.LentBytes(), lentBefore);
+    EXPECT_EQ(capture.GetRetainCount(), retainsBefore);
+    EXPECT_EQ(SwapFiles(), 0u);
+}
+
+// Disabled while the next shot of a series waits for the capture delay:
+// the delay ends, no abort is asked of the back and nothing is left.
+TEST(CaptureEndToEnd, DisablingDuringTheCaptureDelayAsksNoAbort)
+{
+    const Watchdog watchdog("disable during the capture delay");
+    CaptureReports reports(gLender);
+    CaptureBack back = PlugForCapture(0x261, reports);
+    ASSERT_NE(back.capture, nullptr);
+    HCCapture& capture = *back.capture;
+    const std::uint32_t retainsBefore = capture.GetRetainCount();
+    back.camera->SetCaptureDelay(3600);
+    capture.SetAcquisitionMode(FourCC("4Sht"));
+    capture.EnableAcquisition();
+    // The first shot of a corrected series is done: the second waits.
+    reports.WaitFor(eHCCorrectionImageDone);
+    capture.DisableAcquisition();
+    Settle(*back.camera);
+    EXPECT_EQ(reports.Statuses([](unsigned int s) { return s == 65569; }).size(), 0u);
+    EXPECT_EQ(reports.Statuses([](unsigned int s) { return s == 512; }).size(), 0u);
+    EXPECT_FALSE(back.camera->IsStatusEnabled(eHCStatusAcquisitionEnabled));
     EXPECT_EQ(capture.GetRetainCount(), retainsBefore);
     EXPECT_EQ(SwapFiles(), 0u);
 }
