@@ -697,6 +697,7 @@ void HCCapture::CreateUserShading(HCImageContext_v1& context, HCBuffer& buffer, 
             HCRaiseAssertion("!mIsUserShading", __FILE__, __LINE__);
         mIsUserShading = 1;
         mUserShading.mImageContext = context;
+        mUserShading.mCallerData = context.RawImage.Data;
         mUserShading.mPath = path;
         mUserShading.mIsAbort = 0;
         HCMemoryIF* const memory = HCMemoryMgr::GetInstance().Get(0, HCMemoryMgr::eAlienMemory, 0, 0, nullptr);
@@ -754,11 +755,16 @@ void HCCapture::EndUserShading(int success)
         const std::lock_guard<std::recursive_mutex> hold(mUserShadingLock);
         if (mIsUserShading == 0)
             return;
+        // The context as the application core gave it: the memory object
+        // that wrapped its buffer goes with the reset.
         record = mUserShading.mImageContext;
+        record.RawImage.Data = mUserShading.mCallerData;
     }
+    // Reset before the report: the application core may start the next
+    // creation from it.
+    ResetUserShading();
     if (HCCaptureCallbackIF* const callback = mCallback.load())
         callback->UserShadingReady(record, success);
-    ResetUserShading();
 }
 
 void HCCapture::CaptureDropped()
@@ -775,6 +781,7 @@ void HCCapture::ResetUserShading()
         mIsUserShading = 0;
         memory = std::exchange(mUserShadingMemory, nullptr);
         mUserShading.mImageContext = HCDefaultRecord(static_cast<const HCImageContext_v1*>(nullptr));
+        mUserShading.mCallerData = nullptr;
         mUserShading.mPath = TKPath();
         mUserShading.mIsAbort = 0;
     }

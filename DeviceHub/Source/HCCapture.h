@@ -132,6 +132,7 @@ private:
     };
     struct UserShading {
         HCImageContext_v1 mImageContext;
+        HCBufferIF* mCallerData = nullptr;
         TKPath mPath;
         int mIsAbort = 0;
     };

@@ -179,10 +179,17 @@ struct CaptureBack {
     {
     }
     CaptureBack& operator=(CaptureBack&&) = delete;
+    // A test that failed half way leaves no acquisition running into the next.
     ~CaptureBack()
     {
-        if (capture != nullptr)
-            capture->SetCallback(nullptr);
+        if (capture == nullptr)
+            return;
+        capture->SetCallback(nullptr);
+        try {
+            if (capture->IsEnabled())
+                capture->DisableAcquisition();
+        } catch (...) {
+        }
     }
     PluggedBack plugged;
     HCCamera* camera = nullptr;
@@ -229,13 +236,21 @@ bool IsEndWord(unsigned int status)
            status == eHCCorrectionAborted;
 }
 
+// The owner under which a camera's acquisition part registers its capture
+// buffers (also once the camera is gone).
+const void* BufferOwner(HCCamera& camera)
+{
+    return static_cast<const HCAcquisition*>(&camera);
+}
+
 // Waits until the memory manager has deleted what went and no capture
-// buffer is registered any more (the watchdog ends a wait that never ends).
-void SettleMemory()
+// buffer of the owner is registered any more (the watchdog ends a wait that
+// never ends).
+void SettleMemory(const void* owner)
 {
     for (;;) {
         HCMemoryMgr::GetInstance().Synchronize();
-        if (HCMemoryMgr::GetInstance().CountPointer(HCMemoryMgr::kCaptureKey, nullptr) == 0)
+        if (HCMemoryMgr::GetInstance().CountPointer(HCMemoryMgr::kCaptureKey, owner) == 0)
             return;
         std::this_thread::yield();
     }
@@ -247,7 +262,7 @@ void Settle(HCCamera& camera)
     camera.AbortCorrection(true);
     while (camera.JobCount() != 0)
         std::this_thread::yield();
-    SettleMemory();
+    SettleMemory(BufferOwner(camera));
 }
 
 // The swap files in the memory manager's folder.
@@ -503,6 +518,7 @@ TEST(CaptureEndToEnd, AnUnplugAtAnyStepEndsTheCaptureAndLeavesNothingBehind)
         ASSERT_NE(back.capture, nullptr);
         const std::uint64_t lentBefore = gLender.LentBytes();
         HCCameraIF& camera = *back.camera;
+        const void* const owner = BufferOwner(*back.camera);
         std::shared_ptr<SimCamera> sim = back.plugged.sim;
         if (row.trigger == 0)
             sim->UpdateFaults([](SimFaults& faults) { faults.unplugAfterPackets = 1; });
@@ -517,7 +533,7 @@ TEST(CaptureEndToEnd, AnUnplugAtAnyStepEndsTheCaptureAndLeavesNothingBehind)
         back.capture = nullptr;
         gReports.WaitForRemoved(camera);
         reports->WaitForDestroyed();
-        SettleMemory();
+        SettleMemory(owner);
         reports->onReport = nullptr;
         reports.reset();
         EXPECT_EQ(gLender.LentBytes(), lentBefore) << row.step;
@@ -618,6 +634,7 @@ TEST(CaptureEndToEnd, AUserShadingWhoseBackGoesEndsWithFailure)
     context.RawImage.Info.ImageDim.BitsPerPixel = 14;
     context.RawImage.MetaData.IntegrationTime = 0.2;
     HCCameraIF& camera = *back.camera;
+    const void* const owner = BufferOwner(*back.camera);
 
     back.capture->EnableAcquisition();
     reports->WaitFor(0x21);
@@ -628,7 +645,7 @@ TEST(CaptureEndToEnd, AUserShadingWhoseBackGoesEndsWithFailure)
     EXPECT_EQ(reports->Shadings(), std::vector<int>{0});
     gReports.WaitForRemoved(camera);
     reports->WaitForDestroyed();
-    SettleMemory();
+    SettleMemory(owner);
     reports.reset();
     EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/user.shd"));
     EXPECT_EQ(gLender.LentBytes(), lentBefore);
@@ -649,9 +666,10 @@ TEST(CaptureEndToEnd, RapidCapturesKeepAtMostTheCaptureLimitOfBuffers)
     const std::uint64_t lentBefore = gLender.LentBytes();
     const std::uint32_t retainsBefore = capture.GetRetainCount();
     std::atomic<std::uint64_t> most{0};
-    reports.onReport = [&most](unsigned int status) {
+    const void* const owner = BufferOwner(*back.camera);
+    reports.onReport = [&most, owner](unsigned int status) {
         if (status == 0x21) {
-            const std::uint64_t alive = HCMemoryMgr::GetInstance().CountPointer(HCMemoryMgr::kCaptureKey, nullptr);
+            const std::uint64_t alive = HCMemoryMgr::GetInstance().CountPointer(HCMemoryMgr::kCaptureKey, owner);
             std::uint64_t seen = most.load();
             while (alive > seen && !most.compare_exchange_weak(seen, alive)) {
             }
