@@ -137,7 +137,7 @@ TEST(CapturePlan, FamiliesAndModesAreTheListedCodes)
 // A capture object on a camera over a gmock camera-core camera whose verdict
 // on a pair of black references comes from a table keyed by the integration
 // times of the long and the short reference (0 for none).
-class BlackRefChoiceTest : public ::testing::Test {
+class CaptureOnMockCamera : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -199,7 +199,28 @@ protected:
     std::vector<std::pair<double, double>> asked;
 };
 
-TEST_F(BlackRefChoiceTest, WithoutReferencesThePairOfNoneIsAskedOnce)
+// The console commands of the capture object switch a correction on and
+// off; the last parameter wins, and one that is no switch changes nothing.
+TEST_F(CaptureOnMockCamera, ConsoleSwitchesFollowTheirLastParameter)
+{
+    const auto run = [this](std::vector<const char*> words) {
+        TKList<TKString> params;
+        for (const char* word : words)
+            params.Append(TKString(word));
+        return capture->DoHandleTSM(params);
+    };
+    EXPECT_EQ(run({"shading", "off", "ON"}), 1);
+    EXPECT_EQ(capture->IsShadingEnabled(), 1);
+    EXPECT_EQ(run({"Shading", "0"}), 1);
+    EXPECT_EQ(capture->IsShadingEnabled(), 0);
+    EXPECT_EQ(run({"Shading", "1", "maybe"}), 1);
+    EXPECT_EQ(capture->IsShadingEnabled(), 0);
+    EXPECT_EQ(run({"Shading"}), 1);
+    EXPECT_EQ(capture->IsShadingEnabled(), 0);
+    EXPECT_EQ(run({"Unknown"}), 0);
+}
+
+TEST_F(CaptureOnMockCamera, WithoutReferencesThePairOfNoneIsAskedOnce)
 {
     HCImage* shortRef = nullptr;
     HCImage* longRef = nullptr;
@@ -209,7 +230,7 @@ TEST_F(BlackRefChoiceTest, WithoutReferencesThePairOfNoneIsAskedOnce)
     EXPECT_EQ(longRef, nullptr);
 }
 
-TEST_F(BlackRefChoiceTest, TheHighestRankingPairWinsAndTiesKeepTheEarlierOne)
+TEST_F(CaptureOnMockCamera, TheHighestRankingPairWinsAndTiesKeepTheEarlierOne)
 {
     HCImage& longA = Reference(HCImage::kTypeBlackRef, 1.0);
     HCImage& longB = Reference(HCImage::kTypeBlackRef, 2.0);
@@ -241,7 +262,7 @@ TEST_F(BlackRefChoiceTest, TheHighestRankingPairWinsAndTiesKeepTheEarlierOne)
     shortRef->Release();
 }
 
-TEST_F(BlackRefChoiceTest, OnlyLongReferencesArePairedWithNone)
+TEST_F(CaptureOnMockCamera, OnlyLongReferencesArePairedWithNone)
 {
     HCImage& longA = Reference(HCImage::kTypeBlackRef, 1.0);
     verdicts = {{{1.0, 0}, 3}};
