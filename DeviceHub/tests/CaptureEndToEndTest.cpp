@@ -71,8 +71,13 @@ public:
             }
             mChanged.notify_all();
         }
-        if (onReport)
-            onReport(status);
+        std::function<void(unsigned int)> hook;
+        {
+            const std::lock_guard<std::mutex> hold(mLock);
+            hook = mOnReport;
+        }
+        if (hook)
+            hook(status);
     }
     void UserShadingReady(const HCImageContext_v1&, int success) override
     {
@@ -82,7 +87,11 @@ public:
     }
 
     // Told every status after it was recorded, on the reporting thread.
-    std::function<void(unsigned int)> onReport;
+    void OnReport(std::function<void(unsigned int)> hook)
+    {
+        const std::lock_guard<std::mutex> hold(mLock);
+        mOnReport = std::move(hook);
+    }
 
     // Waits until `count` reports with this status have come.
     void WaitFor(unsigned int status, std::size_t count = 1)
@@ -153,6 +162,7 @@ private:
                                          [status](const Report& report) { return report.status == status; }));
     }
     TestLender& mLender;
+    std::function<void(unsigned int)> mOnReport;
     std::mutex mLock;
     std::condition_variable mChanged;
     std::vector<Report> mReports;
@@ -398,18 +408,17 @@ TEST(CaptureEndToEnd, FailingBlackReferencesAreRetriedFiveTimes)
         HCCapture& capture = *back.capture;
         const std::uint64_t lentBefore = gLender.LentBytes();
         const std::uint32_t retainsBefore = capture.GetRetainCount();
-        // Once the exposure is in, the back's frames end with a transfer
-        // error, until `failures` attempts of the short reference failed.
-        int attempts = 0;
+        // Once the exposure is in (before its first black reference is
+        // asked for), the back's next `failures` frames end with a transfer
+        // error.
         std::shared_ptr<SimCamera> sim = back.plugged.sim;
-        reports.onReport = [&attempts, failures, sim](unsigned int status) {
+        reports.OnReport([failures, sim](unsigned int status) {
             if (status == 0x25 && failures > 0)
-                sim->UpdateFaults([](SimFaults& faults) { faults.frameStatus = 7; });
-            if (status == 0x01 && ++attempts == failures + 1)
-                sim->UpdateFaults([](SimFaults& faults) { faults.frameStatus = 0; });
-            if (status >= 0x10000)
-                sim->UpdateFaults([](SimFaults& faults) { faults.frameStatus = 0; });
-        };
+                sim->UpdateFaults([failures](SimFaults& faults) {
+                    faults.frameStatus = 7;
+                    faults.frameStatusFrames = failures;
+                });
+        });
         capture.EnableAcquisition();
         capture.StopAcquisition();
         if (failures < 6) {
@@ -422,7 +431,7 @@ TEST(CaptureEndToEnd, FailingBlackReferencesAreRetriedFiveTimes)
             EXPECT_EQ(reports.Statuses([](unsigned int s) { return s == 255; }).size(), 0u);
         }
         capture.DisableAcquisition();
-        reports.onReport = nullptr;
+        reports.OnReport(nullptr);
         Settle(*back.camera);
         reports.ReturnBuffers();
         EXPECT_EQ(gLender.LentBytes(), lentBefore);
@@ -477,12 +486,12 @@ TEST(CaptureEndToEnd, ABusResetDuringTheExposureLeavesNothingBehind)
     back.camera->SetCallback(&cameraReports);
     const std::uint64_t lentBefore = gLender.LentBytes();
     back.plugged.sim->UpdateFaults([](SimFaults& faults) { faults.busResetAfterPackets = 1; });
-    capture.EnableAcquisition();
-    capture.StopAcquisition();
-    reports.onReport = [&cameraReports](unsigned int status) {
+    reports.OnReport([&cameraReports](unsigned int status) {
         if (status >= 0x10000)
             cameraReports.events.Add("failure");
-    };
+    });
+    capture.EnableAcquisition();
+    capture.StopAcquisition();
     // Either the frame failed (and the back is armed again) or the back was
     // taken for removed.
     for (;;) {
@@ -493,7 +502,7 @@ TEST(CaptureEndToEnd, ABusResetDuringTheExposureLeavesNothingBehind)
         std::this_thread::yield();
     }
     capture.DisableAcquisition();
-    reports.onReport = nullptr;
+    reports.OnReport(nullptr);
     Settle(*back.camera);
     back.camera->SetCallback(nullptr);
     EXPECT_EQ(gLender.LentBytes(), lentBefore);
@@ -523,10 +532,10 @@ TEST(CaptureEndToEnd, AnUnplugAtAnyStepEndsTheCaptureAndLeavesNothingBehind)
         if (row.trigger == 0)
             sim->UpdateFaults([](SimFaults& faults) { faults.unplugAfterPackets = 1; });
         else
-            reports->onReport = [sim, trigger = row.trigger](unsigned int status) {
+            reports->OnReport([sim, trigger = row.trigger](unsigned int status) {
                 if (status == trigger)
                     sim->UpdateFaults([](SimFaults& faults) { faults.unplugAfterPackets = 1; });
-            };
+            });
         back.capture->EnableAcquisition();
         back.capture->StopAcquisition();
         // The camera gives up its capture object when it ends.
@@ -534,7 +543,7 @@ TEST(CaptureEndToEnd, AnUnplugAtAnyStepEndsTheCaptureAndLeavesNothingBehind)
         gReports.WaitForRemoved(camera);
         reports->WaitForDestroyed();
         SettleMemory(owner);
-        reports->onReport = nullptr;
+        reports->OnReport(nullptr);
         reports.reset();
         EXPECT_EQ(gLender.LentBytes(), lentBefore) << row.step;
         EXPECT_EQ(SwapFiles(), 0u) << row.step;
@@ -667,14 +676,14 @@ TEST(CaptureEndToEnd, RapidCapturesKeepAtMostTheCaptureLimitOfBuffers)
     const std::uint32_t retainsBefore = capture.GetRetainCount();
     std::atomic<std::uint64_t> most{0};
     const void* const owner = BufferOwner(*back.camera);
-    reports.onReport = [&most, owner](unsigned int status) {
+    reports.OnReport([&most, owner](unsigned int status) {
         if (status == 0x21) {
             const std::uint64_t alive = HCMemoryMgr::GetInstance().CountPointer(HCMemoryMgr::kCaptureKey, owner);
             std::uint64_t seen = most.load();
             while (alive > seen && !most.compare_exchange_weak(seen, alive)) {
             }
         }
-    };
+    });
     capture.StopCorrection();
     capture.EnableAcquisition();
     reports.WaitFor(255, 6);
@@ -683,7 +692,7 @@ TEST(CaptureEndToEnd, RapidCapturesKeepAtMostTheCaptureLimitOfBuffers)
     capture.StopAcquisition();
     capture.DisableAcquisition();
     Settle(*back.camera);
-    reports.onReport = nullptr;
+    reports.OnReport(nullptr);
     EXPECT_LE(most.load(), HCLayer::GetSettings().mCaptureLimit);
     EXPECT_GE(reports.HandedOver().size(), 50u);
     reports.ReturnBuffers();
