@@ -2,6 +2,7 @@
 // sub-actions of an exposure's correction by back family, mode and switches
 // (with the rule for Vozod backs), and the choice of black references among
 // the living ones by the back's verdict.
+#include "HCAcquisitionCallbackIF.h"
 #include "HCCamera.h"
 #include "HCCameraMgr.h"
 #include "HCCapture.h"
@@ -16,7 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -335,6 +340,126 @@ TEST(UserShadingSubtraction, RefusesBuffersShorterThanTheFormatAndOtherSampleSiz
     EXPECT_THROW(HCCapture::CorrectUserShading(*shortBlack.image, context), XAssertion);
     context = WhiteContext(*white.memory, 1, 1, 8);
     EXPECT_THROW(HCCapture::CorrectUserShading(*black.image, context), XAssertion);
+}
+
+} // namespace
+
+namespace {
+
+// Records the statuses a capture object reports.
+class StatusRecorder final : public HCCaptureCallbackIF {
+public:
+    ~StatusRecorder() noexcept override = default;
+    void CaptureDestroyed() override {}
+    void ImageReady(const HCImageContext_v1&, unsigned int status, unsigned int, unsigned int) override
+    {
+        const std::lock_guard<std::mutex> hold(mLock);
+        statuses.push_back(status);
+    }
+    void UserShadingReady(const HCImageContext_v1&, int) override {}
+    std::vector<unsigned int> Statuses()
+    {
+        const std::lock_guard<std::mutex> hold(mLock);
+        return statuses;
+    }
+
+private:
+    std::mutex mLock;
+    std::vector<unsigned int> statuses;
+};
+
+// The acquisition part over the gmock camera: every start is recorded, and
+// the test plays the back's reports through the camera.
+class SequencerOnMockCamera : public CaptureOnMockCamera {
+protected:
+    void SetUp() override
+    {
+        CaptureOnMockCamera::SetUp();
+        ON_CALL(core, EnableAcquisition(_)).WillByDefault([](std::size_t* size) { *size = 64; });
+        ON_CALL(core, StartAcquisition(_, _, _))
+            .WillByDefault([this](const CCBuffer& buffer, HCAcquisitionCallbackIF* callback, UInt32) {
+                starts.push_back(buffer);
+                acquisition = callback;
+            });
+        camera->SetCameraDataValid(1);
+        capture->SetCallback(&recorder);
+        capture->EnableAcquisition();
+        ASSERT_EQ(starts.size(), 1u);
+    }
+    void TearDown() override
+    {
+        capture->DisableAcquisition();
+        capture->SetCallback(nullptr);
+        CaptureOnMockCamera::TearDown();
+    }
+    // The back's report on the frame it was last started with.
+    void Report(UInt32 status, UInt32 shots, UInt32 index)
+    {
+        CCRawImage image{};
+        image.buffer = starts.back();
+        image.metaData.numShots = shots;
+        image.metaData.multishotIndex = index;
+        camera->ImageReady(image, status, 0, 0, acquisition);
+    }
+    std::uint64_t CaptureBuffers()
+    {
+        return HCMemoryMgr::GetInstance().CountPointer(HCMemoryMgr::kCaptureKey,
+                                                       static_cast<const HCAcquisition*>(camera));
+    }
+
+    StatusRecorder recorder;
+    std::vector<CCBuffer> starts;
+    HCAcquisitionCallbackIF* acquisition = nullptr;
+};
+
+TEST_F(SequencerOnMockCamera, AFrameNamingAnImpossibleShotIsDroppedAsInvalidAndTheBackArmedAgain)
+{
+    struct Row {
+        UInt32 shots;
+        UInt32 index;
+    };
+    for (const Row row : {Row{3, 0}, Row{4, 4}, Row{0, 0}, Row{36, 36}}) {
+        const std::size_t before = starts.size();
+        Report(1, row.shots, row.index);
+        Report(5, row.shots, row.index);
+        EXPECT_EQ(recorder.Statuses().back(), 65539u + 0x20) << row.shots << " " << row.index;
+        EXPECT_EQ(starts.size(), before + 1) << row.shots << " " << row.index;
+        // The dropped frame's buffer went; the new one is armed.
+        HCMemoryMgr::GetInstance().Synchronize();
+        EXPECT_EQ(CaptureBuffers(), 1u);
+    }
+}
+
+TEST_F(SequencerOnMockCamera, AShotThatCannotBeTriggeredIsReported)
+{
+    std::mutex lock;
+    std::condition_variable triggered;
+    bool tried = false;
+    EXPECT_CALL(core, Capture(_)).WillOnce([&](UInt32) {
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            tried = true;
+        }
+        triggered.notify_all();
+        throw std::runtime_error("the body does not release");
+    });
+    capture->Capture();
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        triggered.wait(hold, [&] { return tried; });
+    }
+    // The report follows the failed trigger on the camera's message thread.
+    for (;;) {
+        const std::vector<unsigned int> statuses = recorder.Statuses();
+        if (!statuses.empty()) {
+            EXPECT_EQ(statuses, std::vector<unsigned int>{65538u + 0x20});
+            break;
+        }
+        std::this_thread::yield();
+    }
+    // The frame stays armed.
+    EXPECT_EQ(starts.size(), 1u);
+    EXPECT_EQ(CaptureBuffers(), 1u);
 }
 
 } // namespace
