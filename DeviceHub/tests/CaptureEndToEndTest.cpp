@@ -684,9 +684,12 @@ TEST(CaptureEndToEnd, RapidCapturesKeepAtMostTheCaptureLimitOfBuffers)
             }
         }
     });
+    // Held corrections keep the first captures' buffers alive: after two
+    // captures (an exposure and its two references, then the next
+    // exposure) the limit holds the next start back until they run again.
     capture.StopCorrection();
     capture.EnableAcquisition();
-    reports.WaitFor(255, 6);
+    reports.WaitFor(255, 2);
     capture.RestartCorrection();
     reports.WaitFor(512, 50);
     capture.StopAcquisition();
