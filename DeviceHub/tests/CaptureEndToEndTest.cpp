@@ -509,16 +509,16 @@ TEST(CaptureEndToEnd, ABusResetDuringTheExposureLeavesNothingBehind)
     EXPECT_EQ(SwapFiles(), 0u);
 }
 
-// The back leaves the bus during the exposure or during its black
-// reference: the camera and its capture object end, and no capture buffer,
-// lent buffer or swap file is left.
+// The back leaves the bus during the exposure, during its black reference or
+// while the exposure is corrected: the camera and its capture object end,
+// and no capture buffer, lent buffer or swap file is left.
 TEST(CaptureEndToEnd, AnUnplugAtAnyStepEndsTheCaptureAndLeavesNothingBehind)
 {
     struct Row {
         const char* step;
         unsigned int trigger; // the report after which the back goes (0: before the first frame)
     };
-    const Row rows[] = {{"exposure", 0}, {"black reference", 0x25}};
+    const Row rows[] = {{"exposure", 0}, {"black reference", 0x25}, {"correction", 255}};
     std::uint16_t serial = 0x240;
     for (const Row& row : rows) {
         const Watchdog watchdog(std::string("unplug during the ") + row.step);
@@ -531,10 +531,15 @@ TEST(CaptureEndToEnd, AnUnplugAtAnyStepEndsTheCaptureAndLeavesNothingBehind)
         std::shared_ptr<SimCamera> sim = back.plugged.sim;
         if (row.trigger == 0)
             sim->UpdateFaults([](SimFaults& faults) { faults.unplugAfterPackets = 1; });
-        else
-            reports->OnReport([sim, trigger = row.trigger](unsigned int status) {
-                if (status == trigger)
+        else if (row.trigger == 0x25)
+            reports->OnReport([sim](unsigned int status) {
+                if (status == 0x25)
                     sim->UpdateFaults([](SimFaults& faults) { faults.unplugAfterPackets = 1; });
+            });
+        else
+            reports->OnReport([guid = back.plugged.guid](unsigned int status) {
+                if (status == 255)
+                    SimBus::Instance().Unplug(guid);
             });
         back.capture->EnableAcquisition();
         back.capture->StopAcquisition();
