@@ -241,6 +241,12 @@ void HCCamera::ImageReady(const CCRawImage& image, UInt32 status, UInt32 done, U
     iAcquisitionCallback->AcquisitionReady(converted, status, done, total);
 }
 
+void HCCamera::BlackRefReady(const CCRawImage& image, UInt32 status, UInt32 done, UInt32 total)
+{
+    SetXferStatus(status);
+    HCAcquisition::BlackRefReady(HCConvert(image), status, done, total);
+}
+
 void HCCamera::ImageBufferSizeChanged(CCCameraIF* ipCamera, UInt32 size)
 {
     if (ipCamera == nullptr)

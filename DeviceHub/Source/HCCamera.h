@@ -34,6 +34,9 @@ public:
 
     void ImageReady(const CCRawImage& image, UInt32 status, UInt32 done, UInt32 total,
                     HCAcquisitionCallbackIF* callback) override;
+    // The camera core's black-reference report goes to the acquisition part.
+    void BlackRefReady(const CCRawImage& image, UInt32 status, UInt32 done, UInt32 total) override;
+    using HCAcquisition::BlackRefReady;
     void ImageBufferSizeChanged(CCCameraIF* camera, UInt32 size) override;
     void StorageNewImage(CCCameraIF* camera, UInt64 imageID) override;
     void StorageImageChanged(CCCameraIF* camera, UInt64 imageID) override;

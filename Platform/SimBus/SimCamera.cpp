@@ -711,9 +711,11 @@ void SimCamera::FinishFrame(std::uint64_t epoch, std::uint32_t index, std::uint3
                             std::uint8_t status2, const SimPacketRun* lastPacket)
 {
     if (!mFaults.noFrameStatus) {
-        if (mFaults.frameStatus)
+        if (mFaults.frameStatus) {
             WriteFrameStatusLocked(mFaults.frameStatus, index, repetition, mFaults.frameStatus2);
-        else
+            if (mFaults.frameStatusFrames > 0 && --mFaults.frameStatusFrames == 0)
+                mFaults.frameStatus = 0;
+        } else
             WriteFrameStatusLocked(status, index, repetition, status2);
     }
     if (lastPacket)

@@ -57,6 +57,9 @@ struct SimFaults {
     // 254/255 with frameStatus2, or 6/7.
     std::uint8_t frameStatus = 0;
     std::uint8_t frameStatus2 = 0;
+    // With frameStatus set: the number of frames that end with it, after
+    // which the back's own statuses come back (0: every frame).
+    int frameStatusFrames = 0;
     // Statuses sent before each frame's packets (progress reports).
     std::vector<std::uint8_t> progressStatuses;
     bool statusBeforeLastPacket = false;
