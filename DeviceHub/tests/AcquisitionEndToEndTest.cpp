@@ -13,6 +13,7 @@
 #include "HCMemoryMgr.h"
 #include "HCTestObjects.h"
 #include "HCVirtualMemory.h"
+#include "HCWatchdog.h"
 #include "LodenLayer.h"
 #include "TKPath.h"
 #include "XErr.h"
@@ -46,41 +47,6 @@ constexpr std::uint16_t kAreaWidth = 64;
 constexpr std::uint16_t kAreaHeight = 48;
 constexpr std::uint32_t kWhiteRefWidth = 300;
 constexpr std::uint32_t kWhiteRefHeight = 200;
-
-// Ends the program with a failure when a scenario has not finished after 30
-// seconds: a thread left waiting must not hang the run.
-class Watchdog {
-public:
-    explicit Watchdog(std::string scenario)
-        : mScenario(std::move(scenario))
-        , mThread([this] {
-            std::unique_lock<std::mutex> lock(mLock);
-            if (!mDone.wait_for(lock, std::chrono::seconds(30), [this] { return mFinished; })) {
-                std::fprintf(stderr, "watchdog: \"%s\" did not end within 30 s\n", mScenario.c_str());
-                std::abort();
-            }
-        })
-    {
-    }
-    ~Watchdog()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mLock);
-            mFinished = true;
-        }
-        mDone.notify_all();
-        mThread.join();
-    }
-    Watchdog(const Watchdog&) = delete;
-    Watchdog& operator=(const Watchdog&) = delete;
-
-private:
-    std::string mScenario;
-    std::mutex mLock;
-    std::condition_variable mDone;
-    bool mFinished = false;
-    std::thread mThread;
-};
 
 // Follows the acquisition bits of a camera: one line per bit that came on
 // or went off, in the order the camera changed them.
