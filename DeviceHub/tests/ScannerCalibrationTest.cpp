@@ -6,6 +6,7 @@
 #include "HCCamera.h"
 #include "HCCameraMgr.h"
 #include "HCConversion.h"
+#include "HCCorrectionsDrain.h"
 #include "HCMemoryFixture.h"
 #include "HCScannerCalibration.h"
 #include "HCWatchdog.h"
@@ -280,6 +281,7 @@ protected:
         back.Stop();
         if (calibration != nullptr)
             calibration->SetCallback(nullptr);
+        DrainCorrections(*camera);
         camera->Disconnect();
         delete manager;
         MemoryFixture::TearDown();

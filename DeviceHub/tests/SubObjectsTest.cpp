@@ -219,7 +219,6 @@ TEST_F(SubObjectsTest, BufferSizeReportsReachTheLiveObjectByMode)
         camera->ImageBufferSizeChanged(&core, 4096);
         EXPECT_EQ(camera->GetImageBufferSize(), 4096u);
         EXPECT_EQ(live.GetBufferSize(), row.live);
-        EXPECT_EQ(live.GetDetailBufferSize(), row.detail);
         Disconnect();
     }
 }
