@@ -14,7 +14,7 @@
 #include "HCTestObjects.h"
 #include "HCVirtualMemory.h"
 #include "HCWatchdog.h"
-#include "LodenLayer.h"
+#include "LodenLayerEnvironment.h"
 #include "TKPath.h"
 #include "XErr.h"
 
@@ -84,25 +84,6 @@ public:
     std::vector<TKError> errors;
 };
 
-// A folder of the test's own, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = ::testing::TempDir() + "hcacquire-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("no temporary folder");
-        mPath = pattern;
-    }
-    ~TempFolder() { std::filesystem::remove_all(mPath); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& Path() const { return mPath; }
-
-private:
-    std::string mPath;
-};
-
 TKPath PathOf(const std::string& path)
 {
     return TKPath(TKString(path.c_str(), kTKEncodingUTF8));
@@ -149,53 +130,9 @@ private:
     std::vector<HCCameraIF*> mRemoved;
 };
 
-// The plug-in folders: the built Loden back and the camera core's test body
-// (the body on the back's pins is the simulated one; the camera core needs a
-// body plug-in to start and trigger an acquisition).
-class PlugInFolders final : public HCLayerCallbackIF {
-public:
-    PlugInFolders()
-    {
-        std::filesystem::create_directory(mBodies.Path() + "/CameraBodies");
-        std::filesystem::create_directory_symlink(std::string(TARVIK_PLUGIN_DIR) + "/camerahub-tests/CCTestBody.bundle",
-                                                  mBodies.Path() + "/CameraBodies/CCTestBody.bundle");
-    }
-    bool GetPathForCameraBackPlugIns(TKString& path) const override { return mBacks.GetPathForCameraBackPlugIns(path); }
-    bool GetPathForCameraBodyPlugIns(TKString& path) const override
-    {
-        path = TKString((mBodies.Path() + "/CameraBodies").c_str());
-        return true;
-    }
-
-private:
-    BackFolder mBacks;
-    TempFolder mBodies;
-};
-
-std::unique_ptr<PlugInFolders> gFolders;
 ManagerReports gReports;
 
-// The layer, started once for the program and ended after its last test.
-class LayerEnvironment final : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        SimBus::Instance().Reset();
-        SimBus::Instance().SetTimeScale(0.01);
-        gFolders = std::make_unique<PlugInFolders>();
-        HCLayer::Init(*gFolders, HCLayer::GetDefaultSettings());
-        HCLayer::GetCameraMgr().SetCallback(&gReports);
-    }
-    void TearDown() override
-    {
-        HCLayer::GetCameraMgr().SetCallback(nullptr);
-        HCLayer::Exit();
-        SimBus::Instance().Reset();
-        gFolders.reset();
-    }
-};
-
-::testing::Environment* const gLayer = ::testing::AddGlobalTestEnvironment(new LayerEnvironment);
+::testing::Environment* const gLayer = ::testing::AddGlobalTestEnvironment(new LodenLayerEnvironment(gReports));
 
 // A simulated Loden back on the bus and its camera, connected.
 struct PluggedBack {
@@ -276,17 +213,17 @@ TEST(AcquisitionEndToEnd, CameraDataThenAnImageIntoVirtualMemoryThatHoldsTheBack
     EXPECT_FALSE(camera.IsStatusEnabled(eHCStatusAcquisitionEnabled));
 
     RecordingProgress progress;
-    EXPECT_EQ(camera.SetCameraDataPath(PathOf(folder.Path()), progress), 0);
+    EXPECT_EQ(camera.SetCameraDataPath(PathOf(folder.path()), progress), 0);
     EXPECT_TRUE(camera.IsCameraDataValid());
     EXPECT_TRUE(progress.errors.empty());
     // A folder that is not there: the back's status comes back, the progress
     // object hears it, and the camera data are no longer valid.
-    EXPECT_EQ(camera.SetCameraDataPath(PathOf(folder.Path() + "/none"), progress), -120);
+    EXPECT_EQ(camera.SetCameraDataPath(PathOf(folder.path() + "/none"), progress), -120);
     EXPECT_FALSE(camera.IsCameraDataValid());
     ASSERT_EQ(progress.errors.size(), 1u);
     EXPECT_EQ(progress.errors[0].Domain(), tk_fourcc("CAPL"));
     EXPECT_EQ(progress.errors[0].Code(), -120);
-    ASSERT_EQ(camera.SetCameraDataPath(PathOf(folder.Path()), progress), 0);
+    ASSERT_EQ(camera.SetCameraDataPath(PathOf(folder.path()), progress), 0);
 
     camera.EnableAcquisition(size);
     ASSERT_GE(size, std::size_t(kAreaWidth) * kAreaHeight * 2);
@@ -324,7 +261,7 @@ TEST(AcquisitionEndToEnd, WhiteReferenceBlemishListAndLinearisationAreTheBacks)
     HCCamera& camera = *plugged.camera;
     const TempFolder folder;
     RecordingProgress progress;
-    ASSERT_EQ(camera.SetCameraDataPath(PathOf(folder.Path()), progress), 0);
+    ASSERT_EQ(camera.SetCameraDataPath(PathOf(folder.path()), progress), 0);
 
     HCImageInfo_v1 info{};
     camera.GetWhiteRefInfo(info);
@@ -373,7 +310,7 @@ void ExpectAFaultToEndTheAcquisition(const PluggedBack& plugged, const std::func
     HCCamera& camera = *plugged.camera;
     const TempFolder folder;
     RecordingProgress progress;
-    ASSERT_EQ(camera.SetCameraDataPath(PathOf(folder.Path()), progress), 0);
+    ASSERT_EQ(camera.SetCameraDataPath(PathOf(folder.path()), progress), 0);
     camera.PrepareAcquisition();
     size_t size = 0;
     camera.EnableAcquisition(size);
