@@ -4,6 +4,7 @@
 #include "HCCorrectionData.h"
 #include "HCCorrectionJob.h"
 #include "HCCorrectionStatus.h"
+#include "HCFrameLoop.h"
 #include "HCImage.h"
 #include "HCLive.h"
 #include "HCMemoryIF.h"
@@ -30,8 +31,6 @@ constexpr int kDelivered = 512;
 constexpr int kEmulated = 100;
 // The emulator's period is the exposure plus this.
 constexpr double kEmulatorExtraSeconds = 0.005;
-// A buffer is free while no one but its owner and the manager holds it.
-constexpr std::uint32_t kFreeBelowRetainCount = 3;
 // Full scale of the emulated 14-bit samples, reached by the pattern's 15 + 15.
 constexpr double kEmulatorScale = 8191.5 / 15.0;
 constexpr int kEmulatorMaxSample = (1 << HCDetail::kEmulatorBits) - 1;
@@ -42,34 +41,6 @@ std::atomic<std::uint32_t> sOffsetX[4];
 std::atomic<std::uint32_t> sOffsetY[4];
 constexpr std::uint32_t kStepX[4] = {1, std::uint32_t(-1), std::uint32_t(-1), 0};
 constexpr std::uint32_t kStepY[4] = {1, 0, 0, std::uint32_t(-1)};
-
-void advance(std::atomic<std::uint32_t>& offset, std::uint32_t step, std::uint32_t modulus)
-{
-    std::uint32_t now = offset.load();
-    while (!offset.compare_exchange_weak(now, std::uint32_t(now + step) % modulus)) {
-    }
-}
-
-const char* onOff(int value) { return value != 0 ? "on" : "off"; }
-
-// Logs the exception being handled with the signature of the operation.
-void logCaught(const char* signature) noexcept
-{
-    try {
-        std::string line(signature);
-        try {
-            throw;
-        } catch (const std::exception& exception) {
-            line += " Caught std::exception=\"";
-            line += exception.what();
-            line += "\"!";
-        } catch (...) {
-            line += " Caught unknown exception!";
-        }
-        HCLogLine(eHCDebugAllways, line.c_str());
-    } catch (...) {
-    }
-}
 
 // The backs whose detail frames get neither blemish nor smear correction.
 bool isVozodBack(HCCamera& camera)
@@ -111,7 +82,7 @@ HCDetail::~HCDetail() noexcept
     try {
         Reset();
     } catch (...) {
-        logCaught("virtual HCDetail::~HCDetail()");
+        HCLogCaught("virtual HCDetail::~HCDetail()");
     }
     JoinStopper();
     DestroyDetailImageBuffers();
@@ -294,7 +265,7 @@ void HCDetail::AcquisitionReady(const HCRawImage_v1& image, UInt32 status, UInt3
     try {
         memory = image.Data != nullptr ? HCMemoryMgr::GetInstance().Get(image.Data->Buffer()) : nullptr;
     } catch (...) {
-        logCaught("virtual void HCDetail::AcquisitionReady(const HCRawImage_v1 &, unsigned int, unsigned int, "
+        HCLogCaught("virtual void HCDetail::AcquisitionReady(const HCRawImage_v1 &, unsigned int, unsigned int, "
                   "unsigned int)");
     }
     if (memory == nullptr)
@@ -314,7 +285,7 @@ void HCDetail::AcquisitionReady(const HCRawImage_v1& image, UInt32 status, UInt3
             StartAcquisition(acquisition, true);
         } catch (...) {
             // No acquisition is outstanding now until the update is enabled again.
-            logCaught("void HCDetail::StartAcquisition()");
+            HCLogCaught("void HCDetail::StartAcquisition()");
         }
     }
     try {
@@ -341,7 +312,7 @@ void HCDetail::AcquisitionReady(const HCRawImage_v1& image, UInt32 status, UInt3
         }
         frame->Release();
     } catch (...) {
-        logCaught("virtual void HCDetail::AcquisitionReady(const HCRawImage_v1 &, unsigned int, unsigned int, "
+        HCLogCaught("virtual void HCDetail::AcquisitionReady(const HCRawImage_v1 &, unsigned int, unsigned int, "
                   "unsigned int)");
     }
     memory->Release();
@@ -397,7 +368,6 @@ HCImageInfo_v1 HCDetail::ImageInfo() const
 void HCDetail::CreateDetailImageBuffers()
 {
     const std::lock_guard<std::recursive_mutex> buffers(mBufferLock);
-    DestroyDetailImageBuffers();
     int type = HCMemoryMgr::eVirtualMemory;
     if (mIsEmulating != 0) {
         const HCImageInfo_v1& info = mImageInfo;
@@ -407,35 +377,21 @@ void HCDetail::CreateDetailImageBuffers()
     } else {
         mBufferSize = mLive.GetCamera().GetImageBufferSize();
     }
-    for (HCMemoryIF*& slot : mLiveImageBuffers)
-        slot = HCMemoryMgr::GetInstance().Get(mBufferSize, type, 0, 0, nullptr);
+    mLiveImageBuffers.Create(mBufferSize, type);
 }
 
 void HCDetail::DestroyDetailImageBuffers()
 {
-    const std::lock_guard<std::recursive_mutex> buffers(mBufferLock);
-    for (HCMemoryIF*& slot : mLiveImageBuffers) {
-        if (slot == nullptr)
-            continue;
-        // Ends the lock the memory object had from its creation.
-        static_cast<HCTransientIF&>(*slot).Unlock();
-        slot->Release();
-        slot = nullptr;
-    }
+    mLiveImageBuffers.Destroy();
 }
 
 HCMemoryIF* HCDetail::GetFreeDetailImage()
 {
-    const std::lock_guard<std::recursive_mutex> buffers(mBufferLock);
-    for (HCMemoryIF* const slot : mLiveImageBuffers) {
-        if (slot == nullptr)
-            HCRaiseAssertion("( theHCMemoryIF = mLiveImageBuffers[ i ] )", __FILE__, __LINE__);
-        if (slot->GetRetainCount() < kFreeBelowRetainCount) {
-            slot->Retain();
-            return slot;
-        }
-    }
-    HCRaiseAssertion("theHCMemoryIF", __FILE__, __LINE__);
+    // No waiting for a buffer, unlike the overview.
+    HCMemoryIF* const buffer = mLiveImageBuffers.TakeFree("( theHCMemoryIF = mLiveImageBuffers[ i ] )");
+    if (buffer == nullptr)
+        HCRaiseAssertion("theHCMemoryIF", __FILE__, __LINE__);
+    return buffer;
 }
 
 void HCDetail::OnConnect()
@@ -443,7 +399,7 @@ void HCDetail::OnConnect()
     try {
         UpdateImageInfo();
     } catch (...) {
-        logCaught("virtual void HCDetail::OnConnect()");
+        HCLogCaught("virtual void HCDetail::OnConnect()");
     }
 }
 
@@ -499,7 +455,7 @@ int HCDetail::DoSpendTime()
         buffer->Release();
         frame->Release();
     } catch (...) {
-        logCaught("virtual int HCDetail::DoSpendTime()");
+        HCLogCaught("virtual int HCDetail::DoSpendTime()");
     }
     return 0;
 }
@@ -535,8 +491,8 @@ void HCDetail::Draw(const HCImageInfo_v1& info, HCMemoryIF& buffer)
                 row[2 * k] = static_cast<std::uint16_t>(value);
             }
         }
-        advance(sOffsetX[site], kStepX[site], cellsX);
-        advance(sOffsetY[site], kStepY[site], cellsY);
+        HCAdvanceOffset(sOffsetX[site], kStepX[site], cellsX);
+        HCAdvanceOffset(sOffsetY[site], kStepY[site], cellsY);
     }
 }
 
@@ -563,22 +519,15 @@ int HCDetail::DoHandleTSM(const TKList<TKString>& params)
 void HCDetail::Emulate(const TKList<TKString>& params, int)
 {
     if (params.Count() == 0) {
-        HCLogLine(eHCDebugInfo, (std::string("HCDetail: Emulator is ") + onOff(mIsEmulating) + ",Overview is " +
-                                 onOff(mIsActive))
+        HCLogLine(eHCDebugInfo, (std::string("HCDetail: Emulator is ") + HCOnOff(mIsEmulating) + ",Overview is " +
+                                 HCOnOff(mIsActive))
                                     .c_str());
         return;
     }
     int value = mIsEmulating;
-    for (std::uint64_t i = 0; i < params.Count(); ++i) {
-        const TKString& word = *params.Get(i);
-        if (word.Compare(TKString("on"), true) == 0 || word.Compare(TKString("1"), false) == 0) {
-            value = 1;
-        } else if (word.Compare(TKString("off"), true) == 0 || word.Compare(TKString("0"), false) == 0) {
-            value = 0;
-        } else {
-            Help(params, 0);
-            return;
-        }
+    if (!HCReadSwitch(params, value)) {
+        Help(params, 0);
+        return;
     }
     if (value == mIsEmulating)
         return;
@@ -603,17 +552,7 @@ void HCDetail::JoinStopper()
 
 void HCDetail::Help(const TKList<TKString>& params, int level)
 {
-    if (!HCDebugOn(eHCDebugInfo))
-        return;
-    PrintLine(level, "HCDetail:");
-    HCDebug::Help(params, level + 1);
-    const TKList<Command<HCDetail>>& table = sCommands();
-    for (std::uint64_t i = 0; i < table.Count(); ++i) {
-        const Command<HCDetail>* const command = table.Get(i);
-        if (command == nullptr)
-            HCRaiseAssertion("theCommand", __FILE__, __LINE__);
-        PrintLine(level + 1, TKString("HC ") + GetClass() + "|" + GetName() + "|* " + command->mHelp);
-    }
+    HCPrintCommandHelp(*this, "HCDetail:", sCommands(), params, level);
 }
 
 void HCDetail::Print(const TKList<TKString>& params, int level)
@@ -632,14 +571,10 @@ void HCDetail::Print(const TKList<TKString>& params, int level)
     PrintLine(inner, text);
     std::snprintf(text, sizeof text, "mIsActive=%d,", mIsActive.load());
     PrintLine(inner, text);
-    {
-        const std::lock_guard<std::recursive_mutex> buffers(mBufferLock);
-        std::snprintf(text, sizeof text, "mLiveImageBuffers@%p={%p,%p,%p},",
-                      static_cast<const void*>(mLiveImageBuffers.data()),
-                      static_cast<const void*>(mLiveImageBuffers[0]), static_cast<const void*>(mLiveImageBuffers[1]),
-                      static_cast<const void*>(mLiveImageBuffers[2]));
-        PrintLine(inner, text);
-    }
+    const std::array<const void*, 3> buffers = mLiveImageBuffers.Addresses();
+    std::snprintf(text, sizeof text, "mLiveImageBuffers@%p={%p,%p,%p},", static_cast<const void*>(&mLiveImageBuffers),
+                  buffers[0], buffers[1], buffers[2]);
+    PrintLine(inner, text);
     std::snprintf(text, sizeof text, "mIsEmulating=%d", mIsEmulating.load());
     PrintLine(inner, text);
     PrintLine(level, "}");

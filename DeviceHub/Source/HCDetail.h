@@ -19,6 +19,7 @@
 #include "HCConversion.h"
 #include "HCCorrectionIF.h"
 #include "HCDetailIF.h"
+#include "HCFrameLoop.h"
 #include "TKList.h"
 #include "TKTimer.h"
 
@@ -132,8 +133,9 @@ private:
     bool mEmulatorTimerExists = false;
     std::atomic<int> mIsActive{0};
 
+    // Guards the buffer size and the image info; the buffers lock their own.
     mutable std::recursive_mutex mBufferLock;
-    std::array<HCMemoryIF*, 3> mLiveImageBuffers{};
+    HCFrameBuffers mLiveImageBuffers;
     std::uint64_t mBufferSize = 0;
 
     // The buffer of the outstanding acquisition (one reference held),
