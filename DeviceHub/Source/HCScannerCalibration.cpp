@@ -347,9 +347,10 @@ void HCScannerCalibration::AcquisitionReady(const HCRawImage_v1& raw, UInt32 sta
             EndRun(true);
             return;
         }
+        // Read before the correction job may rewrite the record.
+        const UInt32 shots = image.GetRawImage().MetaData.NumShots;
         try {
             StartShotCorrection(image);
-            const UInt32 shots = image.GetRawImage().MetaData.NumShots;
             if (index + 1 < shots && index + 1 < eHCMaxNumShots) {
                 mShotIndex = index + 1;
                 StartShot(hold, index + 1, true);
