@@ -128,6 +128,9 @@ void HCScannerCalibration::SetDeviation(HCScannerPos& position, double deviation
 
 bool HCScannerCalibration::Calibrate(unsigned int mode, double* deviationX, double* deviationY)
 {
+    // The run holds the object: the camera lets go of it when the back goes
+    // (an unplug during the run), while this thread still waits in it.
+    const HCRetainCountAutoRetain running(*this);
     std::unique_lock<std::mutex> hold(mLock);
     if (mIsEnabled || mRunning)
         HCRaiseAssertion("! mIsEnabled", __FILE__, __LINE__);

@@ -282,7 +282,9 @@ TEST_F(DetailTest, TheLoopDeliversCorrectedFramesOfItsRectangleUntilDisabled)
     detail->SetCallback(&frames);
     detail->EnableUpdate();
     EXPECT_TRUE(detail->IsUpdateEnabled());
-    const std::vector<Frame> seen = frames.WaitFor(3, 512);
+    // Frames 0 and 2 are corrected, frame 1 failed: three buffers always
+    // leave one free to start each of them.
+    const std::vector<Frame> seen = frames.WaitFor(2, 512);
     detail->DisableUpdate();
     EXPECT_FALSE(detail->IsUpdateEnabled());
     EXPECT_FALSE(back.Armed());

@@ -116,8 +116,6 @@ public:
     {
         const std::lock_guard<std::mutex> hold(mLock);
         mReports.emplace_back(done, total);
-        if (onReport)
-            onReport(done);
         return false;
     }
     void SetAction(UInt32) override {}
@@ -128,8 +126,6 @@ public:
         const std::lock_guard<std::mutex> hold(mLock);
         return mReports;
     }
-    std::function<void(UInt32)> onReport;
-
 private:
     std::mutex mLock;
     std::vector<std::pair<UInt32, UInt32>> mReports;
@@ -239,23 +235,22 @@ TEST(ScannerEndToEnd, DISABLED_AFourShotCalibrationMeasuresTheShiftsTheBackAppli
         EXPECT_LT(HCScannerCalibration::Deviation(data.Positions[i]), maxX) << i;
 }
 
+// The camera lets go of the calibration when the back goes; the run still
+// ends, on its own reference.
 TEST(ScannerEndToEnd, AnUnplugDuringACalibrationEndsItWithFalse)
 {
     const Watchdog watchdog("unplug during a calibration");
+    // Outlives the calibration, which tells it its end.
+    ProgressRecorder progress;
     PluggedBack plugged(0x202);
     HCScannerCalibration& calibration = CalibrationOf(*plugged.camera);
-    calibration.Retain();
-    ProgressRecorder progress;
-    // Once the first shot is corrected, the back leaves during the next one.
-    progress.onReport = [&](UInt32 done) {
-        if (done == 0)
-            plugged.UnplugDuringNextFrame();
-    };
+    // The back leaves during the first shot.
+    plugged.UnplugDuringNextFrame();
+    calibration.SetCallback(&progress);
+    calibration.SetROI(kShotRect);
     double dx = -1.0;
-    double dy = -1.0;
-    EXPECT_FALSE(CalibrateFourShots(calibration, progress, dx, dy));
+    EXPECT_FALSE(calibration.Calibrate(tk_fourcc("4Sht"), &dx, nullptr));
     EXPECT_EQ(dx, -1.0);
-    calibration.Release();
 }
 
 // The live view is on; the detail reads its rectangle.
@@ -313,9 +308,9 @@ TEST(ScannerEndToEnd, AnUnplugDuringADetailEndsItWithAFailedFrame)
     HCDetailIF* const detail = scene.live->CreateDetail(kDetailRect);
     FrameRecorder frames;
     detail->SetCallback(&frames);
-    detail->EnableUpdate();
-    frames.WaitFor([](const FrameRecorder::Frame& f) { return f.status == 512; });
+    // The back leaves during the detail's first frame.
     scene.plugged.UnplugDuringNextFrame();
+    detail->EnableUpdate();
     frames.WaitFor([](const FrameRecorder::Frame& f) { return f.status >= 0x10000; });
     detail->DisableUpdate();
     EXPECT_FALSE(detail->IsUpdateEnabled());
