@@ -5,7 +5,6 @@
 #include "HCCamera.h"
 #include "HCCameraMgr.h"
 #include "HCConversion.h"
-#include "HCCorrectionsDrain.h"
 #include "HCDetail.h"
 #include "HCLive.h"
 #include "HCMemoryFixture.h"
@@ -220,7 +219,6 @@ protected:
         back.Stop();
         if (live != nullptr)
             live->Release();
-        DrainCorrections(*camera);
         camera->Disconnect();
         delete manager;
         MemoryFixture::TearDown();

@@ -6,7 +6,6 @@
 #include "HCCamera.h"
 #include "HCCameraMgr.h"
 #include "HCConversion.h"
-#include "HCCorrectionsDrain.h"
 #include "HCMemoryFixture.h"
 #include "HCScannerCalibration.h"
 #include "HCWatchdog.h"
@@ -281,7 +280,6 @@ protected:
         back.Stop();
         if (calibration != nullptr)
             calibration->SetCallback(nullptr);
-        DrainCorrections(*camera);
         camera->Disconnect();
         delete manager;
         MemoryFixture::TearDown();

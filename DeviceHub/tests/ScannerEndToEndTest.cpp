@@ -6,7 +6,6 @@
 // whole program (it starts once per process); each test plugs a back of its
 // own.
 #include "HCCamera.h"
-#include "HCCorrectionsDrain.h"
 #include "HCDetailIF.h"
 #include "HCLayer.h"
 #include "HCLive.h"
@@ -94,7 +93,6 @@ struct PluggedBack {
             SimBus::Instance().Unplug(sim->GUID());
         gReports.events.WaitFor("CameraRemoved");
         gReports.events.Take();
-        DrainCorrections(*camera);
         camera->Release();
     }
     PluggedBack(const PluggedBack&) = delete;
@@ -235,22 +233,21 @@ TEST(ScannerEndToEnd, DISABLED_AFourShotCalibrationMeasuresTheShiftsTheBackAppli
         EXPECT_LT(HCScannerCalibration::Deviation(data.Positions[i]), maxX) << i;
 }
 
-// The camera lets go of the calibration when the back goes; the run still
-// ends, on its own reference.
 TEST(ScannerEndToEnd, AnUnplugDuringACalibrationEndsItWithFalse)
 {
     const Watchdog watchdog("unplug during a calibration");
-    // Outlives the calibration, which tells it its end.
-    ProgressRecorder progress;
     PluggedBack plugged(0x202);
     HCScannerCalibration& calibration = CalibrationOf(*plugged.camera);
+    // Held as the application core holds it, to take its callback back.
+    calibration.Retain();
+    ProgressRecorder progress;
     // The back leaves during the first shot.
     plugged.UnplugDuringNextFrame();
-    calibration.SetCallback(&progress);
-    calibration.SetROI(kShotRect);
     double dx = -1.0;
-    EXPECT_FALSE(calibration.Calibrate(tk_fourcc("4Sht"), &dx, nullptr));
+    double dy = -1.0;
+    EXPECT_FALSE(CalibrateFourShots(calibration, progress, dx, dy));
     EXPECT_EQ(dx, -1.0);
+    calibration.Release();
 }
 
 // The live view is on; the detail reads its rectangle.
