@@ -134,13 +134,13 @@ void HCStorage::Delete(unsigned long long imageID) { mCamera.StorageEnqueue(imag
 
 void HCStorage::GetThumbnailInfo(unsigned long long imageID, HCImageInfo_v1& info) const
 {
-    mCamera.StorageGetThumbnailInfo(imageID, info);
+    HCThumbnail::GetThumbnailInfo(mCamera, imageID, info);
 }
 
 void HCStorage::GetThumbnailData(unsigned long long imageID, unsigned int planeSize, void* plane0, void* plane1,
                                  void* plane2)
 {
-    mCamera.StorageGetThumbnailData(imageID, planeSize, plane0, plane1, plane2);
+    mThumbnails.GetThumbnailData(mCamera, imageID, planeSize, plane0, plane1, plane2);
 }
 
 void HCStorage::GetBackMetaData(HCBackMetaData_v1& meta) { mCamera.GetBackMetaData(meta); }

@@ -12,6 +12,7 @@
 #include "HCImageList.h"
 #include "HCLink.h"
 #include "HCStorageIF.h"
+#include "HCThumbnail.h"
 
 #include <atomic>
 #include <cstdint>
@@ -128,6 +129,8 @@ private:
     std::atomic<HCStorageCallbackIF*> mCallback{nullptr};
     HCCamera& mCamera;
     HCImageList mImageList;
+    // The thumbnails' expansion state and black references, kept between calls.
+    HCThumbnail mThumbnails;
     std::atomic<int> mIsBlemishEnabled{1};
     std::atomic<int> mIsShadingEnabled{1};
     std::atomic<int> mIsStitchEnabled{1};
