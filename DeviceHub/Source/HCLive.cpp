@@ -587,6 +587,9 @@ void HCLive::StartLive()
             mTriggerClosed = false;
             mAcquisitionWanted = true;
         }
+        // Running before the first acquisition starts: a frame reported at
+        // once must not find the loop off, or the loop would stand still.
+        mIsActive = 1;
         StartAcquisition();
     }
     mIsActive = 1;
@@ -773,11 +776,7 @@ void HCLive::StartCorrection(HCImage& image, bool smearAllowed)
     try {
         data->SetImage(&image);
         data->SetMemoryType(HCMemoryMgr::eInternalMemory);
-        subActions.Append(eHCWorkerCompression);
-        if (mIsBlemishEnabled != 0)
-            subActions.Append(eHCWorkerBlemish);
-        if (smearAllowed && mIsSmearEnabled != 0)
-            subActions.Append(eHCWorkerSmear);
+        subActions = CorrectionSubActions(smearAllowed);
     } catch (...) {
         data->Release();
         throw;
@@ -791,6 +790,17 @@ void HCLive::StartCorrection(HCImage& image, bool smearAllowed)
     }
     data->Release();
     mCamera.StartCorrection(*job);
+}
+
+TKList<unsigned int> HCLive::CorrectionSubActions(bool smearAllowed) const
+{
+    TKList<unsigned int> subActions;
+    subActions.Append(eHCWorkerCompression);
+    if (mIsBlemishEnabled != 0)
+        subActions.Append(eHCWorkerBlemish);
+    if (smearAllowed && mIsSmearEnabled != 0)
+        subActions.Append(eHCWorkerSmear);
+    return subActions;
 }
 
 bool HCLive::CorrectionReady(std::uint64_t, HCImage& image, const HCCorrectionData&, unsigned int status,

@@ -203,23 +203,24 @@ TEST_F(SubObjectsTest, ACameraEndingWhileConnectedGivesUpItsReferences)
     capture.Release();
 }
 
-TEST_F(SubObjectsTest, BufferSizeReportsReachTheLiveObjectByMode)
+TEST_F(SubObjectsTest, OnlyBufferSizeReportsInTheLiveModeChangeTheLiveBuffers)
 {
     struct Case {
         TKType mode;
-        unsigned long live;
-        unsigned long detail;
+        unsigned long size;
+        bool reachesLive;
     };
-    const Case cases[] = {{tk_fourcc("Live"), 4096, 0}, {tk_fourcc("Detl"), 0, 4096}, {tk_fourcc("1Sht"), 0, 0}};
+    const Case cases[] = {{tk_fourcc("Live"), 4096, true}, {tk_fourcc("Detl"), 8192, false},
+                          {tk_fourcc("1Sht"), 12288, false}};
     for (const Case& row : cases) {
-        SCOPED_TRACE(row.live + 2 * row.detail);
+        SCOPED_TRACE(row.size);
         Connect();
         auto& live = dynamic_cast<HCLive&>(*camera->GetLiveIF());
+        const unsigned long before = live.GetBufferSize();
         EXPECT_CALL(core, GetAcquisitionMode()).WillOnce(Return(row.mode));
-        camera->ImageBufferSizeChanged(&core, 4096);
-        EXPECT_EQ(camera->GetImageBufferSize(), 4096u);
-        EXPECT_EQ(live.GetBufferSize(), row.live);
-        EXPECT_EQ(live.GetDetailBufferSize(), row.detail);
+        camera->ImageBufferSizeChanged(&core, UInt32(row.size));
+        EXPECT_EQ(camera->GetImageBufferSize(), row.size);
+        EXPECT_EQ(live.GetBufferSize(), row.reachesLive ? row.size : before);
         Disconnect();
     }
 }
