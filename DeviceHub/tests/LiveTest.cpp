@@ -17,6 +17,7 @@
 #include "MockCCCameraMgr.h"
 #include "TKWaitSupport.h"
 #include "TKTsm.h"
+#include "Watchdog.h"
 #include "XErr.h"
 
 #include <gmock/gmock.h>
@@ -48,40 +49,6 @@ constexpr UInt32 kHeight = 48;
 constexpr UInt32 kFrameBytes = kWidth * kHeight * 2;
 constexpr UInt32 kFailure = 0x10000;
 
-// Ends the program when a scenario hangs: a thread left waiting must not
-// block the run. A safety net, not a timing check.
-class Watchdog {
-public:
-    explicit Watchdog(std::string scenario)
-        : mScenario(std::move(scenario))
-        , mThread([this] {
-            std::unique_lock<std::mutex> lock(mLock);
-            if (!mDone.wait_for(lock, std::chrono::seconds(30), [this] { return mFinished; })) {
-                std::fprintf(stderr, "watchdog: \"%s\" did not end within 30 s\n", mScenario.c_str());
-                std::abort();
-            }
-        })
-    {
-    }
-    ~Watchdog()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mLock);
-            mFinished = true;
-        }
-        mDone.notify_all();
-        mThread.join();
-    }
-    Watchdog(const Watchdog&) = delete;
-    Watchdog& operator=(const Watchdog&) = delete;
-
-private:
-    std::string mScenario;
-    std::mutex mLock;
-    std::condition_variable mDone;
-    bool mFinished = false;
-    std::thread mThread;
-};
 
 // The camera core's side of live acquisitions: a started acquisition stays
 // outstanding until the test reports it or the live object aborts it. As in

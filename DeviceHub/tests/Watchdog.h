@@ -1,0 +1,45 @@
+// A safety net for scenarios with threads: ends the program with a failure
+// when a scenario has not finished after 30 seconds, so that a thread left
+// waiting cannot hang the run. Not a timing check.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class Watchdog {
+public:
+    explicit Watchdog(std::string scenario)
+        : mScenario(std::move(scenario))
+        , mThread([this] {
+            std::unique_lock<std::mutex> lock(mLock);
+            if (!mDone.wait_for(lock, std::chrono::seconds(30), [this] { return mFinished; })) {
+                std::fprintf(stderr, "watchdog: \"%s\" did not end within 30 s\n", mScenario.c_str());
+                std::abort();
+            }
+        })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mLock);
+            mFinished = true;
+        }
+        mDone.notify_all();
+        mThread.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    std::string mScenario;
+    std::mutex mLock;
+    std::condition_variable mDone;
+    bool mFinished = false;
+    std::thread mThread;
+};
