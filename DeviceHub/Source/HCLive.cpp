@@ -21,6 +21,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <utility>
 
 HCLiveIF::~HCLiveIF() noexcept(false) = default;
 HCLiveCallbackIF::~HCLiveCallbackIF() noexcept(false) = default;
@@ -722,17 +723,21 @@ void HCLive::AcquisitionReady(const HCRawImage_v1& image, UInt32 status, UInt32 
 {
     if (mIsActive == 0 || !(status == kFrameComplete || status >= kFirstFailure))
         return;
+    HCMemoryIF* taken = nullptr;
     {
         const std::lock_guard<std::mutex> acquisition(mAcquisitionLock);
         if (mAcquisitionBuffer == nullptr)
             return;
-        mAcquisitionBuffer = nullptr;
+        taken = std::exchange(mAcquisitionBuffer, nullptr);
         startNextAcquisition();
     }
     HCMemoryIF* const memory =
         image.Data != nullptr ? HCMemoryMgr::GetInstance().Get(image.Data->Buffer()) : nullptr;
     if (memory == nullptr) {
+        // A report without a known buffer: the acquisition's own reference
+        // still ends, so that the buffer becomes free again.
         HCLogLine(eHCDebugAllways, "HCLive: a live frame's buffer is unknown to the memory manager.");
+        taken->Release();
         return;
     }
     // Ends the reference the outstanding acquisition held.

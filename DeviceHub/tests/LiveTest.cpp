@@ -75,8 +75,10 @@ public:
         mChanged.notify_all();
     }
     // Waits for an outstanding acquisition (false when `quit` came first)
-    // and reports it with the status; a width of 0 makes an invalid record.
-    bool Report(HCCamera& camera, UInt32 status, UInt32 width = kWidth, const std::atomic<bool>* quit = nullptr)
+    // and reports it with the status; a width of 0 makes an invalid record,
+    // `withBuffer` false a record without its buffer.
+    bool Report(HCCamera& camera, UInt32 status, UInt32 width = kWidth, const std::atomic<bool>* quit = nullptr,
+                bool withBuffer = true)
     {
         {
             std::unique_lock<std::mutex> lock(mLock);
@@ -90,7 +92,8 @@ public:
             if (!mOutstanding)
                 return false;
             mOutstanding = false;
-            raw.buffer = mBuffer;
+            if (withBuffer)
+                raw.buffer = mBuffer;
             callback = mCallback;
         }
         raw.imageInfo.dimX = width;
@@ -431,7 +434,7 @@ TEST_F(LiveTest, FramesReportedAsSoonAsTheyStartKeepTheLoopRunning)
     EXPECT_FALSE(acquisitions.Outstanding());
 }
 
-TEST_F(LiveTest, AnInvalidFrameReachesTheCallbackAsAFailureAndTheLoopGoesOn)
+TEST_F(LiveTest, InvalidFramesReachTheCallbackAsFailuresOrFreeTheirBufferAndTheLoopGoesOn)
 {
     const Watchdog watchdog("invalid frame");
     Receiver receiver;
@@ -445,9 +448,16 @@ TEST_F(LiveTest, AnInvalidFrameReachesTheCallbackAsAFailureAndTheLoopGoesOn)
     receiver.WaitUntil([](Receiver& r) { return r.frames.size() >= 2; });
     ASSERT_TRUE(acquisitions.Report(*camera, 5));
     receiver.WaitUntil([](Receiver& r) { return r.frames.size() >= 3; });
+    // Reports without their buffer, more than there are buffers: each still
+    // frees the buffer it was acquired into, and the loop goes on.
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(acquisitions.Report(*camera, 5, kWidth, nullptr, false));
+    ASSERT_TRUE(acquisitions.Report(*camera, 5));
+    receiver.WaitUntil([](Receiver& r) { return r.frames.size() >= 4; });
     live->DisableOverviewUpdate();
     live->SetCallback(nullptr);
     const std::vector<Frame> frames = receiver.Frames();
+    EXPECT_EQ(frames[3].status, 512);
     EXPECT_EQ(frames[0].status, int(kFailure));
     EXPECT_EQ(frames[1].status, 0x10005);
     EXPECT_EQ(frames[1].progress, 1);
