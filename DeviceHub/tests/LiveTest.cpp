@@ -374,6 +374,40 @@ TEST_F(LiveTest, TheEmulatorPaintsMovingPlanesAtItsPaceInAtMostThreeBuffers)
     EXPECT_EQ(highest, 255);
 }
 
+TEST_F(LiveTest, TheEmulatorPaintsNothingIntoFramesTooSmallForItsPatternAndGoesOn)
+{
+    const Watchdog watchdog("small emulated frames");
+    struct Row {
+        UInt32 width;
+        UInt32 height;
+    };
+    for (const Row row : {Row{8, 40}, Row{40, 8}}) {
+        // The camera's live geometry becomes the emulator's at the connect.
+        Disconnect();
+        ON_CALL(core, GetImageInfoForAcquisitionMode(_, _)).WillByDefault([row](TKType, CCImageInfo* info) {
+            *info = CCImageInfo{};
+            info->dimX = row.width;
+            info->dimY = row.height;
+            info->bitsPerPixel = 8;
+            info->imageType = tk_fourcc("Gray");
+        });
+        Connect();
+        Receiver receiver;
+        live->SetCallback(&receiver);
+        live->SetExposureTime(0.0);
+        Console("HCLive Emulate on");
+        live->EnableOverviewUpdate();
+        receiver.WaitUntil([](Receiver& r) { return r.frames.size() >= 2; });
+        live->DisableOverviewUpdate();
+        live->SetCallback(nullptr);
+        const Frame frame = receiver.Frames().back();
+        EXPECT_EQ(frame.status, 512);
+        EXPECT_EQ(frame.progress, 100);
+        EXPECT_EQ(frame.info.ImageDim.Dim.width, row.width);
+        EXPECT_EQ(frame.info.ImageDim.Dim.height, row.height);
+    }
+}
+
 TEST_F(LiveTest, SettingsRestartARunningCameraLoopOnlyWhenTheyChange)
 {
     live->EnableLive();
