@@ -13,8 +13,7 @@
 #include "HCMemoryMgr.h"
 #include "HCTestObjects.h"
 #include "HCVirtualMemory.h"
-#include "LodenAcquisitionLayer.h"
-#include "Watchdog.h"
+#include "LodenLayer.h"
 #include "TKPath.h"
 #include "XErr.h"
 
@@ -48,6 +47,41 @@ constexpr std::uint16_t kAreaHeight = 48;
 constexpr std::uint32_t kWhiteRefWidth = 300;
 constexpr std::uint32_t kWhiteRefHeight = 200;
 
+// Ends the program with a failure when a scenario has not finished after 30
+// seconds: a thread left waiting must not hang the run.
+class Watchdog {
+public:
+    explicit Watchdog(std::string scenario)
+        : mScenario(std::move(scenario))
+        , mThread([this] {
+            std::unique_lock<std::mutex> lock(mLock);
+            if (!mDone.wait_for(lock, std::chrono::seconds(30), [this] { return mFinished; })) {
+                std::fprintf(stderr, "watchdog: \"%s\" did not end within 30 s\n", mScenario.c_str());
+                std::abort();
+            }
+        })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mLock);
+            mFinished = true;
+        }
+        mDone.notify_all();
+        mThread.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    std::string mScenario;
+    std::mutex mLock;
+    std::condition_variable mDone;
+    bool mFinished = false;
+    std::thread mThread;
+};
+
 // Follows the acquisition bits of a camera: one line per bit that came on
 // or went off, in the order the camera changed them.
 class AcquisitionBitsWatcher final : public HCCameraState {
@@ -75,7 +109,143 @@ private:
     int mSeen = 0;
 };
 
+// A progress object that keeps the errors it is told.
+class RecordingProgress final : public QVProgressIF {
+public:
+    bool UpdateProgress(UInt32, UInt32) override { return false; }
+    void SetAction(UInt32) override {}
+    void Error(TKError error) override { errors.push_back(error); }
+    std::vector<TKError> errors;
+};
+
+// A folder of the test's own, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = ::testing::TempDir() + "hcacquire-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("no temporary folder");
+        mPath = pattern;
+    }
+    ~TempFolder() { std::filesystem::remove_all(mPath); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& Path() const { return mPath; }
+
+private:
+    std::string mPath;
+};
+
+TKPath PathOf(const std::string& path)
+{
+    return TKPath(TKString(path.c_str(), kTKEncodingUTF8));
+}
+
+// Records the manager's reports with the camera they name.
+class ManagerReports final : public HCCameraMgrCallbackIF {
+public:
+    void NewCamera(HCCameraIF& camera) override { Note("NewCamera", camera); }
+    void CameraRemoved(HCCameraIF& camera) override { Note("CameraRemoved", camera); }
+    // Waits for the report of this many cameras and answers the last one.
+    HCCameraIF& WaitForNew(std::size_t count)
+    {
+        std::unique_lock<std::mutex> lock(mLock);
+        mChanged.wait(lock, [&] { return mNew.size() >= count; });
+        return *mNew[count - 1];
+    }
+    void WaitForRemoved(HCCameraIF& camera)
+    {
+        std::unique_lock<std::mutex> lock(mLock);
+        mChanged.wait(lock, [&] { return std::find(mRemoved.begin(), mRemoved.end(), &camera) != mRemoved.end(); });
+    }
+    std::size_t NewCount()
+    {
+        const std::lock_guard<std::mutex> lock(mLock);
+        return mNew.size();
+    }
+    std::size_t RemovedCount(HCCameraIF& camera)
+    {
+        const std::lock_guard<std::mutex> lock(mLock);
+        return std::size_t(std::count(mRemoved.begin(), mRemoved.end(), &camera));
+    }
+
+private:
+    void Note(const std::string& what, HCCameraIF& camera)
+    {
+        const std::lock_guard<std::mutex> lock(mLock);
+        (what == "NewCamera" ? mNew : mRemoved).push_back(&camera);
+        mChanged.notify_all();
+    }
+    std::mutex mLock;
+    std::condition_variable mChanged;
+    std::vector<HCCameraIF*> mNew;
+    std::vector<HCCameraIF*> mRemoved;
+};
+
+// The plug-in folders: the built Loden back and the camera core's test body
+// (the body on the back's pins is the simulated one; the camera core needs a
+// body plug-in to start and trigger an acquisition).
+class PlugInFolders final : public HCLayerCallbackIF {
+public:
+    PlugInFolders()
+    {
+        std::filesystem::create_directory(mBodies.Path() + "/CameraBodies");
+        std::filesystem::create_directory_symlink(std::string(TARVIK_PLUGIN_DIR) + "/camerahub-tests/CCTestBody.bundle",
+                                                  mBodies.Path() + "/CameraBodies/CCTestBody.bundle");
+    }
+    bool GetPathForCameraBackPlugIns(TKString& path) const override { return mBacks.GetPathForCameraBackPlugIns(path); }
+    bool GetPathForCameraBodyPlugIns(TKString& path) const override
+    {
+        path = TKString((mBodies.Path() + "/CameraBodies").c_str());
+        return true;
+    }
+
+private:
+    BackFolder mBacks;
+    TempFolder mBodies;
+};
+
+std::unique_ptr<PlugInFolders> gFolders;
+ManagerReports gReports;
+
+// The layer, started once for the program and ended after its last test.
+class LayerEnvironment final : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        SimBus::Instance().Reset();
+        SimBus::Instance().SetTimeScale(0.01);
+        gFolders = std::make_unique<PlugInFolders>();
+        HCLayer::Init(*gFolders, HCLayer::GetDefaultSettings());
+        HCLayer::GetCameraMgr().SetCallback(&gReports);
+    }
+    void TearDown() override
+    {
+        HCLayer::GetCameraMgr().SetCallback(nullptr);
+        HCLayer::Exit();
+        SimBus::Instance().Reset();
+        gFolders.reset();
+    }
+};
+
 ::testing::Environment* const gLayer = ::testing::AddGlobalTestEnvironment(new LayerEnvironment);
+
+// A simulated Loden back on the bus and its camera, connected.
+struct PluggedBack {
+    std::uint64_t guid = 0;
+    std::shared_ptr<SimCamera> sim;
+    HCCamera* camera = nullptr;
+
+    // Reads the back under the bus lock.
+    template <class Reader> auto Read(Reader&& read) const
+    {
+        decltype(read(std::declval<SimLodenBack&>())) result{};
+        sim->WithPersonality(
+            [&](SimPersonality& personality) { result = read(static_cast<SimLodenBack&>(personality)); });
+        return result;
+    }
+};
 
 // Plugs a back with this serial (its content changed by `change` first),
 // waits for its camera and connects it.
@@ -94,7 +264,17 @@ PluggedBack Plug(std::uint16_t serial, const std::function<void(SimLodenBack&)>&
     }
     if (change)
         change(*back);
-    return PlugAndConnect(std::move(back), SimLodenBack::Model::L75H, serial);
+    back->Rebuild();
+    PluggedBack plugged;
+    plugged.guid = SimLodenBack::Guid(SimLodenBack::Model::L75H, serial);
+    plugged.sim = std::make_shared<SimCamera>(plugged.guid, std::move(back));
+    const std::size_t before = gReports.NewCount();
+    SimBus::Instance().Plug(plugged.sim);
+    plugged.camera = &HCCamera::GetCamera(gReports.WaitForNew(before + 1));
+    EXPECT_EQ(plugged.camera->GetGUID(), plugged.guid);
+    EXPECT_TRUE(plugged.camera->Connect());
+    EXPECT_EQ(plugged.camera->SelectBody(tk_fourcc("TBDY")), 0);
+    return plugged;
 }
 
 // Whether the memory starts with the pixels of the frame the back sent last

@@ -13,7 +13,7 @@
 #include "HCTestCorrection.h"
 #include "HCWorkerIF.h"
 #include "LodenAcquisitionLayer.h"
-#include "Watchdog.h"
+#include "HCWatchdog.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "MockCCCameraMgr.h"
 #include "TKWaitSupport.h"
 #include "TKTsm.h"
-#include "Watchdog.h"
+#include "HCWatchdog.h"
 #include "XErr.h"
 
 #include <gmock/gmock.h>

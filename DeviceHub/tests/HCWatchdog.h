@@ -1,6 +1,6 @@
-// A safety net for scenarios with threads: ends the program with a failure
-// when a scenario has not finished after 30 seconds, so that a thread left
-// waiting cannot hang the run. Not a timing check.
+// Ends the program with a failure when a scenario has not finished after 30
+// seconds: a thread left waiting must not hang the run. A safety net, not a
+// timing check.
 #pragma once
 
 #include <chrono>
@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 class Watchdog {
 public:
