@@ -14,6 +14,7 @@
 #include "HCMemoryMgr.h"
 #include "HCMesh.h"
 #include "HCROI.h"
+#include "HCShading.h"
 #include "HCSmear.h"
 #include "HCStitch.h"
 #include "HCZoom.h"
@@ -24,6 +25,7 @@ struct HCCorrection::Workers {
         : compression(part, part)
         , blemish(part, part, part)
         , roi(part, part)
+        , shading(part, part)
         , smear(part, part, part)
         , stitch(part, part)
         , mesh(part, part)
@@ -36,6 +38,7 @@ struct HCCorrection::Workers {
     HCCompression compression;
     HCBlemish blemish;
     HCROI roi;
+    HCShading shading;
     HCSmear smear;
     HCStitch stitch;
     HCMesh mesh;
@@ -51,7 +54,7 @@ HCCorrection::HCCorrection()
 {
     mWorkers = std::make_unique<Workers>(*this);
     for (HCWorkerIF* worker : std::initializer_list<HCWorkerIF*>{
-             &mWorkers->compression, &mWorkers->blemish, &mWorkers->roi, &mWorkers->smear, &mWorkers->stitch,
+             &mWorkers->compression, &mWorkers->blemish, &mWorkers->roi, &mWorkers->shading, &mWorkers->smear, &mWorkers->stitch,
              &mWorkers->mesh, &mWorkers->hotSpotMark, &mWorkers->hotSpotCorrect, &mWorkers->deBayer,
              &mWorkers->zoom})
         HCJobQueue::Append(*worker);
@@ -97,6 +100,7 @@ void HCCorrection::TouchShadingTable() {}
 HCCompression& HCCorrection::GetCompression() { return mWorkers->compression; }
 HCBlemish& HCCorrection::GetBlemish() { return mWorkers->blemish; }
 HCROI& HCCorrection::GetROI() { return mWorkers->roi; }
+HCShading& HCCorrection::GetShading() { return mWorkers->shading; }
 HCSmear& HCCorrection::GetSmear() { return mWorkers->smear; }
 HCStitch& HCCorrection::GetStitch() { return mWorkers->stitch; }
 HCMesh& HCCorrection::GetMesh() { return mWorkers->mesh; }
