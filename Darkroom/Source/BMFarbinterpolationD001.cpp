@@ -7,7 +7,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 using darkroom::Low16;
 using darkroom::TruncateToInt;
@@ -20,6 +24,20 @@ namespace {
 long long Abs(long long v)
 {
     return v < 0 ? -v : v;
+}
+
+// The work planes are allocated anew for every call and first touched by a
+// pass: the page faults of 4 KiB pages cost a tenth of the demosaic. Asks
+// for large pages on the whole 2 MiB blocks inside the buffer; only a hint,
+// which the system may ignore.
+void AdviseLargePages(void* buffer, std::size_t bytes)
+{
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{1} << 21;
+    const auto begin = reinterpret_cast<std::uintptr_t>(buffer);
+    const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(kLargePage - 1);
+    if (buffer && last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 }  // namespace
@@ -43,8 +61,15 @@ int BMFarbinterpolationD001::TwiceMaxGrey() const
 
 BMFarbinterpolationD001::~BMFarbinterpolationD001()
 {
+    ReleaseWorkPlanes();
+}
+
+void BMFarbinterpolationD001::ReleaseWorkPlanes()
+{
+    // The planes are views into one block: only the block is freed.
     for (CI2Matrix& plane : WorkPlane)
-        plane.Clear();
+        plane.Init(0, 0, nullptr);
+    WorkBlock.reset();
 }
 
 int BMFarbinterpolationD001::ParameterInitUndCheck()
@@ -73,22 +98,29 @@ int BMFarbinterpolationD001::ParameterInitUndCheck()
     OutDiagonalPlus = OutColumns + 1;
     const int rows = OutRows > 0 ? OutRows : 1;
     const int columns = OutColumns > 0 ? OutColumns : 1;
-    for (CI2Matrix& plane : WorkPlane) {
-        if (plane.Create(rows, columns) != 0)
-            return 2;
+    // The three planes share one block, so that even planes smaller than a
+    // large page take large pages.
+    ReleaseWorkPlanes();
+    const std::size_t samples = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+    WorkBlock.reset(new (std::nothrow) unsigned short[3 * samples]);
+    if (!WorkBlock)
+        return 2;
+    AdviseLargePages(WorkBlock.get(), 3 * samples * sizeof(unsigned short));
+    for (int k = 0; k < 3; ++k) {
+        CI2Matrix& plane = WorkPlane[k];
+        plane.Init(rows, columns, WorkBlock.get() + static_cast<std::size_t>(k) * samples);
         // Edges of a pass read samples no earlier pass wrote: zeros keep the
         // result a function of the mosaic alone (variants whose passes write
         // every work sample they read skip it).
         if (ZeroWorkPlanes)
-            std::memset(plane.Pixels, 0, static_cast<std::size_t>(rows) * columns * sizeof(unsigned short));
+            std::memset(plane.Pixels, 0, samples * sizeof(unsigned short));
     }
     return 0;
 }
 
 int BMFarbinterpolationD001::ParameterExit()
 {
-    for (CI2Matrix& plane : WorkPlane)
-        plane.Clear();
+    ReleaseWorkPlanes();
     return 1;
 }
 
@@ -296,19 +328,33 @@ void BMFarbinterpolationD001::DirectionalGreensOfRow(long long cells)
     });
 }
 
+void BMFarbinterpolationD001::HuesOfRow(long long cells)
+{
+    ForEachCell(cells, [this] {
+        FarbtonAufRotBerechnung();
+        FarbtonAufBlauBerechnung();
+    });
+}
+
 void BMFarbinterpolationD001::RunGreenPasses(const char* firstLabel, const char* thirdLabel)
 {
-    const int s = OutColumns;
     WalkPassByRows(&BMFarbinterpolationD001::InitPointerBereich1,
                    [this](long long cells) { DirectionalGreensOfRow(cells); });
     UpdateZeitTabelle(firstLabel);
     KntAnz = 0;
     ExtAnz = 0;
-    RunPass(&BMFarbinterpolationD001::InitPointerBereich2, HueLabel(), [this] {
-        FarbtonAufRotBerechnung();
-        FarbtonAufBlauBerechnung();
-    });
-    RunPass(&BMFarbinterpolationD001::InitPointerBereich3, thirdLabel, [this, s] {
+    const char* const hueLabel = HueLabel();
+    WalkPassByRows(&BMFarbinterpolationD001::InitPointerBereich2, [this](long long cells) { HuesOfRow(cells); });
+    UpdateZeitTabelle(hueLabel);
+    WalkPassByRows(&BMFarbinterpolationD001::InitPointerBereich3,
+                   [this](long long cells) { GreenWeightsOfRow(cells); });
+    UpdateZeitTabelle(thirdLabel);
+}
+
+void BMFarbinterpolationD001::GreenWeightsOfRow(long long cells)
+{
+    const int s = OutColumns;
+    ForEachCell(cells, [this, s] {
         W[kGreen][1] = M[1];
         W[kGreen][s] = M[MosaicColumns];
         GruenWichtungAufRot();

@@ -12,6 +12,8 @@
 #include "BMFarbinterpolationD000.h"
 #include "BayerMatrix.h"
 
+#include <memory>
+
 
 
 class DARKROOM_EXPORT BMFarbinterpolationD001 : public BMFarbinterpolationD000
@@ -119,6 +121,14 @@ protected:
     // (GruenAufBlauInterpolation and GruenAufRotInterpolation per cell);
     // the pass reads the mosaic alone and writes work plane 1 alone.
     virtual void DirectionalGreensOfRow(long long cells);
+    // Pass 2's hues for a row of cells from the walkers on
+    // (FarbtonAufRotBerechnung and FarbtonAufBlauBerechnung per cell); the
+    // pass reads the mosaic and work plane 1 and writes work planes 2 and 3.
+    virtual void HuesOfRow(long long cells);
+    // Pass 3's weighted greens for a row of cells from the walkers on: the
+    // mosaic's greens copied, GruenWichtungAufRot and GruenWichtungAufBlau
+    // per cell.
+    virtual void GreenWeightsOfRow(long long cells);
     // A pass and its label.
     template <typename Work>
     void RunPass(int (BMFarbinterpolationD001::*walker)(), const char* label, Work&& work)
@@ -187,7 +197,9 @@ protected:
     int OutDiagonalPlus = 0;
     int SavedGeometry[20] = {};
     CI2Matrix* SavedMosaic = nullptr;
+    // Views into WorkBlock, which holds all three one after another.
     CI2Matrix WorkPlane[3];
+    std::unique_ptr<unsigned short[]> WorkBlock;
     CI2Matrix* WorkPlaneRef[3] = {};
     // Whether the work planes start as zeros; a variant whose passes read
     // only work samples they wrote themselves turns it off.
@@ -215,6 +227,7 @@ protected:
 
 private:
     void BeginPasses();
+    void ReleaseWorkPlanes();
 
     char LabelText[96] = {};
 };

@@ -78,15 +78,21 @@ int BMFarbinterpolationD012::GruenAufBlauInterpolation1()
     return 1;
 }
 
-void BMFarbinterpolationD012::RunRefinementPass(int (BMFarbinterpolationD001::*walker)())
+void BMFarbinterpolationD012::RefinedGreensOfRow(long long cells)
 {
     const int s = OutColumns;
-    RunPass(walker, "GruenAufBlauInterpolation1...", [this, s] {
+    ForEachCell(cells, [this, s] {
         W[kGreen][1] = M[1];
         W[kGreen][s] = M[MosaicColumns];
         GruenAufBlauInterpolation1();
         GruenAufRotInterpolation1();
     });
+}
+
+void BMFarbinterpolationD012::RunRefinementPass(int (BMFarbinterpolationD001::*walker)())
+{
+    WalkPassByRows(walker, [this](long long cells) { RefinedGreensOfRow(cells); });
+    UpdateZeitTabelle("GruenAufBlauInterpolation1...");
 }
 
 void BMFarbinterpolationD012::RunGreenRefinement()

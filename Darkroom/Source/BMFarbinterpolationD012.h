@@ -34,6 +34,10 @@ protected:
     // One refinement pass: copy the first estimate at the red and blue
     // sites, re-estimate the green sites.
     void RunRefinementPass(int (BMFarbinterpolationD001::*walker)());
+    // A refinement pass's work for a row of cells from the walkers on: the
+    // first estimate's greens copied, the red and blue sites re-estimated
+    // (GruenAufBlauInterpolation1 and GruenAufRotInterpolation1 per cell).
+    virtual void RefinedGreensOfRow(long long cells);
     // Green at a site from its two error-weighted directional fits.
     int ErrorWeightedGreen(unsigned short* v);
 

@@ -175,18 +175,34 @@ void BMFarbinterpolationD030::DifferencePass(const char* label, std::initializer
     UpdateZeitTabelle(label);
 }
 
-void BMFarbinterpolationD030::RunDifferencePasses()
+void BMFarbinterpolationD030::DifferenceAdaptationOfRow(long long cells)
 {
     const int s = OutColumns;
-    RunPass(&BMFarbinterpolationD001::InitPointerBereich4, "FarbDifferenzAnpassung...", [this, s] {
-        const int ms = MosaicColumns;
+    const int ms = MosaicColumns;
+    ForEachCell(cells, [this, s, ms] {
         W[kRed][1] = Low16(FarbDifferenzAnpassung(M, W[kGreen], ms, s));
         W[kBlue][s + 2] = Low16(FarbDifferenzAnpassung(M + ms + 1, W[kGreen] + s + 1, ms, s));
     });
-    RunPass(&BMFarbinterpolationD001::InitPointerBereich4, "FarbDifferenzKruemmungsreduktion...", [this, s] {
+}
+
+void BMFarbinterpolationD030::CurvatureReductionOfRow(long long cells)
+{
+    const int s = OutColumns;
+    ForEachCell(cells, [this, s] {
         FarbDifferenzKruemmungsreduktion(W[kRed] + 1, W[kRed], 2, 2 * s);
         FarbDifferenzKruemmungsreduktion(W[kBlue] + s + 2, W[kBlue] + s + 1, 2, 2 * s);
     });
+}
+
+void BMFarbinterpolationD030::RunDifferencePasses()
+{
+    const int s = OutColumns;
+    WalkPassByRows(&BMFarbinterpolationD001::InitPointerBereich4,
+                   [this](long long cells) { DifferenceAdaptationOfRow(cells); });
+    UpdateZeitTabelle("FarbDifferenzAnpassung...");
+    WalkPassByRows(&BMFarbinterpolationD001::InitPointerBereich4,
+                   [this](long long cells) { CurvatureReductionOfRow(cells); });
+    UpdateZeitTabelle("FarbDifferenzKruemmungsreduktion...");
     DifferencePass("FarbDifferenzInterpolation...", {{kRed, s + 1, s - 1, s + 1}, {kBlue, 0, s - 1, s + 1}});
     // The differences at the given positions of the cell from their four
     // axial neighbours, red first.
@@ -199,7 +215,15 @@ void BMFarbinterpolationD030::RunDifferencePasses()
         axial("FarbDifferenzInterpolation Farbe...", 0, s + 1);
         axial(atGreens, s, 1);
     }
-    RunPass(&BMFarbinterpolationD001::InitPointerBereich5, "FarbAddition...", [this, s] {
+    WalkPassByRows(&BMFarbinterpolationD001::InitPointerBereich5,
+                   [this](long long cells) { ColourSumsOfRow(cells); });
+    UpdateZeitTabelle("FarbAddition...");
+}
+
+void BMFarbinterpolationD030::ColourSumsOfRow(long long cells)
+{
+    const int s = OutColumns;
+    ForEachCell(cells, [this, s] {
         for (unsigned short* plane : {W[kRed], W[kBlue]})
             for (const int k : {0, 1, s, s + 1})
                 FarbAddition(plane + k, W[kGreen] + k);

@@ -46,6 +46,13 @@ protected:
         long long plus, minus, weightPlus, weightMinus, activity;
     };
     static Direction DirectionAt(const unsigned short* g, int offset);
+    // The first difference pass for a row of cells from the walkers on
+    // (FarbDifferenzAnpassung at the red and the blue site per cell).
+    virtual void DifferenceAdaptationOfRow(long long cells);
+    // The second (FarbDifferenzKruemmungsreduktion at both sites per cell).
+    virtual void CurvatureReductionOfRow(long long cells);
+    // The last (FarbAddition at the four samples of both planes per cell).
+    virtual void ColourSumsOfRow(long long cells);
 
 private:
     // A site of the difference passes: the plane walker, its position in

@@ -15,4 +15,23 @@ protected:
     // The same curvature fits as the base's, a row at a time by the vector
     // kernel.
     void DirectionalGreensOfRow(long long cells) override;
+    // The same hues as the base's, a row at a time by the vector kernel
+    // (the base's cell by cell where the limits leave the kernel's range).
+    void HuesOfRow(long long cells) override;
+    // The same refined greens as the base's, a row at a time by the vector
+    // kernel (the base's cell by cell where source and destination share
+    // pixels).
+    void RefinedGreensOfRow(long long cells) override;
+    // Pass 3, the first two difference passes and the last the same way
+    // (the base's cell by cell where the planes share pixels or the limits
+    // leave the kernels' range).
+    void GreenWeightsOfRow(long long cells) override;
+    void DifferenceAdaptationOfRow(long long cells) override;
+    void CurvatureReductionOfRow(long long cells) override;
+    void ColourSumsOfRow(long long cells) override;
+
+private:
+    // The greens of the mosaic beside a row of red sites copied into the
+    // green walker's plane.
+    void CopyMosaicGreens(long long cells);
 };

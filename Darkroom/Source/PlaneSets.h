@@ -3,6 +3,8 @@
 
 #include "ImageChecks.h"
 
+#include <initializer_list>
+
 namespace darkroom {
 
 // Three usable planes of one size.
@@ -11,19 +13,28 @@ inline bool SamePlanes(const CI2Matrix* a, const CI2Matrix* b, const CI2Matrix* 
     return IsPlane(a) && IsPlane(b) && IsPlane(c) && SameSize(a, b) && SameSize(a, c);
 }
 
-// A mosaic and three planes of its size, no two of them sharing pixels.
-inline bool SeparatePlanesOfMosaicSize(const CI2Matrix* mosaic, const CI2Matrix* a, const CI2Matrix* b,
-                                       const CI2Matrix* c)
+// A mosaic and three planes, no two of them sharing pixels (all present).
+inline bool SeparatePlanes(const CI2Matrix* mosaic, const CI2Matrix* a, const CI2Matrix* b, const CI2Matrix* c)
 {
     const CI2Matrix* planes[4] = {mosaic, a, b, c};
     for (const CI2Matrix* plane : planes)
-        if (!IsPlane(plane) || !SameSize(plane, mosaic))
+        if (!plane)
             return false;
     for (int i = 0; i < 4; ++i)
         for (int j = i + 1; j < 4; ++j)
             if (Overlaps(planes[i], planes[j]))
                 return false;
     return true;
+}
+
+// A mosaic and three planes of its size, no two of them sharing pixels.
+inline bool SeparatePlanesOfMosaicSize(const CI2Matrix* mosaic, const CI2Matrix* a, const CI2Matrix* b,
+                                       const CI2Matrix* c)
+{
+    for (const CI2Matrix* plane : {mosaic, a, b, c})
+        if (!IsPlane(plane) || !SameSize(plane, mosaic))
+            return false;
+    return SeparatePlanes(mosaic, a, b, c);
 }
 
 // The three planes of an RGB image as plane views (no copy).

@@ -213,3 +213,217 @@ TEST_F(DevelopmentDemosaicKernels, CurvatureRowGivesTheFitsOfTheSiteBySiteOne)
         }
     }
 }
+
+namespace {
+
+// The hues of a row of cells, by the kernel and site by site.
+class HueProbe : public BMFarbinterpolationD032
+{
+public:
+    void setMaxGrey(int maxGrey) { MaxGrau = maxGrey; }
+    void huesOfRow(bool byKernel, unsigned short* redSite, int mosaicColumns, unsigned short* const work[3],
+                   int columns, long long cells)
+    {
+        M = redSite;
+        W[kWork1] = work[0];
+        W[kWork2] = work[1];
+        W[kWork3] = work[2];
+        MosaicColumns = mosaicColumns;
+        MosaicDiagonalMinus = mosaicColumns - 1;
+        MosaicDiagonalPlus = mosaicColumns + 1;
+        OutColumns = columns;
+        OutDiagonalMinus = columns - 1;
+        OutDiagonalPlus = columns + 1;
+        if (byKernel)
+            HuesOfRow(cells);
+        else
+            BMFarbinterpolationD031::HuesOfRow(cells);
+    }
+};
+
+}  // namespace
+
+TEST_F(DevelopmentDemosaicKernels, HueRowGivesTheSharesOfTheSiteBySiteOne)
+{
+    // The mosaic wider than the work planes, so that a mixed-up stride shows.
+    constexpr int kRows = 9;
+    constexpr int kMosaicColumns = 219;
+    constexpr int kColumns = 205;
+    HueProbe variant;
+    for (const CpuLevel level : kLevels) {
+        SetCpuLevelForTesting(level);
+        for (const int maxGrey : {0, 16383, 65535}) {
+            variant.setMaxGrey(maxGrey);
+            for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+                Plane mosaic = KernelInput(kRows, kMosaicColumns, seed, true);
+                const Plane greens = KernelInput(kRows, kColumns, seed + 500, true);
+                const Plane start = KernelInput(kRows, kColumns, seed + 1000, false);
+                for (const int first : {2, 3}) {
+                    for (const long long cells : {1LL, 9LL, 33LL, (kColumns - 4 - first) / 2LL}) {
+                        std::array<Plane, 3> expected = {greens, start, start};
+                        std::array<Plane, 3> actual = expected;
+                        const auto run = [&](bool byKernel, std::array<Plane, 3>& planes) {
+                            unsigned short* const work[3] = {&planes[0].at(3, first), &planes[1].at(3, first),
+                                                             &planes[2].at(3, first)};
+                            variant.huesOfRow(byKernel, &mosaic.at(3, first + 5), kMosaicColumns, work, kColumns,
+                                              cells);
+                        };
+                        run(false, expected);
+                        run(true, actual);
+                        for (int k = 1; k < 3; ++k)
+                            ASSERT_EQ(actual[k].pixels(), expected[k].pixels())
+                                << "seed " << seed << " first " << first << " cells " << cells << " max grey "
+                                << maxGrey << " plane " << k << " level " << static_cast<int>(level);
+                    }
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+// A refinement pass's row of cells, by the kernel and site by site.
+class RefinementProbe : public BMFarbinterpolationD032
+{
+public:
+    void setMaxGrey(int maxGrey) { MaxGrau = maxGrey; }
+    void refineRow(bool byKernel, Plane& source, Plane& destination, int row, int sourceColumn, int column,
+                   long long cells)
+    {
+        Mosaic = source.view();
+        WalkPlane[kGreen] = destination.view();
+        M = &source.at(row, sourceColumn);
+        W[kGreen] = &destination.at(row, column);
+        MosaicColumns = source.view()->Columns;
+        OutColumns = destination.view()->Columns;
+        if (byKernel)
+            RefinedGreensOfRow(cells);
+        else
+            BMFarbinterpolationD031::RefinedGreensOfRow(cells);
+    }
+};
+
+}  // namespace
+
+TEST_F(DevelopmentDemosaicKernels, RefinementRowGivesTheGreensOfTheSiteBySiteOne)
+{
+    constexpr int kRows = 11;
+    constexpr int kSourceColumns = 223;
+    constexpr int kColumns = 207;
+    RefinementProbe variant;
+    for (const CpuLevel level : kLevels) {
+        SetCpuLevelForTesting(level);
+        for (const int maxGrey : {0, 16383, 65535}) {
+            variant.setMaxGrey(maxGrey);
+            for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+                Plane source = KernelInput(kRows, kSourceColumns, seed, true);
+                const Plane start = KernelInput(kRows, kColumns, seed + 700, false);
+                for (const int first : {2, 3}) {
+                    for (const long long cells : {1LL, 9LL, 33LL, (kColumns - 5 - first) / 2LL}) {
+                        Plane expected = start;
+                        Plane actual = start;
+                        variant.refineRow(false, source, expected, 4, first + 7, first, cells);
+                        variant.refineRow(true, source, actual, 4, first + 7, first, cells);
+                        ASSERT_EQ(actual.pixels(), expected.pixels())
+                            << "seed " << seed << " first " << first << " cells " << cells << " max grey "
+                            << maxGrey << " level " << static_cast<int>(level);
+                    }
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+// Pass 3 and the first two and the last difference passes over a row of
+// cells, by the kernels and site by site, on a mosaic and six planes of
+// their own.
+class PassProbe : public BMFarbinterpolationD032
+{
+public:
+    enum Pass { kGreenWeights, kDifferenceAdaptation, kCurvatureReduction, kColourSums };
+    struct Planes
+    {
+        Plane mosaic;
+        std::array<Plane, 6> planes;  // work 1 ... 3, red, green, blue
+    };
+    void setMaxGrey(int maxGrey) { MaxGrau = maxGrey; }
+    void runRow(Pass pass, bool byKernel, Planes& p, int row, int mosaicColumn, int column, long long cells)
+    {
+        Mosaic = p.mosaic.view();
+        RotBild = p.planes[3].view();
+        GruenBild = p.planes[4].view();
+        BlauBild = p.planes[5].view();
+        M = &p.mosaic.at(row, mosaicColumn);
+        for (int k = 0; k < kWalkers; ++k) {
+            WalkPlane[k] = p.planes[static_cast<std::size_t>(k)].view();
+            W[k] = &p.planes[static_cast<std::size_t>(k)].at(row, column);
+        }
+        MosaicColumns = p.mosaic.view()->Columns;
+        OutColumns = p.planes[0].view()->Columns;
+        TwiceOutColumns = 2 * OutColumns;
+        if (pass == kGreenWeights)
+            byKernel ? GreenWeightsOfRow(cells) : BMFarbinterpolationD031::GreenWeightsOfRow(cells);
+        else if (pass == kDifferenceAdaptation)
+            byKernel ? DifferenceAdaptationOfRow(cells) : BMFarbinterpolationD031::DifferenceAdaptationOfRow(cells);
+        else if (pass == kCurvatureReduction)
+            byKernel ? CurvatureReductionOfRow(cells) : BMFarbinterpolationD031::CurvatureReductionOfRow(cells);
+        else
+            byKernel ? ColourSumsOfRow(cells) : BMFarbinterpolationD031::ColourSumsOfRow(cells);
+    }
+};
+
+}  // namespace
+
+TEST_F(DevelopmentDemosaicKernels, WeightAndDifferenceRowsGiveTheSamplesOfTheSiteBySiteOnes)
+{
+    constexpr int kRows = 11;
+    constexpr int kMosaicColumns = 221;
+    constexpr int kColumns = 203;
+    PassProbe variant;
+    for (const CpuLevel level : kLevels) {
+        SetCpuLevelForTesting(level);
+        for (const int maxGrey : {0, 16383, 65535}) {
+            variant.setMaxGrey(maxGrey);
+            for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+                // Work plane 1 and green hold greens; the hue and colour
+                // planes hold any 16-bit sample.
+                const auto plane = [seed](std::uint32_t k, bool green) {
+                    return KernelInput(kRows, kColumns, seed * 10 + k, green);
+                };
+                const PassProbe::Planes start{
+                    KernelInput(kRows, kMosaicColumns, seed, true),
+                    {plane(0, true), plane(1, false), plane(2, false), plane(3, false), plane(4, true),
+                     plane(5, false)}};
+                for (const auto pass : {PassProbe::kGreenWeights, PassProbe::kDifferenceAdaptation,
+                                        PassProbe::kCurvatureReduction, PassProbe::kColourSums}) {
+                    for (const int first : {2, 3}) {
+                        for (const long long cells : {1LL, 9LL, 33LL, (kColumns - 6 - first) / 2LL}) {
+                            PassProbe::Planes expected = start;
+                            PassProbe::Planes actual = start;
+                            variant.runRow(pass, false, expected, 4, first + 9, first, cells);
+                            variant.runRow(pass, true, actual, 4, first + 9, first, cells);
+                            for (std::size_t k = 0; k < start.planes.size(); ++k)
+                                ASSERT_EQ(actual.planes[k].pixels(), expected.planes[k].pixels())
+                                    << "pass " << pass << " seed " << seed << " first " << first << " cells "
+                                    << cells << " max grey " << maxGrey << " plane " << k << " level "
+                                    << static_cast<int>(level);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(DevelopmentDemosaicArithmetic, SingleReciprocalIsTheRoundedDoubleOne)
+{
+    // The kernels divide in single precision where the library's table
+    // holds the double reciprocal rounded: equal over every divisor they see.
+    for (int n = 1; n < (1 << 20); ++n) {
+        const volatile float divisor = static_cast<float>(n);
+        ASSERT_EQ(1.0f / divisor, static_cast<float>(1.0 / n)) << n;
+    }
+}

@@ -11,14 +11,20 @@
 
 #include "HCCameraBase.h"
 #include "HCCorrectionIF.h"
+#include "HCCorrectionStatus.h"
 #include "HCJobQueue.h"
 #include "TKCriticalSection.h"
 #include "TKList.h"
 #include "TKString.h"
 #include "TKTimer.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 class HCBlemish;
 class HCCompression;
@@ -73,22 +79,36 @@ public:
     int SetCameraEnabled(int enabled);
     int SetCorrectionUsed(int used);
 
-    // Cache-size hints of the workers, summed (bytes).
-    void SetCacheSizeHint(std::uint64_t minSize, std::uint64_t optSize, std::uint64_t maxSize);
-    void AddCacheSizeHint(std::uint64_t minSize, std::uint64_t optSize, std::uint64_t maxSize);
+    // Cache-size hints of the workers, summed (bytes); non-zero when the
+    // sums changed.
+    int SetCacheSizeHint(std::uint64_t minSize, std::uint64_t optSize, std::uint64_t maxSize);
+    int AddCacheSizeHint(std::uint64_t minSize, std::uint64_t optSize, std::uint64_t maxSize);
+
+    // The clock (milliseconds) by which the shading table's quiet period is
+    // measured; the system's tick count unless replaced.
+    void SetTimeSource(std::function<double()> clock);
 
     // Memory severity of an image type for the memory manager.
     static int ImageType2Severity(int type);
 
     void Print(const TKList<TKString>& params, int level) override;
 
+    // Stops the timer before the camera's destruction begins: the timer
+    // thread calls SpendTime through the object, which must not meet a
+    // destructor that is rewriting it.
+    void DestroySelf() override;
+
 protected:
     HCCorrection();
     ~HCCorrection() noexcept override;
 
-    // Hooks of the queue.
+    // Hooks of the queue. JobDone reports the job's end, deletes it and
+    // gives up the camera reference the job held, last.
     void JobDone(HCJobIF& job) override;
     void Prepare(HCJobIF& job, HCWorkerIF& worker) override;
+    // On a job thread: the next job starts before the job's camera reference
+    // goes, since the camera may end with it.
+    void Finish(HCJobIF& job) override;
 
     // Camera hooks.
     void OnAcquisitionEnable() override;
@@ -102,5 +122,38 @@ protected:
 
 private:
     struct Workers;
+
+    // JobDone up to, not including, the release of the camera.
+    void endJob(HCJobIF& job);
+    // The shading worker's table, locked in memory or let go.
+    void lockShadingTable();
+    void unlockShadingTable();
+    double now() const;
+
     std::unique_ptr<Workers> mWorkers;
+    std::atomic<int> mIsStopped{0};
+    std::atomic<int> mIsCameraEnabled{0};
+    std::atomic<int> mIsUsed{0};
+
+    mutable std::mutex mHintLock;
+    HCCacheSizeHints mHints;
+
+    // Guards the table flag, the last touch, the clock and the timer state.
+    mutable std::mutex mShadingTableLock;
+    bool mShadingTableLocked = false;
+    // The timer is armed at the first touch (the object is complete by
+    // then) and stopped for good when the camera goes.
+    enum class TimerState { kUnarmed, kArmed, kStopped };
+    TimerState mTimerState = TimerState::kUnarmed;
+    double mLastTouch = 0.0;
+    std::function<double()> mClock;
+
+    // Jobs whose data StartCorrection locked against purging, oldest first.
+    std::mutex mPurgeBlockLock;
+    std::vector<HCJobIF*> mPurgeBlockList;
+
+    // Signalled whenever a job leaves the queue, for a waiting abort.
+    std::mutex mJobsLeftLock;
+    std::condition_variable mJobsLeft;
+    std::uint64_t mJobsLeftCount = 0;
 };

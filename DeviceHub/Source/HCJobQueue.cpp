@@ -30,6 +30,15 @@ template <class T> T& entryAt(const TKList<T*>& list, unsigned int index, const 
     return **list.Get(index);
 }
 
+// The worker of a job whose output could not be prepared never starts; the
+// job ends aborted.
+void logPrepareFailure(const char* what)
+{
+    std::string line = "HCJobQueue: preparing a sub-action failed, the job is aborted: ";
+    line += what;
+    HCLogLine(eHCDebugAllways, line.c_str());
+}
+
 } // namespace
 
 HCJobQueue::HCJobQueue(unsigned int threadCount)
@@ -254,10 +263,30 @@ int HCJobQueue::RunJob()
     const int result = worker->RunTaken(completedStep);
     if (!completedStep)
         return result;
-    if (endStep(*worker, *job))
-        JobDone(*job);
+    if (endStep(*worker, *job)) {
+        // The last touch of the queue: its owner may end inside.
+        Finish(*job);
+        return result;
+    }
     Jobs2Worker(true);
     return result;
+}
+
+void HCJobQueue::Finish(HCJobIF& job)
+{
+    JobDone(job);
+    Jobs2Worker(true);
+}
+
+bool HCJobQueue::IsJobThread() const
+{
+    TKCriticalSectionAutoBlock block(mThreadLock);
+    for (std::uint64_t i = 0; i < mThreads.Count(); ++i) {
+        HCJobThread* const* t = mThreads.Get(i);
+        if (t != nullptr && *t != nullptr && (*t)->IsCurrentThread())
+            return true;
+    }
+    return false;
 }
 
 bool HCJobQueue::endStep(HCWorkerIF& worker, HCJobIF& job)
@@ -278,48 +307,76 @@ bool HCJobQueue::endStep(HCWorkerIF& worker, HCJobIF& job)
 
 void HCJobQueue::Jobs2Worker(bool continuing)
 {
-    TKCriticalSectionAutoBlock block(mJobLock);
-    for (std::uint64_t i = 0; i < mJobs.Count(); ++i) {
-        HCJobIF* const* j = mJobs.Get(i);
-        if (j == nullptr || *j == nullptr)
-            HCRaiseAssertion("*j", __FILE__, __LINE__);
-        HCJobIF& job = **j;
-        if (job.IsStarted() == 0)
-            continue;
-        if (job.GetState() != HCJobIF::kJobReady)
-            return;
-        if (!continuing || job.Count(0) == 0)
-            return;
-        if (StartWorker(&job))
-            return;
-    }
-    HCJobIF* best = nullptr;
-    int bestPriority = -1;
-    bool bestInCache = false;
-    for (std::uint64_t i = mJobs.Count(); i-- > 0;) {
-        HCJobIF& job = **mJobs.Get(i);
-        if (job.IsStarted() != 0 || job.GetState() != HCJobIF::kJobReady || job.Count(0) == 0)
-            continue;
-        const int priority = job.GetPriority();
-        if (priority > bestPriority) {
-            best = &job;
-            bestPriority = priority;
-            bestInCache = job.IsInCache();
-        } else if (priority == bestPriority && !bestInCache && job.IsInCache()) {
-            best = &job;
-            bestInCache = true;
+    HCJobIF* failed = nullptr;
+    {
+        TKCriticalSectionAutoBlock block(mJobLock);
+        HCJobIF* best = nullptr;
+        bool searchBest = true;
+        for (std::uint64_t i = 0; i < mJobs.Count(); ++i) {
+            HCJobIF* const* j = mJobs.Get(i);
+            if (j == nullptr || *j == nullptr)
+                HCRaiseAssertion("*j", __FILE__, __LINE__);
+            HCJobIF& job = **j;
+            if (job.IsStarted() == 0)
+                continue;
+            if (job.GetState() != HCJobIF::kJobReady || !continuing || job.Count(0) == 0) {
+                searchBest = false;
+                break;
+            }
+            const Handover handover = handOver(job);
+            if (handover == Handover::Failed)
+                failed = &job;
+            if (handover != Handover::NoWorker) {
+                searchBest = false;
+                break;
+            }
         }
+        if (searchBest) {
+            int bestPriority = -1;
+            bool bestInCache = false;
+            for (std::uint64_t i = mJobs.Count(); i-- > 0;) {
+                HCJobIF& job = **mJobs.Get(i);
+                if (job.IsStarted() != 0 || job.GetState() != HCJobIF::kJobReady || job.Count(0) == 0)
+                    continue;
+                const int priority = job.GetPriority();
+                if (priority > bestPriority) {
+                    best = &job;
+                    bestPriority = priority;
+                    bestInCache = job.IsInCache();
+                } else if (priority == bestPriority && !bestInCache && job.IsInCache()) {
+                    best = &job;
+                    bestInCache = true;
+                }
+            }
+        }
+        if (best != nullptr && handOver(*best) == Handover::Failed)
+            failed = best;
     }
-    if (best != nullptr)
-        StartWorker(best);
+    // A job whose hand-over failed ends here, with no lock held, and the
+    // queue goes on with the next one; this is the last touch of the queue.
+    if (failed != nullptr)
+        Finish(*failed);
 }
 
 bool HCJobQueue::StartWorker(HCJobIF* job)
 {
+    Handover handover = Handover::NoWorker;
+    {
+        TKCriticalSectionAutoBlock block(mJobLock);
+        handover = handOver(*job);
+    }
+    if (handover != Handover::Failed)
+        return handover == Handover::Started;
+    Finish(*job);
+    return false;
+}
+
+HCJobQueue::Handover HCJobQueue::handOver(HCJobIF& job)
+{
     TKCriticalSectionAutoBlock block(mWorkerLock);
-    const TKList<unsigned int> pending = job->GetSubActions(HCJobIF::kPendingSubActions);
+    const TKList<unsigned int> pending = job.GetSubActions(HCJobIF::kPendingSubActions);
     if (pending.Count() == 0)
-        return false;
+        return Handover::NoWorker;
     const unsigned int type = *pending.Get(0);
     HCWorkerIF* found = nullptr;
     for (std::uint64_t i = 0; i < mWorkers.Count() && found == nullptr; ++i) {
@@ -330,16 +387,26 @@ bool HCJobQueue::StartWorker(HCJobIF* job)
             found = *w;
     }
     if (found == nullptr)
-        return false;
+        return Handover::NoWorker;
     // Running from the hand-over on, not only once the work begins: a
     // continuation that comes late after another job's end must find this
     // job busy and start nothing beside it.
-    job->SetState(HCJobIF::kJobRunning);
-    Prepare(*job, *found);
-    found->Start(*job, 10);
+    job.SetState(HCJobIF::kJobRunning);
+    try {
+        Prepare(job, *found);
+    } catch (const std::exception& failure) {
+        logPrepareFailure(failure.what());
+        job.SetState(HCJobIF::kJobAborted);
+        return Handover::Failed;
+    } catch (...) {
+        logPrepareFailure("unknown exception");
+        job.SetState(HCJobIF::kJobAborted);
+        return Handover::Failed;
+    }
+    found->Start(job, 10);
     HCLogLine(eHCDebugCorrection,
-              job->IsInCache() ? " ==> START CACHED CORRECTION <== " : " *** START UNCACHED CORRECTION ***");
-    return true;
+              job.IsInCache() ? " ==> START CACHED CORRECTION <== " : " *** START UNCACHED CORRECTION ***");
+    return Handover::Started;
 }
 
 void HCJobQueue::Print(const TKList<TKString>& params, int level)

@@ -9,6 +9,10 @@
 // wake semaphore is waited on with no lock held. The derived class supplies
 // Prepare (before a worker starts) and JobDone (a job has finished), and
 // stops the threads in its own destructor, before its hooks go.
+//
+// Once a job has ended on a job thread (or its hand-over failed), Finish is
+// the caller's last touch of the queue: an owner whose last reference the
+// job held may end there, on that job thread.
 #pragma once
 
 #include "HCDebug.h"
@@ -76,9 +80,24 @@ public:
     void Jobs2Worker(bool continuing);
     bool StartWorker(HCJobIF* job);
 
+    // Whether the caller runs on one of this queue's job threads.
+    bool IsJobThread() const;
+
     void Print(const TKList<TKString>& params, int level) override;
 
+protected:
+    // A job has ended outside the abort operations: JobDone, then the next
+    // job starts. Nothing of the queue is touched after it returns.
+    virtual void Finish(HCJobIF& job);
+    // The lock under which the queued jobs are walked and changed.
+    TKDbgCriticalSection& JobLock() const { return mJobLock; }
+
 private:
+    enum class Handover { Started, NoWorker, Failed };
+    // Prepares and starts the worker of the job's next sub-action. A
+    // failing Prepare leaves the worker idle and the job aborted.
+    Handover handOver(HCJobIF& job);
+
     // After the share of the thread that completed the worker's step: the
     // job goes on or has finished (the answer), and the worker is idle.
     bool endStep(HCWorkerIF& worker, HCJobIF& job);

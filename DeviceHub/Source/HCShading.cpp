@@ -72,13 +72,8 @@ HCShading::HCShading(HCCameraBase& camera, HCJobQueue& queue, HCCorrectionIF& co
     , mMaxThreadCount(availableProcessors())
 {
     Register(*this);
-    // The hooks run for the camera's present status. A setup that fails
-    // here is built again by the camera's next change.
-    try {
-        CameraChanged(camera);
-    } catch (const std::exception& failure) {
-        LogException(failure, kSource, __LINE__);
-    }
+    // The hooks run for the camera's present status.
+    CameraChanged(camera);
 }
 
 HCShading::~HCShading() noexcept(false)
@@ -175,11 +170,22 @@ void HCShading::MakeSetup(std::uint32_t changes)
 
 void HCShading::Update() { RequestSetup(kSetupAll); }
 
-void HCShading::OnValidCameraData() { RequestSetup(kSetupProperties | kSetupLinearization); }
+// The hooks run inside the camera's change signal, which goes on to the
+// other watchers: a setup that fails is logged here, not thrown into it.
+void HCShading::RequestSetupFromHook(std::uint32_t changes)
+{
+    try {
+        RequestSetup(changes);
+    } catch (const std::exception& failure) {
+        LogException(failure, kSource, __LINE__);
+    }
+}
 
-void HCShading::OnCorrectionUsed() { RequestSetup(kSetupUsed); }
+void HCShading::OnValidCameraData() { RequestSetupFromHook(kSetupProperties | kSetupLinearization); }
 
-void HCShading::OnCorrectionUnused() { RequestSetup(kSetupDrop); }
+void HCShading::OnCorrectionUsed() { RequestSetupFromHook(kSetupUsed); }
+
+void HCShading::OnCorrectionUnused() { RequestSetupFromHook(kSetupDrop); }
 
 void HCShading::DropCorrectionSetup()
 {
@@ -400,29 +406,40 @@ void HCShading::CheckShadingTable(double time, double gain)
               mShadingState);
 }
 
+// The table pointer changes only here and in ResetShadingTable, with the
+// setup held; the table lock guards just the pointer, so that LockTable
+// never waits for an allocation (which may wait for the console).
 void HCShading::UpdateShadingTable()
 {
     const std::uint64_t size = std::uint64_t{mWidth} * mHeight * sizeof(HCShadingEntry);
-    std::lock_guard<std::mutex> hold(mTableLock);
+    HCMemoryIF* current = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(mTableLock);
+        current = mShadingTableMemory;
+    }
     if (mIsShadingTableEnabled.load() != 0) {
-        const std::uint64_t current = mShadingTableMemory != nullptr ? mShadingTableMemory->GetSize() : 0;
-        if (size != current) {
-            if (mShadingTableMemory != nullptr) {
-                if (current != 0)
-                    mShadingTableMemory->Free();
-                if (mShadingTableMemory->Alloc(size) == nullptr && size != 0)
+        const std::uint64_t currentSize = current != nullptr ? current->GetSize() : 0;
+        if (size != currentSize) {
+            if (current != nullptr) {
+                if (currentSize != 0)
+                    current->Free();
+                if (current->Alloc(size) == nullptr && size != 0)
                     raiseMemoryError(__LINE__);
-                mShadingTableMemory->Lock(0);
+                current->Lock(0);
+                current->Unlock();
             } else {
-                mShadingTableMemory = HCMemoryMgr::GetInstance().Get(size, HCMemoryMgr::eInternalMemory, 2, 1, nullptr);
-                if (mShadingTableMemory == nullptr)
+                HCMemoryIF* const fresh =
+                    HCMemoryMgr::GetInstance().Get(size, HCMemoryMgr::eInternalMemory, 2, 1, nullptr);
+                if (fresh == nullptr)
                     raiseMemoryError(__LINE__);
-                mShadingTableMemory->UseMemMapFile(false);
+                fresh->UseMemMapFile(false);
+                fresh->Unlock();
+                std::lock_guard<std::mutex> hold(mTableLock);
+                mShadingTableMemory = fresh;
             }
-            mShadingTableMemory->Unlock();
         }
-    } else if (mShadingTableMemory != nullptr) {
-        std::exchange(mShadingTableMemory, nullptr)->Release();
+    } else {
+        ResetShadingTable();
     }
     mShadingState |= kTableDue;
     mIntegrationTime = 0.0;
@@ -430,9 +447,14 @@ void HCShading::UpdateShadingTable()
 
 void HCShading::ResetShadingTable()
 {
-    std::lock_guard<std::mutex> hold(mTableLock);
-    if (mShadingTableMemory != nullptr)
-        std::exchange(mShadingTableMemory, nullptr)->Release();
+    HCMemoryIF* table = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(mTableLock);
+        table = std::exchange(mShadingTableMemory, nullptr);
+        mSkippedTableLocks = 0;
+    }
+    if (table != nullptr)
+        table->Release();
     mShadingState |= kTableDue;
 }
 
@@ -505,8 +527,8 @@ void HCShading::SetShaderInfo(const HCBlackShadingData& datum, unsigned int inde
 
 // ---- the step ------------------------------------------------------------------------
 
-// The progress of a kernel loop, reported through the worker.
-void HCShading::TraceStep(const char* function, int line, HCCorrectionData& data, const char* suffix) const
+void HCShading::TraceStep(const char* function, int line, HCCorrectionData& data, const char* suffix,
+                          bool withBlackData) const
 {
     if (!HCDebugOn(eHCDebugCorrection))
         return;
@@ -515,7 +537,7 @@ void HCShading::TraceStep(const char* function, int line, HCCorrectionData& data
                   static_cast<unsigned long long>(data.GetContext()),
                   static_cast<unsigned long long>(data.GetImage()->GetImageID()), suffix);
     std::string text = head;
-    for (unsigned long i = 0; i < data.GetBlackShadingDataCount(); ++i) {
+    for (unsigned long i = 0; withBlackData && i < data.GetBlackShadingDataCount(); ++i) {
         const HCBlackShadingData& datum = data.GetBlackShadingData(i);
         char item[96];
         if (datum.GetType() == HCBlackShadingData::kBST_BlackRefImage && datum.GetImage() != nullptr)
@@ -674,6 +696,8 @@ bool HCShading::ShadeTile(unsigned int tile, HCImage& image)
         inputs.white = plane(mWhiteRef->GetMemory(), "theWRMemory.IsValid() && theWRImageBuffer");
     HCShadingEntry* table = nullptr;
     if (tableNeeded) {
+        // Held by the tile too: a purge must not take the table under it.
+        locks.push_back(std::make_unique<HCTransientAutoLock>(*mShadingTableMemory));
         table = static_cast<HCShadingEntry*>(mShadingTableMemory->GetBuffer());
         if (table == nullptr || (!prepare && !mShadingTableMemory->IsValid()))
             HCRaiseAssertion("mShadingTableMemory->IsValid()", __FILE__, __LINE__);
@@ -722,7 +746,7 @@ void HCShading::Completed()
         mFinishTime = tk_ticks_ms();
         char suffix[96];
         std::snprintf(suffix, sizeof suffix, ", finish=%lf, time=%lfms", mFinishTime, mFinishTime - mStartTime);
-        TraceStep("virtual void HCShading::Completed()", __LINE__, data, suffix);
+        TraceStep("virtual void HCShading::Completed()", __LINE__, data, suffix, false);
         if (HCMemoryIF* const destination = data.GetMemory(HCCorrectionData::eDestination)) {
             image.SetMemory(*destination);
             data.SetMemory(HCCorrectionData::eDestination, nullptr);
@@ -779,15 +803,27 @@ HCMemoryIF* HCShading::TableToLock() const
 void HCShading::LockTable()
 {
     std::lock_guard<std::mutex> hold(mTableLock);
-    if (HCMemoryIF* const table = TableToLock())
+    HCMemoryIF* const table = TableToLock();
+    if (table != nullptr)
         table->Lock(0);
+    else if (mIsShadingTableEnabled.load() != 0)
+        ++mSkippedTableLocks;
 }
 
 void HCShading::UnlockTable()
 {
     std::lock_guard<std::mutex> hold(mTableLock);
-    if (HCMemoryIF* const table = TableToLock())
+    // The unlock of a lock that found no table yet gives back nothing: the
+    // table made since may be locked by a step.
+    if (mSkippedTableLocks != 0 && mShadingTableMemory != nullptr) {
+        --mSkippedTableLocks;
+        return;
+    }
+    if (HCMemoryIF* const table = TableToLock()) {
         table->Unlock();
+    } else if (mSkippedTableLocks != 0) {
+        --mSkippedTableLocks;
+    }
 }
 
 void HCShading::SetFactoryShading()

@@ -127,6 +127,7 @@ private:
     // Marks the changes and makes them now when no step runs and the setup
     // lock is free.
     void RequestSetup(std::uint32_t changes);
+    void RequestSetupFromHook(std::uint32_t changes);
     // Makes every marked change; the setup lock is held and no step runs.
     void MakePendingSetup();
     void MakeSetup(std::uint32_t changes);
@@ -160,7 +161,9 @@ private:
     bool StepInputsFit(const HCImage& image);
     // Shades one tile; false when it was not shaded completely.
     bool ShadeTile(unsigned int tile, HCImage& image);
-    void TraceStep(const char* function, int line, HCCorrectionData& data, const char* suffix) const;
+    // One line on "Correction" about the step, with its black data or not.
+    void TraceStep(const char* function, int line, HCCorrectionData& data, const char* suffix,
+                   bool withBlackData = true) const;
     bool Report(bool advanced);
     // The table memory LockTable and UnlockTable work on, null when they do
     // nothing; mTableLock is held.
@@ -185,6 +188,8 @@ private:
     // Guards the table pointer between the table's lock calls and its
     // release.
     mutable std::mutex mTableLock;
+    // LockTable calls that found the table switched on but not yet made.
+    std::uint32_t mSkippedTableLocks = 0;
     double mIntegrationTime = 0.0;
     TKMemory mLinearizationDataMemory;
     double mLinearizationGain = 1.0;

@@ -272,9 +272,15 @@ void HCShading::Print(const TKList<TKString>& params, int level)
                           static_cast<const void*>(static_cast<const HCDebug*>(this)), "={"));
     HCDebug::Print(params, level + 1);
     const int in = level + 1;
-    // The setup is read as a step leaves it; a running step may change the
-    // rebuild word meanwhile.
-    std::unique_lock<std::mutex> setup(mSetupLock);
+    // The setup is shown only while no step and no rebuild has it: the
+    // console must not wait for them (a rebuild may wait for the console to
+    // register a memory object).
+    const std::unique_lock<std::mutex> setup(mSetupLock, std::try_to_lock);
+    if (!setup.owns_lock() || mStepRunning) {
+        PrintLine(in, "(the setup is in use)");
+        PrintLine(level, "}");
+        return;
+    }
     PrintLine(in, line("mCamera=", static_cast<const void*>(&mCamera), ","));
     PrintLine(in, line("mIsConnected=", mIsConnected, ","));
     PrintLine(in, line("mCorrection=", static_cast<const void*>(&mCorrection), ","));

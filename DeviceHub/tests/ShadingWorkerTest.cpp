@@ -3,39 +3,24 @@
 // linearisation factors. Expected images come from the shading kernels run
 // over the whole image as one tile, and, for a flat field, from a model of
 // the sensor in double precision.
-#include "CameraDoubles.h"
-#include "HCLogCapture.h"
-#include "HCShading.h"
-#include "HCShadingDispatch.h"
-#include "HCTestCorrection.h"
+#include "HCShadingWorkerFixture.h"
 #include "XErr.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <dirent.h>
-#include <mutex>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
-
-using ::testing::_;
-using ::testing::NiceMock;
 
 namespace {
 
-constexpr unsigned kDepth = 14;
 constexpr double kLevel = 0.25; // the flat field, as a share of the white reference
 constexpr std::array<double, 4> kWhitePeak{12000.0, 14000.0, 13000.0, 9000.0};
-
-using Plane = std::vector<std::uint16_t>;
 
 // A sensor seen through 20 % vignetting with a dark level per pixel that
 // grows linearly with the integration time.
@@ -74,231 +59,26 @@ struct Sensor {
     }
 };
 
-// The worker over the fixture's camera and queue, its cache-size hints
-// recorded.
-class TestShading final : public HCShading {
-public:
-    TestShading(HCCameraBase& camera, HCJobQueue& queue, HCCorrectionIF& correction,
-                std::vector<std::array<std::uint64_t, 3>>& hints)
-        : HCDebug("HCShading", "")
-        , HCShading(camera, queue, correction, [&hints](std::uint64_t a, std::uint64_t b, std::uint64_t c) {
-            hints.push_back({a, b, c});
-        })
-    {
-    }
-};
-
-class ShadingWorker : public LogCapture {
+class ShadingWorker : public ShadingWorkerFixture {
 protected:
     void SetUp() override
     {
-        LogCapture::SetUp();
-        HCMemoryMgr::DestroyInstance();
-        std::string pattern = ::testing::TempDir() + "hcshading-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        mFolder = pattern;
-        HCMemoryMgr::GetInstance().SetTempFolder(mFolder);
-
-        ON_CALL(mCore, GetConnected()).WillByDefault([this] { return mConnected.load(); });
-        ON_CALL(mCore, GetBackMetaData(_)).WillByDefault([this](CCBackMetaData* meta) {
-            std::lock_guard<std::mutex> hold(mLock);
-            HCBackMetaData_v1 back = HCDefaultRecord(static_cast<const HCBackMetaData_v1*>(nullptr));
-            back.Sensor.DimX = mSensor.width;
-            back.Sensor.DimY = mSensor.height;
-            back.Sensor.BitsPerPixel = kDepth;
-            *meta = HCConvert(back);
-        });
-        ON_CALL(mCore, GetWhiteRefInfo(_)).WillByDefault([this](CCImageInfo* info) {
-            std::lock_guard<std::mutex> hold(mLock);
-            info->dimX = mWhiteWidth;
-            info->dimY = mWhiteHeight;
-            info->bitsPerPixel = kDepth;
-        });
-        ON_CALL(mCore, GetWhiteRef(_)).WillByDefault([this](CCRawImage& image) { Fill(image, mWhite); });
-        ON_CALL(mCore, LoadWhiteRef(_, _)).WillByDefault([this](CCRawImage& image, const TKPath& path) {
-            std::lock_guard<std::mutex> hold(mLock);
-            mLoadedFrom = path.GetFilePath().GetCString();
-            Fill(image, mUserWhite);
-        });
-        ON_CALL(mCore, GetLinearizationData(_, _)).WillByDefault([this](UInt32 count, double* values) {
-            std::lock_guard<std::mutex> hold(mLock);
-            for (UInt32 i = 0; i < count; ++i)
-                values[i] = mFactor;
-        });
-        mCamera = new TestCamera(mCore);
-        mQueue = std::make_unique<TestCorrectionQueue>(3);
-        mWorker = std::make_unique<TestShading>(*mCamera, *mQueue, *mQueue, mHints);
-        mQueue->Append(*mWorker);
-        mCallback = new TestCorrectionCallback;
+        ShadingWorkerFixture::SetUp();
         Geometry(64, 48);
-        mCamera->EnableStatus(eHCStatusConnected | eHCStatusCameraDataValid);
-        mCamera->EnableStatus(eHCStatusAcquisitionEnabled);
     }
-    void TearDown() override
-    {
-        if (mQueue)
-            mQueue->StopThreads();
-        mWorker.reset();
-        mQueue.reset();
-        for (HCCorrectionData* data : mDatas)
-            data->Release();
-        for (HCImage* image : mImages)
-            image->Release();
-        mCallback->Release();
-        mCamera->Release();
-        HCMemoryMgr::DestroyInstance();
-        if (DIR* const dir = ::opendir(mFolder.c_str())) {
-            while (const dirent* entry = ::readdir(dir))
-                if (entry->d_name[0] != '.')
-                    ::unlink((mFolder + "/" + entry->d_name).c_str());
-            ::closedir(dir);
-        }
-        ::rmdir(mFolder.c_str());
-        LogCapture::TearDown();
-    }
-
-    void Fill(CCRawImage& image, const Plane& plane)
-    {
-        std::memcpy(image.buffer.data, plane.data(), std::min<std::uint64_t>(image.buffer.size, plane.size() * 2));
-    }
-
-    // The back's geometry and white reference; the camera's data become
-    // valid again and correction is used again, as after a new back.
+    // A sensor of that size; its white reference is the camera's.
     void Geometry(std::uint32_t w, std::uint32_t h)
     {
-        {
-            std::lock_guard<std::mutex> hold(mLock);
-            mSensor = Sensor(w, h);
-            mWhite = mSensor.WhiteRef();
-            mWhiteWidth = w;
-            mWhiteHeight = h;
-        }
-        Refresh();
-    }
-    void Refresh()
-    {
-        mCamera->DisableStatus(eHCStatusCameraDataValid | eHCStatusAcquisitionEnabled);
-        mCamera->EnableStatus(eHCStatusCameraDataValid);
-        mCamera->EnableStatus(eHCStatusAcquisitionEnabled);
-    }
-
-    HCImage* Image(const Plane& pixels, double time, int type, std::uint32_t w, std::uint32_t h, double gain = 1.0)
-    {
-        HCMemoryIF* const memory =
-            HCMemoryMgr::GetInstance().Get(std::max<std::uint64_t>(pixels.size() * 2, 2), HCMemoryMgr::eInternalMemory, 0, 0, nullptr);
-        std::memcpy(memory->GetBuffer(), pixels.data(), pixels.size() * 2);
-        memory->SetValid();
-        memory->Unlock();
-        auto* const image = new HCImage(*memory, type);
-        memory->Release();
-        HCRawImage_v1 raw = image->GetRawImage();
-        raw.Info.ImageDim = {{w, h}, kDepth};
-        raw.MetaData.IntegrationTime = time;
-        raw.MetaData.DigitalGain = gain;
-        raw.MetaData.NumShots = 1;
-        image->SetRawImage(raw);
-        mImages.push_back(image);
-        return image;
+        mSensor = Sensor(w, h);
+        Serve(w, h, mSensor.WhiteRef());
     }
     HCImage* BlackRef(double time) { return Image(mSensor.Capture(time, 0.0), time, HCImage::kTypeBlackRef, W(), H()); }
-
-    // Correction data of the flat field at `time` with the black data.
-    HCCorrectionData* Data(HCImage* image, const std::vector<HCImage*>& blacks, const std::vector<std::uint16_t>& offsets = {})
-    {
-        auto* const data = new HCCorrectionData;
-        data->SetImage(image);
-        data->SetContext(mDatas.size() + 1);
-        for (HCImage* black : blacks)
-            data->AddBlackRefImage(*black);
-        for (std::uint16_t offset : offsets)
-            data->AddBlackOffsetValue(offset);
-        mDatas.push_back(data);
-        return data;
-    }
     HCCorrectionData* Flat(double time, const std::vector<HCImage*>& blacks, double gain = 1.0)
     {
         return Data(Image(mSensor.Capture(time, kLevel), time, HCImage::kTypeImage, W(), H(), gain), blacks);
     }
-    void Run(HCCorrectionData* data)
-    {
-        TKList<unsigned> types;
-        types.Append(eHCWorkerShading);
-        *mQueue += *new HCCorrectionJob(data, types, *mCallback, HCCorrectionJob::kPriorityImage);
-        mQueue->WaitForDone(++mJobs);
-    }
-    void Command(const std::string& words) { HCDebug::HandleTSM(("HCShading " + words).c_str()); }
 
-    static Plane Pixels(HCImage& image)
-    {
-        HCMemoryIF& memory = image.GetMemory();
-        const HCImageDim& dim = image.GetRawImage().Info.ImageDim;
-        Plane plane(std::size_t(dim.Dim.width) * dim.Dim.height);
-        std::memcpy(plane.data(), memory.GetBuffer(), std::min<std::uint64_t>(memory.GetSize(), plane.size() * 2));
-        return plane;
-    }
-    static Plane Pixels(HCCorrectionData* data) { return Pixels(*data->GetImage()); }
-    static const HCImageMetaData_v1& Meta(HCCorrectionData* data) { return data->GetImage()->GetRawImage().MetaData; }
-
-    // What the kernels make of the data's image as one tile, with the white
-    // reference and aims the camera gives and identity tables.
-    // A table of another time than the image's is built for `tableTime`.
-    Plane Expected(HCCorrectionData* data, const Plane& source, bool table,
-                   HCShadingHistogram::Algorithm algorithm = HCShadingHistogram::eHistogram_Default,
-                   double tableTime = -1.0)
-    {
-        HCShadingSelection selection;
-        selection.Select(*data);
-        const HCRawImage_v1& raw = data->GetImage()->GetRawImage();
-        const Plane white = mWhite;
-        std::vector<std::uint16_t> identity(1u << kDepth);
-        for (std::size_t v = 0; v < identity.size(); ++v)
-            identity[v] = static_cast<std::uint16_t>(v);
-        HCShadingDispatch::Inputs inputs;
-        inputs.width = W();
-        inputs.height = H();
-        inputs.depth = kDepth;
-        inputs.time = raw.MetaData.IntegrationTime;
-        inputs.gain = raw.MetaData.DigitalGain == 0.0 ? 1.0 : raw.MetaData.DigitalGain;
-        inputs.tableEnabled = table;
-        inputs.white = white.data();
-        const HCShadingSelection::Collected black = selection.Collect();
-        for (unsigned i = 0; i < black.imageCount; ++i)
-            inputs.references[i] = static_cast<const std::uint16_t*>(black.images[i]->GetMemory().GetBuffer());
-        inputs.aims = HCShadingHistogram::WhiteAims(white.data(), W(), H(), kDepth, algorithm);
-        inputs.luts = {identity.data(), identity.data(), identity.data(), identity.data()};
-        Plane out = source;
-        const HCShadingTile tile = HCShadingDispatch::Tile(0, 1, W(), H());
-        std::vector<HCShadingEntry> entries(out.size());
-        if (selection.IsTableNeeded(table)) {
-            HCShadingDispatch::Inputs built = inputs;
-            if (tableTime >= 0.0)
-                built.time = tableTime;
-            EXPECT_EQ(HCShadingDispatch::PrepareTable(selection, built, entries.data(), tile, nullptr), 0);
-        }
-        EXPECT_EQ(HCShadingDispatch::Shade(selection, inputs, out.data(), entries.data(), tile, nullptr), 0);
-        return out;
-    }
-
-    std::uint32_t W() const { return mSensor.width; }
-    std::uint32_t H() const { return mSensor.height; }
-
-    std::string mFolder;
-    std::mutex mLock;
     Sensor mSensor{2, 2};
-    Plane mWhite, mUserWhite;
-    std::uint32_t mWhiteWidth = 0, mWhiteHeight = 0;
-    double mFactor = 1.0;
-    std::string mLoadedFrom;
-    std::atomic<bool> mConnected{true};
-    NiceMock<MockCCCamera> mCore;
-    TestCamera* mCamera = nullptr;
-    std::unique_ptr<TestCorrectionQueue> mQueue;
-    std::vector<std::array<std::uint64_t, 3>> mHints;
-    std::unique_ptr<TestShading> mWorker;
-    TestCorrectionCallback* mCallback = nullptr;
-    std::vector<HCCorrectionData*> mDatas;
-    std::vector<HCImage*> mImages;
-    std::size_t mJobs = 0;
 };
 
 struct Stats {
@@ -437,6 +217,22 @@ TEST_F(ShadingWorker, ImagesThatCannotBeShadedGoOnUnshaded)
     }
 }
 
+// A camera that fails to deliver its white reference when correction comes
+// into use: the failure stays inside the hook, the camera's change goes on,
+// and images go on unshaded.
+TEST_F(ShadingWorker, WhiteReferenceFailureStaysInTheHook)
+{
+    mWhiteRefFails = true;
+    mCamera->DisableStatus(eHCStatusAcquisitionEnabled);
+    EXPECT_NO_THROW(mCamera->EnableStatus(eHCStatusAcquisitionEnabled));
+    EXPECT_TRUE(mCamera->IsStatusEnabled(eHCStatusAcquisitionEnabled));
+    HCCorrectionData* const data = Flat(1.0, {BlackRef(0.5), BlackRef(2.0)});
+    const Plane raw = Pixels(data);
+    Run(data);
+    EXPECT_EQ(Pixels(data), raw);
+    EXPECT_EQ(Meta(data).IsShaded, 0u);
+}
+
 // With shading switched off the image is untouched and described as not
 // shaded.
 TEST_F(ShadingWorker, ShadingOffLeavesTheImageAndSaysSo)
@@ -560,6 +356,13 @@ TEST_F(ShadingWorker, CommandsSwitchAndReply)
         else
             EXPECT_NE(log.find(reply + "\n"), std::string::npos) << log;
     }
+    // The dump shows the switches as the commands left them.
+    Take();
+    Command("Print");
+    const std::string dump = Take();
+    for (const char* line : {"mWidth=64,", "mHeight=48,", "mDepth=14,", "mIsShadingEnabled=1,",
+                             "mTrackPos={x=1,y=2},", "mHistogramType=eHistogram_Exact,"})
+        EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
     // The table exists while it is in use.
     EXPECT_TRUE(mWorker->HasShadingTable());
     Command("ShadingTable off");
@@ -665,6 +468,32 @@ TEST_F(ShadingWorker, TableLocksFollowTheCalls)
     EXPECT_THROW(mWorker->UnlockTable(), XAssertion);
 }
 
+// The table switched on during a step comes with the next step; a table
+// lock taken before it exists is given back without touching it.
+TEST_F(ShadingWorker, TableLockBeforeTheTableExistsGivesBackNothing)
+{
+    std::atomic<bool> once{false};
+    mCallback->SetAnswer([&](const CorrectionReport&) {
+        if (!once.exchange(true)) {
+            Command("ShadingTable on");
+            mWorker->LockTable();
+        }
+        return false;
+    });
+    Run(Flat(1.0, {BlackRef(0.5), BlackRef(2.0)}));
+    mCallback->SetAnswer(nullptr);
+    ASSERT_TRUE(once.load());
+    EXPECT_FALSE(mWorker->HasShadingTable());
+    HCCorrectionData* const data = Flat(1.0, {BlackRef(0.5), BlackRef(2.0)});
+    const Plane raw = Pixels(data);
+    Run(data);
+    EXPECT_TRUE(mWorker->HasShadingTable());
+    EXPECT_EQ(Pixels(data), Expected(data, raw, true));
+    Take();
+    EXPECT_NO_THROW(mWorker->UnlockTable());
+    EXPECT_EQ(Take().find("Zero lock count"), std::string::npos);
+}
+
 // The hints follow the geometry: unchanged hints are not passed on, and the
 // worker hands all of them back at its end.
 TEST_F(ShadingWorker, CacheSizeHintsFollowTheGeometry)
@@ -701,20 +530,18 @@ TEST_F(ShadingWorker, CommandsDuringJobsLeaveEveryImageWhole)
         datas.push_back(Flat(1.0 + 0.1 * (i % 3), {black0, black1}));
         raws.push_back(Pixels(datas.back()));
     }
-    std::atomic<bool> done{false};
-    std::thread console([&] {
-        static const char* const kCommands[] = {"ShadingTable off", "ShadingTable on", "Linearization off",
-                                                "Linearization on", "Histogram fast", "Histogram exact"};
-        for (int i = 0; i < 200 || !done.load(); ++i)
-            Command(kCommands[i % 6]);
-    });
     TKList<unsigned> types;
     types.Append(eHCWorkerShading);
     for (HCCorrectionData* data : datas)
         *mQueue += *new HCCorrectionJob(data, types, *mCallback, HCCorrectionJob::kPriorityImage);
+    std::thread console([&] {
+        static const char* const kCommands[] = {"ShadingTable off", "ShadingTable on", "Linearization off",
+                                                "Linearization on", "Histogram fast", "Histogram exact"};
+        for (int i = 0; i < 200; ++i)
+            Command(kCommands[i % 6]);
+    });
     mJobs += datas.size();
     mQueue->WaitForDone(mJobs);
-    done = true;
     console.join();
     for (int i = 0; i < kImages; ++i) {
         SCOPED_TRACE(i);

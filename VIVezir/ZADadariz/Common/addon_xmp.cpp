@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -79,6 +80,16 @@ QDomElement CXmpAddon::rdfRoot()
 // then keep, so the packet never binds one URI to two prefixes).
 CXmpAddon::SchemaRef CXmpAddon::findSchema(const QString& prefix, const QString& uri)
 {
+    if (m_pFoundSchemas != nullptr) {
+        for (const FoundSchema& found : qAsConst(*m_pFoundSchemas))
+            if (found.prefix == prefix && found.uri == uri)
+                return found.schema;
+        QList<FoundSchema>* const memo = std::exchange(m_pFoundSchemas, nullptr);
+        const SchemaRef schema = findSchema(prefix, uri);
+        memo->append({prefix, uri, schema});
+        m_pFoundSchemas = memo;
+        return schema;
+    }
     const QDomElement rdf = rdfRoot();
     const QString declaration = addPrefix(rdfResource.xmlns, prefix);
     const QDomNodeList descriptions = elementResource(false, rdf, rdfResource.rdf, rdfResource.Description, false);

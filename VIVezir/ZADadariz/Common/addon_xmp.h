@@ -99,6 +99,16 @@ private:
         QString prefix;
     };
     SchemaRef findSchema(const QString& prefix, const QString& uri);
+    // The schemas found while the defaults are filled in, by prefix and URI:
+    // filling in adds properties but never moves or declares another
+    // description, so each schema is looked for once (null otherwise).
+    struct FoundSchema
+    {
+        QString prefix;
+        QString uri;
+        SchemaRef schema;
+    };
+    QList<FoundSchema>* m_pFoundSchemas = nullptr;
 
     template <typename T>
     bool singleTyped(bool set, QDomElement schema, const QString& prefix, const QString& name, T& value);

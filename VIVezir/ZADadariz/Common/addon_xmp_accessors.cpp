@@ -315,6 +315,13 @@ void CXmpAddon::applyDefault(bool (CXmpAddon::*accessor)(bool, T&), const std::o
 // xap. A property that is held once keeps its text, however it reads.
 void CXmpAddon::checkAndSetDefaults()
 {
+    QList<FoundSchema> found;
+    m_pFoundSchemas = &found;
+    struct Forget
+    {
+        QList<FoundSchema>*& memo;
+        ~Forget() { memo = nullptr; }
+    } forget{m_pFoundSchemas};
     XMP_CRS_TABLE(XMP_DEFAULT_SINGLE, XMP_DEFAULT_LIST, XMP_NO_DEFAULT, XMP_NO_DEFAULT)
     XMP_EXIF_TABLE(XMP_DEFAULT_SINGLE, XMP_DEFAULT_LIST, XMP_NO_DEFAULT, XMP_NO_DEFAULT)
     XMP_BASIC_TABLE(XMP_DEFAULT_SINGLE, XMP_DEFAULT_LIST, XMP_NO_DEFAULT, XMP_NO_DEFAULT)

@@ -474,11 +474,16 @@ unsigned int CDBFile::WriteEntityData(QIODevice* device, CDBEntity* entity, bool
         !entity->m_bChanged) {
         return device->seek(start + entity->m_Data.size()) ? DBCode::kOk : DBCode::kSkipFailed;
     }
-    QByteArray copy = entity->m_Data;
-    entity->SwapEntityData(entity->m_nDataTypeCode, entity->m_nElementCount, copy.data(), swap);
+    // Only a database of the other byte order needs a converted copy.
+    QByteArray swapped;
+    if (swap) {
+        swapped = entity->m_Data;
+        entity->SwapEntityData(entity->m_nDataTypeCode, entity->m_nElementCount, swapped.data(), swap);
+    }
+    const QByteArray& bytes = swap ? swapped : entity->m_Data;
     entity->m_nDataPosition = static_cast<unsigned long long>(start);
     entity->m_nDataSize = length;
-    if (!DBDevice::WriteRecord(device, copy.constData(), copy.size())) {
+    if (!DBDevice::WriteRecord(device, bytes.constData(), bytes.size())) {
         qDebug() << "-=<(ERROR)>=- CDBFile: WriteData() - Can't write the entity external data to the db.";
         return DBCode::kDataWriteError;
     }
@@ -785,11 +790,16 @@ unsigned int CDBFile::Save(const QString& fileName)
 
 unsigned int CDBFile::Save(QByteArray& bytes)
 {
-    QMutexLocker locker(&m_TableSyncLock);
     QBuffer destination;
-    const unsigned int result = Save(m_pFile, m_pBuffer, m_nBaseOffset, nullptr, &destination, QString());
+    const unsigned int result = Save(destination);
     bytes = destination.buffer();
     return result;
+}
+
+unsigned int CDBFile::Save(QBuffer& destination)
+{
+    QMutexLocker locker(&m_TableSyncLock);
+    return Save(m_pFile, m_pBuffer, m_nBaseOffset, nullptr, &destination, QString());
 }
 
 // ---------------------------------------------------------------- tables

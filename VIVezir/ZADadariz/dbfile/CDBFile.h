@@ -52,6 +52,9 @@ public:
     unsigned int Flush();
     unsigned int Save(const QString& fileName);
     unsigned int Save(QByteArray& bytes);
+    // Into a buffer device of the caller's (opened and closed here), such as
+    // one that places the image inside a larger block without a copy.
+    unsigned int Save(QBuffer& destination);
     unsigned int Save(QFile* sourceFile, QBuffer* sourceBuffer, unsigned long long sourceBase, QFile* destinationFile,
                       QBuffer* destinationBuffer, const QString& destinationFileName);
     void ForceWritingAll();

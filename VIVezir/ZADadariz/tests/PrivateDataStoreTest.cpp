@@ -53,6 +53,16 @@ void ExpectAll(Image& image)
     });
 }
 
+// The database image of the open image's tag, whose owner must be ours.
+QByteArray StoredDatabase(Image& image)
+{
+    QByteArray owner;
+    QByteArray data;
+    EXPECT_EQ(image.DNGPrivateData(Image::GET, &owner, &data, nullptr), 0u);
+    EXPECT_EQ(owner, "VELMORA");
+    return data;
+}
+
 unsigned int PrivateTagOffset(const QString& path)
 {
     Image image;
@@ -83,10 +93,7 @@ TEST(PrivateDataStore, TypedValuesSurviveCloseReopenAndAReadOnlySession)
     {
         Image image;
         ASSERT_EQ(image.Open(path), 0u);
-        QByteArray owner;
-        QByteArray data;
-        ASSERT_EQ(image.DNGPrivateData(Image::GET, &owner, &data, nullptr), 0u);
-        EXPECT_EQ(owner, "VELMORA");
+        EXPECT_FALSE(StoredDatabase(image).isEmpty());
         ExpectAll(image);
 
         int asInteger = 7;
@@ -185,6 +192,42 @@ TEST(PrivateDataStore, SetsAndDeletesMarkTheDataAndReachTheFile)
         EXPECT_EQ(image.GetDNGPrivateDataParameter("Params", "1Text", text), c.entityKept);
         EXPECT_EQ(text, c.entityKept ? "earlier" : "");
     }
+}
+
+// The database is saved straight into the entry behind the owner's name:
+// images smaller and larger than the room first set aside, and one that
+// outgrows the entry it replaces, read back whole after a reopen.
+TEST(PrivateDataStore, DatabaseImagesOfAnySizeLandInTheEntryWhole)
+{
+    const auto blob = [](int bytes, char seed) {
+        QByteArray value(bytes, '\0');
+        for (int i = 0; i < bytes; ++i)
+            value[i] = static_cast<char>(seed + i * 7);
+        return value;
+    };
+    QTemporaryDir dir;
+    const QString path = TiffTest::GreyFile(dir, "sizes.tif");
+    const QByteArray small = blob(100, 'a');
+    const QByteArray large = blob(300000, 'b');
+    const QByteArray larger = blob(700000, 'c');
+    {
+        Image image;
+        ASSERT_EQ(image.Open(path), 0u);
+        ASSERT_TRUE(image.SetDNGPrivateDataParameter("Blobs", "1Small", small));
+        ASSERT_EQ(image.Flush(), 0u);
+        ASSERT_TRUE(image.SetDNGPrivateDataParameter("Blobs", "2Large", large));
+        ASSERT_EQ(image.Flush(), 0u);
+        ASSERT_TRUE(image.SetDNGPrivateDataParameter("Blobs", "2Large", larger));
+        EXPECT_EQ(image.Close(), 0u);
+    }
+    Image image;
+    ASSERT_EQ(image.Open(path), 0u);
+    EXPECT_GT(StoredDatabase(image).size(), larger.size() + small.size());
+    QByteArray read;
+    EXPECT_TRUE(image.GetDNGPrivateDataParameter("Blobs", "1Small", read));
+    EXPECT_EQ(read, small);
+    EXPECT_TRUE(image.GetDNGPrivateDataParameter("Blobs", "2Large", read));
+    EXPECT_EQ(read, larger);
 }
 
 TEST(PrivateDataStore, ClosedImageHasNoStore)

@@ -43,6 +43,11 @@ ByteArray::ByteArray(const char* text)
 
 ByteArray::ByteArray(const void* data, unsigned int length) { assign(data, length); }
 
+ByteArray::ByteArray(std::unique_ptr<unsigned char[]> data, unsigned int length)
+    : m_nLength(data ? length : 0), m_pData(m_nLength != 0 ? std::move(data) : nullptr)
+{
+}
+
 ByteArray::ByteArray(const ByteArray& other) { assign(other.data(), other.m_nLength); }
 
 ByteArray& ByteArray::operator=(const ByteArray& other)

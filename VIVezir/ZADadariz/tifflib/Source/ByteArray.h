@@ -12,6 +12,8 @@ public:
     ByteArray(unsigned int length, unsigned char fill);
     explicit ByteArray(const char* text); // the NUL included
     ByteArray(const void* data, unsigned int length);
+    // Takes over a buffer of at least length bytes as it stands.
+    ByteArray(std::unique_ptr<unsigned char[]> data, unsigned int length);
     ByteArray(const ByteArray& other);
     ByteArray& operator=(const ByteArray& other);
     ByteArray(ByteArray&& other) noexcept;

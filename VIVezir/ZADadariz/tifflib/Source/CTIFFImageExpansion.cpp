@@ -5,7 +5,11 @@
 #include "TiffCodes.h"
 #include "TiffLog.h"
 
+#include <QBuffer>
+
 #include <cstring>
+#include <memory>
+#include <new>
 #include <utility>
 
 namespace {
@@ -15,6 +19,8 @@ constexpr unsigned short kPrivateDataTag = 50740;
 // Qt allocates the length a compressed block declares before inflating it;
 // a database image never comes near this, so larger claims are not inflated.
 constexpr quint32 kMaxDeclaredUncompressed = 64u * 1024u * 1024u;
+// Room for a first database image; a larger one grows it.
+constexpr quint64 kFirstPrivateDataRoom = 128u * 1024u;
 
 // A database image starts with its byte-order word written twice; such data
 // is stored plain and must not be mistaken for a compressed block.
@@ -26,6 +32,102 @@ bool MayBeCompressed(const QByteArray& data)
     const quint32 declared = (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
     return declared <= kMaxDeclaredUncompressed;
 }
+
+// The private-data entry's value bytes as a device the database saves into:
+// the owner's name and a NUL come first, and the database image is written
+// behind them in place, so that the entry takes the bytes without a copy.
+// Positions are those of the image; seeking past its end fills with zeros.
+class EntryDevice final : public QBuffer
+{
+public:
+    EntryDevice(const QByteArray& owner, quint64 expectedImage) : m_nPrefix(quint64(owner.size()) + 1)
+    {
+        if (Reserve(m_nPrefix + expectedImage)) {
+            std::memcpy(m_pData.get(), owner.constData(), static_cast<std::size_t>(owner.size()));
+            m_pData[m_nPrefix - 1] = 0;
+            m_nLength = m_nPrefix;
+        }
+    }
+
+    // 0, or why the image could not be placed: the memory ran out, or it
+    // outgrew what an entry can count.
+    unsigned int Failure() const { return m_nFailure; }
+    // The owner, its NUL and the image, handed over as the entry's values.
+    ByteArray Take()
+    {
+        const auto length = static_cast<unsigned int>(m_nLength);
+        m_nLength = 0;
+        m_nCapacity = 0;
+        return ByteArray(std::move(m_pData), length);
+    }
+
+    bool open(OpenMode mode) override { return QIODevice::open(mode | QIODevice::Unbuffered); }
+    void close() override { QIODevice::close(); }
+    qint64 size() const override { return qint64(m_nLength - m_nPrefix); }
+    bool atEnd() const override { return pos() >= size(); }
+    bool seek(qint64 position) override
+    {
+        if (position < 0 || !Extend(quint64(position)))
+            return false;
+        return QIODevice::seek(position);
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = qBound<qint64>(0, size() - pos(), maxSize);
+        std::memcpy(data, m_pData.get() + m_nPrefix + quint64(pos()), static_cast<std::size_t>(count));
+        return count;
+    }
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        const quint64 at = quint64(pos());
+        if (length < 0 || !Extend(at + quint64(length)))
+            return -1;
+        std::memcpy(m_pData.get() + m_nPrefix + at, data, static_cast<std::size_t>(length));
+        return length;
+    }
+
+private:
+    // The image grows to at least imageLength bytes, zeros filling any gap.
+    bool Extend(quint64 imageLength)
+    {
+        const quint64 total = m_nPrefix + imageLength;
+        if (total <= m_nLength)
+            return true;
+        if (total > m_nCapacity && !Reserve(qMax(total, m_nCapacity * 2)))
+            return false;
+        std::memset(m_pData.get() + m_nLength, 0, static_cast<std::size_t>(total - m_nLength));
+        m_nLength = total;
+        return true;
+    }
+    bool Reserve(quint64 capacity)
+    {
+        if (m_nFailure != 0)
+            return false;
+        capacity = qMin<quint64>(capacity, 0xFFFFFFFFu);
+        if (capacity <= m_nCapacity) {
+            m_nFailure = TiffCode::kValueTooLarge;
+            return false;
+        }
+        std::unique_ptr<unsigned char[]> grown(new (std::nothrow) unsigned char[capacity]);
+        if (!grown) {
+            m_nFailure = TiffCode::kNoMemory;
+            return false;
+        }
+        if (m_nLength > 0)
+            std::memcpy(grown.get(), m_pData.get(), static_cast<std::size_t>(m_nLength));
+        m_pData = std::move(grown);
+        m_nCapacity = capacity;
+        return true;
+    }
+
+    const quint64 m_nPrefix;
+    quint64 m_nLength = 0;
+    quint64 m_nCapacity = 0;
+    unsigned int m_nFailure = 0;
+    std::unique_ptr<unsigned char[]> m_pData;
+};
 
 } // namespace
 
@@ -195,14 +297,23 @@ unsigned int CTIFFImageExpansion::SetDNGPrivateData()
     // A database that failed to load never replaces the file's tag.
     if (!m_pPrivateData || m_nPrivateDataLoadCode != 0)
         return 0;
-    QByteArray image;
-    const unsigned int saved = m_pPrivateData->Save(image);
+    // The database is saved straight into the entry's value bytes; the
+    // entry it replaces tells how large the image will be.
+    unsigned int previous = 0;
+    if (TagSize(0u, kPrivateDataTag, &previous) != TiffCode::kOk)
+        previous = 0;
+    EntryDevice entryBytes(m_MakerName, qMax<quint64>(previous, kFirstPrivateDataRoom));
+    const unsigned int saved = m_pPrivateData->Save(entryBytes);
     if (saved != 0) {
         TiffLog::Error(QStringLiteral("SetDNGPrivateData() - writing the database failed with code %1.").arg(saved));
         return saved;
     }
-    QByteArray owner = m_MakerName;
-    const unsigned int stored = DNGPrivateData(SET, &owner, &image, nullptr, false);
+    if (entryBytes.Failure() != 0)
+        return entryBytes.Failure();
+    ByteArray values = entryBytes.Take();
+    CTag entry(kPrivateDataTag, TiffType::kByte, values.length());
+    entry.m_NearData = std::move(values);
+    const unsigned int stored = CTIFFImage::SetTag(0u, std::move(entry));
     if (stored != 0)
         return stored;
     m_bPrivateDataChanged = false;
