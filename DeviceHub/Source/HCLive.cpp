@@ -21,6 +21,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <utility>
 
 HCLiveIF::~HCLiveIF() noexcept(false) = default;
 HCLiveCallbackIF::~HCLiveCallbackIF() noexcept(false) = default;
@@ -587,6 +588,9 @@ void HCLive::StartLive()
             mTriggerClosed = false;
             mAcquisitionWanted = true;
         }
+        // Running before the first acquisition starts: a frame reported at
+        // once must not find the loop off, or the loop would stand still.
+        mIsActive = 1;
         StartAcquisition();
     }
     mIsActive = 1;
@@ -719,17 +723,21 @@ void HCLive::AcquisitionReady(const HCRawImage_v1& image, UInt32 status, UInt32 
 {
     if (mIsActive == 0 || !(status == kFrameComplete || status >= kFirstFailure))
         return;
+    HCMemoryIF* taken = nullptr;
     {
         const std::lock_guard<std::mutex> acquisition(mAcquisitionLock);
         if (mAcquisitionBuffer == nullptr)
             return;
-        mAcquisitionBuffer = nullptr;
+        taken = std::exchange(mAcquisitionBuffer, nullptr);
         startNextAcquisition();
     }
     HCMemoryIF* const memory =
         image.Data != nullptr ? HCMemoryMgr::GetInstance().Get(image.Data->Buffer()) : nullptr;
     if (memory == nullptr) {
+        // A report without a known buffer: the acquisition's own reference
+        // still ends, so that the buffer becomes free again.
         HCLogLine(eHCDebugAllways, "HCLive: a live frame's buffer is unknown to the memory manager.");
+        taken->Release();
         return;
     }
     // Ends the reference the outstanding acquisition held.
@@ -773,11 +781,7 @@ void HCLive::StartCorrection(HCImage& image, bool smearAllowed)
     try {
         data->SetImage(&image);
         data->SetMemoryType(HCMemoryMgr::eInternalMemory);
-        subActions.Append(eHCWorkerCompression);
-        if (mIsBlemishEnabled != 0)
-            subActions.Append(eHCWorkerBlemish);
-        if (smearAllowed && mIsSmearEnabled != 0)
-            subActions.Append(eHCWorkerSmear);
+        subActions = CorrectionSubActions(smearAllowed);
     } catch (...) {
         data->Release();
         throw;
@@ -791,6 +795,17 @@ void HCLive::StartCorrection(HCImage& image, bool smearAllowed)
     }
     data->Release();
     mCamera.StartCorrection(*job);
+}
+
+TKList<unsigned int> HCLive::CorrectionSubActions(bool smearAllowed) const
+{
+    TKList<unsigned int> subActions;
+    subActions.Append(eHCWorkerCompression);
+    if (mIsBlemishEnabled != 0)
+        subActions.Append(eHCWorkerBlemish);
+    if (smearAllowed && mIsSmearEnabled != 0)
+        subActions.Append(eHCWorkerSmear);
+    return subActions;
 }
 
 bool HCLive::CorrectionReady(std::uint64_t, HCImage& image, const HCCorrectionData&, unsigned int status,

@@ -80,6 +80,11 @@ public:
     bool CorrectionReady(std::uint64_t context, HCImage& image, const HCCorrectionData& data, unsigned int status,
                          unsigned int progress, unsigned int total) override;
 
+    // The workers a live frame's correction runs now: compression, then the
+    // blemish and smear corrections as switched on; smear only for a frame
+    // that allows it.
+    TKList<unsigned int> CorrectionSubActions(bool smearAllowed) const;
+
     // HCCameraState
     void OnConnect() override;
 
