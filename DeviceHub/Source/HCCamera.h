@@ -29,6 +29,11 @@ public:
     HCStorageIF* GetStorageIF() override;
     HCScannerCalibrationIF* GetScannerCalibrationIF() override;
 
+    // The acquisition part's image of that type, retained, or null.
+    HCImage* GetAcquisitionImage(int type) { return HCAcquisition::GetImage(type); }
+    // The download part's current image, retained.
+    HCImage* GetDownloadImage() { return HCDownload::GetImage(); }
+
     bool Connect() override;
     TKStatus Disconnect() override;
 

@@ -512,7 +512,7 @@ void HCCapture::StartImageCorrection(HCImage& image, std::uint64_t context)
     data.SetImage(&image);
     data.ResetBlackShadingData();
     for (const int type : {HCImage::kTypeBlackRef0, HCImage::kTypeBlackRef}) {
-        if (HCImage* const reference = mCamera.HCAcquisition::GetImage(type)) {
+        if (HCImage* const reference = mCamera.GetAcquisitionImage(type)) {
             data.AddBlackRefImage(*reference);
             reference->Release();
         }
