@@ -16,6 +16,7 @@
 #include "HCLogCapture.h"
 #include "HCMemoryMgr.h"
 #include "HCVirtualMemory.h"
+#include "HCWatchdog.h"
 #include "HCZoom.h"
 #include "MockCCCamera.h"
 #include "MockCCCameraMgr.h"
@@ -257,11 +258,11 @@ protected:
     }
     bool CorrectionBit() const { return camera->IsStatusEnabled(eHCStatusCorrectionRunning); }
     // The camera's threads (timer, messages, jobs) are gone once its
-    // destruction is over. The 30 s limit is a safety net against a hang,
-    // not a timing check.
+    // destruction is over. The watchdog's limit is a safety net against a
+    // hang, not a timing check.
     void WaitForCameraThreadsToEnd() const
     {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto giveUp = std::chrono::steady_clock::now() + WatchdogLimit();
         while (ThreadCount() > mBaselineThreads) {
             if (std::chrono::steady_clock::now() > giveUp) {
                 ADD_FAILURE() << "the camera's threads did not end";
