@@ -16,7 +16,7 @@
 #include "HCLogCapture.h"
 #include "HCMemoryMgr.h"
 #include "HCVirtualMemory.h"
-#include "HCWatchdog.h"
+#include "HCThreadCount.h"
 #include "HCZoom.h"
 #include "MockCCCamera.h"
 #include "MockCCCameraMgr.h"
@@ -29,7 +29,6 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -155,17 +154,6 @@ std::uint32_t LockCount(HCCorrectionData& data)
     return count;
 }
 
-std::size_t ThreadCount()
-{
-    std::size_t count = 0;
-    if (DIR* const dir = ::opendir("/proc/self/task")) {
-        while (const dirent* entry = ::readdir(dir))
-            count += entry->d_name[0] != '.';
-        ::closedir(dir);
-    }
-    return count;
-}
-
 std::size_t Occurrences(const std::string& text, const std::string& what)
 {
     std::size_t count = 0;
@@ -260,17 +248,7 @@ protected:
     // The camera's threads (timer, messages, jobs) are gone once its
     // destruction is over. The watchdog's limit is a safety net against a
     // hang, not a timing check.
-    void WaitForCameraThreadsToEnd() const
-    {
-        const auto giveUp = std::chrono::steady_clock::now() + WatchdogLimit();
-        while (ThreadCount() > mBaselineThreads) {
-            if (std::chrono::steady_clock::now() > giveUp) {
-                ADD_FAILURE() << "the camera's threads did not end";
-                return;
-            }
-            std::this_thread::yield();
-        }
-    }
+    void WaitForCameraThreadsToEnd() const { WaitForThreadsToEnd(mBaselineThreads); }
 
     NiceMock<MockCCCameraMgr> coreMgr;
     NiceMock<MockCCCamera> core;

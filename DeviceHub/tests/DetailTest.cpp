@@ -8,6 +8,7 @@
 #include "HCDetail.h"
 #include "HCLive.h"
 #include "HCMemoryFixture.h"
+#include "HCThreadCount.h"
 #include "HCTestObjects.h"
 #include "HCWatchdog.h"
 #include "MockCCCamera.h"
@@ -180,6 +181,7 @@ protected:
     void SetUp() override
     {
         MemoryFixture::SetUp();
+        mBaselineThreads = ThreadCount();
         ON_CALL(core, GetGUID()).WillByDefault(Return(0xDu));
         ON_CALL(core, ConnectCamera()).WillByDefault(Return(true));
         ON_CALL(core, DisconnectCamera()).WillByDefault(Return(TKStatus(0)));
@@ -221,8 +223,12 @@ protected:
             live->Release();
         camera->Disconnect();
         delete manager;
+        // A correction job may still hold the camera's last reference: the
+        // memory goes only once the camera's threads are gone.
+        WaitForThreadsToEnd(mBaselineThreads);
         MemoryFixture::TearDown();
     }
+    std::size_t mBaselineThreads = 0;
     // The console command on the detail.
     static void Command(HCDetail& detail, const char* text)
     {
