@@ -22,7 +22,7 @@ void HCLogCaught(const char* signature) noexcept
             line += text != nullptr ? text : "";
             line += "\"!";
         } catch (...) {
-            line += " Caught unknown exception!";
+            line += " Caught unknown exception !";
         }
         HCLogLine(eHCDebugAllways, line.c_str());
     } catch (...) {

@@ -1,5 +1,7 @@
 #include "HCLive.h"
 
+#include "HCFrameLoop.h"
+
 #include "HCCamera.h"
 #include "HCCaptureIF.h"
 #include "HCCorrectionData.h"
@@ -54,31 +56,6 @@ constexpr TKType kPlanar = tk_fourcc("PLAN");
 // after the wake-up; the caller then waits again.
 constexpr int kWaitAgain = -2;
 
-// Logs the exception being handled as one line: the signature, then its text.
-void logCaught(const char* signature) noexcept
-{
-    try {
-        std::string line(signature);
-        try {
-            throw;
-        } catch (const std::exception& exception) {
-            line += " Caught std::exception=\"";
-            line += exception.what();
-            line += "\"!";
-        } catch (const char* text) {
-            line += " Caught std::exception=\"";
-            line += text != nullptr ? text : "";
-            line += "\"!";
-        } catch (...) {
-            line += " Caught unknown exception !";
-        }
-        HCLogLine(eHCDebugAllways, line.c_str());
-    } catch (...) {
-        // Logging must not add a failure of its own.
-    }
-}
-
-const char* onOff(int value) { return value != 0 ? "on" : "off"; }
 
 // Counts one corrected frame being delivered while it lives.
 class DeliveryMark {
@@ -106,14 +83,6 @@ std::atomic<std::uint32_t> sEmulatorX[kEmulatorMaxChannels];
 std::atomic<std::uint32_t> sEmulatorY[kEmulatorMaxChannels];
 constexpr std::uint32_t kEmulatorStepX[kEmulatorMaxChannels] = {1, std::uint32_t(-1), 0};
 constexpr std::uint32_t kEmulatorStepY[kEmulatorMaxChannels] = {1, 0, std::uint32_t(-1)};
-
-// Moves one offset by its step modulo the side, in one atomic step.
-void advance(std::atomic<std::uint32_t>& offset, std::uint32_t step, std::uint32_t side)
-{
-    std::uint32_t now = offset.load();
-    while (!offset.compare_exchange_weak(now, (now + step) % side)) {
-    }
-}
 
 } // namespace
 
@@ -150,7 +119,7 @@ HCLive::~HCLive() noexcept
         EndLoop();
         DestroyLiveImageBuffers();
     } catch (...) {
-        logCaught("virtual HCLive::~HCLive()");
+        HCLogCaught("virtual HCLive::~HCLive()");
     }
 }
 
@@ -247,7 +216,7 @@ void HCLive::EnableLive()
         const std::lock_guard<std::recursive_mutex> buffers(mBufferLock);
         mBufferSize = size;
     } catch (...) {
-        logCaught("virtual void HCLive::EnableLive()");
+        HCLogCaught("virtual void HCLive::EnableLive()");
     }
 }
 
@@ -263,7 +232,7 @@ void HCLive::DisableLive()
         mCamera.DisableAcquisition();
         mCamera.AbortCorrection(true);
     } catch (...) {
-        logCaught("virtual void HCLive::DisableLive()");
+        HCLogCaught("virtual void HCLive::DisableLive()");
     }
 }
 
@@ -424,7 +393,7 @@ void HCLive::UpdateImageInfo()
         mCamera.GetImageInfoForAcquisitionMode(kModeLive, info);
         mImageInfo = info;
     } catch (...) {
-        logCaught("void HCLive::UpdateImageInfo()");
+        HCLogCaught("void HCLive::UpdateImageInfo()");
     }
 }
 
@@ -466,7 +435,7 @@ void HCLive::SetDetailAcquisitionMode()
     try {
         mCamera.SetAcquisitionMode(kModeDetail);
     } catch (...) {
-        logCaught("void HCLive::SetDetailAcquisitionMode()");
+        HCLogCaught("void HCLive::SetDetailAcquisitionMode()");
     }
 }
 
@@ -475,7 +444,7 @@ void HCLive::SetSensorRegion(const HCRect& region)
     try {
         mCamera.SetSensorRegion(region);
     } catch (...) {
-        logCaught("void HCLive::SetSensorRegion(const HCRect &)");
+        HCLogCaught("void HCLive::SetSensorRegion(const HCRect &)");
         return;
     }
     mCamera.GetROI().SetRegion(region);
@@ -494,7 +463,7 @@ void HCLive::StartDetailAcquisition(const HCBufferIF* buffer)
             HCRaiseAssertion("mDetail", __FILE__, __LINE__);
         mCamera.StartAcquisition(buffer, *detail, 0);
     } catch (...) {
-        logCaught("void HCLive::StartDetailAcquisition(const HCBufferIF *)");
+        HCLogCaught("void HCLive::StartDetailAcquisition(const HCBufferIF *)");
     }
 }
 
@@ -503,7 +472,7 @@ void HCLive::AbortDetailAcquisition()
     try {
         mCamera.AbortAcquisition();
     } catch (...) {
-        logCaught("void HCLive::AbortDetailAcquisition()");
+        HCLogCaught("void HCLive::AbortDetailAcquisition()");
     }
     mDetail = nullptr;
 }
@@ -581,7 +550,7 @@ void HCLive::StartLive()
             if (mCamera.GetAcquisitionMode() != kModeLive)
                 mCamera.SetAcquisitionMode(kModeLive);
         } catch (...) {
-            logCaught("void HCLive::StartLive()");
+            HCLogCaught("void HCLive::StartLive()");
         }
         {
             const std::lock_guard<std::mutex> acquisition(mAcquisitionLock);
@@ -670,7 +639,7 @@ void HCLive::StartAcquisition()
         }
         buffer->Release();
     } catch (...) {
-        logCaught("void HCLive::StartAcquisition()");
+        HCLogCaught("void HCLive::StartAcquisition()");
     }
 }
 
@@ -688,7 +657,7 @@ void HCLive::AbortAcquisition()
     try {
         mCamera.AbortAcquisition();
     } catch (...) {
-        logCaught("void HCLive::AbortAcquisition()");
+        HCLogCaught("void HCLive::AbortAcquisition()");
     }
     buffer->Release();
 }
@@ -714,7 +683,7 @@ int HCLive::StartAcquisitionTriggered(void* object)
     try {
         static_cast<HCLive*>(object)->StartAcquisition();
     } catch (...) {
-        logCaught("static int HCLive::StartAcquisitionTriggered(void *)");
+        HCLogCaught("static int HCLive::StartAcquisitionTriggered(void *)");
     }
     return 0;
 }
@@ -768,7 +737,7 @@ void HCLive::AcquisitionReady(const HCRawImage_v1& image, UInt32 status, UInt32 
             frame->Release();
         }
     } catch (...) {
-        logCaught("virtual void HCLive::AcquisitionReady(const HCRawImage_v1 &, unsigned int, unsigned int, "
+        HCLogCaught("virtual void HCLive::AcquisitionReady(const HCRawImage_v1 &, unsigned int, unsigned int, "
                   "unsigned int)");
     }
     memory->Release();
@@ -853,7 +822,7 @@ int HCLive::DoSpendTime()
         buffer->Release();
         frame->Release();
     } catch (...) {
-        logCaught("virtual int HCLive::DoSpendTime()");
+        HCLogCaught("virtual int HCLive::DoSpendTime()");
     }
     return 0;
 }
@@ -888,8 +857,8 @@ void HCLive::Draw(HCMemoryIF& buffer)
                 row[k] = static_cast<std::uint8_t>(double(a + b) * 127.5 / 15);
             }
         }
-        advance(sEmulatorX[c], kEmulatorStepX[c], w);
-        advance(sEmulatorY[c], kEmulatorStepY[c], h);
+        HCAdvanceOffset(sEmulatorX[c], kEmulatorStepX[c], w);
+        HCAdvanceOffset(sEmulatorY[c], kEmulatorStepY[c], h);
     }
 }
 
@@ -951,14 +920,14 @@ void HCLive::SetCorrectionSwitch(const TKList<TKString>& params, std::atomic<int
     if (!ReadSwitch(params, value))
         return;
     flag = value;
-    HCLogLine(eHCDebugInfo, (std::string("HCLive: ") + name + " is " + onOff(value)).c_str());
+    HCLogLine(eHCDebugInfo, (std::string("HCLive: ") + name + " is " + HCOnOff(value)).c_str());
 }
 
 void HCLive::Emulate(const TKList<TKString>& params, int)
 {
     if (params.Count() == 0) {
-        HCLogLine(eHCDebugInfo, (std::string("HCLive: Emulator is ") + onOff(mIsEmulating) + ",Overview is " +
-                                 onOff(IsUpdateOverviewEnabled() ? 1 : 0))
+        HCLogLine(eHCDebugInfo, (std::string("HCLive: Emulator is ") + HCOnOff(mIsEmulating) + ",Overview is " +
+                                 HCOnOff(IsUpdateOverviewEnabled() ? 1 : 0))
                                     .c_str());
         return;
     }

@@ -28,7 +28,7 @@
 
 namespace {
 
-::testing::Environment* const gLayer = ::testing::AddGlobalTestEnvironment(new LayerEnvironment);
+::testing::Environment* const gLayer = ::testing::AddGlobalTestEnvironment(new LodenLayerEnvironment(gReports));
 
 constexpr UInt32 kFailure = 0x10000;
 constexpr int kDelivered = 512;
