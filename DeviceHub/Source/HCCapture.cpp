@@ -1,5 +1,7 @@
 #include "HCCapture.h"
 
+#include "HCFrameLoop.h"
+
 #include "HCAlienMemory.h"
 #include "HCCamera.h"
 #include "HCCorrectionData.h"
@@ -877,19 +879,12 @@ void HCCapture::Switch(int& value, const char* name, const TKList<TKString>& par
     if (params.Count() == 0)
         return;
     int result = value;
-    for (std::uint64_t i = 0; i < params.Count(); ++i) {
-        const TKString& argument = *params.Get(i);
-        if (argument.Compare(TKString("on"), true) == 0 || argument.Compare(TKString("1"), true) == 0) {
-            result = 1;
-        } else if (argument.Compare(TKString("off"), true) == 0 || argument.Compare(TKString("0"), true) == 0) {
-            result = 0;
-        } else {
-            Help(TKList<TKString>(), 0);
-            return;
-        }
+    if (!HCReadSwitch(params, result)) {
+        Help(TKList<TKString>(), 0);
+        return;
     }
     value = result;
-    const std::string line = std::string("HCCapture: ") + name + " is " + (result ? "on" : "off");
+    const std::string line = std::string("HCCapture: ") + name + " is " + HCOnOff(result);
     HCLogLine(eHCDebugInfo, line.c_str());
 }
 

@@ -1,5 +1,7 @@
 #include "HCStorage.h"
 
+#include "HCFrameLoop.h"
+
 #include "HCAlienMemory.h"
 #include "HCCamera.h"
 #include "HCCorrectionData.h"
@@ -399,19 +401,12 @@ void HCStorage::Switch(const char* name, std::atomic<int>& flag, const TKList<TK
     if (params.Count() == 0)
         return;
     int value = flag;
-    for (std::uint64_t i = 0; i < params.Count(); ++i) {
-        const TKString& word = *params.Get(i);
-        if (word.Compare(TKString("on"), true) == 0 || word.Compare(TKString("1"), false) == 0) {
-            value = 1;
-        } else if (word.Compare(TKString("off"), true) == 0 || word.Compare(TKString("0"), false) == 0) {
-            value = 0;
-        } else {
-            Help(params, 0);
-            return;
-        }
+    if (!HCReadSwitch(params, value)) {
+        Help(params, 0);
+        return;
     }
     flag = value;
-    const std::string line = std::string("HCStorage: ") + name + " is " + (value != 0 ? "on" : "off");
+    const std::string line = std::string("HCStorage: ") + name + " is " + HCOnOff(value);
     HCLogLine(eHCDebugInfo, line.c_str());
 }
 
