@@ -12,13 +12,16 @@
 #       or <plugins>/<folder>/<name>.so with BARE. Linked -Bsymbolic so that
 #       its own symbols never bind to another module's copies.
 #
-#   tarvik_add_test(<name> SOURCES ... [LINK ...] [WHOLE] [SHARDS <n>])
+#   tarvik_add_test(<name> SOURCES ... [LINK ...] [WHOLE [PROCESSORS <n>]] [SHARDS <n>])
 #       A GoogleTest program registered with CTest, one CTest entry per test;
 #       with WHOLE the program is one CTest entry, for tests that share a
 #       costly set-up made once per program (a GoogleTest environment); with
 #       SHARDS n entries <name>.shard<i>, each running every n-th test in one
 #       process, for a program of many short tests whose start under a
-#       sanitizer costs more than most of its tests.
+#       sanitizer costs more than most of its tests. PROCESSORS n (with
+#       WHOLE) tells CTest the program keeps n processors busy, for programs
+#       whose many threads run against a device driver's real-time
+#       time-outs: a parallel run then starts fewer programs beside them.
 #
 #   tarvik_add_test_shards(<name> <n> [PREFIX <p>] [ENVIRONMENT <var=value>...])
 #       Registers the program's n shards (as SHARDS does) once more.
@@ -133,7 +136,7 @@ function(tarvik_add_test_shards name count)
 endfunction()
 
 function(tarvik_add_test name)
-  cmake_parse_arguments(ARG "WHOLE" "SHARDS" "SOURCES;LINK;INCLUDES;DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE" "SHARDS;PROCESSORS" "SOURCES;LINK;INCLUDES;DEFINES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   tarvik_apply_warnings(${name})
   tarvik_include_folders(${name} PRIVATE ${ARG_INCLUDES})
@@ -155,6 +158,9 @@ function(tarvik_add_test name)
   if(ARG_WHOLE)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+    if(ARG_PROCESSORS)
+      set_tests_properties(${name} PROPERTIES PROCESSORS ${ARG_PROCESSORS})
+    endif()
     return()
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

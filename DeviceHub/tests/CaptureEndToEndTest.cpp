@@ -528,8 +528,12 @@ TEST(CaptureEndToEnd, AnUnplugAtAnyStepEndsTheCaptureAndLeavesNothingBehind)
         CaptureBack back = PlugForCapture(serial++, *reports);
         ASSERT_NE(back.capture, nullptr);
         const std::uint64_t lentBefore = gLender.LentBytes();
-        HCCameraIF& camera = *back.camera;
+        HCCamera& camera = *back.camera;
         const void* const owner = BufferOwner(*back.camera);
+        // Held as the application core holds its cameras: the back may leave
+        // while the capture object is still being asked, and the camera with
+        // its capture object ends on the bus's thread only once let go.
+        camera.Retain();
         std::shared_ptr<SimCamera> sim = back.plugged.sim;
         if (row.trigger == 0)
             sim->UpdateFaults([](SimFaults& faults) { faults.unplugAfterPackets = 1; });
@@ -543,11 +547,16 @@ TEST(CaptureEndToEnd, AnUnplugAtAnyStepEndsTheCaptureAndLeavesNothingBehind)
                 if (status == 255)
                     SimBus::Instance().Unplug(guid);
             });
-        back.capture->EnableAcquisition();
-        back.capture->StopAcquisition();
         // The camera gives up its capture object when it ends.
-        back.capture = nullptr;
+        HCCapture* const capture = std::exchange(back.capture, nullptr);
+        try {
+            capture->EnableAcquisition();
+            capture->StopAcquisition();
+        } catch (const std::exception&) {
+            // A back that goes while the capture starts fails the start.
+        }
         gReports.WaitForRemoved(camera);
+        camera.Release();
         reports->WaitForDestroyed();
         SettleMemory(owner);
         reports->OnReport(nullptr);
