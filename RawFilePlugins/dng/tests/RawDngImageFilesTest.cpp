@@ -82,6 +82,18 @@ std::vector<Answer> Parse(const std::vector<std::uint8_t>& in, const std::vector
     return answers;
 }
 
+// Every record of `sent`, read from the file in a child process, comes back
+// as sent.
+void ExpectReadBackInChild(const RawDngApi& api, const QString& file, const std::vector<Sent>& sent)
+{
+    const std::vector<Answer> answers = Parse(InChild([&] { return ReadAll(api, file, sent); }), sent);
+    ASSERT_EQ(answers.size(), sent.size());
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(answers[i].status, 0) << sent[i].id;
+        EXPECT_TRUE(answers[i].bytes == sent[i].bytes) << sent[i].id;
+    }
+}
+
 } // namespace
 
 TEST_F(RawDngImageRecords, EveryRecordReadsBackInAnotherProcess)
@@ -179,13 +191,7 @@ TEST_F(RawDngImageRecords, ContainerReadsBackAcrossSeveralFlushes)
     readsBack(all);
     Done(file);
 
-    const std::vector<Answer> answers =
-        Parse(InChild([&] { return ReadAll(*m_api, File("flushes.dng"), all); }), all);
-    ASSERT_EQ(answers.size(), all.size());
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        EXPECT_EQ(answers[i].status, 0) << all[i].id;
-        EXPECT_TRUE(answers[i].bytes == all[i].bytes) << all[i].id;
-    }
+    ExpectReadBackInChild(*m_api, File("flushes.dng"), all);
 }
 
 // The public thumbnail keeps the depth the host sent: read back in another
@@ -218,13 +224,7 @@ TEST_F(RawDngImageRecords, BridgePublicThumbnailKeepsItsDepth)
             ASSERT_EQ(m_api->Set(file, IdOf(record.id), record.bytes.data(), record.bytes.size()), 0) << record.id;
         Done(file);
 
-        const std::vector<Answer> answers =
-            Parse(InChild([&] { return ReadAll(*m_api, File("depth.dng"), sent); }), sent);
-        ASSERT_EQ(answers.size(), sent.size());
-        for (std::size_t i = 0; i < sent.size(); ++i) {
-            EXPECT_EQ(answers[i].status, 0) << sent[i].id;
-            EXPECT_TRUE(answers[i].bytes == sent[i].bytes) << sent[i].id;
-        }
+        ExpectReadBackInChild(*m_api, File("depth.dng"), sent);
 
         // IFD 0 holds the planes interleaved, in samples of the depth sent.
         {
