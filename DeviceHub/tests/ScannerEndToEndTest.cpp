@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,11 @@ struct PluggedScannerBack {
         if (!unplugged)
             SimBus::Instance().Unplug(plugged.guid);
         gReports.WaitForRemoved(*camera);
+        // The camera core lets go of the camera on its own thread after the
+        // report; once this hold is the last, releasing it ends the camera
+        // here, before the next test or the layer's end.
+        while (camera->GetRetainCount() > 1)
+            std::this_thread::yield();
         camera->Release();
     }
     PluggedScannerBack(const PluggedScannerBack&) = delete;
