@@ -124,14 +124,9 @@ HCLive::~HCLive() noexcept
 
 bool HCLive::IsVozodBack()
 {
-    if (mCamera.GetCaptureIF() == nullptr)
-        return false;
-    HCBackMetaData_v1 meta{};
-    mCamera.GetBackMetaData(meta);
-    for (const TKType code : {tk_fourcc("LeS2"), tk_fourcc("LeS6"), tk_fourcc("LeS7"), tk_fourcc("Le34")})
-        if (meta.Model == code)
-            return true;
-    return false;
+    // The capture object knows the back's family from its metadata.
+    const HCCaptureIF* const capture = mCamera.GetCaptureIF();
+    return capture != nullptr && capture->IsVozodBack();
 }
 
 TKType HCLive::ColorMode2ImageType(int mode)
