@@ -71,7 +71,7 @@ struct Interpolated {
 // Quotients beyond +-2^30 shade to 0 or maxValue whatever they are, since
 // the black aim is at most 65535; limited there, they fit 32 bits. A white
 // value of 0 gives the black aim, the division then being by 1 only to stay
-// defined.
+// defined (chosen by arithmetic, not a branch, so that the loop vectorises).
 std::uint16_t directPixel(std::int32_t linear, std::int32_t black, std::uint16_t white, double aim,
                           std::int32_t blackAim, std::int32_t maxValue)
 {
@@ -92,8 +92,11 @@ void directRow(std::uint16_t* row, const HCShadingDirectRow& inputs, const Black
     const double aimOdd = inputs.aimOdd;
     const auto blackAim = static_cast<std::int32_t>(inputs.blackAim);
     const std::int32_t maxValue = inputs.maxValue;
-    for (std::size_t x = 0; x < 2 * pairs; ++x)
-        row[x] = directPixel(row[x], black(x), white[x], (x & 1) != 0 ? aimOdd : aimEven, blackAim, maxValue);
+    // The aim follows the column's parity; with a 32-bit count the parity
+    // test stays in 32-bit lanes and the loop vectorises.
+    const auto count = static_cast<std::uint32_t>(2 * pairs);
+    for (std::uint32_t x = 0; x < count; ++x)
+        row[x] = directPixel(row[x], black(x), white[x], (x & 1u) != 0 ? aimOdd : aimEven, blackAim, maxValue);
 }
 
 void direct(std::uint16_t* row, const HCShadingDirectRow& inputs, std::size_t pairs)

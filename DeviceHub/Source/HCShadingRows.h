@@ -5,11 +5,12 @@
 // A row is shaded in two passes while it sits in the first-level cache: the
 // lookup through the linearisation tables (a table read per pixel, which no
 // vector unit does well) in place, then the arithmetic on the linearised
-// values in double precision. Every product and sum there is an integer
-// below 2^53 (or such an integer times 2^-16), so it is exact, and a
-// quotient of such integers truncates to the exact integer quotient: the
-// results are those of the 64-bit integer forms in HCShadingKernels, to the
-// bit, within the limits that FitsRows names.
+// values in lanes the vector units have: 32-bit integers for the table
+// path, double precision for the direct path, where every product is an
+// integer below 2^53 and so exact, and a quotient of such integers
+// truncates to the exact integer quotient. The results are those of the
+// 64-bit integer forms in HCShadingKernels, to the bit (the direct path
+// within the limits that FitsRows names).
 #pragma once
 
 #include "HCShadingKernels.h"

@@ -2,6 +2,9 @@
 // threads, on the direct path (two black references) and with the shading
 // table, beside a straightforward one-thread loop (colour position worked
 // out per pixel, black in double, 64-bit division) and a copy of the frame.
+// The tiled runs report the processor time of all threads: constant across
+// thread counts, it shows that the work divides without overhead, and its
+// ratio to the elapsed time shows how many processors the run really had.
 #include "HCShadingKernels.h"
 
 #include <benchmark/benchmark.h>
