@@ -66,30 +66,48 @@ struct Interpolated {
     }
 };
 
-// |linear - black| < 2^31 and aim < 2^16 keep the gained value below 2^47,
-// so its quotient by the white value truncates to the integer quotient.
-// Quotients beyond +-2^30 shade to 0 or maxValue whatever they are, since
-// the black aim is at most 65535; limited there, they fit 32 bits. A white
-// value of 0 gives the black aim, the division then being by 1 only to stay
-// defined (chosen by arithmetic, not a branch, so that the loop vectorises).
-std::uint16_t directPixel(std::int32_t linear, std::int32_t black, std::uint16_t white, double aim,
+// The quotient of the gained value g = (linear - black) x aim by the white
+// value w, truncated toward zero, from a single-precision estimate that is
+// then made exact. Only quotients q with |q| <= 2^17 + 1 can shade to a value
+// between 0 and maxValue (the black aim is at most 65535); for them the
+// estimate, three roundings of 2^-24 each away from q, is within 2^-5 of q,
+// so its truncation is off by at most one. The remainder g - estimate x w is
+// then below 2^18 in magnitude, so it comes out exact from 32-bit products
+// that wrap, and tells which way to step. Larger quotients stay on their
+// side of the range whatever the step. A white value of 0 gives the black
+// aim, the division then being by 1 only to stay defined. Choices are made
+// by arithmetic and selects, not branches, so that the loop vectorises.
+std::int32_t quotient(std::int32_t difference, std::int32_t aim, std::int32_t white)
+{
+    constexpr float kEstimateLimit = 1048576.0f; // 2^20
+    const std::int32_t divisor = white + (white == 0 ? 1 : 0);
+    const float estimate = static_cast<float>(difference) * static_cast<float>(aim) / static_cast<float>(divisor);
+    const auto truncated =
+        static_cast<std::int32_t>(std::min(std::max(estimate, -kEstimateLimit), kEstimateLimit));
+    const auto remainder = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(difference) * static_cast<std::uint32_t>(aim) -
+        static_cast<std::uint32_t>(truncated) * static_cast<std::uint32_t>(divisor));
+    // The remainder of the truncated quotient lies in [0, w) for g >= 0 and
+    // in (-w, 0] for g < 0.
+    const std::int32_t up = difference >= 0 ? (remainder >= divisor ? 1 : 0) : (remainder > 0 ? 1 : 0);
+    const std::int32_t down = difference >= 0 ? (remainder < 0 ? 1 : 0) : (remainder <= -divisor ? 1 : 0);
+    return truncated + up - down;
+}
+
+std::uint16_t directPixel(std::int32_t linear, std::int32_t black, std::int32_t white, std::int32_t aim,
                           std::int32_t blackAim, std::int32_t maxValue)
 {
-    constexpr double kQuotientLimit = 1073741824.0; // 2^30
-    const double gained = static_cast<double>(linear - black) * aim;
-    const double quotient = gained / static_cast<double>(white + (white == 0 ? 1 : 0));
-    const double limited = std::min(std::max(quotient, -kQuotientLimit), kQuotientLimit);
-    const std::int32_t normalised = static_cast<std::int32_t>(limited);
+    const std::int32_t normalised = quotient(linear - black, aim, white);
     const std::int32_t aimed = (white == 0 ? 0 : normalised) + blackAim;
     return static_cast<std::uint16_t>(std::min(std::max(aimed, 0), maxValue));
 }
 
 template <class Black>
-void directRow(std::uint16_t* row, const HCShadingDirectRow& inputs, const Black& black, std::size_t pairs)
+[[gnu::noinline]] void directRow(std::uint16_t* row, const HCShadingDirectRow& inputs, const Black& black, std::size_t pairs)
 {
     const std::uint16_t* const white = inputs.white;
-    const double aimEven = inputs.aimEven;
-    const double aimOdd = inputs.aimOdd;
+    const auto aimEven = static_cast<std::int32_t>(inputs.aimEven);
+    const auto aimOdd = static_cast<std::int32_t>(inputs.aimOdd);
     const auto blackAim = static_cast<std::int32_t>(inputs.blackAim);
     const std::int32_t maxValue = inputs.maxValue;
     // The aim follows the column's parity; with a 32-bit count the parity
