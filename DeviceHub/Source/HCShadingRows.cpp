@@ -102,8 +102,11 @@ std::uint16_t directPixel(std::int32_t linear, std::int32_t black, std::int32_t 
     return static_cast<std::uint16_t>(std::min(std::max(aimed, 0), maxValue));
 }
 
+// Kept out of line: merged into one function the four forms' loops no
+// longer vectorise.
 template <class Black>
-[[gnu::noinline]] void directRow(std::uint16_t* row, const HCShadingDirectRow& inputs, const Black& black, std::size_t pairs)
+[[gnu::noinline]] void directRow(std::uint16_t* row, const HCShadingDirectRow& inputs, const Black& black,
+                                 std::size_t pairs)
 {
     const std::uint16_t* const white = inputs.white;
     const auto aimEven = static_cast<std::int32_t>(inputs.aimEven);

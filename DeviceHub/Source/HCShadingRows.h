@@ -5,10 +5,9 @@
 // A row is shaded in two passes while it sits in the first-level cache: the
 // lookup through the linearisation tables (a table read per pixel, which no
 // vector unit does well) in place, then the arithmetic on the linearised
-// values in lanes the vector units have: 32-bit integers for the table
-// path, double precision for the direct path, where every product is an
-// integer below 2^53 and so exact, and a quotient of such integers
-// truncates to the exact integer quotient. The results are those of the
+// values in 32-bit lanes: integers for the table path; for the direct path
+// a single-precision quotient that an exact 32-bit remainder corrects, the
+// interpolated black in double precision. The results are those of the
 // 64-bit integer forms in HCShadingKernels, to the bit (the direct path
 // within the limits that FitsRows names).
 #pragma once
@@ -36,8 +35,10 @@ struct HCShadingDirectRow {
 
 struct HCShadingRows {
     // Beyond these the rows' intermediate values would leave the ranges in
-    // which they are exact: |factor| bounds the interpolated black below
-    // 2^31, the black aim keeps the sum with the quotient in 32 bits.
+    // which they are exact: |factor| keeps the interpolated black, and so
+    // linear - black, below 2^31; with a black aim of at most 65535 only
+    // quotients below 2^17 + 2 in magnitude can shade to a level between 0
+    // and maxValue, which is what the rows' division makes exact.
     static constexpr double kLargestRowFactor = 16384.0;
     static constexpr std::uint32_t kLargestRowBlackAim = 65535;
     static bool FitsRows(double factor, std::uint32_t blackAim)
