@@ -93,6 +93,18 @@ HCPos trackedPos(const HCShadingTile& tile, std::uint64_t offset)
 // The per-pixel black of each form, for a row starting at `offset` in the
 // tile: `Direct` the signed estimate of the direct path, `Table` the one of
 // the table path (interpolating forms only).
+// The row inputs of the interpolating forms; a missing first plane stands
+// for the same value at every pixel.
+void interpolatedRow(HCShadingDirectRow& row, const std::uint16_t* black0, std::uint16_t black0Value,
+                     const std::uint16_t* black1, double factor)
+{
+    row.interpolated = true;
+    row.black0 = black0;
+    row.black0Value = black0Value;
+    row.black1 = black1;
+    row.factor = factor;
+}
+
 struct TwoReferences {
     const std::uint16_t* black0;
     const std::uint16_t* black1;
@@ -103,13 +115,7 @@ struct TwoReferences {
     std::uint32_t Value0(std::uint64_t x) const { return black0[x]; }
     std::uint32_t Value1(std::uint64_t x) const { return black1[x]; }
     double Factor() const { return factor; }
-    void ToRow(HCShadingDirectRow& row) const
-    {
-        row.interpolated = true;
-        row.black0 = black0;
-        row.black1 = black1;
-        row.factor = factor;
-    }
+    void ToRow(HCShadingDirectRow& row) const { interpolatedRow(row, black0, 0, black1, factor); }
 };
 
 struct OffsetAndReference {
@@ -122,13 +128,7 @@ struct OffsetAndReference {
     std::uint32_t Value0(std::uint64_t) const { return offset; }
     std::uint32_t Value1(std::uint64_t x) const { return black1[x]; }
     double Factor() const { return factor; }
-    void ToRow(HCShadingDirectRow& row) const
-    {
-        row.interpolated = true;
-        row.black0Value = offset;
-        row.black1 = black1;
-        row.factor = factor;
-    }
+    void ToRow(HCShadingDirectRow& row) const { interpolatedRow(row, nullptr, offset, black1, factor); }
 };
 
 struct Reference {
