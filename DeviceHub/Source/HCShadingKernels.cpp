@@ -90,9 +90,6 @@ HCPos trackedPos(const HCShadingTile& tile, std::uint64_t offset)
     return HCPos{static_cast<UInt32>(index % tile.width), static_cast<UInt32>(index / tile.width)};
 }
 
-// The per-pixel black of each form, for a row starting at `offset` in the
-// tile: `Direct` the signed estimate of the direct path, `Table` the one of
-// the table path (interpolating forms only).
 // The row inputs of the interpolating forms; a missing first plane stands
 // for the same value at every pixel.
 void interpolatedRow(HCShadingDirectRow& row, const std::uint16_t* black0, std::uint16_t black0Value,
@@ -105,6 +102,10 @@ void interpolatedRow(HCShadingDirectRow& row, const std::uint16_t* black0, std::
     row.factor = factor;
 }
 
+// The per-pixel black of each form, for a row starting at `offset` in the
+// tile: `Direct` the signed estimate of the direct path, `Table` the one of
+// the table path (interpolating forms only); `Factor` and `ToRow` describe
+// the form to the vectorised rows.
 struct TwoReferences {
     const std::uint16_t* black0;
     const std::uint16_t* black1;
