@@ -43,8 +43,8 @@ for tree in "${trees[@]}"; do
     mapfile -t programs < <(thread_test_programs)
     "$root/scripts/build.sh" tsan "${programs[@]}"
     # Tests of programs not built here: discovered ones are registered as
-    # *_NOT_BUILT, sharded ones by their shard names.
-    skip=(-E "_NOT_BUILT\$|^fuzz\.|(^|\.)(${no_threads_names})\.shard[0-9]+\$")
+    # *_NOT_BUILT, sharded ones by their shard names, whole ones by their own.
+    skip=(-E "_NOT_BUILT\$|^fuzz\.|(^|\.)(${no_threads_names})\.shard[0-9]+\$|^(${no_threads_names})\$")
   else
     "$root/scripts/build.sh" "$tree"
   fi

@@ -228,10 +228,20 @@ void ExpectAFaultToEndTheAcquisition(const PluggedBack& plugged, const std::func
     plugged.sim->UpdateFaults(fault);
     const FrameMemory memory(size);
     AcquisitionRecorder acquisition;
-    camera.StartAcquisition(&memory.Memory(), acquisition, 0);
+    try {
+        camera.StartAcquisition(&memory.Memory(), acquisition, 0);
+    } catch (const std::exception&) {
+        // The back went before it answered the start: nothing started.
+        EXPECT_FALSE(camera.IsStatusEnabled(eHCStatusAcquiring | eHCStatusIntegrating | eHCStatusImageTransfer));
+        return;
+    }
     // The shot on the camera's queue thread must not leave that thread
     // waiting either: the camera's end joins it.
-    camera.Capture();
+    try {
+        camera.Capture();
+    } catch (const std::exception&) {
+        // A back already gone refuses the shot; the acquisition still ends.
+    }
     const std::vector<UInt32> statuses = acquisition.WaitForEnd();
     EXPECT_GE(statuses.back(), 0x10000u) << ::testing::PrintToString(statuses);
     EXPECT_FALSE(camera.IsStatusEnabled(eHCStatusAcquiring | eHCStatusIntegrating | eHCStatusImageTransfer));

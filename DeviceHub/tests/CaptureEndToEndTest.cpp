@@ -444,17 +444,26 @@ TEST(CaptureEndToEnd, AUserShadingWhoseBackGoesEndsWithFailure)
     context.RawImage.Info.ImageDim.Dim.height = kAreaHeight;
     context.RawImage.Info.ImageDim.BitsPerPixel = 14;
     context.RawImage.MetaData.IntegrationTime = 0.2;
-    HCCameraIF& camera = *back.camera;
+    HCCamera& camera = *back.camera;
     const void* const owner = BufferOwner(*back.camera);
+    // Held as the application core holds its cameras: the back may leave
+    // while the user shading still starts.
+    camera.Retain();
 
     back.capture->EnableAcquisition();
     reports->WaitFor(0x21);
     back.plugged.sim->UpdateFaults([](SimFaults& faults) { faults.unplugAfterPackets = 1; });
-    back.capture->CreateUserShading(context, buffer, PathOf(folder.Path() + "/user.shd"));
-    back.capture = nullptr;
+    HCCapture* const capture = std::exchange(back.capture, nullptr);
+    try {
+        capture->CreateUserShading(context, buffer, PathOf(folder.Path() + "/user.shd"));
+    } catch (const std::exception&) {
+        // A back that goes before its black reference starts fails the start;
+        // the user shading has ended all the same.
+    }
     reports->WaitForShading();
     EXPECT_EQ(reports->Shadings(), std::vector<int>{0});
     gReports.WaitForRemoved(camera);
+    camera.Release();
     reports->WaitForDestroyed();
     SettleMemory(owner);
     reports.reset();
