@@ -17,6 +17,7 @@
 #include "HCMemoryMgr.h"
 #include "HCVirtualMemory.h"
 #include "HCThreadCount.h"
+#include "HCWatchdog.h"
 #include "HCZoom.h"
 #include "MockCCCamera.h"
 #include "MockCCCameraMgr.h"
@@ -586,18 +587,22 @@ TEST_F(CorrectionPart, LastCopyGoesIntoTheMultiShotBuffer)
     buffer->Release();
 }
 
-// A step whose output cannot be prepared (here a later sub-action that no
-// worker serves) ends its job aborted, on the starting thread or on a job
-// thread, and the next job runs.
-TEST_F(CorrectionPart, FailingPreparationEndsTheJobAbortedAndTheQueueGoesOn)
+// A step that cannot start ends its job aborted, on the starting thread or
+// on a job thread, and the next job runs: its output cannot be prepared
+// (here a later sub-action that no worker serves), or no worker serves it.
+TEST_F(CorrectionPart, AStepThatCannotStartEndsTheJobAbortedAndTheQueueGoesOn)
 {
     const struct {
         const char* name;
         std::initializer_list<unsigned> steps;
-    } cases[] = {{"first step", {kDeBy, kNoWorker}}, {"later step", {kBlem, kDeBy, kNoWorker}}};
+    } cases[] = {{"first step unprepared", {kDeBy, kNoWorker}},
+                 {"later step unprepared", {kBlem, kDeBy, kNoWorker}},
+                 {"first step unserved", {kNoWorker, kBlem}},
+                 {"later step unserved", {kBlem, kNoWorker}}};
     std::uint64_t context = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const Watchdog watchdog(std::string("a job whose ") + c.name);
         const std::uint64_t failing = ++context;
         const std::uint64_t next = ++context;
         Start(Data(failing, 8, 4, HCDeBayer::eBayer_RGGB), c.steps);
