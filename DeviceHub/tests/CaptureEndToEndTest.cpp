@@ -72,12 +72,16 @@ public:
             mChanged.notify_all();
         }
         std::function<void(unsigned int)> hook;
+        std::function<void(const Report&)> recordHook;
         {
             const std::lock_guard<std::mutex> hold(mLock);
             hook = mOnReport;
+            recordHook = mOnRecord;
         }
         if (hook)
             hook(status);
+        if (recordHook)
+            recordHook(Report{status, progress, total, record});
     }
     void UserShadingReady(const HCImageContext_v1&, int success) override
     {
@@ -91,6 +95,12 @@ public:
     {
         const std::lock_guard<std::mutex> hold(mLock);
         mOnReport = std::move(hook);
+    }
+    // The same with the whole report.
+    void OnRecord(std::function<void(const Report&)> hook)
+    {
+        const std::lock_guard<std::mutex> hold(mLock);
+        mOnRecord = std::move(hook);
     }
 
     // Waits until `count` reports with this status have come.
@@ -163,6 +173,7 @@ private:
     }
     TestLender& mLender;
     std::function<void(unsigned int)> mOnReport;
+    std::function<void(const Report&)> mOnRecord;
     std::mutex mLock;
     std::condition_variable mChanged;
     std::vector<Report> mReports;
@@ -209,10 +220,11 @@ struct CaptureBack {
 
 CaptureBack PlugForCapture(std::uint16_t serial, CaptureReports& reports,
                            const std::function<void(SimLodenBack&)>& change = {},
-                           SimLodenBack::Model model = SimLodenBack::Model::L75H)
+                           SimLodenBack::Model model = SimLodenBack::Model::L75H, std::uint16_t width = kAreaWidth,
+                           std::uint16_t height = kAreaHeight)
 {
     CaptureBack back;
-    back.plugged = PlugSmallAreaBack(gReports, serial, kAreaWidth, kAreaHeight, [&](SimLodenBack& b) {
+    back.plugged = PlugSmallAreaBack(gReports, serial, width, height, [&](SimLodenBack& b) {
         b.whiteRef.width = 300;
         b.whiteRef.height = 200;
         if (change)
@@ -274,6 +286,60 @@ void Settle(HCCamera& camera)
         std::this_thread::yield();
     SettleMemory(BufferOwner(camera));
 }
+
+// Waits until the camera shows the status bit.
+void WaitForStatus(HCCamera& camera, int bit)
+{
+    while (!camera.IsStatusEnabled(bit))
+        std::this_thread::yield();
+}
+
+// The first progress report of a correction's first step ('Comp') on an
+// exposure and on a short black reference.
+constexpr unsigned int kExposureCompressing = 0x126;
+constexpr unsigned int kShortRefCompressing = 0x106;
+
+// Holds the job thread that sends the first report it picks until opened:
+// that correction stops in its step, and every one queued after it waits.
+class ReportGate {
+public:
+    explicit ReportGate(std::function<bool(const CaptureReports::Report&)> pick)
+        : mPick(std::move(pick))
+    {
+    }
+    void operator()(const CaptureReports::Report& report)
+    {
+        std::unique_lock<std::mutex> lock(mLock);
+        if (mHolding || !mPick(report))
+            return;
+        mHolding = true;
+        mChanged.notify_all();
+        mChanged.wait(lock, [this] { return mOpen; });
+    }
+    void WaitHolding()
+    {
+        std::unique_lock<std::mutex> lock(mLock);
+        mChanged.wait(lock, [this] { return mHolding; });
+    }
+    void Open()
+    {
+        const std::lock_guard<std::mutex> hold(mLock);
+        mOpen = true;
+        mChanged.notify_all();
+    }
+    // Opens the gate when a test ends early, so that no job stays held.
+    struct OpenAtEnd {
+        std::shared_ptr<ReportGate> gate;
+        ~OpenAtEnd() { gate->Open(); }
+    };
+
+private:
+    std::function<bool(const CaptureReports::Report&)> mPick;
+    std::mutex mLock;
+    std::condition_variable mChanged;
+    bool mHolding = false;
+    bool mOpen = false;
+};
 
 // The swap files in the memory manager's folder.
 std::size_t SwapFiles()
@@ -343,10 +409,9 @@ TEST(CaptureEndToEnd, ATwoSecondShotTakesBothBlackReferencesIsCorrectedAndHanded
 
 // The modes whose final image is RGB: each capture comes once, after its
 // last shot, as three planes of 16-bit samples of the frame's size (a
-// 16-shot series doubles both sides).
-// Disabled: on a heavily loaded machine the 4-shot series sometimes never
-// hands its image over; the cause is still open.
-TEST(CaptureEndToEnd, DISABLED_MultiShotAndDebayeredCapturesAreHandedOverOnceAsRgb)
+// 16-shot series doubles both sides; the demosaic needs a frame wider than
+// its border of 30 on each side).
+TEST(CaptureEndToEnd, MultiShotAndDebayeredCapturesAreHandedOverOnceAsRgb)
 {
     struct Row {
         const char* mode;
@@ -354,16 +419,18 @@ TEST(CaptureEndToEnd, DISABLED_MultiShotAndDebayeredCapturesAreHandedOverOnceAsR
         std::uint16_t serial;
         std::uint32_t shots;
         std::uint64_t side;
+        std::uint16_t width;
+        std::uint16_t height;
     };
     const Row rows[] = {
-        {"4Sht", SimLodenBack::Model::L75H, 0x211, 4, 1},
-        {"16St", SimLodenBack::Model::KELD, 0x212, 16, 2},
-        {"1SDb", SimLodenBack::Model::L75H, 0x213, 1, 1},
+        {"4Sht", SimLodenBack::Model::L75H, 0x211, 4, 1, kAreaWidth, kAreaHeight},
+        {"16St", SimLodenBack::Model::KELD, 0x212, 16, 2, kAreaWidth, kAreaHeight},
+        {"1SDb", SimLodenBack::Model::L75H, 0x213, 1, 1, 2 * kAreaWidth, 2 * kAreaHeight},
     };
     for (const Row& row : rows) {
         const Watchdog watchdog(std::string("a capture in mode ") + row.mode);
         CaptureReports reports(gLender);
-        CaptureBack back = PlugForCapture(row.serial, reports, {}, row.model);
+        CaptureBack back = PlugForCapture(row.serial, reports, {}, row.model, row.width, row.height);
         ASSERT_NE(back.capture, nullptr) << row.mode;
         HCCapture& capture = *back.capture;
         capture.SetAcquisitionMode(FourCC(row.mode));
@@ -393,8 +460,42 @@ TEST(CaptureEndToEnd, DISABLED_MultiShotAndDebayeredCapturesAreHandedOverOnceAsR
             EXPECT_EQ(corrected[shot], shot) << row.mode;
         const std::vector<HCBuffer> buffers = reports.HandedOver();
         ASSERT_EQ(buffers.size(), 1u) << row.mode;
-        EXPECT_EQ(buffers[0].Size, 3u * 2u * (row.side * kAreaWidth) * (row.side * kAreaHeight)) << row.mode;
+        EXPECT_EQ(buffers[0].Size, 3u * 2u * (row.side * row.width) * (row.side * row.height)) << row.mode;
     }
+}
+
+// A frame too small for the demosaic's border: the step fails, and the
+// capture's correction ends aborted (8, 511, 511) without a final word or a
+// hand-over; the lender gets its buffer back and nothing is left.
+TEST(CaptureEndToEnd, ACaptureWhoseCorrectionStepFailsEndsAbortedAndHandsNothingOver)
+{
+    const Watchdog watchdog("a capture whose demosaic fails");
+    CaptureReports reports(gLender);
+    CaptureBack back = PlugForCapture(0x214, reports);
+    ASSERT_NE(back.capture, nullptr);
+    HCCapture& capture = *back.capture;
+    const std::uint64_t lentBefore = gLender.LentBytes();
+    const std::uint32_t retainsBefore = capture.GetRetainCount();
+    capture.SetAcquisitionMode(FourCC("1SDb"));
+    capture.EnableAcquisition();
+    capture.StopAcquisition();
+    reports.WaitFor(eHCCorrectionAborted);
+    capture.DisableAcquisition();
+    Settle(*back.camera);
+    for (const auto& report : reports.Reports()) {
+        if (report.status == eHCCorrectionAborted) {
+            EXPECT_EQ(report.record.ImageType, tk_fourcc("Imag"));
+            EXPECT_EQ(report.progress, unsigned(eHCCorrectionFinal));
+        }
+    }
+    EXPECT_EQ(reports.Statuses([](unsigned int s) {
+                  return s == eHCCorrectionImageDone || s == eHCCorrectionFinal || s == 512;
+              }).size(),
+              0u);
+    EXPECT_EQ(reports.HandedOver().size(), 0u);
+    EXPECT_EQ(gLender.LentBytes(), lentBefore);
+    EXPECT_EQ(capture.GetRetainCount(), retainsBefore);
+    EXPECT_EQ(SwapFiles(), 0u);
 }
 
 // The short black reference fails `failures` times: five failures in a row
@@ -714,6 +815,147 @@ TEST(CaptureEndToEnd, RapidCapturesKeepAtMostTheCaptureLimitOfBuffers)
     reports.OnReport(nullptr);
     EXPECT_LE(most.load(), HCLayer::GetSettings().mCaptureLimit);
     EXPECT_GE(reports.HandedOver().size(), 50u);
+    reports.ReturnBuffers();
+    EXPECT_EQ(gLender.LentBytes(), lentBefore);
+    EXPECT_EQ(capture.GetRetainCount(), retainsBefore);
+    EXPECT_EQ(SwapFiles(), 0u);
+}
+
+// While the first capture's correction is held in its first step, the next
+// capture's corrections wait queued: aborting them by the capture's context
+// ends each with 8 (511, 511), first come first aborted; the held one then
+// goes on and is handed over, and nothing of either capture is left.
+TEST(CaptureEndToEnd, AbortingTheQueuedCorrectionsOfACaptureEndsThemAndLeavesNothing)
+{
+    const Watchdog watchdog("abort of a queued exposure");
+    CaptureReports reports(gLender);
+    CaptureBack back = PlugForCapture(0x262, reports);
+    ASSERT_NE(back.capture, nullptr);
+    HCCapture& capture = *back.capture;
+    HCCamera& camera = *back.camera;
+    const std::uint64_t lentBefore = gLender.LentBytes();
+    const std::uint32_t retainsBefore = capture.GetRetainCount();
+    auto gate = std::make_shared<ReportGate>(
+        [](const CaptureReports::Report& report) { return report.status == kExposureCompressing; });
+    const ReportGate::OpenAtEnd opener{gate};
+    // Each capture is held once it is complete: the acquisition part parks
+    // after it.
+    reports.OnRecord([gate, &capture](const CaptureReports::Report& report) {
+        (*gate)(report);
+        if (report.status == 255)
+            capture.StopAcquisition();
+    });
+
+    capture.EnableAcquisition();
+    gate->WaitHolding();
+    WaitForStatus(camera, eHCStatusStartWaiting);
+    // One more; once it parks again its corrections are queued.
+    capture.RestartAcquisition();
+    reports.WaitFor(255, 2);
+    WaitForStatus(camera, eHCStatusStartWaiting);
+    const std::vector<CaptureReports::Report> before = reports.Reports();
+    std::vector<HCImageContext_v1> completes;
+    for (const auto& report : before)
+        if (report.status == 255)
+            completes.push_back(report.record);
+    ASSERT_EQ(completes.size(), 2u);
+    const std::uint64_t held = completes[0].Context;
+    const std::uint64_t queued = completes[1].Context;
+    unsigned int aborted = 0;
+    while (capture.AbortCorrection(completes[1]))
+        ++aborted;
+    EXPECT_GE(aborted, 1u);
+    gate->Open();
+    reports.WaitFor(512);
+    capture.DisableAcquisition();
+    Settle(camera);
+    reports.OnRecord(nullptr);
+
+    std::vector<unsigned int> heldEnds;
+    std::vector<unsigned int> queuedEnds;
+    bool exposureAborted = false;
+    for (const auto& report : reports.Reports()) {
+        if (!IsEndWord(report.status) || report.status == 512)
+            continue;
+        if (report.record.Context == queued) {
+            queuedEnds.push_back(report.status);
+            EXPECT_EQ(report.progress, unsigned(eHCCorrectionFinal));
+            EXPECT_EQ(report.total, unsigned(eHCCorrectionFinal));
+            exposureAborted = exposureAborted || report.record.ImageType == tk_fourcc("Imag");
+        } else if (report.record.Context == held && report.record.ImageType == tk_fourcc("Imag")) {
+            heldEnds.push_back(report.status);
+        }
+    }
+    EXPECT_EQ(queuedEnds, std::vector<unsigned int>(aborted, eHCCorrectionAborted));
+    EXPECT_TRUE(exposureAborted);
+    EXPECT_EQ(heldEnds, (std::vector<unsigned int>{eHCCorrectionImageDone, eHCCorrectionFinal}));
+    const std::vector<HCBuffer> handed = reports.HandedOver();
+    EXPECT_EQ(handed.size(), 1u);
+    reports.ReturnBuffers();
+    EXPECT_EQ(gLender.LentBytes(), lentBefore);
+    EXPECT_EQ(capture.GetRetainCount(), retainsBefore);
+    EXPECT_EQ(SwapFiles(), 0u);
+}
+
+// The first shot of a 4-shot series waits queued behind a held black
+// reference's correction: an abort ends it (and the queued long
+// reference's) with 8 and starts the series again at shot 0 with a context
+// of its own, which is corrected and handed over once. The held job goes
+// on; nothing is left.
+TEST(CaptureEndToEnd, AbortingTheCorrectionsDuringAMultiShotSeriesStartsItAgain)
+{
+    const Watchdog watchdog("abort during a 4-shot series");
+    CaptureReports reports(gLender);
+    CaptureBack back = PlugForCapture(0x263, reports);
+    ASSERT_NE(back.capture, nullptr);
+    HCCapture& capture = *back.capture;
+    HCCamera& camera = *back.camera;
+    const std::uint64_t lentBefore = gLender.LentBytes();
+    const std::uint32_t retainsBefore = capture.GetRetainCount();
+    auto gate = std::make_shared<ReportGate>(
+        [](const CaptureReports::Report& report) { return report.status == kShortRefCompressing; });
+    const ReportGate::OpenAtEnd opener{gate};
+    reports.OnRecord([gate, &capture](const CaptureReports::Report& report) {
+        (*gate)(report);
+        // The back is held after the fourth shot of the series that follows.
+        if (report.status == 255 && report.record.RawImage.MetaData.MultiShotIndex == 3)
+            capture.StopAcquisition();
+    });
+    capture.SetAcquisitionMode(FourCC("4Sht"));
+    capture.EnableAcquisition();
+    gate->WaitHolding();
+    // The held short reference, the long one and the series' first shot.
+    while (camera.JobCount() < 3)
+        std::this_thread::yield();
+    EXPECT_FALSE(capture.AbortCorrection(false));
+    gate->Open();
+    reports.WaitFor(512);
+    WaitForStatus(camera, eHCStatusStartWaiting);
+    capture.DisableAcquisition();
+    Settle(camera);
+    reports.OnRecord(nullptr);
+
+    const std::vector<CaptureReports::Report> all = reports.Reports();
+    std::vector<std::uint64_t> abortedShots;
+    std::vector<std::uint64_t> handedOver;
+    for (const auto& report : all) {
+        if (report.status == eHCCorrectionAborted) {
+            EXPECT_EQ(report.progress, unsigned(eHCCorrectionFinal));
+            EXPECT_EQ(report.total, unsigned(eHCCorrectionFinal));
+            if (report.record.ImageType == tk_fourcc("Imag"))
+                abortedShots.push_back(report.record.Context);
+        }
+        if (report.status == 512)
+            handedOver.push_back(report.record.Context);
+    }
+    ASSERT_EQ(abortedShots.size(), 1u);
+    ASSERT_EQ(handedOver.size(), 1u);
+    EXPECT_NE(handedOver[0], abortedShots[0]);
+    for (const auto& report : all) {
+        if (report.record.Context == abortedShots[0]) {
+            EXPECT_NE(report.status, unsigned(eHCCorrectionImageDone));
+        }
+    }
     reports.ReturnBuffers();
     EXPECT_EQ(gLender.LentBytes(), lentBefore);
     EXPECT_EQ(capture.GetRetainCount(), retainsBefore);

@@ -618,6 +618,21 @@ TEST_F(CorrectionPart, AStepThatCannotStartEndsTheJobAbortedAndTheQueueGoesOn)
     }
 }
 
+// A step that fails leaves no valid samples (here a demosaic of a mosaic
+// too small for its border): the job ends aborted instead of reporting an
+// image that was never written, and the next job runs.
+TEST_F(CorrectionPart, AJobWhoseStepFailedEndsAborted)
+{
+    const Watchdog watchdog("a job whose demosaic fails");
+    Start(Data(1, 48, 40, HCDeBayer::eBayer_RGGB), {kDeBy});
+    Start(Data(2));
+    callback->WaitEnded(1);
+    callback->WaitEnded(2);
+    EXPECT_EQ(callback->Ends(1), kAbortedEnd);
+    EXPECT_EQ(callback->Ends(2), kImageEnd);
+    EXPECT_NE(Take().find("failed, the job ends aborted"), std::string::npos);
+}
+
 // The camera core ends its camera while a job still holds the camera: the
 // job's end destroys the camera on the job thread, which then touches
 // nothing of it (the sanitizers see any use after free).
