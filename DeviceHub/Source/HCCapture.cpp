@@ -507,11 +507,8 @@ void HCCapture::StartBlackRefCorrection(HCImage& image, std::uint64_t context)
     mCamera.StartCorrection(*job);
 }
 
-void HCCapture::StartImageCorrection(HCImage& image, std::uint64_t context)
+void HCCapture::PrepareImageData(HCCorrectionData& data, HCImage& image, const ImagePlan& plan)
 {
-    const bool hasUserShading = GetUserShading().HasPath();
-    const ImagePlan plan = PlanImageCorrection(BackType(), mSwitches, hasUserShading, image.GetRawImage());
-    HCCorrectionData& data = GetCorrectionData(context);
     data.SetImage(&image);
     data.ResetBlackShadingData();
     for (const int type : {HCImage::kTypeBlackRef0, HCImage::kTypeBlackRef}) {
@@ -538,6 +535,22 @@ void HCCapture::StartImageCorrection(HCImage& image, std::uint64_t context)
         mesh->Release();
     } else if (meta.NumShots < 2 && data.GetMemory(HCCorrectionData::eMultishotBuffer) != nullptr) {
         data.SetMemory(HCCorrectionData::eMultishotBuffer, nullptr);
+    }
+}
+
+void HCCapture::StartImageCorrection(HCImage& image, std::uint64_t context)
+{
+    const bool hasUserShading = GetUserShading().HasPath();
+    const ImagePlan plan = PlanImageCorrection(BackType(), mSwitches, hasUserShading, image.GetRawImage());
+    HCCorrectionData& data = GetCorrectionData(context);
+    try {
+        PrepareImageData(data, image, plan);
+    } catch (...) {
+        // No job starts: the acquisition part drops the capture, and the
+        // context's data (with the exposure and a series' buffers) goes too
+        // instead of holding a capture buffer for ever.
+        DeleteCorrectionData(context);
+        throw;
     }
     data.SetContext(context);
     data.SetMemory(HCCorrectionData::eDestination, nullptr);

@@ -162,6 +162,9 @@ private:
                                 unsigned int status, unsigned int progress, unsigned int total);
     void StartBlackRefCorrection(HCImage& image, std::uint64_t context);
     void StartImageCorrection(HCImage& image, std::uint64_t context);
+    // Gives the data the exposure, its black references and, for a series'
+    // first shot, the series' buffers.
+    void PrepareImageData(HCCorrectionData& data, HCImage& image, const ImagePlan& plan);
     void Report(const HCImageContext_v1& record, HCImage& image, unsigned int status, unsigned int progress,
                 unsigned int total);
     // Ends a running user shading with `success` and resets it.

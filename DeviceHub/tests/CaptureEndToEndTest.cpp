@@ -962,6 +962,55 @@ TEST(CaptureEndToEnd, AbortingTheCorrectionsDuringAMultiShotSeriesStartsItAgain)
     EXPECT_EQ(SwapFiles(), 0u);
 }
 
+// The lender refuses its buffers for a while: a single shot's correction
+// ends aborted (its output cannot be prepared) and a series cannot start
+// its correction and is dropped, capture after capture. Neither holds up the
+// captures that follow once the lender lends again, and nothing is left.
+TEST(CaptureEndToEnd, ALenderRefusingItsBuffersHoldsNothingUp)
+{
+    struct Row {
+        const char* mode;
+        std::uint16_t serial;
+    };
+    for (const Row& row : {Row{"1Sht", 0x264}, Row{"4Sht", 0x265}}) {
+        const Watchdog watchdog(std::string("a lender refusing its buffers in mode ") + row.mode);
+        CaptureReports reports(gLender);
+        CaptureBack back = PlugForCapture(row.serial, reports);
+        ASSERT_NE(back.capture, nullptr);
+        HCCapture& capture = *back.capture;
+        HCCamera& camera = *back.camera;
+        const std::uint64_t lentBefore = gLender.LentBytes();
+        const std::uint32_t retainsBefore = capture.GetRetainCount();
+        struct LendAgainAtEnd {
+            ~LendAgainAtEnd() { gLender.Refuse(false); }
+        } const lendAgain;
+        std::atomic<bool> lending{false};
+        // Once the lender lends again, the back is held after the next
+        // complete capture.
+        reports.OnRecord([&lending, &capture](const CaptureReports::Report& report) {
+            const HCImageMetaData_v1& meta = report.record.RawImage.MetaData;
+            if (report.status == 255 && lending.load() && meta.MultiShotIndex + 1 >= meta.NumShots)
+                capture.StopAcquisition();
+        });
+        gLender.Refuse(true);
+        capture.SetAcquisitionMode(FourCC(row.mode));
+        capture.EnableAcquisition();
+        // More corrections than the capture limit could start.
+        reports.WaitFor(255, 2 * HCLayer::GetSettings().mCaptureLimit + 2);
+        lending = true;
+        gLender.Refuse(false);
+        reports.WaitFor(512);
+        WaitForStatus(camera, eHCStatusStartWaiting);
+        capture.DisableAcquisition();
+        Settle(camera);
+        reports.OnRecord(nullptr);
+        reports.ReturnBuffers();
+        EXPECT_EQ(gLender.LentBytes(), lentBefore) << row.mode;
+        EXPECT_EQ(capture.GetRetainCount(), retainsBefore) << row.mode;
+        EXPECT_EQ(SwapFiles(), 0u) << row.mode;
+    }
+}
+
 // Disabled while the next shot of a series waits for the capture delay:
 // the delay ends, no abort is asked of the back and nothing is left.
 TEST(CaptureEndToEnd, DisablingDuringTheCaptureDelayAsksNoAbort)
