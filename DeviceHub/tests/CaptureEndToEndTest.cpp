@@ -352,6 +352,40 @@ std::size_t SwapFiles()
     return count;
 }
 
+// What a test's capture must leave as it found it: every lent byte back
+// (once the handed-over buffers are), the capture object's retain count and
+// no swap file.
+class LeftAsFound {
+public:
+    explicit LeftAsFound(HCCapture& capture)
+        : mCapture(capture)
+        , mLent(gLender.LentBytes())
+        , mRetains(capture.GetRetainCount())
+    {
+    }
+    void Check(CaptureReports& reports, const std::string& what = {}) const
+    {
+        reports.ReturnBuffers();
+        EXPECT_EQ(gLender.LentBytes(), mLent) << what;
+        EXPECT_EQ(mCapture.GetRetainCount(), mRetains) << what;
+        EXPECT_EQ(SwapFiles(), 0u) << what;
+    }
+
+private:
+    HCCapture& mCapture;
+    std::uint64_t mLent;
+    std::uint32_t mRetains;
+};
+
+// Disables acquisition and waits until the camera's corrections and
+// capture buffers are gone; the report hook goes.
+void EndCapture(HCCapture& capture, HCCamera& camera, CaptureReports& reports)
+{
+    capture.DisableAcquisition();
+    Settle(camera);
+    reports.OnRecord(nullptr);
+}
+
 TEST(CaptureEndToEnd, ATwoSecondShotTakesBothBlackReferencesIsCorrectedAndHandedOver)
 {
     const Watchdog watchdog("one 2 s shot");
@@ -474,14 +508,12 @@ TEST(CaptureEndToEnd, ACaptureWhoseCorrectionStepFailsEndsAbortedAndHandsNothing
     CaptureBack back = PlugForCapture(0x214, reports);
     ASSERT_NE(back.capture, nullptr);
     HCCapture& capture = *back.capture;
-    const std::uint64_t lentBefore = gLender.LentBytes();
-    const std::uint32_t retainsBefore = capture.GetRetainCount();
+    const LeftAsFound baseline(capture);
     capture.SetAcquisitionMode(FourCC("1SDb"));
     capture.EnableAcquisition();
     capture.StopAcquisition();
     reports.WaitFor(eHCCorrectionAborted);
-    capture.DisableAcquisition();
-    Settle(*back.camera);
+    EndCapture(capture, *back.camera, reports);
     for (const auto& report : reports.Reports()) {
         if (report.status == eHCCorrectionAborted) {
             EXPECT_EQ(report.record.ImageType, tk_fourcc("Imag"));
@@ -493,9 +525,7 @@ TEST(CaptureEndToEnd, ACaptureWhoseCorrectionStepFailsEndsAbortedAndHandsNothing
               }).size(),
               0u);
     EXPECT_EQ(reports.HandedOver().size(), 0u);
-    EXPECT_EQ(gLender.LentBytes(), lentBefore);
-    EXPECT_EQ(capture.GetRetainCount(), retainsBefore);
-    EXPECT_EQ(SwapFiles(), 0u);
+    baseline.Check(reports);
 }
 
 // The short black reference fails `failures` times: five failures in a row
@@ -833,8 +863,7 @@ TEST(CaptureEndToEnd, AbortingTheQueuedCorrectionsOfACaptureEndsThemAndLeavesNot
     ASSERT_NE(back.capture, nullptr);
     HCCapture& capture = *back.capture;
     HCCamera& camera = *back.camera;
-    const std::uint64_t lentBefore = gLender.LentBytes();
-    const std::uint32_t retainsBefore = capture.GetRetainCount();
+    const LeftAsFound baseline(capture);
     auto gate = std::make_shared<ReportGate>(
         [](const CaptureReports::Report& report) { return report.status == kExposureCompressing; });
     const ReportGate::OpenAtEnd opener{gate};
@@ -867,9 +896,7 @@ TEST(CaptureEndToEnd, AbortingTheQueuedCorrectionsOfACaptureEndsThemAndLeavesNot
     EXPECT_GE(aborted, 1u);
     gate->Open();
     reports.WaitFor(512);
-    capture.DisableAcquisition();
-    Settle(camera);
-    reports.OnRecord(nullptr);
+    EndCapture(capture, camera, reports);
 
     std::vector<unsigned int> heldEnds;
     std::vector<unsigned int> queuedEnds;
@@ -889,12 +916,8 @@ TEST(CaptureEndToEnd, AbortingTheQueuedCorrectionsOfACaptureEndsThemAndLeavesNot
     EXPECT_EQ(queuedEnds, std::vector<unsigned int>(aborted, eHCCorrectionAborted));
     EXPECT_TRUE(exposureAborted);
     EXPECT_EQ(heldEnds, (std::vector<unsigned int>{eHCCorrectionImageDone, eHCCorrectionFinal}));
-    const std::vector<HCBuffer> handed = reports.HandedOver();
-    EXPECT_EQ(handed.size(), 1u);
-    reports.ReturnBuffers();
-    EXPECT_EQ(gLender.LentBytes(), lentBefore);
-    EXPECT_EQ(capture.GetRetainCount(), retainsBefore);
-    EXPECT_EQ(SwapFiles(), 0u);
+    EXPECT_EQ(reports.HandedOver().size(), 1u);
+    baseline.Check(reports);
 }
 
 // The first shot of a 4-shot series waits queued behind a held black
@@ -910,8 +933,7 @@ TEST(CaptureEndToEnd, AbortingTheCorrectionsDuringAMultiShotSeriesStartsItAgain)
     ASSERT_NE(back.capture, nullptr);
     HCCapture& capture = *back.capture;
     HCCamera& camera = *back.camera;
-    const std::uint64_t lentBefore = gLender.LentBytes();
-    const std::uint32_t retainsBefore = capture.GetRetainCount();
+    const LeftAsFound baseline(capture);
     auto gate = std::make_shared<ReportGate>(
         [](const CaptureReports::Report& report) { return report.status == kShortRefCompressing; });
     const ReportGate::OpenAtEnd opener{gate};
@@ -931,9 +953,7 @@ TEST(CaptureEndToEnd, AbortingTheCorrectionsDuringAMultiShotSeriesStartsItAgain)
     gate->Open();
     reports.WaitFor(512);
     WaitForStatus(camera, eHCStatusStartWaiting);
-    capture.DisableAcquisition();
-    Settle(camera);
-    reports.OnRecord(nullptr);
+    EndCapture(capture, camera, reports);
 
     const std::vector<CaptureReports::Report> all = reports.Reports();
     std::vector<std::uint64_t> abortedShots;
@@ -956,10 +976,7 @@ TEST(CaptureEndToEnd, AbortingTheCorrectionsDuringAMultiShotSeriesStartsItAgain)
             EXPECT_NE(report.status, unsigned(eHCCorrectionImageDone));
         }
     }
-    reports.ReturnBuffers();
-    EXPECT_EQ(gLender.LentBytes(), lentBefore);
-    EXPECT_EQ(capture.GetRetainCount(), retainsBefore);
-    EXPECT_EQ(SwapFiles(), 0u);
+    baseline.Check(reports);
 }
 
 // The lender refuses its buffers for a while: a single shot's correction
@@ -979,8 +996,7 @@ TEST(CaptureEndToEnd, ALenderRefusingItsBuffersHoldsNothingUp)
         ASSERT_NE(back.capture, nullptr);
         HCCapture& capture = *back.capture;
         HCCamera& camera = *back.camera;
-        const std::uint64_t lentBefore = gLender.LentBytes();
-        const std::uint32_t retainsBefore = capture.GetRetainCount();
+        const LeftAsFound baseline(capture);
         struct LendAgainAtEnd {
             ~LendAgainAtEnd() { gLender.Refuse(false); }
         } const lendAgain;
@@ -1001,13 +1017,8 @@ TEST(CaptureEndToEnd, ALenderRefusingItsBuffersHoldsNothingUp)
         gLender.Refuse(false);
         reports.WaitFor(512);
         WaitForStatus(camera, eHCStatusStartWaiting);
-        capture.DisableAcquisition();
-        Settle(camera);
-        reports.OnRecord(nullptr);
-        reports.ReturnBuffers();
-        EXPECT_EQ(gLender.LentBytes(), lentBefore) << row.mode;
-        EXPECT_EQ(capture.GetRetainCount(), retainsBefore) << row.mode;
-        EXPECT_EQ(SwapFiles(), 0u) << row.mode;
+        EndCapture(capture, camera, reports);
+        baseline.Check(reports, row.mode);
     }
 }
 
