@@ -25,9 +25,11 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 
 # The ThreadSanitizer tree builds only the test programs that exercise
 # threads: every test program but those named here, which run on one thread
-# (the processing library's threaded stripes have a program of their own).
-# Fuzz replays and benchmarks stay in the other trees.
-no_threads_names='DarkroomTests|LodenCommonTests'
+# (the processing library's threaded stripes have a program of their own),
+# and the full-size capture scenes, whose threads are the capture program's
+# and whose frames the simulated back draws at a minute apiece under that
+# sanitizer. Fuzz replays and benchmarks stay in the other trees.
+no_threads_names='DarkroomTests|LodenCommonTests|DeviceHubCaptureSceneTests'
 no_threads="^(${no_threads_names})\$"
 thread_test_programs() {
   ninja -C "$root/build/tsan" -t targets all | sed -n 's/^\([A-Za-z][A-Za-z0-9]*Tests\): phony$/\1/p' | grep -Ev "$no_threads"

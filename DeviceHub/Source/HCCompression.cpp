@@ -1,5 +1,7 @@
 #include "HCCompression.h"
 
+#include "CpuDispatch.h"
+#include "HCCompressionKernels.h"
 #include "HCCorrectionData.h"
 #include "HCCorrectionIF.h"
 #include "HCImage.h"
@@ -14,33 +16,54 @@ namespace {
 
 constexpr unsigned int kMaxDepth = 16;
 
-struct Tables {
+struct Expansions {
     std::mutex lock;
-    std::unique_ptr<const HCCompression::ExpansionTable> byDepth[kMaxDepth + 1];
+    std::unique_ptr<const HCSqrtExpansion> byDepth[kMaxDepth + 1];
 };
 
-Tables& tables()
+Expansions& expansions()
 {
-    static Tables* const sTables = new Tables;
-    return *sTables;
+    static Expansions* const sExpansions = new Expansions;
+    return *sExpansions;
 }
 
-HCCompression::ExpansionTable buildTable(unsigned int depth)
+HCSqrtExpansion buildExpansion(unsigned int depth)
 {
-    HCCompression::ExpansionTable table{};
+    HCSqrtExpansion expansion{};
     const double maximum = double((1u << depth) - 1);
     for (unsigned i = 0; i < 255; ++i) {
         const double x = double(i) / 254.0;
-        table[i] = static_cast<std::uint16_t>(x * x * maximum + 0.5);
+        expansion.samples[i] = static_cast<std::uint16_t>(x * x * maximum + 0.5);
     }
-    table[255] = static_cast<std::uint16_t>(maximum);
-    return table;
+    expansion.samples[255] = static_cast<std::uint16_t>(maximum);
+
+    // The computed form (HCCompressionKernels.h), checked code by code.
+    expansion.maximum = expansion.samples[255];
+    expansion.wide = depth == kMaxDepth;
+    const double scale = maximum / (254.0 * 254.0) - (expansion.wide ? 1.0 : 0.0);
+    expansion.factor = static_cast<std::uint16_t>(scale * 65536.0 + 0.5);
+    expansion.computed = true;
+    for (unsigned code = 0; code < 256; ++code) {
+        const int difference = expansion.samples[code]
+            - HCSqrtEstimate(code, expansion.factor, expansion.maximum, expansion.wide);
+        std::uint8_t& bits = expansion.corrections[code / 8];
+        if (difference == 1)
+            bits = static_cast<std::uint8_t>(bits | 1u << code % 8);
+        else if (difference != 0)
+            expansion.computed = false;
+    }
+    return expansion;
 }
 
-void checkDepth(unsigned int depth)
+const HCSqrtExpansion& expansionOf(unsigned int depth)
 {
     if (depth < 1 || depth > kMaxDepth)
         HCRaiseAssertion("iDepth >= 1 && iDepth <= 16", __FILE__, __LINE__);
+    Expansions& e = expansions();
+    std::lock_guard<std::mutex> hold(e.lock);
+    if (!e.byDepth[depth])
+        e.byDepth[depth] = std::make_unique<const HCSqrtExpansion>(buildExpansion(depth));
+    return *e.byDepth[depth];
 }
 
 std::uint64_t chunkOf(std::uint64_t total, unsigned int steps)
@@ -48,47 +71,25 @@ std::uint64_t chunkOf(std::uint64_t total, unsigned int steps)
     return steps != 0 ? std::max<std::uint64_t>(1, (total + steps - 1) / steps) : std::max<std::uint64_t>(1, total);
 }
 
-// Expands the samples [first, end) from the last to the first, each group
-// read before its expansion is written: the expansion of the samples from k
-// on starts at byte 2k, so a shared buffer is never overwritten before it is
-// read. Eight samples at a time through the 512-byte table, which stays in
-// the first-level cache (a table of sample pairs, 256 KiB, measured slower).
+// The expansion of the processor's instruction set. It walks from the last
+// code to the first, each group read before its expansion is written: the
+// expansion of the codes from k on starts at byte 2k, so a shared buffer is
+// never overwritten before it is read.
 void expandBackwards(std::uint8_t* destination, const std::uint8_t* source, std::uint64_t first, std::uint64_t end,
-                     const HCCompression::ExpansionTable& table)
+                     const HCSqrtExpansion& expansion)
 {
-    std::uint64_t k = end;
-    while (k - first >= 8) {
-        k -= 8;
-        std::uint64_t bytes;
-        std::memcpy(&bytes, source + k, 8);
-        std::uint16_t samples[8];
-        for (unsigned i = 0; i < 8; ++i)
-            samples[i] = table[(bytes >> (8 * i)) & 0xFF];
-        std::memcpy(destination + 2 * k, samples, 16);
-    }
-    while (k > first) {
-        --k;
-        const std::uint16_t sample = table[source[k]];
-        std::memcpy(destination + 2 * k, &sample, 2);
-    }
+    KernelForCpu(&cpu_baseline::compressionKernels, &cpu_v3::compressionKernels)
+        ->expandBackwards(destination, source, first, end, expansion);
 }
 
 } // namespace
 
-const HCCompression::ExpansionTable& HCCompression::Table(unsigned int depth)
-{
-    checkDepth(depth);
-    Tables& t = tables();
-    std::lock_guard<std::mutex> hold(t.lock);
-    if (!t.byDepth[depth])
-        t.byDepth[depth] = std::make_unique<const ExpansionTable>(buildTable(depth));
-    return *t.byDepth[depth];
-}
+const HCCompression::ExpansionTable& HCCompression::Table(unsigned int depth) { return expansionOf(depth).samples; }
 
 void HCCompression::Expand(std::uint16_t* destination, const std::uint8_t* source, std::uint64_t first,
                            std::uint64_t end, unsigned int depth)
 {
-    expandBackwards(reinterpret_cast<std::uint8_t*>(destination), source, first, end, Table(depth));
+    expandBackwards(reinterpret_cast<std::uint8_t*>(destination), source, first, end, expansionOf(depth));
 }
 
 HCCompression::HCCompression(HCJobQueue& queue, HCCorrectionIF& correction)
@@ -147,9 +148,9 @@ int HCCompression::Work(unsigned int)
 int HCCompression::Decompress8BitSqrt(std::uint16_t* destination, unsigned int depth, const std::uint8_t* source,
                                       std::uint64_t count)
 {
-    // The table of the image's depth serves it from its first sample to its
-    // last, whatever depths other workers expand meanwhile.
-    const ExpansionTable& table = Table(depth);
+    // The expansion of the image's depth serves it from its first sample to
+    // its last, whatever depths other workers expand meanwhile.
+    const HCSqrtExpansion& expansion = expansionOf(depth);
     // Progress words are 32-bit: larger counts are reported clamped.
     const unsigned int total = static_cast<unsigned int>(std::min<std::uint64_t>(count, 0xFFFFFFFFu));
     if (BeginSteps(total))
@@ -160,7 +161,7 @@ int HCCompression::Decompress8BitSqrt(std::uint16_t* destination, unsigned int d
     std::uint64_t end = count;
     while (end > 0) {
         const std::uint64_t first = end > chunk ? end - chunk : 0;
-        expandBackwards(out, source, first, end, table);
+        expandBackwards(out, source, first, end, expansion);
         end = first;
         if (steps != 0 && end > 0 && SetProgress(static_cast<unsigned int>(std::min<std::uint64_t>(count - end, total)))) {
             SetState(kWorkerStopped);

@@ -2,7 +2,6 @@
 
 #include "HCCamera.h"
 #include "HCCorrectionData.h"
-#include "HCCorrectionJob.h"
 #include "HCCorrectionStatus.h"
 #include "HCFrameLoop.h"
 #include "HCImage.h"
@@ -84,14 +83,14 @@ HCDetail::~HCDetail() noexcept
     } catch (...) {
         HCLogCaught("virtual HCDetail::~HCDetail()");
     }
-    JoinStopper();
+    mStopper.Join();
     DestroyDetailImageBuffers();
 }
 
 void HCDetail::Reset()
 {
     mCallback = nullptr;
-    JoinStopper();
+    mStopper.Join();
     if (mIsActive != 0)
         DisableUpdate();
     const std::lock_guard<std::recursive_mutex> buffers(mBufferLock);
@@ -144,7 +143,7 @@ int HCDetail::Deliver(int status, int progress, int total, const HCRawImage_v1& 
 
 void HCDetail::EnableUpdate()
 {
-    JoinStopper();
+    mStopper.Join();
     const std::lock_guard<std::recursive_mutex> control(mControlLock);
     if (mIsActive != 0)
         return;
@@ -154,7 +153,7 @@ void HCDetail::EnableUpdate()
 
 void HCDetail::DisableUpdate()
 {
-    JoinStopper();
+    mStopper.Join();
     const std::lock_guard<std::recursive_mutex> control(mControlLock);
     if (mIsActive == 0)
         return;
@@ -291,14 +290,7 @@ void HCDetail::AcquisitionReady(const HCRawImage_v1& image, UInt32 status, UInt3
     try {
         auto* const frame = new HCImage(*memory, HCImage::kTypeImage);
         frame->SetRawImage(image);
-        const HCImageInfo_v1& info = image.Info;
-        if (info.ImageDim.Dim.width == 0 || info.ImageDim.Dim.height == 0 || info.ImageDim.BitsPerPixel == 0) {
-            char line[160];
-            std::snprintf(line, sizeof line, "HCDetail detected invalid image on status %u Set status to error.",
-                          unsigned(status));
-            HCLogLine(eHCDebugAllways, line);
-            status = kFirstFailure;
-        }
+        status = HCCheckFrame("HCDetail", image, status);
         try {
             if (status < kFirstFailure) {
                 memory->SetValid();
@@ -327,18 +319,7 @@ void HCDetail::StartCorrection(HCImage& image)
         if (image.GetRawImage().MetaData.Spare32 == 0)
             subActions.Append(eHCWorkerSmear);
     }
-    auto* const data = new HCCorrectionData;
-    HCCorrectionJob* job = nullptr;
-    try {
-        data->SetImage(&image);
-        data->SetMemoryType(HCMemoryMgr::eInternalMemory);
-        job = new HCCorrectionJob(data, subActions, *this, HCCorrectionJob::kPriorityLive);
-    } catch (...) {
-        data->Release();
-        throw;
-    }
-    data->Release();
-    mLive.GetCamera().StartCorrection(*job);
+    HCStartLiveCorrection(mLive.GetCamera(), image, subActions, *this);
 }
 
 bool HCDetail::CorrectionReady(std::uint64_t, HCImage& image, const HCCorrectionData&, unsigned int status,
@@ -388,7 +369,10 @@ void HCDetail::DestroyDetailImageBuffers()
 HCMemoryIF* HCDetail::GetFreeDetailImage()
 {
     // No waiting for a buffer, unlike the overview.
-    HCMemoryIF* const buffer = mLiveImageBuffers.TakeFree("( theHCMemoryIF = mLiveImageBuffers[ i ] )");
+    bool missing = false;
+    HCMemoryIF* const buffer = mLiveImageBuffers.TakeFree(missing);
+    if (missing)
+        HCRaiseAssertion("( theHCMemoryIF = mLiveImageBuffers[ i ] )", __FILE__, __LINE__);
     if (buffer == nullptr)
         HCRaiseAssertion("theHCMemoryIF", __FILE__, __LINE__);
     return buffer;
@@ -435,25 +419,10 @@ int HCDetail::SpendTime(void* object)
 int HCDetail::DoSpendTime()
 {
     try {
-        HCMemoryIF* const buffer = GetFreeDetailImage();
-        HCImage* frame = nullptr;
-        try {
-            const HCImageInfo_v1 info = ImageInfo();
-            Draw(info, *buffer);
-            buffer->SetValid();
-            _HCRawImage_ record;
-            record.Info = info;
-            frame = new HCImage(*buffer, HCImage::kTypeImage);
-            frame->SetRawImage(record);
-            Deliver(kDelivered, kEmulated, kEmulated, frame->GetRawImage());
-        } catch (...) {
-            if (frame != nullptr)
-                frame->Release();
-            buffer->Release();
-            throw;
-        }
-        buffer->Release();
-        frame->Release();
+        const HCImageInfo_v1 info = ImageInfo();
+        HCEmulateFrame(
+            *GetFreeDetailImage(), info, [&info](HCMemoryIF& buffer) { Draw(info, buffer); },
+            [this](const HCRawImage_v1& raw) { Deliver(kDelivered, kEmulated, kEmulated, raw); });
     } catch (...) {
         HCLogCaught("virtual int HCDetail::DoSpendTime()");
     }
@@ -478,18 +447,11 @@ void HCDetail::Draw(const HCImageInfo_v1& info, HCMemoryIF& buffer)
         const std::uint32_t xo = sOffsetX[site].load();
         const std::uint32_t yo = sOffsetY[site].load();
         for (std::uint32_t r = 0; r < cellsY; ++r) {
-            const auto yy = int((yo + r) % tileH);
+            const std::uint32_t yy = (yo + r) % tileH;
             std::uint16_t* const row = samples + std::uint64_t(2 * r + site / 2) * w + site % 2;
-            for (std::uint32_t k = 0; k < cellsX; ++k) {
-                const std::uint32_t x = xo + k;
-                const std::uint32_t q = x / tileW;
-                const auto m = int(x % tileW);
-                const int a = (q & 1) != 0 ? 15 - m : m;
-                const int b = (q & 2) != 0 ? 15 - yy : yy;
-                // Tiles wider than 16 pixels would leave the 14 bits.
-                const int value = std::clamp(int(double(a + b) * kEmulatorScale), 0, kEmulatorMaxSample);
-                row[2 * k] = static_cast<std::uint16_t>(value);
-            }
+            for (std::uint32_t k = 0; k < cellsX; ++k)
+                row[2 * k] = static_cast<std::uint16_t>(
+                    HCPatternSample(xo + k, yy, tileW, kEmulatorScale, kEmulatorMaxSample));
         }
         HCAdvanceOffset(sOffsetX[site], kStepX[site], cellsX);
         HCAdvanceOffset(sOffsetY[site], kStepY[site], cellsY);
@@ -518,36 +480,7 @@ int HCDetail::DoHandleTSM(const TKList<TKString>& params)
 
 void HCDetail::Emulate(const TKList<TKString>& params, int)
 {
-    if (params.Count() == 0) {
-        HCLogLine(eHCDebugInfo, (std::string("HCDetail: Emulator is ") + HCOnOff(mIsEmulating) + ",Overview is " +
-                                 HCOnOff(mIsActive))
-                                    .c_str());
-        return;
-    }
-    int value = mIsEmulating;
-    if (!HCReadSwitch(params, value)) {
-        Help(params, 0);
-        return;
-    }
-    if (value == mIsEmulating)
-        return;
-    if (mIsActive != 0) {
-        // The loop ends on a thread of its own: this runs under the console's
-        // lock, which the loop's threads need to make their images. It counts
-        // as stopped from now on. An earlier stopper was joined when the loop
-        // was enabled again.
-        const std::lock_guard<std::mutex> stopper(mStopperLock);
-        mIsActive = 0;
-        mStopper = std::thread([this] { EndLoop(); });
-    }
-    mIsEmulating = value;
-}
-
-void HCDetail::JoinStopper()
-{
-    const std::lock_guard<std::mutex> stopper(mStopperLock);
-    if (mStopper.joinable())
-        mStopper.join();
+    HCEmulateCommand(*this, params, mIsEmulating, mIsActive, mStopper, [this] { EndLoop(); });
 }
 
 void HCDetail::Help(const TKList<TKString>& params, int level)

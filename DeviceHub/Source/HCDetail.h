@@ -113,8 +113,6 @@ private:
     // (a stop waits for it); otherwise it is given up around the camera calls.
     void StartAcquisition(std::unique_lock<std::mutex>& acquisition, bool onReportThread);
     void StartCorrection(HCImage& image);
-    // Joins the thread that ended a loop for the console, if any.
-    void JoinStopper();
     // Hands a frame to the callback, counted for SetCallback.
     int Deliver(int status, int progress, int total, const HCRawImage_v1& image);
 
@@ -153,6 +151,8 @@ private:
     std::condition_variable mDeliveryEnded;
     std::vector<std::thread::id> mDelivering;
 
-    std::mutex mStopperLock;
-    std::thread mStopper;
+    // Ends the loop for a console "Emulate" that switches a running loop's
+    // source; joined before the loop is started or stopped again and by the
+    // destruction.
+    HCLoopStopper mStopper;
 };

@@ -1,11 +1,24 @@
 #include "HCFrameLoop.h"
 
+#include "HCCamera.h"
+#include "HCCorrectionData.h"
+#include "HCCorrectionJob.h"
+#include "HCImage.h"
 #include "HCMemoryIF.h"
 #include "HCMemoryMgr.h"
 #include "HCTransientIF.h"
 
+#include <cstdio>
 #include <exception>
 #include <string>
+#include <utility>
+
+namespace {
+
+// The first status of a failed acquisition.
+constexpr UInt32 kFirstFailedStatus = 0x10000;
+
+} // namespace
 
 void HCLogCaught(const char* signature) noexcept
 {
@@ -57,6 +70,59 @@ void HCAdvanceOffset(std::atomic<std::uint32_t>& offset, std::uint32_t step, std
     }
 }
 
+void HCStartLiveCorrection(HCCamera& camera, HCImage& image, const TKList<unsigned int>& subActions,
+                           HCCorrectionCallbackIF& callback, std::uint64_t context)
+{
+    auto* const data = new HCCorrectionData;
+    HCCorrectionJob* job = nullptr;
+    try {
+        data->SetImage(&image);
+        data->SetContext(context);
+        data->SetMemoryType(HCMemoryMgr::eInternalMemory);
+        job = new HCCorrectionJob(data, subActions, callback, HCCorrectionJob::kPriorityLive);
+    } catch (...) {
+        data->Release();
+        throw;
+    }
+    // The job holds the data now.
+    data->Release();
+    camera.StartCorrection(*job);
+}
+
+UInt32 HCCheckFrame(const char* owner, const HCRawImage_v1& image, UInt32 status)
+{
+    const HCImageInfo_v1& info = image.Info;
+    if (info.ImageDim.Dim.width != 0 && info.ImageDim.Dim.height != 0 && info.ImageDim.BitsPerPixel != 0)
+        return status;
+    char line[160];
+    std::snprintf(line, sizeof line, "%s detected invalid image on status %u Set status to error.", owner,
+                  unsigned(status));
+    HCLogLine(eHCDebugAllways, line);
+    return kFirstFailedStatus;
+}
+
+void HCEmulateFrame(HCMemoryIF& buffer, const HCImageInfo_v1& info, const std::function<void(HCMemoryIF&)>& draw,
+                    const std::function<void(const HCRawImage_v1&)>& deliver)
+{
+    HCImage* frame = nullptr;
+    try {
+        draw(buffer);
+        buffer.SetValid();
+        _HCRawImage_ record;
+        record.Info = info;
+        frame = new HCImage(buffer, HCImage::kTypeImage);
+        frame->SetRawImage(record);
+        deliver(frame->GetRawImage());
+    } catch (...) {
+        if (frame != nullptr)
+            frame->Release();
+        buffer.Release();
+        throw;
+    }
+    buffer.Release();
+    frame->Release();
+}
+
 void HCFrameBuffers::Create(std::uint64_t size, int type)
 {
     const std::lock_guard<std::recursive_mutex> hold(mLock);
@@ -78,12 +144,15 @@ void HCFrameBuffers::Destroy()
     }
 }
 
-HCMemoryIF* HCFrameBuffers::TakeFree(const char* missing)
+HCMemoryIF* HCFrameBuffers::TakeFree(bool& missing)
 {
     const std::lock_guard<std::recursive_mutex> hold(mLock);
+    missing = false;
     for (HCMemoryIF* const slot : mBuffers) {
-        if (slot == nullptr)
-            HCRaiseAssertion(missing, __FILE__, __LINE__);
+        if (slot == nullptr) {
+            missing = true;
+            return nullptr;
+        }
         if (slot->GetRetainCount() < kFreeBelowRetainCount) {
             // Retained under the lock: a size change may release the slot as
             // soon as the lock is left.
@@ -98,4 +167,42 @@ std::array<const void*, 3> HCFrameBuffers::Addresses() const
 {
     const std::lock_guard<std::recursive_mutex> hold(mLock);
     return {mBuffers[0], mBuffers[1], mBuffers[2]};
+}
+
+void HCLoopStopper::Stop(std::atomic<int>& active, std::function<void()> end)
+{
+    const std::lock_guard<std::mutex> hold(mLock);
+    if (mThread.joinable())
+        mThread.join();
+    active = 0;
+    mThread = std::thread(std::move(end));
+}
+
+void HCLoopStopper::Join()
+{
+    const std::lock_guard<std::mutex> hold(mLock);
+    if (mThread.joinable())
+        mThread.join();
+}
+
+void HCEmulateCommand(HCDebug& object, const TKList<TKString>& params, std::atomic<int>& emulating,
+                      std::atomic<int>& active, HCLoopStopper& stopper, std::function<void()> end)
+{
+    if (params.Count() == 0) {
+        const TKString line =
+            object.GetClass() + ": Emulator is " + HCOnOff(emulating) + ",Overview is " + HCOnOff(active);
+        HCLogLine(eHCDebugInfo, line.GetCString());
+        return;
+    }
+    int value = emulating;
+    if (!HCReadSwitch(params, value)) {
+        object.Help(params, 0);
+        return;
+    }
+    if (value == emulating)
+        return;
+    // The loop counts as stopped from now on.
+    if (active != 0)
+        stopper.Stop(active, std::move(end));
+    emulating = value;
 }

@@ -5,7 +5,6 @@
 #include "HCCamera.h"
 #include "HCCaptureIF.h"
 #include "HCCorrectionData.h"
-#include "HCCorrectionJob.h"
 #include "HCCorrectionStatus.h"
 #include "HCDetail.h"
 #include "HCImage.h"
@@ -38,8 +37,6 @@ constexpr UInt32 kFrameComplete = 5;
 constexpr UInt32 kFirstFailure = 0x10000;
 constexpr int kDelivered = 512;
 constexpr int kEmulated = 100;
-// A buffer is free while only its creator and the memory manager hold it.
-constexpr std::uint32_t kFreeBelowRetainCount = 3;
 // The attempts to find a free buffer, 100 ms apart (about ten seconds).
 constexpr int kFreeBufferAttempts = 101;
 constexpr unsigned long kFreeBufferRetryMs = 100;
@@ -51,6 +48,8 @@ constexpr std::uint32_t kEmulatorMinSide = 32;
 constexpr std::uint32_t kEmulatorSide = 256;
 constexpr std::uint32_t kEmulatorBits = 8;
 constexpr std::uint32_t kEmulatorMaxChannels = 3;
+// The pattern's 15 + 15 reach the full 8 bits.
+constexpr double kEmulatorScale = 127.5 / 15;
 constexpr TKType kPlanar = tk_fourcc("PLAN");
 // The delivery protocol's wait ends without installing when a delivery began
 // after the wake-up; the caller then waits again.
@@ -113,7 +112,7 @@ HCLive::~HCLive() noexcept
         UnlinkAll();
         if (HCLiveCallbackIF* const callback = mCallback.load())
             callback->LiveDestroyed();
-        JoinStopper();
+        mStopper.Join();
         Reset();
         // No timer may call the object once it is gone.
         EndLoop();
@@ -125,14 +124,9 @@ HCLive::~HCLive() noexcept
 
 bool HCLive::IsVozodBack()
 {
-    if (mCamera.GetCaptureIF() == nullptr)
-        return false;
-    HCBackMetaData_v1 meta{};
-    mCamera.GetBackMetaData(meta);
-    for (const TKType code : {tk_fourcc("LeS2"), tk_fourcc("LeS6"), tk_fourcc("LeS7"), tk_fourcc("Le34")})
-        if (meta.Model == code)
-            return true;
-    return false;
+    // The capture object knows the back's family from its metadata.
+    const HCCaptureIF* const capture = mCamera.GetCaptureIF();
+    return capture != nullptr && capture->IsVozodBack();
 }
 
 TKType HCLive::ColorMode2ImageType(int mode)
@@ -222,7 +216,7 @@ void HCLive::EnableLive()
 
 void HCLive::DisableLive()
 {
-    JoinStopper();
+    mStopper.Join();
     if (IsUpdateOverviewEnabled()) {
         HCLogLine(eHCDebugAllways, "virtual void HCLive::DisableLive(): live overview is always active - perhaps "
                                    "forgot to call DisableOverviewUpdate()...deactivate live overview now.");
@@ -238,7 +232,7 @@ void HCLive::DisableLive()
 
 void HCLive::EnableOverviewUpdate()
 {
-    JoinStopper();
+    mStopper.Join();
     const std::lock_guard<std::recursive_mutex> state(mStateLock);
     if (mIsActive != 0)
         return;
@@ -248,7 +242,7 @@ void HCLive::EnableOverviewUpdate()
 
 void HCLive::DisableOverviewUpdate()
 {
-    JoinStopper();
+    mStopper.Join();
     const std::lock_guard<std::recursive_mutex> state(mStateLock);
     if (mIsActive == 0)
         return;
@@ -492,41 +486,27 @@ void HCLive::CreateLiveImageBuffers()
     } else {
         mBufferSize = mCamera.GetImageBufferSize();
     }
-    for (HCMemoryIF*& slot : mLiveImageBuffers)
-        slot = HCMemoryMgr::GetInstance().Get(mBufferSize, type, 0, 0, nullptr);
+    mLiveImageBuffers.Create(mBufferSize, type);
 }
 
 void HCLive::DestroyLiveImageBuffers()
 {
     const std::lock_guard<std::recursive_mutex> buffers(mBufferLock);
-    for (HCMemoryIF*& slot : mLiveImageBuffers) {
-        if (slot == nullptr)
-            continue;
-        // Ends the lock the memory object had from its creation.
-        static_cast<HCTransientIF&>(*slot).Unlock();
-        slot->Release();
-        slot = nullptr;
-    }
+    mLiveImageBuffers.Destroy();
 }
 
 HCMemoryIF* HCLive::GetFreeLiveImage()
 {
     for (int attempt = 0; attempt < kFreeBufferAttempts; ++attempt) {
+        bool missing = false;
         HCMemoryIF* chosen = nullptr;
         {
+            // Waits for a size change that is making the buffers anew.
             const std::lock_guard<std::recursive_mutex> buffers(mBufferLock);
-            for (HCMemoryIF* const slot : mLiveImageBuffers) {
-                if (slot == nullptr)
-                    throw "Invalid live image buffer";
-                if (slot->GetRetainCount() < kFreeBelowRetainCount) {
-                    chosen = slot;
-                    // Retained under the lock: a size change may release the
-                    // slot as soon as the lock is left.
-                    chosen->Retain();
-                    break;
-                }
-            }
+            chosen = mLiveImageBuffers.TakeFree(missing);
         }
+        if (missing)
+            throw "Invalid live image buffer";
         if (chosen != nullptr)
             return chosen;
         if (HCDebugOn(eHCDebugAcquisition))
@@ -714,14 +694,7 @@ void HCLive::AcquisitionReady(const HCRawImage_v1& image, UInt32 status, UInt32 
     try {
         auto* const frame = new HCImage(*memory, HCImage::kTypeImage);
         frame->SetRawImage(image);
-        const HCImageInfo_v1& info = image.Info;
-        if (info.ImageDim.Dim.width == 0 || info.ImageDim.Dim.height == 0 || info.ImageDim.BitsPerPixel == 0) {
-            char line[160];
-            std::snprintf(line, sizeof line, "HCLive detected invalid image on status %u Set status to error.",
-                          unsigned(status));
-            HCLogLine(eHCDebugAllways, line);
-            status = kFirstFailure;
-        }
+        status = HCCheckFrame("HCLive", image, status);
         if (status < kFirstFailure) {
             memory->SetValid();
             try {
@@ -745,25 +718,7 @@ void HCLive::AcquisitionReady(const HCRawImage_v1& image, UInt32 status, UInt32 
 
 void HCLive::StartCorrection(HCImage& image, bool smearAllowed)
 {
-    auto* const data = new HCCorrectionData;
-    TKList<unsigned int> subActions;
-    try {
-        data->SetImage(&image);
-        data->SetMemoryType(HCMemoryMgr::eInternalMemory);
-        subActions = CorrectionSubActions(smearAllowed);
-    } catch (...) {
-        data->Release();
-        throw;
-    }
-    HCCorrectionJob* job = nullptr;
-    try {
-        job = new HCCorrectionJob(data, subActions, *this, HCCorrectionJob::kPriorityLive);
-    } catch (...) {
-        data->Release();
-        throw;
-    }
-    data->Release();
-    mCamera.StartCorrection(*job);
+    HCStartLiveCorrection(mCamera, image, CorrectionSubActions(smearAllowed), *this);
 }
 
 TKList<unsigned int> HCLive::CorrectionSubActions(bool smearAllowed) const
@@ -802,25 +757,12 @@ int HCLive::SpendTime(void* object)
 int HCLive::DoSpendTime()
 {
     try {
-        HCMemoryIF* const buffer = GetFreeLiveImage();
-        HCImage* frame = nullptr;
-        try {
-            Draw(*buffer);
-            buffer->SetValid();
-            _HCRawImage_ record;
-            record.Info = mImageInfo;
-            frame = new HCImage(*buffer, HCImage::kTypeImage);
-            frame->SetRawImage(record);
-            if (HCLiveCallbackIF* const callback = mCallback.load())
-                callback->ImageReady(kDelivered, kEmulated, kEmulated, frame->GetRawImage());
-        } catch (...) {
-            if (frame != nullptr)
-                frame->Release();
-            buffer->Release();
-            throw;
-        }
-        buffer->Release();
-        frame->Release();
+        HCEmulateFrame(
+            *GetFreeLiveImage(), mImageInfo, [this](HCMemoryIF& buffer) { Draw(buffer); },
+            [this](const HCRawImage_v1& raw) {
+                if (HCLiveCallbackIF* const callback = mCallback.load())
+                    callback->ImageReady(kDelivered, kEmulated, kEmulated, raw);
+            });
     } catch (...) {
         HCLogCaught("virtual int HCLive::DoSpendTime()");
     }
@@ -848,14 +790,8 @@ void HCLive::Draw(HCMemoryIF& buffer)
         for (std::uint32_t r = 0; r < h; ++r) {
             const std::uint32_t yy = (yo + r) % tileH;
             std::uint8_t* const row = plane + std::uint64_t(r) * w;
-            for (std::uint32_t k = 0; k < w; ++k) {
-                const std::uint32_t x = xo + k;
-                const std::uint32_t q = x / tileW;
-                const std::uint32_t m = x % tileW;
-                const std::uint32_t a = (q & 1) != 0 ? 15 - m : m;
-                const std::uint32_t b = (q & 2) != 0 ? 15 - yy : yy;
-                row[k] = static_cast<std::uint8_t>(double(a + b) * 127.5 / 15);
-            }
+            for (std::uint32_t k = 0; k < w; ++k)
+                row[k] = static_cast<std::uint8_t>(HCPatternSample(xo + k, yy, tileW, kEmulatorScale, 255));
         }
         HCAdvanceOffset(sEmulatorX[c], kEmulatorStepX[c], w);
         HCAdvanceOffset(sEmulatorY[c], kEmulatorStepY[c], h);
@@ -886,24 +822,6 @@ int HCLive::DoHandleTSM(const TKList<TKString>& params)
     return FindCommand(params, sCommands());
 }
 
-bool HCLive::ReadSwitch(const TKList<TKString>& params, int& value)
-{
-    int read = value;
-    for (std::uint64_t i = 0; i < params.Count(); ++i) {
-        const TKString& word = *params.Get(i);
-        if (word.Compare(TKString("on"), true) == 0 || word.Compare(TKString("1"), false) == 0) {
-            read = 1;
-        } else if (word.Compare(TKString("off"), true) == 0 || word.Compare(TKString("0"), false) == 0) {
-            read = 0;
-        } else {
-            Help(params, 0);
-            return false;
-        }
-    }
-    value = read;
-    return true;
-}
-
 void HCLive::Blemish(const TKList<TKString>& params, int)
 {
     SetCorrectionSwitch(params, mIsBlemishEnabled, "Blemish");
@@ -917,57 +835,24 @@ void HCLive::Smear(const TKList<TKString>& params, int)
 void HCLive::SetCorrectionSwitch(const TKList<TKString>& params, std::atomic<int>& flag, const char* name)
 {
     int value = flag;
-    if (!ReadSwitch(params, value))
+    if (!HCReadSwitch(params, value)) {
+        Help(params, 0);
         return;
+    }
     flag = value;
     HCLogLine(eHCDebugInfo, (std::string("HCLive: ") + name + " is " + HCOnOff(value)).c_str());
 }
 
 void HCLive::Emulate(const TKList<TKString>& params, int)
 {
-    if (params.Count() == 0) {
-        HCLogLine(eHCDebugInfo, (std::string("HCLive: Emulator is ") + HCOnOff(mIsEmulating) + ",Overview is " +
-                                 HCOnOff(IsUpdateOverviewEnabled() ? 1 : 0))
-                                    .c_str());
-        return;
-    }
-    int value = mIsEmulating;
-    if (!ReadSwitch(params, value))
-        return;
+    // The loop is neither started nor stopped meanwhile.
     const std::lock_guard<std::recursive_mutex> state(mStateLock);
-    if (value == mIsEmulating)
-        return;
-    if (mIsActive != 0) {
-        // The loop ends on a thread of its own: this runs under the console's
-        // lock, which the loop's threads need to make their images. The loop
-        // counts as stopped from now on.
-        const std::lock_guard<std::mutex> stopper(mStopperLock);
-        mIsActive = 0;
-        mStopper = std::thread([this] { EndLoop(); });
-    }
-    mIsEmulating = value;
-}
-
-void HCLive::JoinStopper()
-{
-    const std::lock_guard<std::mutex> stopper(mStopperLock);
-    if (mStopper.joinable())
-        mStopper.join();
+    HCEmulateCommand(*this, params, mIsEmulating, mIsActive, mStopper, [this] { EndLoop(); });
 }
 
 void HCLive::Help(const TKList<TKString>& params, int level)
 {
-    if (!HCDebugOn(eHCDebugInfo))
-        return;
-    PrintLine(level, "HCLive:");
-    HCDebug::Help(params, level + 1);
-    const TKList<Command<HCLive>>& table = sCommands();
-    for (std::uint64_t i = 0; i < table.Count(); ++i) {
-        const Command<HCLive>* const command = table.Get(i);
-        if (command == nullptr)
-            HCRaiseAssertion("theCommand", __FILE__, __LINE__);
-        PrintLine(level + 1, TKString("HC ") + GetClass() + "|" + GetName() + "|* " + command->mHelp);
-    }
+    HCPrintCommandHelp(*this, "HCLive:", sCommands(), params, level);
 }
 
 void HCLive::Print(const TKList<TKString>& params, int level)
@@ -997,13 +882,10 @@ void HCLive::Print(const TKList<TKString>& params, int level)
     PrintLine(inner, text);
     std::snprintf(text, sizeof text, "mIsActive=%d,", mIsActive.load());
     PrintLine(inner, text);
-    {
-        const std::lock_guard<std::recursive_mutex> buffers(mBufferLock);
-        std::snprintf(text, sizeof text, "mLiveImageBuffers@%p={%p,%p,%p,},", static_cast<const void*>(&mLiveImageBuffers),
-                      static_cast<const void*>(mLiveImageBuffers[0]), static_cast<const void*>(mLiveImageBuffers[1]),
-                      static_cast<const void*>(mLiveImageBuffers[2]));
-        PrintLine(inner, text);
-    }
+    const std::array<const void*, 3> buffers = mLiveImageBuffers.Addresses();
+    std::snprintf(text, sizeof text, "mLiveImageBuffers@%p={%p,%p,%p,},", static_cast<const void*>(&mLiveImageBuffers),
+                  buffers[0], buffers[1], buffers[2]);
+    PrintLine(inner, text);
     {
         const std::lock_guard<std::mutex> details(mDetailListLock);
         std::string line;

@@ -17,6 +17,7 @@
 #include "HCCameraState.h"
 #include "HCConversion.h"
 #include "HCCorrectionIF.h"
+#include "HCFrameLoop.h"
 #include "HCLiveIF.h"
 #include "TKEvent.h"
 #include "TKList.h"
@@ -24,10 +25,8 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <thread>
 
 class HCBufferIF;
 class HCCamera;
@@ -136,9 +135,6 @@ private:
     ~HCLive() noexcept override;
 
     static const TKList<Command<HCLive>>& sCommands();
-    // Reads the on/off words of a command; false (after the help) for any
-    // other word. `value` keeps its value without words.
-    bool ReadSwitch(const TKList<TKString>& params, int& value);
     // "Blemish" and "Smear": the switch read, stored and logged; a running
     // overview keeps running and the next correction uses it.
     void SetCorrectionSwitch(const TKList<TKString>& params, std::atomic<int>& flag, const char* name);
@@ -166,8 +162,6 @@ private:
     // way) and then the outstanding acquisition.
     void EndLoop();
     void EndTriggerTimer();
-    // Joins the thread that ended a loop for the console, if any.
-    void JoinStopper();
 
     HCCamera& mCamera;
     std::atomic<HCLiveCallbackIF*> mCallback{nullptr};
@@ -190,8 +184,9 @@ private:
     // Set while a stop ends the timer: no new trigger is armed meanwhile.
     bool mTriggerClosed = false;
 
+    // Guards the buffer size and the buffers' remaking on a size change.
     mutable std::recursive_mutex mBufferLock;
-    std::array<HCMemoryIF*, 3> mLiveImageBuffers{};
+    HCFrameBuffers mLiveImageBuffers;
     std::uint64_t mBufferSize = 0;
 
     std::mutex mAcquisitionLock;
@@ -211,10 +206,8 @@ private:
     int mDeliveries = 0;
     int mWaiters = 0;
 
-    // A console "Emulate" that must stop a running loop hands the stop to
-    // this thread (the console's lock is held while commands run, and the
-    // loop's threads need it to make images). Joined before the loop is
-    // started or stopped again and by the destruction.
-    std::mutex mStopperLock;
-    std::thread mStopper;
+    // Ends the loop for a console "Emulate" that switches a running loop's
+    // source; joined before the loop is started or stopped again and by the
+    // destruction.
+    HCLoopStopper mStopper;
 };

@@ -2,8 +2,8 @@
 
 #include "HCCamera.h"
 #include "HCCorrectionData.h"
-#include "HCCorrectionJob.h"
 #include "HCCorrectionStatus.h"
+#include "HCFrameLoop.h"
 #include "HCImage.h"
 #include "HCMemoryIF.h"
 #include "HCMemoryMgr.h"
@@ -290,23 +290,11 @@ void HCScannerCalibration::StartShotCorrection(HCImage& image)
 {
     // The region is taken when the job's crop step is prepared.
     mCamera.GetROI().SetRegion(mROI);
-    auto* const data = new HCCorrectionData;
-    HCCorrectionJob* job = nullptr;
-    try {
-        data->SetImage(&image);
-        data->SetContext(mFirstImageID);
-        data->SetMemoryType(HCMemoryMgr::eInternalMemory);
-        TKList<unsigned int> subActions;
-        subActions.Append(tk_fourcc("Comp"));
-        subActions.Append(tk_fourcc("Blem"));
-        subActions.Append(tk_fourcc("ROI "));
-        job = new HCCorrectionJob(data, subActions, *this, HCCorrectionJob::kPriorityLive);
-    } catch (...) {
-        data->Release();
-        throw;
-    }
-    data->Release();
-    mCamera.StartCorrection(*job);
+    TKList<unsigned int> subActions;
+    subActions.Append(tk_fourcc("Comp"));
+    subActions.Append(tk_fourcc("Blem"));
+    subActions.Append(tk_fourcc("ROI "));
+    HCStartLiveCorrection(mCamera, image, subActions, *this, mFirstImageID);
 }
 
 void HCScannerCalibration::EndRun(bool failed)

@@ -1,7 +1,10 @@
 #include "HCShadingKernels.h"
 
 #include "HCDebug.h"
+#include "HCShadingRows.h"
 #include "HCWorkerIF.h"
+
+#include "CpuDispatch.h"
 
 #include <limits>
 #include <sstream>
@@ -47,15 +50,62 @@ int walkRowPairs(const HCShadingTile& tile, const Tracking& tracking, HCShadingS
     return HCShadingKernels::kDone;
 }
 
+// The lookup of each row through the tables of its colour positions. Where
+// both tables of a row map every value to itself (no linearisation), only
+// the clamp to the depth is left, which vectorises.
+class RowLookup {
+public:
+    RowLookup(const HCShadingRows& rows, const HCShadingKernels::LUTs& luts, std::uint16_t maxValue)
+        : mRows(rows), mLuts(luts), mMaxValue(maxValue)
+    {
+        for (unsigned int parity = 0; parity < 2; ++parity)
+            mIdentity[parity] = isIdentity(luts[2 * parity]) && isIdentity(luts[2 * parity + 1]);
+    }
+    void operator()(std::uint16_t* row, std::uint64_t pairs, unsigned int parity) const
+    {
+        if (mIdentity[parity])
+            mRows.clamp(row, 2 * pairs, mMaxValue);
+        else
+            mRows.linearise(row, pairs, mLuts[2 * parity], mLuts[2 * parity + 1], mMaxValue);
+    }
+
+private:
+    bool isIdentity(const std::uint16_t* lut) const
+    {
+        for (std::uint32_t value = 0; value <= mMaxValue; ++value)
+            if (lut[value] != value)
+                return false;
+        return true;
+    }
+
+    const HCShadingRows& mRows;
+    const HCShadingKernels::LUTs& mLuts;
+    const std::uint16_t mMaxValue;
+    bool mIdentity[2] = {false, false};
+};
+
 HCPos trackedPos(const HCShadingTile& tile, std::uint64_t offset)
 {
     const std::uint64_t index = tile.start + offset;
     return HCPos{static_cast<UInt32>(index % tile.width), static_cast<UInt32>(index / tile.width)};
 }
 
+// The row inputs of the interpolating forms; a missing first plane stands
+// for the same value at every pixel.
+void interpolatedRow(HCShadingDirectRow& row, const std::uint16_t* black0, std::uint16_t black0Value,
+                     const std::uint16_t* black1, double factor)
+{
+    row.interpolated = true;
+    row.black0 = black0;
+    row.black0Value = black0Value;
+    row.black1 = black1;
+    row.factor = factor;
+}
+
 // The per-pixel black of each form, for a row starting at `offset` in the
 // tile: `Direct` the signed estimate of the direct path, `Table` the one of
-// the table path (interpolating forms only).
+// the table path (interpolating forms only); `Factor` and `ToRow` describe
+// the form to the vectorised rows.
 struct TwoReferences {
     const std::uint16_t* black0;
     const std::uint16_t* black1;
@@ -65,6 +115,8 @@ struct TwoReferences {
     std::uint32_t Table(std::uint64_t x) const { return HCShadingKernels::TableBlack(black0[x], black1[x], factor); }
     std::uint32_t Value0(std::uint64_t x) const { return black0[x]; }
     std::uint32_t Value1(std::uint64_t x) const { return black1[x]; }
+    double Factor() const { return factor; }
+    void ToRow(HCShadingDirectRow& row) const { interpolatedRow(row, black0, 0, black1, factor); }
 };
 
 struct OffsetAndReference {
@@ -76,6 +128,8 @@ struct OffsetAndReference {
     std::uint32_t Table(std::uint64_t x) const { return HCShadingKernels::TableBlack(offset, black1[x], factor); }
     std::uint32_t Value0(std::uint64_t) const { return offset; }
     std::uint32_t Value1(std::uint64_t x) const { return black1[x]; }
+    double Factor() const { return factor; }
+    void ToRow(HCShadingDirectRow& row) const { interpolatedRow(row, nullptr, offset, black1, factor); }
 };
 
 struct Reference {
@@ -84,6 +138,8 @@ struct Reference {
     std::int64_t Direct(std::uint64_t x) const { return black[x]; }
     std::uint32_t Value0(std::uint64_t x) const { return black[x]; }
     std::uint32_t Value1(std::uint64_t x) const { return black[x]; }
+    double Factor() const { return 0.0; }
+    void ToRow(HCShadingDirectRow& row) const { row.black1 = black; }
 };
 
 struct Offset {
@@ -92,6 +148,8 @@ struct Offset {
     std::int64_t Direct(std::uint64_t) const { return offset; }
     std::uint32_t Value0(std::uint64_t) const { return offset; }
     std::uint32_t Value1(std::uint64_t) const { return offset; }
+    double Factor() const { return 0.0; }
+    void ToRow(HCShadingDirectRow& row) const { row.black1Value = offset; }
 };
 
 template <class Black>
@@ -129,6 +187,11 @@ int shadeDirect(std::uint16_t* image, const Black& black, const HCShadingBlack& 
 {
     const std::uint16_t maxValue = HCShadingKernels::MaxValue(depth);
     const std::uint64_t pairEnd = tile.width & ~std::uint32_t{1};
+    // The vectorised rows where their arithmetic is exact, else the 64-bit
+    // form pixel by pixel.
+    const HCShadingRows* const rows =
+        HCShadingRows::FitsRows(black.Factor(), blackAim) ? &ShadingRows() : nullptr;
+    const RowLookup lookup(ShadingRows(), luts, maxValue);
     auto row = [&](std::uint64_t offset, unsigned int parity) {
         std::uint16_t* const pixels = image + offset;
         const std::uint16_t* const whites = white + offset;
@@ -137,6 +200,18 @@ int shadeDirect(std::uint16_t* image, const Black& black, const HCShadingBlack& 
         const std::uint32_t aimOdd = aims[2 * parity + 1];
         const std::uint16_t* const lutEven = luts[2 * parity];
         const std::uint16_t* const lutOdd = luts[2 * parity + 1];
+        if (rows != nullptr) {
+            HCShadingDirectRow inputs;
+            blacks.ToRow(inputs);
+            inputs.white = whites;
+            inputs.aimEven = std::min(aimEven, HCShadingKernels::kMaxAim);
+            inputs.aimOdd = std::min(aimOdd, HCShadingKernels::kMaxAim);
+            inputs.blackAim = blackAim;
+            inputs.maxValue = maxValue;
+            lookup(pixels, pairEnd / 2, parity);
+            rows->direct(pixels, inputs, pairEnd / 2);
+            return;
+        }
         for (std::uint64_t x = 0; x < pairEnd; x += 2) {
             pixels[x] = HCShadingKernels::ShadeDirect(lutEven[std::min(pixels[x], maxValue)], blacks.Direct(x),
                                                       whites[x], aimEven, blackAim, maxValue);
@@ -240,6 +315,11 @@ private:
 
 } // namespace
 
+const HCShadingRows& ShadingRows()
+{
+    return *KernelForCpu(&cpu_baseline::shadingRows, &cpu_v3::shadingRows);
+}
+
 int HCShadingKernels::RunOnWorker(HCWorkerIF& worker, Call call, bool progressEnabled, bool shadingEnabled,
                                   const std::function<int(HCShadingSteps*)>& loop)
 {
@@ -286,15 +366,12 @@ int HCShadingKernels::ShadeWithTable(std::uint16_t* image, const LUTs& luts, con
 {
     const std::uint16_t maxValue = MaxValue(depth);
     const std::uint64_t pairEnd = tile.width & ~std::uint32_t{1};
+    const HCShadingRows& rows = ShadingRows();
+    const RowLookup lookup(rows, luts, maxValue);
     auto row = [&](std::uint64_t offset, unsigned int parity) {
         std::uint16_t* const pixels = image + offset;
-        const HCShadingEntry* const entries = table + offset;
-        const std::uint16_t* const lutEven = luts[2 * parity];
-        const std::uint16_t* const lutOdd = luts[2 * parity + 1];
-        for (std::uint64_t x = 0; x < pairEnd; x += 2) {
-            pixels[x] = ShadeWithEntry(lutEven[std::min(pixels[x], maxValue)], entries[x], maxValue);
-            pixels[x + 1] = ShadeWithEntry(lutOdd[std::min(pixels[x + 1], maxValue)], entries[x + 1], maxValue);
-        }
+        lookup(pixels, pairEnd / 2, parity);
+        rows.withTable(pixels, table + offset, pairEnd / 2, maxValue);
     };
     std::uint16_t input = 0;
     auto before = [&](std::uint64_t offset) { input = image[offset]; };

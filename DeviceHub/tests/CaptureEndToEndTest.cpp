@@ -5,6 +5,7 @@
 // and what is left once a capture is over. One layer for the whole program
 // (it starts once per process); each test plugs a back of its own.
 #include "CameraDoubles.h"
+#include "CaptureSupport.h"
 #include "EndToEndSupport.h"
 #include "HCCamera.h"
 #include "HCCapture.h"
@@ -36,208 +37,22 @@ namespace {
 constexpr std::uint16_t kAreaWidth = 64;
 constexpr std::uint16_t kAreaHeight = 48;
 
-// Records everything a capture object reports, in order; the buffers handed
-// over with 512 belong to the test, which gives them back to the lender.
-class CaptureReports final : public HCCaptureCallbackIF {
-public:
-    explicit CaptureReports(TestLender& lender)
-        : mLender(lender)
-    {
-    }
-    ~CaptureReports() noexcept(false) override { ReturnBuffers(); }
-    struct Report {
-        unsigned int status;
-        unsigned int progress;
-        unsigned int total;
-        HCImageContext_v1 record;
-    };
-
-    void CaptureDestroyed() override
-    {
-        const std::lock_guard<std::mutex> hold(mLock);
-        mDestroyed = true;
-        mChanged.notify_all();
-    }
-    void ImageReady(const HCImageContext_v1& record, unsigned int status, unsigned int progress,
-                    unsigned int total) override
-    {
-        {
-            const std::lock_guard<std::mutex> hold(mLock);
-            mReports.push_back(Report{status, progress, total, record});
-            if (status == 512) {
-                auto* const memory = dynamic_cast<HCMemoryIF*>(record.RawImage.Data);
-                if (memory != nullptr)
-                    mHandedOver.push_back(HCBuffer{memory->GetBuffer(), memory->GetSize()});
-            }
-            mChanged.notify_all();
-        }
-        std::function<void(unsigned int)> hook;
-        std::function<void(const Report&)> recordHook;
-        {
-            const std::lock_guard<std::mutex> hold(mLock);
-            hook = mOnReport;
-            recordHook = mOnRecord;
-        }
-        if (hook)
-            hook(status);
-        if (recordHook)
-            recordHook(Report{status, progress, total, record});
-    }
-    void UserShadingReady(const HCImageContext_v1&, int success) override
-    {
-        const std::lock_guard<std::mutex> hold(mLock);
-        mShadings.push_back(success);
-        mChanged.notify_all();
-    }
-
-    // Told every status after it was recorded, on the reporting thread.
-    void OnReport(std::function<void(unsigned int)> hook)
-    {
-        const std::lock_guard<std::mutex> hold(mLock);
-        mOnReport = std::move(hook);
-    }
-    // The same with the whole report.
-    void OnRecord(std::function<void(const Report&)> hook)
-    {
-        const std::lock_guard<std::mutex> hold(mLock);
-        mOnRecord = std::move(hook);
-    }
-
-    // Waits until `count` reports with this status have come.
-    void WaitFor(unsigned int status, std::size_t count = 1)
-    {
-        std::unique_lock<std::mutex> lock(mLock);
-        mChanged.wait(lock, [&] { return Count(status) >= count; });
-    }
-    // Waits until a report with a status of 65536 or above has come.
-    unsigned int WaitForFailure()
-    {
-        std::unique_lock<std::mutex> lock(mLock);
-        unsigned int failure = 0;
-        mChanged.wait(lock, [&] {
-            for (const Report& report : mReports)
-                if (report.status >= 0x10000)
-                    failure = report.status;
-            return failure != 0;
-        });
-        return failure;
-    }
-    void WaitForDestroyed()
-    {
-        std::unique_lock<std::mutex> lock(mLock);
-        mChanged.wait(lock, [&] { return mDestroyed; });
-    }
-    void WaitForShading()
-    {
-        std::unique_lock<std::mutex> lock(mLock);
-        mChanged.wait(lock, [&] { return !mShadings.empty(); });
-    }
-    std::vector<Report> Reports()
-    {
-        const std::lock_guard<std::mutex> hold(mLock);
-        return mReports;
-    }
-    std::vector<unsigned int> Statuses(const std::function<bool(unsigned int)>& keep)
-    {
-        const std::lock_guard<std::mutex> hold(mLock);
-        std::vector<unsigned int> kept;
-        for (const Report& report : mReports)
-            if (keep(report.status))
-                kept.push_back(report.status);
-        return kept;
-    }
-    std::vector<HCBuffer> HandedOver()
-    {
-        const std::lock_guard<std::mutex> hold(mLock);
-        return mHandedOver;
-    }
-    std::vector<int> Shadings()
-    {
-        const std::lock_guard<std::mutex> hold(mLock);
-        return mShadings;
-    }
-    // Gives the handed-over buffers back to the lender.
-    void ReturnBuffers()
-    {
-        const std::lock_guard<std::mutex> hold(mLock);
-        for (HCBuffer& buffer : mHandedOver)
-            mLender.FreeImageBuffer(buffer);
-        mHandedOver.clear();
-    }
-
-private:
-    std::size_t Count(unsigned int status) const
-    {
-        return std::size_t(std::count_if(mReports.begin(), mReports.end(),
-                                         [status](const Report& report) { return report.status == status; }));
-    }
-    TestLender& mLender;
-    std::function<void(unsigned int)> mOnReport;
-    std::function<void(const Report&)> mOnRecord;
-    std::mutex mLock;
-    std::condition_variable mChanged;
-    std::vector<Report> mReports;
-    std::vector<HCBuffer> mHandedOver;
-    std::vector<int> mShadings;
-    bool mDestroyed = false;
-};
-
 ManagerReports gReports;
 TestLender gLender;
 ::testing::Environment* const gLayer =
     ::testing::AddGlobalTestEnvironment(new LodenLayerEnvironment(gReports, &gLender));
-
-// A simulated Loden back on the bus, its camera connected with its camera
-// data, and the camera's capture object reporting to the test's recorder
-// until this goes.
-struct CaptureBack {
-    CaptureBack() = default;
-    CaptureBack(CaptureBack&& other) noexcept
-        : plugged(std::move(other.plugged))
-        , camera(other.camera)
-        , capture(std::exchange(other.capture, nullptr))
-        , data(std::move(other.data))
-    {
-    }
-    CaptureBack& operator=(CaptureBack&&) = delete;
-    // A test that failed half way leaves no acquisition running into the next.
-    ~CaptureBack()
-    {
-        if (capture == nullptr)
-            return;
-        capture->SetCallback(nullptr);
-        try {
-            if (capture->IsEnabled())
-                capture->DisableAcquisition();
-        } catch (...) {
-        }
-    }
-    PluggedBack plugged;
-    HCCamera* camera = nullptr;
-    HCCapture* capture = nullptr;
-    std::unique_ptr<TempFolder> data;
-};
 
 CaptureBack PlugForCapture(std::uint16_t serial, CaptureReports& reports,
                            const std::function<void(SimLodenBack&)>& change = {},
                            SimLodenBack::Model model = SimLodenBack::Model::L75H, std::uint16_t width = kAreaWidth,
                            std::uint16_t height = kAreaHeight)
 {
-    CaptureBack back;
-    back.plugged = PlugSmallAreaBack(gReports, serial, width, height, [&](SimLodenBack& b) {
+    return PlugCaptureBack(gReports, serial, width, height, reports, [&](SimLodenBack& b) {
         b.whiteRef.width = 300;
         b.whiteRef.height = 200;
         if (change)
             change(b);
     }, model);
-    back.camera = back.plugged.camera;
-    back.data = std::make_unique<TempFolder>();
-    RecordingProgress progress;
-    EXPECT_EQ(back.camera->SetCameraDataPath(PathOf(back.data->Path()), progress), 0);
-    back.capture = dynamic_cast<HCCapture*>(back.camera->GetCaptureIF());
-    if (back.capture != nullptr)
-        back.capture->SetCallback(&reports);
-    return back;
 }
 
 UInt32 FourCC(const char* text)
@@ -256,35 +71,6 @@ bool IsEndWord(unsigned int status)
     return status == eHCCorrectionBlackRef0Done || status == eHCCorrectionBlackRefDone ||
            status == eHCCorrectionImageDone || status == eHCCorrectionFinal || status == 512 ||
            status == eHCCorrectionAborted;
-}
-
-// The owner under which a camera's acquisition part registers its capture
-// buffers (also once the camera is gone).
-const void* BufferOwner(HCCamera& camera)
-{
-    return static_cast<const HCAcquisition*>(&camera);
-}
-
-// Waits until the memory manager has deleted what went and no capture
-// buffer of the owner is registered any more (the watchdog ends a wait that
-// never ends).
-void SettleMemory(const void* owner)
-{
-    for (;;) {
-        HCMemoryMgr::GetInstance().Synchronize();
-        if (HCMemoryMgr::GetInstance().CountPointer(HCMemoryMgr::kCaptureKey, owner) == 0)
-            return;
-        std::this_thread::yield();
-    }
-}
-
-// The same once the camera's corrections have run out.
-void Settle(HCCamera& camera)
-{
-    camera.AbortCorrection(true);
-    while (camera.JobCount() != 0)
-        std::this_thread::yield();
-    SettleMemory(BufferOwner(camera));
 }
 
 // Waits until the camera shows the status bit.
@@ -340,17 +126,6 @@ private:
     bool mHolding = false;
     bool mOpen = false;
 };
-
-// The swap files in the memory manager's folder.
-std::size_t SwapFiles()
-{
-    std::size_t count = 0;
-    const std::string folder = HCMemoryMgr::GetInstance().GetTempFolder();
-    if (std::filesystem::exists(folder))
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            count += entry.is_regular_file() ? 1 : 0;
-    return count;
-}
 
 // What a test's capture must leave as it found it: every lent byte back
 // (once the handed-over buffers are), the capture object's retain count and

@@ -1,8 +1,10 @@
+#include "CpuDispatch.h"
 #include "HCCompression.h"
 #include "HCWorkerFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -44,6 +46,48 @@ TEST(CompressionTable, EveryEntryFollowsTheSquareLaw)
         EXPECT_EQ(HCCompression::Table(14)[entry[0]], entry[1]) << entry[0];
     EXPECT_EQ(HCCompression::Table(16)[127], 16384);
     EXPECT_EQ(HCCompression::Table(16)[254], 65535);
+}
+
+// Every code at every depth, at each instruction-set level, over spans that
+// end inside and on the edges of the wider groups, in one buffer and into
+// another: the samples of the span equal the table's, nothing else changes.
+TEST(CompressionTable, ExpansionAtEveryLevelEqualsTheTable)
+{
+    const CpuLevel detected = ActiveCpuLevel();
+    struct Span {
+        std::size_t first;
+        std::size_t end;
+    } const spans[] = {{0, 0}, {0, 1}, {0, 31}, {0, 32}, {0, 33}, {1, 64}, {3, 67}, {0, 600}, {7, 611}};
+    for (const CpuLevel level : {CpuLevel::Baseline, CpuLevel::X86_64_V3}) {
+        SetCpuLevelForTesting(level);
+        for (unsigned depth = 1; depth <= 16; ++depth) {
+            const HCCompression::ExpansionTable& table = HCCompression::Table(depth);
+            for (const Span& span : spans) {
+                for (const bool inPlace : {false, true}) {
+                    const std::string name = "level " + std::to_string(int(level)) + " depth " + std::to_string(depth)
+                        + " [" + std::to_string(span.first) + ", " + std::to_string(span.end) + ")"
+                        + (inPlace ? " in place" : " copy");
+                    // Codes 37 i + 11 run through all 256 values every 256 samples.
+                    std::vector<std::uint8_t> codes(span.end);
+                    for (std::size_t i = 0; i < codes.size(); ++i)
+                        codes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+                    std::vector<std::uint16_t> out(span.end + 2, 0xA5A5);
+                    const std::uint8_t* source = codes.data();
+                    if (inPlace) {
+                        std::copy(codes.begin(), codes.end(), reinterpret_cast<std::uint8_t*>(out.data()));
+                        source = reinterpret_cast<const std::uint8_t*>(out.data());
+                    }
+                    HCCompression::Expand(out.data(), source, span.first, span.end, depth);
+                    for (std::size_t i = span.first; i < span.end; ++i)
+                        ASSERT_EQ(out[i], table[codes[i]]) << name << " sample " << i;
+                    EXPECT_EQ(out[span.end], 0xA5A5) << name;
+                    for (std::size_t i = 0; i < span.first && !inPlace; ++i)
+                        ASSERT_EQ(out[i], 0xA5A5) << name << " before the span";
+                }
+            }
+        }
+    }
+    SetCpuLevelForTesting(detected);
 }
 
 // A copy into the prepared destination and an expansion in the image's own

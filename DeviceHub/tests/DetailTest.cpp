@@ -2,17 +2,12 @@
 // small back answers on a thread of its own, as the camera core does: the
 // loop over the sensor rectangle, one acquiring detail at a time, failed
 // frames, the emulator and the callback's replacement.
-#include "HCCamera.h"
-#include "HCCameraMgr.h"
 #include "HCConversion.h"
 #include "HCDetail.h"
 #include "HCLive.h"
-#include "HCMemoryFixture.h"
-#include "HCThreadCount.h"
 #include "HCTestObjects.h"
 #include "HCWatchdog.h"
-#include "MockCCCamera.h"
-#include "MockCCCameraMgr.h"
+#include "ThreadedBackFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,8 +21,6 @@
 #include <vector>
 
 using ::testing::_;
-using ::testing::NiceMock;
-using ::testing::Return;
 
 namespace {
 
@@ -36,50 +29,10 @@ constexpr UInt32 kRectWidth = 64;
 constexpr UInt32 kRectHeight = 48;
 constexpr UInt32 kBufferBytes = 1 << 16;
 
-// A back that reads out the sensor region into the armed buffer on its own
-// thread: progress reports 1 to 4, then the end status. An abort waits for a
-// report under way, as the camera core's acquisition lock makes it.
-class DetailBack {
+// A back that reads out the sensor region into the armed buffer; the n-th
+// frame (from 0) is asked for its end status.
+class DetailBack final : public ThreadedBack {
 public:
-    // The end status of the n-th frame (from 0); 5 by default.
-    std::function<UInt32(unsigned frame)> endStatus;
-
-    void Start(HCCamera& camera)
-    {
-        mCamera = &camera;
-        mThread = std::thread([this] { Run(); });
-    }
-    void Stop()
-    {
-        {
-            const std::lock_guard<std::mutex> hold(mLock);
-            mStopping = true;
-        }
-        mChanged.notify_all();
-        if (mThread.joinable())
-            mThread.join();
-    }
-    void Arm(const CCBuffer& buffer, HCAcquisitionCallbackIF* callback)
-    {
-        {
-            const std::lock_guard<std::mutex> hold(mLock);
-            mBuffer = buffer;
-            mCallback = callback;
-            mArmed = true;
-        }
-        mChanged.notify_all();
-    }
-    void Abort()
-    {
-        const std::lock_guard<std::recursive_mutex> report(mReportLock);
-        const std::lock_guard<std::mutex> hold(mLock);
-        mArmed = false;
-    }
-    bool Armed()
-    {
-        const std::lock_guard<std::mutex> hold(mLock);
-        return mArmed;
-    }
     void SetRegion(const CCRect& region)
     {
         const std::lock_guard<std::mutex> hold(mLock);
@@ -87,56 +40,31 @@ public:
     }
 
 private:
-    void Run()
+    UInt32 Expose(const CCBuffer& buffer, UInt32, CCRawImage& raw) override
     {
-        for (unsigned frame = 0;; ++frame) {
-            std::unique_lock<std::recursive_mutex> report(mReportLock, std::defer_lock);
-            std::unique_lock<std::mutex> hold(mLock);
-            mChanged.wait(hold, [this] { return mStopping || mArmed; });
-            if (mStopping)
-                return;
-            hold.unlock();
-            report.lock();
-            hold.lock();
-            if (!mArmed)
-                continue;
-            const CCBuffer buffer = mBuffer;
-            HCAcquisitionCallbackIF* const callback = mCallback;
-            CCRawImage raw{};
-            raw.buffer = buffer;
-            raw.imageInfo.dimX = mRegion.width;
-            raw.imageInfo.dimY = mRegion.height;
-            raw.imageInfo.bitsPerPixel = 14;
-            raw.imageInfo.acquisitionMode = tk_fourcc("Detl");
-            raw.imageInfo.imageType = tk_fourcc("RGGB");
-            raw.imageInfo.posX = mRegion.left;
-            raw.imageInfo.posY = mRegion.top;
-            raw.metaData.numShots = 1;
-            for (UInt16& word : raw.metaData.modeWords)
-                word = 1;
-            // No smear correction for these frames.
-            raw.metaData.furtherWord = 1;
-            hold.unlock();
-            std::memset(buffer.data, 0x10, std::size_t(raw.imageInfo.dimX) * raw.imageInfo.dimY * 2);
-            for (UInt32 status = 1; status < 5; ++status)
-                mCamera->ImageReady(raw, status, status, 5, callback);
-            hold.lock();
-            mArmed = false;
-            hold.unlock();
-            mCamera->ImageReady(raw, endStatus ? endStatus(frame) : 5, 5, 5, callback);
+        CCRect region{};
+        {
+            const std::lock_guard<std::mutex> hold(mLock);
+            region = mRegion;
         }
+        raw.imageInfo.dimX = region.width;
+        raw.imageInfo.dimY = region.height;
+        raw.imageInfo.bitsPerPixel = 14;
+        raw.imageInfo.acquisitionMode = tk_fourcc("Detl");
+        raw.imageInfo.imageType = tk_fourcc("RGGB");
+        raw.imageInfo.posX = region.left;
+        raw.imageInfo.posY = region.top;
+        raw.metaData.numShots = 1;
+        for (UInt16& word : raw.metaData.modeWords)
+            word = 1;
+        // No smear correction for these frames.
+        raw.metaData.furtherWord = 1;
+        std::memset(buffer.data, 0x10, std::size_t(region.width) * region.height * 2);
+        return mFrames++;
     }
 
-    HCCamera* mCamera = nullptr;
-    std::thread mThread;
-    std::recursive_mutex mReportLock;
-    std::mutex mLock;
-    std::condition_variable mChanged;
-    CCBuffer mBuffer{};
-    HCAcquisitionCallbackIF* mCallback = nullptr;
     CCRect mRegion{0, 0, 16, 16};
-    bool mArmed = false;
-    bool mStopping = false;
+    UInt32 mFrames = 0;
 };
 
 struct Frame {
@@ -176,21 +104,11 @@ private:
     std::vector<Frame> mFrames;
 };
 
-class DetailTest : public MemoryFixture {
+class DetailTest : public ThreadedBackTest {
 protected:
     void SetUp() override
     {
-        MemoryFixture::SetUp();
-        mBaselineThreads = ThreadCount();
-        ON_CALL(core, GetGUID()).WillByDefault(Return(0xDu));
-        ON_CALL(core, ConnectCamera()).WillByDefault(Return(true));
-        ON_CALL(core, DisconnectCamera()).WillByDefault(Return(TKStatus(0)));
-        ON_CALL(core, GetConnected()).WillByDefault([this] { return connected.load(); });
-        ON_CALL(core, GetNumAcquisitionModes()).WillByDefault(Return(UInt32(3)));
-        ON_CALL(core, GetAcquisitionModeByIndex(_, _)).WillByDefault([](UInt32 index, TKString&) {
-            const TKType modes[3] = {tk_fourcc("1Sht"), tk_fourcc("Live"), tk_fourcc("Detl")};
-            return modes[index % 3];
-        });
+        SetUpCore(0xD, {tk_fourcc("1Sht"), tk_fourcc("Live"), tk_fourcc("Detl")}, back);
         ON_CALL(core, SetSensorRegion(_)).WillByDefault([this](const CCRect& region) { back.SetRegion(region); });
         ON_CALL(core, GetImageInfoForAcquisitionMode(_, _)).WillByDefault([](TKType mode, CCImageInfo* info) {
             info->dimX = kRectWidth;
@@ -199,18 +117,8 @@ protected:
             info->acquisitionMode = mode;
             info->imageType = tk_fourcc("RGGB");
         });
-        ON_CALL(core, StartAcquisition(_, _, _))
-            .WillByDefault([this](const CCBuffer& buffer, HCAcquisitionCallbackIF* callback, UInt32) {
-                back.Arm(buffer, callback);
-            });
-        ON_CALL(core, AbortAcquisition()).WillByDefault([this] { back.Abort(); });
-        manager = new HCCameraMgr(coreMgr);
-        manager->NewCamera(core);
-        camera = &manager->GetCamera(core);
-        connected = true;
-        ASSERT_TRUE(camera->Connect());
+        ASSERT_NO_FATAL_FAILURE(ConnectCamera(back));
         camera->ImageBufferSizeChanged(&core, kBufferBytes);
-        back.Start(*camera);
         live = dynamic_cast<HCLive*>(camera->GetLiveIF());
         ASSERT_NE(live, nullptr);
         // Held as the application core holds it, across reconnections.
@@ -221,14 +129,8 @@ protected:
         back.Stop();
         if (live != nullptr)
             live->Release();
-        camera->Disconnect();
-        delete manager;
-        // A correction job may still hold the camera's last reference: the
-        // memory goes only once the camera's threads are gone.
-        WaitForThreadsToEnd(mBaselineThreads);
-        MemoryFixture::TearDown();
+        ThreadedBackTest::TearDown();
     }
-    std::size_t mBaselineThreads = 0;
     // The console command on the detail.
     static void Command(HCDetail& detail, const char* text)
     {
@@ -240,16 +142,9 @@ protected:
     void Reconnect()
     {
         ASSERT_EQ(camera->Disconnect(), 0);
-        connected = false;
-        connected = true;
         ASSERT_TRUE(camera->Connect());
     }
 
-    NiceMock<MockCCCameraMgr> coreMgr;
-    NiceMock<MockCCCamera> core;
-    std::atomic<bool> connected{false};
-    HCCameraMgr* manager = nullptr;
-    HCCamera* camera = nullptr;
     DetailBack back;
     HCLive* live = nullptr;
 };
@@ -358,6 +253,32 @@ TEST_F(DetailTest, TheEmulatorDeliversFourteenBitFramesOfTheRectangle)
     Command(*detail, "Emulate off");
     EXPECT_FALSE(detail->IsUpdateEnabled());
     detail->DisableUpdate();
+    detail->SetCallback(nullptr);
+    detail->Destroy();
+}
+
+// The console switching the source of a running loop, again and again:
+// each switch stops the loop at once, the next enable waits until the old
+// loop has ended and starts the other source, and the camera loop still
+// delivers afterwards; no acquisition outlives the last disable.
+TEST_F(DetailTest, EmulateSwitchedDuringARunningLoopStopsItEachTime)
+{
+    const Watchdog watchdog("emulate switched during the loop");
+    auto* const detail = dynamic_cast<HCDetail*>(live->CreateDetail(kRect));
+    FrameRecorder frames;
+    detail->SetCallback(&frames);
+    for (int i = 0; i < 40; ++i) {
+        detail->EnableUpdate();
+        ASSERT_TRUE(detail->IsUpdateEnabled()) << i;
+        Command(*detail, i % 2 == 0 ? "Emulate on" : "Emulate off");
+        EXPECT_FALSE(detail->IsUpdateEnabled()) << i;
+    }
+    // The emulator is off again: the camera loop runs.
+    const std::size_t before = frames.WaitFor(0, 512).size();
+    detail->EnableUpdate();
+    frames.WaitFor(before + 2, 512);
+    detail->DisableUpdate();
+    EXPECT_FALSE(back.Armed());
     detail->SetCallback(nullptr);
     detail->Destroy();
 }

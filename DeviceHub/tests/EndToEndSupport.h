@@ -187,6 +187,21 @@ struct PluggedBack {
     }
 };
 
+// Makes the back's still frame the width x height area whose top-left
+// sensor pixel is (left, top).
+inline void SetStillArea(SimLodenBack& back, std::uint16_t left, std::uint16_t top, std::uint16_t width,
+                         std::uint16_t height)
+{
+    // The area of the still frame: start and stop column, start and stop row.
+    const std::uint8_t areaRegisters[4] = {64, 65, 66, 67};
+    const std::uint16_t area[4] = {left, std::uint16_t(left + width), top, std::uint16_t(top + height)};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SimFrameFeatures::Feature feature = *back.features.Find(areaRegisters[i]);
+        feature.value[0] = area[i];
+        back.features.Add(feature);
+    }
+}
+
 // Plugs a back of the model (an L75H unless told) with this serial whose still frame is the width x
 // height area at the sensor's top-left corner (small frames are quick to
 // move over the simulated bus; `change` changes the back further), waits
@@ -196,14 +211,7 @@ inline PluggedBack PlugSmallAreaBack(ManagerReports& reports, std::uint16_t seri
                                      SimLodenBack::Model model = SimLodenBack::Model::L75H)
 {
     auto back = std::make_unique<SimLodenBack>(model);
-    // The area of the still frame: start and stop column, start and stop row.
-    const std::uint8_t areaRegisters[4] = {64, 65, 66, 67};
-    const std::uint16_t area[4] = {0, width, 0, height};
-    for (std::size_t i = 0; i < 4; ++i) {
-        SimFrameFeatures::Feature feature = *back->features.Find(areaRegisters[i]);
-        feature.value[0] = area[i];
-        back->features.Add(feature);
-    }
+    SetStillArea(*back, 0, 0, width, height);
     if (change)
         change(*back);
     back->Rebuild();

@@ -3,15 +3,11 @@
 // does: shots of a grating moved by their nominal positions, corrected by
 // the camera's real correction part and measured by the piezo facade; and
 // the ways a run ends early.
-#include "HCCamera.h"
-#include "HCCameraMgr.h"
 #include "HCConversion.h"
-#include "HCMemoryFixture.h"
 #include "HCScannerCalibration.h"
-#include "HCWatchdog.h"
-#include "MockCCCamera.h"
-#include "MockCCCameraMgr.h"
 #include "HCTestObjects.h"
+#include "HCWatchdog.h"
+#include "ThreadedBackFixture.h"
 #include "XErr.h"
 
 #include <gmock/gmock.h>
@@ -29,8 +25,6 @@
 #include <vector>
 
 using ::testing::_;
-using ::testing::NiceMock;
-using ::testing::Return;
 
 namespace {
 
@@ -56,57 +50,19 @@ void RenderGrating(unsigned short* pixels, double sx, double sy, bool flat)
         }
 }
 
-// A four-shot back behind the camera core: an armed shot is taken once it
-// is triggered, on the back's thread, which reports progress and the end as
-// the camera core does. An abort waits for a report under way, as the
-// camera core's acquisition lock makes it.
-class FourShotBack {
+// A four-shot back: an armed shot is taken once it is triggered; its
+// grating is moved by the shot's nominal position.
+class FourShotBack final : public ThreadedBack {
 public:
-    // The end status of a shot (5 by default).
-    std::function<UInt32(UInt32 shot)> endStatus;
-    // Runs on the back's thread just before the shot's end is reported.
-    std::function<void(UInt32 shot)> beforeEnd;
     bool flat = false;
 
-    void Start(HCCamera& camera)
-    {
-        mCamera = &camera;
-        mThread = std::thread([this] { Run(); });
-    }
-    void Stop()
-    {
-        {
-            const std::lock_guard<std::mutex> hold(mLock);
-            mStopping = true;
-        }
-        mChanged.notify_all();
-        if (mThread.joinable())
-            mThread.join();
-    }
-    void Arm(const CCBuffer& buffer, HCAcquisitionCallbackIF* callback, UInt32 shot)
-    {
-        const std::lock_guard<std::mutex> hold(mLock);
-        mBuffer = buffer;
-        mCallback = callback;
-        mShot = shot;
-        mArmed = true;
-        mTriggered = false;
-    }
     void Trigger()
     {
         {
             const std::lock_guard<std::mutex> hold(mLock);
             mTriggered = true;
         }
-        mChanged.notify_all();
-    }
-    void Abort()
-    {
-        const std::lock_guard<std::recursive_mutex> report(mReportLock);
-        const std::lock_guard<std::mutex> hold(mLock);
-        mArmed = false;
-        mTriggered = false;
-        ++mAborts;
+        Changed();
     }
     // Holds back every trigger until released.
     void HoldTriggers(bool hold)
@@ -115,86 +71,35 @@ public:
             const std::lock_guard<std::mutex> lock(mLock);
             mHeld = hold;
         }
-        mChanged.notify_all();
-    }
-    bool Armed()
-    {
-        const std::lock_guard<std::mutex> hold(mLock);
-        return mArmed;
-    }
-    void WaitUntilArmed()
-    {
-        std::unique_lock<std::mutex> hold(mLock);
-        mChanged.wait(hold, [this] { return mArmed; });
-    }
-    int Aborts()
-    {
-        const std::lock_guard<std::mutex> hold(mLock);
-        return mAborts;
+        Changed();
     }
 
 private:
-    void Run()
+    bool Ready() const override { return mArmed && mTriggered && !mHeld; }
+    void OnArm() override { mTriggered = false; }
+    void OnAbort() override { mTriggered = false; }
+    UInt32 Expose(const CCBuffer& buffer, UInt32 shot, CCRawImage& raw) override
     {
-        for (;;) {
-            std::unique_lock<std::recursive_mutex> report(mReportLock, std::defer_lock);
-            std::unique_lock<std::mutex> hold(mLock);
-            mChanged.wait(hold, [this] { return mStopping || (mArmed && mTriggered && !mHeld); });
-            if (mStopping)
-                return;
-            // The report lock first, as an abort takes it.
-            hold.unlock();
-            report.lock();
-            hold.lock();
-            if (!(mArmed && mTriggered))
-                continue;
-            const CCBuffer buffer = mBuffer;
-            HCAcquisitionCallbackIF* const callback = mCallback;
-            const UInt32 shot = mShot;
-            hold.unlock();
-
-            RenderGrating(static_cast<unsigned short*>(buffer.data), shot % 2, shot / 2, flat);
-            CCRawImage raw{};
-            raw.buffer = buffer;
-            raw.imageInfo.dimX = kWidth;
-            raw.imageInfo.dimY = kHeight;
-            raw.imageInfo.bitsPerPixel = 14;
-            raw.imageInfo.acquisitionMode = tk_fourcc("4Sht");
-            raw.imageInfo.imageType = tk_fourcc("RGGB");
-            raw.metaData.numShots = kShots;
-            // Neither binned nor reduced.
-            for (UInt16& word : raw.metaData.modeWords)
-                word = 1;
-            raw.metaData.multishotIndex = shot;
-            raw.metaData.shotPosition[0] = shot % 2;
-            raw.metaData.shotPosition[1] = shot / 2;
-            const double piezo[2] = {100.0 + 60.0 * (shot % 2), 100.0 + 60.0 * (shot / 2)};
-            std::memcpy(raw.metaData.shotData, piezo, sizeof piezo);
-            for (UInt32 status = 1; status < 5; ++status)
-                mCamera->ImageReady(raw, status, status, 5, callback);
-            if (beforeEnd)
-                beforeEnd(shot);
-            const UInt32 end = endStatus ? endStatus(shot) : 5;
-            hold.lock();
-            mArmed = false;
-            hold.unlock();
-            mCamera->ImageReady(raw, end, 5, 5, callback);
-        }
+        RenderGrating(static_cast<unsigned short*>(buffer.data), shot % 2, shot / 2, flat);
+        raw.imageInfo.dimX = kWidth;
+        raw.imageInfo.dimY = kHeight;
+        raw.imageInfo.bitsPerPixel = 14;
+        raw.imageInfo.acquisitionMode = tk_fourcc("4Sht");
+        raw.imageInfo.imageType = tk_fourcc("RGGB");
+        raw.metaData.numShots = kShots;
+        // Neither binned nor reduced.
+        for (UInt16& word : raw.metaData.modeWords)
+            word = 1;
+        raw.metaData.multishotIndex = shot;
+        raw.metaData.shotPosition[0] = shot % 2;
+        raw.metaData.shotPosition[1] = shot / 2;
+        const double piezo[2] = {100.0 + 60.0 * (shot % 2), 100.0 + 60.0 * (shot / 2)};
+        std::memcpy(raw.metaData.shotData, piezo, sizeof piezo);
+        return shot;
     }
 
-    HCCamera* mCamera = nullptr;
-    std::thread mThread;
-    std::recursive_mutex mReportLock;
-    std::mutex mLock;
-    std::condition_variable mChanged;
-    CCBuffer mBuffer{};
-    HCAcquisitionCallbackIF* mCallback = nullptr;
-    UInt32 mShot = 0;
-    bool mArmed = false;
     bool mTriggered = false;
     bool mHeld = false;
-    bool mStopping = false;
-    int mAborts = 0;
 };
 
 // Records the progress reports; `answer` decides each answer.
@@ -225,28 +130,15 @@ private:
     std::vector<std::pair<UInt32, UInt32>> reports;
 };
 
-class ScannerCalibrationTest : public MemoryFixture {
+class ScannerCalibrationTest : public ThreadedBackTest {
 protected:
     void SetUp() override
     {
-        MemoryFixture::SetUp();
-        ON_CALL(core, GetGUID()).WillByDefault(Return(0xBu));
-        ON_CALL(core, ConnectCamera()).WillByDefault(Return(true));
-        ON_CALL(core, DisconnectCamera()).WillByDefault(Return(TKStatus(0)));
-        ON_CALL(core, GetConnected()).WillByDefault(Return(true));
-        ON_CALL(core, GetNumAcquisitionModes()).WillByDefault(Return(UInt32(2)));
-        ON_CALL(core, GetAcquisitionModeByIndex(_, _)).WillByDefault([](UInt32 index, TKString&) {
-            return index == 0 ? tk_fourcc("1Sht") : tk_fourcc("4Sht");
-        });
+        SetUpCore(0xB, {tk_fourcc("1Sht"), tk_fourcc("4Sht")}, back);
         ON_CALL(core, EnableAcquisition(_)).WillByDefault([](std::size_t* size) {
             *size = std::size_t(kWidth) * kHeight * 2;
         });
-        ON_CALL(core, StartAcquisition(_, _, _))
-            .WillByDefault([this](const CCBuffer& buffer, HCAcquisitionCallbackIF* callback, UInt32 shot) {
-                back.Arm(buffer, callback, shot);
-            });
         ON_CALL(core, Capture(_)).WillByDefault([this](UInt32) { back.Trigger(); });
-        ON_CALL(core, AbortAcquisition()).WillByDefault([this] { back.Abort(); });
         // The back's piezo ranges.
         ON_CALL(core, GetBackMetaData(_)).WillByDefault([](CCBackMetaData* meta) {
             HCBackMetaData_v1 back{};
@@ -263,12 +155,8 @@ protected:
                 data->entries[i].value = 3000 + i;
             }
         });
-        manager = new HCCameraMgr(coreMgr);
-        manager->NewCamera(core);
-        camera = &manager->GetCamera(core);
-        ASSERT_TRUE(camera->Connect());
+        ASSERT_NO_FATAL_FAILURE(ConnectCamera(back));
         camera->SetCameraDataValid(1);
-        back.Start(*camera);
         calibration = dynamic_cast<HCScannerCalibration*>(camera->GetScannerCalibrationIF());
         ASSERT_NE(calibration, nullptr);
         calibration->SetROI(HCRect{{0, 0}, {kWidth, kHeight}});
@@ -280,9 +168,7 @@ protected:
         back.Stop();
         if (calibration != nullptr)
             calibration->SetCallback(nullptr);
-        camera->Disconnect();
-        delete manager;
-        MemoryFixture::TearDown();
+        ThreadedBackTest::TearDown();
     }
 
     // A run that must fail: false, the outputs untouched, nothing armed or
@@ -312,10 +198,6 @@ protected:
     }
 
 public:
-    NiceMock<MockCCCameraMgr> coreMgr;
-    NiceMock<MockCCCamera> core;
-    HCCameraMgr* manager = nullptr;
-    HCCamera* camera = nullptr;
     FourShotBack back;
     HCScannerCalibration* calibration = nullptr;
     ProgressRecorder progress;

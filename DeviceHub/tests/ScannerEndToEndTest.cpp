@@ -1,110 +1,99 @@
 // The scanner calibration and the live detail through the layer, over the
 // real camera core, the Loden back plug-in and simulated Loden backs on the
-// simulated bus: a four-shot calibration measured on the back's chart, a
-// detail of a sensor rectangle, one acquiring detail at a time, and an
-// unplug in the middle of a detail and of a calibration. One layer for the
-// whole program (it starts once per process); each test plugs a back of its
-// own.
-#include "HCCamera.h"
+// simulated bus: a four-shot calibration measured on the chequerboard of
+// the back's scene, a detail of a sensor rectangle, one acquiring detail at
+// a time, and an unplug in the middle of a detail and of a calibration. One
+// layer for the whole program (it starts once per process); each test plugs
+// a back of its own.
 #include "HCDetailIF.h"
-#include "HCLayer.h"
 #include "HCLive.h"
 #include "HCScannerCalibration.h"
 #include "HCTestObjects.h"
-#include "HCWatchdog.h"
-#include "LodenLayerEnvironment.h"
-#include "TKPath.h"
-
-#include "SimBus.h"
-#include "SimCamera.h"
-#include "SimLodenBack.h"
+#include "LodenAcquisitionLayer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <string>
+#include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// The still frames' area, in sensor pixels: around the centre of the star of
-// the back's scene (whose edges the measurement follows), and large enough
-// for the calibration's window after its margins of 50 pixels.
-constexpr std::uint16_t kShotLeft = 3898;
-constexpr std::uint16_t kShotTop = 637;
-constexpr std::uint16_t kShotSide = 192;
-constexpr HCRect kShotRect{{kShotLeft, kShotTop}, {kShotLeft + kShotSide, kShotTop + kShotSide}};
+// Side of the still frames, in sensor pixels: large enough for the
+// calibration's window after its margins of 50 pixels to hold plenty of
+// edges, and within the chequerboard of the back's scene.
+constexpr std::uint16_t kShotSide = 320;
 constexpr HCRect kDetailRect{{64, 64}, {192, 160}};
 
-WaitingMgrCallback gReports;
 ::testing::Environment* const gLayer = ::testing::AddGlobalTestEnvironment(new LodenLayerEnvironment(gReports));
 
-class QuietProgress final : public QVProgressIF {
-public:
-    bool UpdateProgress(UInt32, UInt32) override { return false; }
-    void SetAction(UInt32) override {}
-    void Error(TKError) override {}
-};
-
-// A simulated back plugged and its camera connected, with its camera data
-// in a folder of its own; the camera is held as the application core holds
-// it.
-struct PluggedBack {
-    std::shared_ptr<SimCamera> sim;
-    HCCamera* camera = nullptr;
+// A simulated back whose still frame is the square of kShotSide around the
+// centre of its scene's chequerboard (whose edges the measurement follows),
+// plugged, its camera connected and held as the application core holds it,
+// with its camera data in a folder of its own. The back leaves the bus at
+// the end.
+struct PluggedScannerBack {
+    HCRect shotRect{};
     TempFolder data;
+    PluggedBack plugged;
+    HCCamera* camera = nullptr;
+    bool unplugged = false;
 
-    explicit PluggedBack(std::uint16_t serial)
+    explicit PluggedScannerBack(std::uint16_t serial)
+        : plugged(PlugAndConnect(FramedBack(shotRect), SimLodenBack::Model::L75H, serial))
+        , camera(plugged.camera)
     {
-        auto back = std::make_unique<SimLodenBack>(SimLodenBack::Model::L75H);
-        // The area of the still frame: start and stop column, start and stop row.
-        const std::uint8_t areaRegisters[4] = {64, 65, 66, 67};
-        const std::uint16_t area[4] = {kShotLeft, kShotLeft + kShotSide, kShotTop, kShotTop + kShotSide};
-        for (std::size_t i = 0; i < 4; ++i) {
-            SimFrameFeatures::Feature feature = *back->features.Find(areaRegisters[i]);
-            feature.value[0] = area[i];
-            back->features.Add(feature);
-        }
-        back->whiteRef.width = 300;
-        back->whiteRef.height = 200;
-        back->Rebuild();
-        const std::uint64_t guid = SimLodenBack::Guid(SimLodenBack::Model::L75H, serial);
-        sim = std::make_shared<SimCamera>(guid, std::move(back));
-        SimBus::Instance().Plug(sim);
-        gReports.events.WaitFor("NewCamera");
-        gReports.events.Take();
-        camera = &HCCamera::GetCamera(*gReports.last.load());
         camera->Retain();
-        EXPECT_TRUE(camera->Connect());
-        EXPECT_EQ(camera->SelectBody(tk_fourcc("TBDY")), 0);
-        QuietProgress progress;
-        EXPECT_EQ(camera->SetCameraDataPath(TKPath(TKString(data.path().c_str(), kTKEncodingUTF8)), progress), 0);
+        RecordingProgress progress;
+        EXPECT_EQ(camera->SetCameraDataPath(PathOf(data.Path()), progress), 0);
     }
-    ~PluggedBack()
+    ~PluggedScannerBack()
     {
         if (!unplugged)
-            SimBus::Instance().Unplug(sim->GUID());
-        gReports.events.WaitFor("CameraRemoved");
-        gReports.events.Take();
+            SimBus::Instance().Unplug(plugged.guid);
+        gReports.WaitForRemoved(*camera);
+        // The camera core lets go of the camera on its own thread after the
+        // report; once this hold is the last, releasing it ends the camera
+        // here, before the next test or the layer's end.
+        while (camera->GetRetainCount() > 1)
+            std::this_thread::yield();
         camera->Release();
     }
-    PluggedBack(const PluggedBack&) = delete;
-    PluggedBack& operator=(const PluggedBack&) = delete;
+    PluggedScannerBack(const PluggedScannerBack&) = delete;
+    PluggedScannerBack& operator=(const PluggedScannerBack&) = delete;
 
-    // The back leaves the bus once this many packets of its next frame are out.
+    // The back leaves the bus once the first packet of its next frame is out.
     void UnplugDuringNextFrame()
     {
         unplugged = true;
-        sim->UpdateFaults([](SimFaults& faults) { faults.unplugAfterPackets = 1; });
+        plugged.sim->UpdateFaults([](SimFaults& faults) { faults.unplugAfterPackets = 1; });
     }
-    bool unplugged = false;
+
+private:
+    static std::unique_ptr<SimLodenBack> FramedBack(HCRect& rect)
+    {
+        auto back = std::make_unique<SimLodenBack>(SimLodenBack::Model::L75H);
+        const SimLodenOptics::Chequerboard& board = back->Scene().Optics().Board();
+        // The calibration takes the first pixel of a shot as red: the frame
+        // starts on an even column and row, as the sensor's red pixels do.
+        const auto corner = [](double centre) {
+            return std::uint16_t(std::uint32_t(std::lround(centre - kShotSide / 2.0)) & ~1u);
+        };
+        const std::uint16_t left = corner(board.x);
+        const std::uint16_t top = corner(board.y);
+        SetStillArea(*back, left, top, kShotSide, kShotSide);
+        rect = HCRect{{left, top}, {std::uint16_t(left + kShotSide), std::uint16_t(top + kShotSide)}};
+        back->whiteRef.width = 300;
+        back->whiteRef.height = 200;
+        return back;
+    }
 };
 
 // Records the calibration's progress.
@@ -170,11 +159,13 @@ HCScannerCalibration& CalibrationOf(HCCamera& camera)
     return *calibration;
 }
 
-// Runs a four-shot calibration over the back's scene and answers its result.
-bool CalibrateFourShots(HCScannerCalibration& calibration, ProgressRecorder& progress, double& dx, double& dy)
+// Runs a four-shot calibration over the back's chequerboard and answers its
+// result.
+bool CalibrateFourShots(const PluggedScannerBack& plugged, HCScannerCalibration& calibration,
+                        ProgressRecorder& progress, double& dx, double& dy)
 {
     calibration.SetCallback(&progress);
-    calibration.SetROI(kShotRect);
+    calibration.SetROI(plugged.shotRect);
     const bool calibrated = calibration.Calibrate(tk_fourcc("4Sht"), &dx, &dy);
     calibration.SetCallback(nullptr);
     return calibrated;
@@ -185,12 +176,12 @@ bool CalibrateFourShots(HCScannerCalibration& calibration, ProgressRecorder& pro
 TEST(ScannerEndToEnd, AFourShotCalibrationReportsEveryShotAndRecordsTheBacksGrid)
 {
     const Watchdog watchdog("four-shot calibration");
-    PluggedBack plugged(0x201);
+    PluggedScannerBack plugged(0x201);
     HCScannerCalibration& calibration = CalibrationOf(*plugged.camera);
     ProgressRecorder progress;
     double dx = -1.0;
     double dy = -1.0;
-    CalibrateFourShots(calibration, progress, dx, dy);
+    CalibrateFourShots(plugged, calibration, progress, dx, dy);
 
     std::vector<std::pair<UInt32, UInt32>> reports = progress.Reports();
     ASSERT_EQ(reports.size(), 5u) << ::testing::PrintToString(reports);
@@ -209,19 +200,16 @@ TEST(ScannerEndToEnd, AFourShotCalibrationReportsEveryShotAndRecordsTheBacksGrid
 }
 
 // The measured positions match the shifts within the largest deviation the
-// calibration accepts. Off: the simulated back moves its scene against the
-// grid positions it reports (a shot of cell (1, 0) is measured near -1, 0),
-// and at the facade's default ramp tolerance its scene yields too few edge
-// pixels (result 9).
-TEST(ScannerEndToEnd, DISABLED_AFourShotCalibrationMeasuresTheShiftsTheBackApplied)
+// calibration accepts.
+TEST(ScannerEndToEnd, AFourShotCalibrationMeasuresTheShiftsTheBackApplied)
 {
     const Watchdog watchdog("four-shot measurement");
-    PluggedBack plugged(0x205);
+    PluggedScannerBack plugged(0x205);
     HCScannerCalibration& calibration = CalibrationOf(*plugged.camera);
     ProgressRecorder progress;
     double dx = -1.0;
     double dy = -1.0;
-    ASSERT_TRUE(CalibrateFourShots(calibration, progress, dx, dy));
+    ASSERT_TRUE(CalibrateFourShots(plugged, calibration, progress, dx, dy));
     double maxX = 0.0;
     double maxY = 0.0;
     calibration.GetMaxCalibrationDeviation(&maxX, &maxY);
@@ -236,7 +224,7 @@ TEST(ScannerEndToEnd, DISABLED_AFourShotCalibrationMeasuresTheShiftsTheBackAppli
 TEST(ScannerEndToEnd, AnUnplugDuringACalibrationEndsItWithFalse)
 {
     const Watchdog watchdog("unplug during a calibration");
-    PluggedBack plugged(0x202);
+    PluggedScannerBack plugged(0x202);
     HCScannerCalibration& calibration = CalibrationOf(*plugged.camera);
     // Held as the application core holds it, to take its callback back.
     calibration.Retain();
@@ -245,14 +233,14 @@ TEST(ScannerEndToEnd, AnUnplugDuringACalibrationEndsItWithFalse)
     plugged.UnplugDuringNextFrame();
     double dx = -1.0;
     double dy = -1.0;
-    EXPECT_FALSE(CalibrateFourShots(calibration, progress, dx, dy));
+    EXPECT_FALSE(CalibrateFourShots(plugged, calibration, progress, dx, dy));
     EXPECT_EQ(dx, -1.0);
     calibration.Release();
 }
 
 // The live view is on; the detail reads its rectangle.
 struct DetailScene {
-    PluggedBack plugged;
+    PluggedScannerBack plugged;
     HCLiveIF* live = nullptr;
 
     explicit DetailScene(std::uint16_t serial)

@@ -3,6 +3,7 @@
 // back's own white reference (its flat field), and the black references are
 // dark frames taken at a short and a long integration time around the
 // image's.
+#include "BayerBlocks.h"
 #include "HCShadingWorkerFixture.h"
 #include "SimLodenCalibration.h"
 #include "SimLodenScene.h"
@@ -45,20 +46,9 @@ Plane Render(const SimLodenScene& scene, double integration, double open, std::u
     return plane;
 }
 
-// Per colour position the median of a block whose top-left corner is
-// (x0, y0): defects do not move it.
 std::array<double, 4> BlockMedians(const Plane& plane, std::uint32_t x0, std::uint32_t y0)
 {
-    std::array<double, 4> medians{};
-    for (unsigned c = 0; c < 4; ++c) {
-        std::vector<std::uint16_t> values;
-        for (std::uint32_t y = y0 + c / 2; y < y0 + kBlock; y += 2)
-            for (std::uint32_t x = x0 + c % 2; x < x0 + kBlock; x += 2)
-                values.push_back(plane[std::size_t(y) * kWidth + x]);
-        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-        medians[c] = values[values.size() / 2];
-    }
-    return medians;
+    return ::BlockMedians(plane.data(), kWidth, x0, y0, kBlock);
 }
 
 class ShadingGroundTruth : public ShadingWorkerFixture {};

@@ -1,4 +1,5 @@
 // The arithmetic of shading per pixel and the tile loops that apply it.
+#include "CpuDispatch.h"
 #include "HCLogCapture.h"
 #include "HCShadingKernels.h"
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <numeric>
@@ -92,6 +94,117 @@ TEST(ShadingArithmetic, MaxValueAndBlackAim)
     EXPECT_EQ(K::BlackAim(1.0), 50u);
     EXPECT_EQ(K::BlackAim(1.57), 78u);
     EXPECT_EQ(K::BlackAim(-1.0), 0u);
+}
+
+// Wide rows through the tile kernels, whose row loops run vectorised on
+// every instruction-set level, against the per-pixel 64-bit arithmetic: the
+// whole range of 16-bit values, white values of 0, table entries with any
+// factor and offset, black factors and aims up to where the vectorised rows
+// stop and beyond (where the kernels shade pixel by pixel).
+class ShadingRowsAtEveryLevel : public ::testing::Test {
+protected:
+    void TearDown() override { SetCpuLevelForTesting(mInitial); }
+
+    static std::vector<std::uint16_t> Plane(std::size_t count, std::mt19937& random, int low, int high)
+    {
+        std::uniform_int_distribution<int> value(low, high);
+        std::vector<std::uint16_t> plane(count);
+        for (auto& v : plane)
+            v = static_cast<std::uint16_t>(value(random));
+        return plane;
+    }
+
+    const CpuLevel mInitial = ActiveCpuLevel();
+};
+
+TEST_F(ShadingRowsAtEveryLevel, RowsGiveThePerPixelValues)
+{
+    // 133 pixels a row: vector bodies and the remainder, and a last column
+    // that lies in no pair and stays as it is.
+    constexpr std::uint32_t kWidth = 133, kHeight = 6;
+    constexpr std::size_t kPixels = std::size_t{kWidth} * kHeight;
+    std::mt19937 random(5656);
+    const std::vector<std::uint16_t> image = Plane(kPixels, random, 0, 65535);
+    const std::vector<std::uint16_t> black0 = Plane(kPixels, random, 0, 65535);
+    const std::vector<std::uint16_t> black1 = Plane(kPixels, random, 0, 65535);
+    std::vector<std::uint16_t> white = Plane(kPixels, random, 0, 65535);
+    for (std::size_t i = 0; i < kPixels; i += 7)
+        white[i] = static_cast<std::uint16_t>(i % 3); // 0, 1 and 2: the largest quotients
+    std::vector<HCShadingEntry> entries(kPixels);
+    std::uniform_int_distribution<std::uint32_t> word;
+    for (auto& entry : entries)
+        entry = HCShadingEntry{word(random), static_cast<std::int32_t>(word(random))};
+    for (std::size_t i = 0; i < kPixels; i += 5)
+        entries[i].offset /= 65536; // offsets near the levels too
+
+    // One linearisation that maps each value to itself (only clamped) and
+    // one that does not.
+    std::vector<std::uint16_t> identity(65536), bent(65536);
+    std::iota(identity.begin(), identity.end(), std::uint16_t{0});
+    for (std::size_t v = 0; v < bent.size(); ++v)
+        bent[v] = static_cast<std::uint16_t>(65535 - v / 2);
+    const K::Aims aims{65535, 70000, 1, 30000}; // an aim above kMaxAim counts as kMaxAim
+
+    struct Case {
+        const char* name;
+        unsigned int depth;
+        HCShadingBlack::Form form;
+        double factor;
+        std::uint32_t blackAim;
+    };
+    using Form = HCShadingBlack::Form;
+    const Case cases[] = {
+        {"two references, 16 bits", 16, Form::TwoReferences, 0.4, 50},
+        {"two references, extrapolated far", 16, Form::TwoReferences, -16384.0, 65535},
+        {"two references, beyond the rows' factor", 16, Form::TwoReferences, 16384.5, 50},
+        {"offset and reference, 14 bits", 14, Form::OffsetAndReference, 3.7, 800},
+        {"reference, 12 bits", 12, Form::Reference, 0.0, 50},
+        {"reference, black aim beyond the rows'", 16, Form::Reference, 0.0, 65536},
+        {"offset, 16 bits", 16, Form::Offset, 0.0, 0},
+    };
+    for (const CpuLevel level : {CpuLevel::Baseline, CpuLevel::X86_64_V3}) {
+        SetCpuLevelForTesting(level);
+        SCOPED_TRACE(static_cast<int>(ActiveCpuLevel()));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::uint16_t maxValue = K::MaxValue(c.depth);
+            HCShadingBlack black;
+            black.form = c.form;
+            black.reference0 = black0.data();
+            black.reference = black1.data();
+            black.offset = 4321;
+            black.factor = c.factor;
+            for (const std::vector<std::uint16_t>* lut : {&identity, &bent}) {
+                const K::LUTs luts{lut->data(), bent.data(), lut->data(), identity.data()};
+                std::vector<std::uint16_t> expectedDirect = image, expectedTable = image;
+                for (std::uint32_t y = 0; y < kHeight; ++y)
+                    for (std::uint32_t x = 0; x + 1 < kWidth; ++x) {
+                        const std::size_t i = std::size_t{y} * kWidth + x;
+                        const unsigned int colour = 2 * (y % 2) + x % 2;
+                        const std::uint16_t linear = luts[colour][std::min(image[i], maxValue)];
+                        std::int64_t estimate = black.offset;
+                        if (c.form == Form::TwoReferences)
+                            estimate = K::DirectBlack(black0[i], black1[i], c.factor);
+                        else if (c.form == Form::OffsetAndReference)
+                            estimate = K::DirectBlack(black.offset, black1[i], c.factor);
+                        else if (c.form == Form::Reference)
+                            estimate = black1[i];
+                        expectedDirect[i] = K::ShadeDirect(linear, estimate, white[i], aims[colour], c.blackAim,
+                                                           maxValue);
+                        expectedTable[i] = K::ShadeWithEntry(linear, entries[i], maxValue);
+                    }
+                const HCShadingTile tile{kWidth, kHeight, 0};
+                std::vector<std::uint16_t> direct = image, table = image;
+                EXPECT_EQ(K::ShadeDirect(direct.data(), black, white.data(), aims, luts, 1.0, c.blackAim, c.depth,
+                                         tile, {}, nullptr),
+                          K::kDone);
+                EXPECT_EQ(direct, expectedDirect);
+                EXPECT_EQ(K::ShadeWithTable(table.data(), luts, entries.data(), c.depth, tile, {}, nullptr),
+                          K::kDone);
+                EXPECT_EQ(table, expectedTable);
+            }
+        }
+    }
 }
 
 // A small frame with random references, shaded through every kernel and

@@ -202,9 +202,11 @@ public:
     std::uint8_t OutputLevel(std::uint32_t pin) const;
     // Changes an input pin as the body would; a waiting block sees it.
     void SetInputLevel(std::uint32_t pin, std::uint8_t level);
-    // Grid cell of the scanner's position in the stored scanner patterns
-    // (which shifts the scene by that many pixels); false when the position
-    // is in no pattern.
+    // Grid cell of the scanner's position in the stored scanner patterns,
+    // placed on the grid by the pattern's type as the plug-in places it: the
+    // image of the scene moves that many sensor pixels right and down, so
+    // that a shot lies where the cell its record names says. False when the
+    // position is in no pattern.
     bool ScannerCell(std::int32_t& column, std::int32_t& row) const;
     // What the last frame's program did, and what the last frame saw.
     const SimLodenSequencer::Record& Program() const { return mSequencer.Last(); }

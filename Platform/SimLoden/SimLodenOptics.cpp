@@ -43,6 +43,14 @@ std::array<double, 3> LabToXyz(const double (&lab)[3])
     return {kD50[0] * inverse(fx), kD50[1] * inverse(fy), kD50[2] * inverse(fz)};
 }
 
+// The chequerboard target: side of a cell and pixels an edge between cells
+// takes before the lens (short enough to stand well above the noise, long
+// enough that a shot moved by a pixel still sees the same straight ramp),
+// and how far it leans, so that its edges cross the pixels at every phase.
+constexpr double kBoardCell = 8;
+constexpr double kBoardRamp = 4;
+constexpr double kBoardLeanDegrees = 8;
+
 // Standard normal distribution function.
 inline double Phi(double t)
 {
@@ -51,6 +59,17 @@ inline double Phi(double t)
     if (t > 6)
         return 1;
     return 0.5 * std::erfc(-t * 0.7071067811865476);
+}
+
+// max(0, u) seen through a Gaussian of standard deviation sigma.
+inline double SoftRamp(double u, double sigma)
+{
+    if (u > 6 * sigma)
+        return u;
+    if (u < -6 * sigma)
+        return 0;
+    const double t = u / sigma;
+    return u * Phi(t) + sigma * 0.3989422804014327 * std::exp(-0.5 * t * t);
 }
 
 } // namespace
@@ -122,6 +141,16 @@ SimLodenOptics::SimLodenOptics(std::uint32_t width, std::uint32_t height, std::u
     const double lean = (5.0 + draws.Between(-1, 1)) * kPi / 180;
     mSquareCos = std::cos(lean);
     mSquareSin = std::sin(lean);
+    // The chequerboard, below the square and clear of its corners.
+    mBoardX = 0.79 * w;
+    mBoardY = 0.57 * h;
+    mBoard.half = 0.045 * std::min(w, h);
+    mBoard.cell = kBoardCell;
+    mBoard.ramp = kBoardRamp;
+    ImageOf(mBoardX, mBoardY, 1, mBoard.x, mBoard.y);
+    mBoardCos = std::cos(kBoardLeanDegrees * kPi / 180);
+    mBoardSin = std::sin(kBoardLeanDegrees * kPi / 180);
+    mBoardSeed = SimLodenDraws::Mix64(seed ^ 0xB0A4Dull);
 
     // The texture: sinusoids in all directions, weaker as they get finer.
     for (int k = 0; k < 8; ++k) {
@@ -203,7 +232,7 @@ float SimLodenOptics::Radiance(double sx, double sy, std::uint32_t colour) const
     if (sy < mBandA)
         return sx < mSplit ? Gradient(sx, sy, colour) : float(kWhite[colour]) * Star(sx, sy);
     if (sy < mBandB)
-        return sx < mSplit ? ChartAt(sx, sy, colour) : float(kWhite[colour]) * Square(sx, sy);
+        return sx < mSplit ? ChartAt(sx, sy, colour) : float(kWhite[colour]) * BoardAt(sx, sy, Square(sx, sy));
     if (sy < mBandC)
         return Grating(sx, sy, colour);
     return Texture(sx, sy, colour) + float(kWhite[colour]) * Specular(sx, sy);
@@ -267,6 +296,47 @@ float SimLodenOptics::Square(double sx, double sy) const
     const double v = -dx * mSquareSin + dy * mSquareCos;
     const double outside = std::max(std::abs(u), std::abs(v)) - mSquareHalf;
     return float(kDark + (kBright - kDark) * Phi(-outside / mSigma));
+}
+
+float SimLodenOptics::BoardAt(double sx, double sy, float under) const
+{
+    const double dx = sx - mBoardX;
+    const double dy = sy - mBoardY;
+    const double half = mBoard.half;
+    const double reach = half + 6 * mSigma;
+    if (std::abs(dx) > reach || std::abs(dy) > reach)
+        return under;
+    const double u = dx * mBoardCos + dy * mBoardSin;
+    const double v = -dx * mBoardSin + dy * mBoardCos;
+    const double cell = mBoard.cell;
+    const double ramp = mBoard.ramp;
+    // Along one axis, the share of cell i at w: 1 inside the cell, passing
+    // to 0 over a straight ramp centred on each of its sides.
+    const auto step = [&](double t) {
+        return (SoftRamp(t + ramp / 2, mSigma) - SoftRamp(t - ramp / 2, mSigma)) / ramp;
+    };
+    const auto share = [&](double w, std::int64_t i) {
+        return step(w - double(i) * cell) - step(w - double(i + 1) * cell);
+    };
+    const auto iu = std::int64_t(std::floor(u / cell));
+    const auto iv = std::int64_t(std::floor(v / cell));
+    double level = 0;
+    for (std::int64_t a = iu - 1; a <= iu + 1; ++a) {
+        const double su = share(u, a);
+        if (su <= 0)
+            continue;
+        for (std::int64_t b = iv - 1; b <= iv + 1; ++b) {
+            const double sv = share(v, b);
+            if (sv <= 0)
+                continue;
+            // Each cell its own grey, so that edges of every contrast run
+            // both ways.
+            const std::uint64_t key = SimLodenDraws::Key(mBoardSeed, (std::uint64_t(a) << 32) ^ std::uint64_t(b));
+            level += su * sv * (0.02 + 0.72 * SimLodenDraws::Uniform(std::uint32_t(SimLodenDraws::Mix64(key))));
+        }
+    }
+    const double inside = Box(dx, -half, half) * Box(dy, -half, half);
+    return float(under + (level - under) * inside);
 }
 
 float SimLodenOptics::Grating(double sx, double sy, std::uint32_t colour) const

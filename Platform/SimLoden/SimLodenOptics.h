@@ -5,7 +5,10 @@
 //
 // The scene, under a D50 illuminant, has four bands from the top: smooth
 // colour gradients beside a Siemens star; a chart of 24 patches of known
-// colour beside a slanted square whose edges lean a few degrees; line
+// colour beside a slanted square whose edges lean a few degrees, and below
+// the square a leaning chequerboard of cells of random grey whose edges are
+// short straight ramps (edges of every contrast both ways, for measuring how
+// far a shot moved); line
 // gratings whose frequency climbs to the pixel pitch, a fine diagonal
 // grating and a colour cross-hatch near the pitch; and a natural-looking
 // texture with specular highlights far brighter than white.
@@ -47,6 +50,15 @@ public:
         double x, y;                  // centre on the image plane (sensor pixels, green)
         double halfWidth, halfHeight; // of its uniform inside, pixels
     };
+    // The chequerboard target: square cells of random grey on a square that
+    // leans a few degrees; each cell passes into its neighbours over a short
+    // straight ramp.
+    struct Chequerboard {
+        double x, y; // centre on the image plane (sensor pixels, green)
+        double half; // half its side, pixels
+        double cell; // side of a cell, pixels
+        double ramp; // pixels an edge between cells takes, before the lens
+    };
     // A specular highlight: a Gaussian spot in the scene.
     struct Highlight {
         double x, y;  // scene position, pixels
@@ -69,6 +81,7 @@ public:
     Content Shows() const { return mContent; }
     const std::vector<Patch>& Chart() const { return mPatches; }
     const std::vector<Highlight>& Highlights() const { return mHighlights; }
+    const Chequerboard& Board() const { return mBoard; }
     // The lens's spread with the pixel's aperture, pixels.
     double Spread() const { return mSigma; }
 
@@ -82,6 +95,8 @@ private:
     float Star(double sx, double sy) const;
     float ChartAt(double sx, double sy, std::uint32_t colour) const;
     float Square(double sx, double sy) const;
+    // The chequerboard laid over the light `under` it.
+    float BoardAt(double sx, double sy, float under) const;
     float Grating(double sx, double sy, std::uint32_t colour) const;
     float Texture(double sx, double sy, std::uint32_t colour) const;
     float Specular(double sx, double sy) const;
@@ -103,6 +118,10 @@ private:
     double mStarX, mStarY, mStarRadius, mStarTurn;
     double mChartX0, mChartY0, mChartX1, mChartY1;
     double mSquareX, mSquareY, mSquareHalf, mSquareCos, mSquareSin;
+    Chequerboard mBoard;          // its centre on the image plane
+    double mBoardX, mBoardY;      // its centre in the scene
+    double mBoardCos, mBoardSin;  // of its lean
+    std::uint64_t mBoardSeed;     // chooses the grey of each cell
     std::vector<Patch> mPatches;
     std::vector<std::array<double, 3>> mPatchScene; // patch centres in the scene
     std::vector<Wave> mWaves;

@@ -61,7 +61,7 @@ std::array<double, 3> SimLodenScene::IdealRgb(std::uint32_t x, std::uint32_t y, 
     const double dn = SensorModel().lightRate * std::max(0.0, shot.openSeconds);
     std::array<double, 3> rgb{};
     for (std::uint32_t c = 0; c < 3; ++c)
-        rgb[c] = dn * mOptics.Irradiance(double(std::int64_t(x) + shot.shiftX), double(std::int64_t(y) + shot.shiftY), c);
+        rgb[c] = dn * mOptics.Irradiance(double(std::int64_t(x) - shot.shiftX), double(std::int64_t(y) - shot.shiftY), c);
     return rgb;
 }
 
@@ -92,8 +92,8 @@ std::shared_ptr<const std::vector<float>> SimLodenScene::ColumnLight(std::int32_
             double sum = 0;
             for (std::uint32_t y = 0; y < mHeight; y += step)
                 for (std::uint32_t k = 0; k < 2 && y + k < mHeight; ++k)
-                    sum += mOptics.Irradiance(double(std::int64_t(x) + shiftX),
-                                              double(std::int64_t(y + k) + shiftY), FilterColour(x, y + k));
+                    sum += mOptics.Irradiance(double(std::int64_t(x) - shiftX),
+                                              double(std::int64_t(y + k) - shiftY), FilterColour(x, y + k));
             (*sums)[x] = float(sum * step / 2);
         }
     };
@@ -123,8 +123,8 @@ std::shared_ptr<const std::vector<SimLodenScene::Bloom>> SimLodenScene::Blooms(s
     for (const SimLodenOptics::Highlight& spot : mOptics.Highlights()) {
         double ix = 0, iy = 0;
         mOptics.ImageOf(spot.x, spot.y, 1, ix, iy);
-        ix -= shiftX;
-        iy -= shiftY;
+        ix += shiftX;
+        iy += shiftY;
         const double reach = 6 * std::sqrt(spot.sigma * spot.sigma + mOptics.Spread() * mOptics.Spread()) + 2;
         const double x0 = std::max(0.0, std::floor(ix - reach));
         const double x1 = std::min(double(mWidth) - 1, std::ceil(ix + reach));
@@ -138,8 +138,8 @@ std::shared_ptr<const std::vector<SimLodenScene::Bloom>> SimLodenScene::Blooms(s
             for (double fy = y0; fy <= y1; ++fy) {
                 const auto y = std::uint32_t(fy);
                 const double electrons = light * mSensor.FixedAt(x, y).gain *
-                                         mOptics.Irradiance(double(std::int64_t(x) + shiftX),
-                                                            double(std::int64_t(y) + shiftY), FilterColour(x, y));
+                                         mOptics.Irradiance(double(std::int64_t(x) - shiftX),
+                                                            double(std::int64_t(y) - shiftY), FilterColour(x, y));
                 const double full = mSensor.Saturation(SimLodenSensor::Position(x, y)) / perElectron;
                 if (electrons > full) {
                     excess += electrons - full;
@@ -203,7 +203,7 @@ SimLodenScene::Exposure::RowTerms SimLodenScene::Exposure::Row(std::uint32_t y) 
     y = std::min(y, s.mHeight - 1);
     RowTerms row;
     row.y = y;
-    row.sceneY = std::int64_t(y) + mShot.shiftY;
+    row.sceneY = std::int64_t(y) - mShot.shiftY;
     row.key = Key(mFrameKey, y);
     row.offset = s.mSensor.RowOffset(y) + float(s.SensorModel().rowNoise * Normal(Key(mFrameKey ^ kRowSalt, y)));
     row.glow = float(mGlow * s.mSensor.GlowY(y));
@@ -219,7 +219,7 @@ SimLodenScene::Exposure::Terms SimLodenScene::Exposure::At(std::uint32_t x, cons
     double electrons = mDark * fixed.dark + row.glow * sensor.GlowX(x);
     if (mLight > 0)
         electrons += mLight * fixed.gain *
-                     s.mOptics.Irradiance(double(std::int64_t(x) + mShot.shiftX), double(row.sceneY),
+                     s.mOptics.Irradiance(double(std::int64_t(x) - mShot.shiftX), double(row.sceneY),
                                           FilterColour(x, row.y));
     if (mSmear)
         electrons += (*mSmear)[x];

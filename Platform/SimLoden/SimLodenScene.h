@@ -53,8 +53,12 @@ public:
         double openSeconds = 0;        // the shutter was open this long during the integration
         double integrationSeconds = 0; // the sensor integrated this long (dark current)
         double temperature = 25;       // degrees Celsius
-        std::int32_t shiftX = 0;       // the scene lies this many sensor pixels to the left
-        std::int32_t shiftY = 0;       // and up (the scanner moved the sensor)
+        // The scanner moved the sensor so that the image of the scene lies
+        // this many sensor pixels to the right and down of where it lies
+        // with the scanner at rest: sensor pixel (x, y) sees what pixel
+        // (x - shiftX, y - shiftY) sees at rest.
+        std::int32_t shiftX = 0;
+        std::int32_t shiftY = 0;
         std::uint64_t serial = 0;      // chooses the noise of the frame
         bool openDuringReadout = false; // the shutter stayed open while the rows were shifted out
     };

@@ -8,7 +8,9 @@
 // alone too, beside its one-thread counterpart.
 //
 // On a loaded machine a single job now and then waits long for its threads:
-// the medians of five repetitions are the figures to compare.
+// the medians of five repetitions are the figures to compare. The runs
+// through the queue report the processor time of all threads: beside the
+// elapsed time it shows how many processors the job really had.
 //
 // The camera here has no camera core: it answers the shading worker's
 // questions (geometry, white reference, linearisation factors of 1) itself,
@@ -310,13 +312,13 @@ void PipelineThroughQueue(benchmark::State& state)
     ThroughQueue(state,
                  {tk_fourcc("Comp"), tk_fourcc("Blem"), tk_fourcc("Shad"), tk_fourcc("Blem"), tk_fourcc("Stch")});
 }
-BENCHMARK(PipelineThroughQueue)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(PipelineThroughQueue)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(4)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void PipelineOneThread(benchmark::State& state) { OneThread(state, true); }
 BENCHMARK(PipelineOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void OwnShareThroughQueue(benchmark::State& state) { ThroughQueue(state, {tk_fourcc("Comp"), tk_fourcc("Shad")}); }
-BENCHMARK(OwnShareThroughQueue)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(OwnShareThroughQueue)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(4)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void OwnShareOneThread(benchmark::State& state) { OneThread(state, false); }
 BENCHMARK(OwnShareOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4)->Repetitions(5)->ReportAggregatesOnly(true);

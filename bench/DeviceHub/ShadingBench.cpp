@@ -2,12 +2,15 @@
 // threads, on the direct path (two black references) and with the shading
 // table, beside a straightforward one-thread loop (colour position worked
 // out per pixel, black in double, 64-bit division) and a copy of the frame.
+// The tiled runs report the processor time of all threads: constant across
+// thread counts, it shows that the work divides without overhead, and its
+// ratio to the elapsed time shows how many processors the run really had.
 #include "HCShadingKernels.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
-#include <numeric>
 #include <random>
 #include <thread>
 #include <vector>
@@ -34,7 +37,10 @@ struct Frame {
             white[i] = static_cast<std::uint16_t>(11000 + ((r >> 13) & 4095));
             image[i] = static_cast<std::uint16_t>((r >> 16) & 16383);
         }
-        std::iota(lut.begin(), lut.end(), std::uint16_t{0});
+        // A linearisation that bends the top of the range: every value is
+        // looked up (a table that maps each value to itself is skipped).
+        for (std::size_t v = 0; v < lut.size(); ++v)
+            lut[v] = static_cast<std::uint16_t>(std::min(v + v * v / (8 * lut.size()), lut.size() - 1));
     }
     HCShadingKernels::LUTs Luts() const { return {lut.data(), lut.data(), lut.data(), lut.data()}; }
     HCShadingBlack Black(std::size_t start) const
@@ -83,7 +89,7 @@ void ShadeDirect(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPixels * 2));
 }
-BENCHMARK(ShadeDirect)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ShadeDirect)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void ShadeWithTable(benchmark::State& state)
 {
@@ -102,7 +108,7 @@ void ShadeWithTable(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPixels * 2));
 }
-BENCHMARK(ShadeWithTable)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ShadeWithTable)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void ShadeStraightforward(benchmark::State& state)
 {

@@ -313,3 +313,149 @@ TEST(SimLodenCalibration, TheSensorWarmsInLiveViewCoolsWhenIdleAndReportsItsTemp
     Shot cold = Dark(10, 1, w.ambient), hot = Dark(10, 1, warm);
     EXPECT_GT(SimLodenScene::Exposure(scene, hot).Mean(100, 100), SimLodenScene::Exposure(scene, cold).Mean(100, 100));
 }
+
+namespace {
+
+// The still frame of a back whose program moves the scanner to (x, y) and
+// then integrates for the 15 ms of its timed exposure, its body's shutter
+// open: its area (set by the caller), two bytes a pixel, no header.
+std::vector<std::uint16_t> StillFrameAt(SimLodenBack& back, Clock& clock, std::uint16_t x, std::uint16_t y)
+{
+    // Blocks 4 (to the scanner position), 9 (integration starts), 12 (timed
+    // exposure) and 16 (integration ends).
+    SetRegister(back, SimLodenSequencer::kEnable1, 0, (1u << 4) | (1u << 9) | (1u << 12));
+    SetRegister(back, SimLodenSequencer::kEnable2, 0, 1u << 0);
+    SetRegister(back, 48, 0, std::uint16_t(0.015 / SimLodenSequencer::kTickSeconds));
+    back.cameraBody.shutterHeldOpen = true;
+    SetRegister(back, 50, 0, x);
+    SetRegister(back, 51, 0, y);
+    std::vector<std::uint8_t> bytes(back.FrameBytes(0));
+    back.BeforeFrame(0, 0, [&] { back.RenderFrame(0, 0, 7, bytes); });
+    clock.Run();
+    back.AfterFrame(0, 0, [](std::uint8_t, std::uint8_t) {});
+    clock.Run();
+    std::vector<std::uint16_t> samples(bytes.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = SimWire::LE16(bytes.data() + 2 * i);
+    return samples;
+}
+
+// Moves of the scene a frame is searched for: whole pixels, this far both ways.
+constexpr int kReach = 4;
+
+// The light the lens casts on the side x side sensor pixels from (left, top)
+// and kReach pixels around them, by colour, with the scanner at rest.
+struct Light {
+    Light(const SimLodenScene& scene, std::uint32_t left, std::uint32_t top, int side)
+        : side(side + 2 * kReach), rgb(std::size_t(this->side) * this->side)
+    {
+        for (int y = 0; y < this->side; ++y)
+            for (int x = 0; x < this->side; ++x)
+                rgb[std::size_t(y * this->side + x)] =
+                    scene.IdealRgb(left + x - kReach, top + y - kReach, Lit(0.015));
+    }
+    // At (x, y) of the frame, in colour c.
+    double At(int x, int y, std::uint32_t c) const { return rgb[std::size_t((y + kReach) * side + x + kReach)][c]; }
+    int side;
+    std::vector<std::array<double, 3>> rgb;
+};
+
+// The whole-pixel move of the scene in a frame of side x side samples whose
+// first pixel is red: the move under which each colour of the frame follows
+// the light cast in that colour most closely (the largest sum of the
+// correlations of the three colours).
+std::pair<int, int> MoveOf(const Light& light, const std::vector<std::uint16_t>& frame, int side)
+{
+    std::pair<int, int> best{0, 0};
+    double bestScore = -10;
+    for (int dy = -kReach; dy <= kReach; ++dy)
+        for (int dx = -kReach; dx <= kReach; ++dx) {
+            double n[3] = {}, sa[3] = {}, sb[3] = {}, saa[3] = {}, sbb[3] = {}, sab[3] = {};
+            for (int y = kReach; y < side - kReach; ++y)
+                for (int x = kReach; x < side - kReach; ++x) {
+                    const std::uint32_t c = SimLodenScene::FilterColour(x, y);
+                    const double a = frame[std::size_t(y * side + x)];
+                    const double b = light.At(x - dx, y - dy, c);
+                    n[c] += 1;
+                    sa[c] += a;
+                    sb[c] += b;
+                    saa[c] += a * a;
+                    sbb[c] += b * b;
+                    sab[c] += a * b;
+                }
+            double score = 0;
+            for (int c = 0; c < 3; ++c) {
+                const double cov = sab[c] - sa[c] * sb[c] / n[c];
+                score += cov / std::sqrt((saa[c] - sa[c] * sa[c] / n[c]) * (sbb[c] - sb[c] * sb[c] / n[c]));
+            }
+            if (score > bestScore) {
+                bestScore = score;
+                best = {dx, dy};
+            }
+        }
+    return best;
+}
+
+} // namespace
+
+// Every shot of a series shows the scene moved right and down by the grid
+// cell that the plug-in reads for the shot's scanner position: the k-th
+// position of a pattern of side s lies, by the pattern's type, at
+// (c, r), (s-1-c, s-1-r), (s-1-c, r), (c, s-1-r), (r, c), (s-1-r, s-1-c),
+// (r, s-1-c) or (s-1-r, c), with r = k / s and c = k % s.
+TEST(SimLodenCalibration, EachShotShowsTheSceneMovedByTheCellOfItsScannerPosition)
+{
+    struct Row {
+        const char* name;
+        bool sixteenBit;
+        std::size_t pattern;
+        std::int32_t type;
+        std::uint32_t positions;
+    };
+    const Row rows[] = {
+        {"four positions, 8-bit layout", false, 0, 1, 4},
+        {"four positions, 16-bit layout", true, 0, 2, 4},
+        {"nine positions, 8-bit layout", false, 1, 5, 9},
+        {"sixteen positions, 16-bit layout", true, 2, 8, 16},
+    };
+    constexpr int kSide = 48;
+    SimLodenBack back(SimLodenBack::Model::L75H);
+    // No smear from the shutter held open through the readout.
+    back.sensor.rowShiftSeconds = 0;
+    Clock clock;
+    back.Attach(clock);
+    // The frame: a square on the chequerboard, starting on a red pixel.
+    const SimLodenOptics::Chequerboard& board = back.Scene().Optics().Board();
+    const auto left = std::uint16_t((std::lround(board.x) - kSide / 2) & ~1L);
+    const auto top = std::uint16_t((std::lround(board.y) - kSide / 2) & ~1L);
+    SetRegister(back, 0, 0, 0x0100);
+    SetRegister(back, 64, 0, left);
+    SetRegister(back, 65, 0, std::uint16_t(left + kSide));
+    SetRegister(back, 66, 0, top);
+    SetRegister(back, 67, 0, std::uint16_t(top + kSide));
+    const Light light(back.Scene(), left, top, kSide);
+    const auto move = [&](std::uint16_t x, std::uint16_t y) {
+        const std::vector<std::uint16_t> frame = StillFrameAt(back, clock, x, y);
+        EXPECT_EQ(frame.size(), std::size_t(kSide * kSide));
+        return frame.size() == std::size_t(kSide * kSide) ? MoveOf(light, frame, kSide) : std::make_pair(-99, -99);
+    };
+    // At rest (a position in no pattern) the scene does not move.
+    EXPECT_EQ(move(0, 0), std::make_pair(0, 0));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        back.scannerSixteenBit = row.sixteenBit;
+        SimLodenDataSets::Pattern& pattern = row.sixteenBit ? back.scanner16[row.pattern] : back.scanner8[row.pattern];
+        pattern.type = row.type;
+        ASSERT_EQ(pattern.pairs.size(), row.positions);
+        const auto s = std::int32_t(std::lround(std::sqrt(double(row.positions))));
+        for (std::uint32_t k = 0; k < row.positions; ++k) {
+            const std::int32_t r = std::int32_t(k) / s;
+            const std::int32_t c = std::int32_t(k) % s;
+            const std::pair<int, int> cells[8] = {{c, r},         {s - 1 - c, s - 1 - r}, {s - 1 - c, r},
+                                                  {c, s - 1 - r}, {r, c},                 {s - 1 - r, s - 1 - c},
+                                                  {r, s - 1 - c}, {s - 1 - r, c}};
+            const auto [x, y] = pattern.pairs[k];
+            EXPECT_EQ(move(std::uint16_t(x), std::uint16_t(y)), cells[row.type - 1]) << "position " << k;
+        }
+    }
+}

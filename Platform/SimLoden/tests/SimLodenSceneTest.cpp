@@ -212,7 +212,7 @@ TEST(SimLodenScene, TheScannerMovesTheSceneAcrossTheSensor)
     moved.shiftY = 1;
     for (std::uint32_t y = 0; y + 1 < kHeight; y += 7)
         for (std::uint32_t x = 0; x + 1 < kWidth; ++x)
-            ASSERT_EQ(scene.IdealRgb(x, y, moved), scene.IdealRgb(x + 1, y + 1, Lit(0.02))) << x << "," << y;
+            ASSERT_EQ(scene.IdealRgb(x + 1, y + 1, moved), scene.IdealRgb(x, y, Lit(0.02))) << x << "," << y;
     // The sensor's own defects stay where they are.
     for (const SimLodenScene::Defect& d : scene.Pixels().Defects())
         if (d.kind == SimLodenScene::DefectKind::Dead) {

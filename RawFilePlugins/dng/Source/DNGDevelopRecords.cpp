@@ -536,15 +536,40 @@ int FeatureCameraProfile(unsigned int operation, QVPHandle handle, QVPData* reco
 const QString kGradationTable = QStringLiteral("GradationCurve1");
 const QString kFilmTable = QStringLiteral("FilmType1");
 
-QString CountEntity(int curve)
+// The entity names of the four curves, made once: a document save stores
+// up to 256 curve values, and formatting each name took longer than the
+// store itself.
+struct CurveEntityNames
 {
-    return QStringLiteral("1NumCurvePoints%1").arg(curve + 1);
+    QString counts[4];
+    QString points[4][64];
+
+    CurveEntityNames()
+    {
+        for (int c = 0; c < 4; ++c) {
+            counts[c] = QStringLiteral("1NumCurvePoints") + QString::number(c + 1);
+            // Value `index` (from 0) of a curve: "1Points0<curve>_<index + 1>".
+            const QString prefix = QStringLiteral("1Points0") + QString::number(c + 1) + QLatin1Char('_');
+            for (int i = 0; i < 64; ++i)
+                points[c][i] = prefix + QString::number(i + 1);
+        }
+    }
+};
+
+const CurveEntityNames& CurveNames()
+{
+    static const CurveEntityNames names;
+    return names;
 }
 
-// Value `index` (from 0) of a curve: "1Points0<curve>_<index + 1>".
-QString PointEntity(int curve, UInt32 index)
+const QString& CountEntity(int curve)
 {
-    return QStringLiteral("1Points0%1_%2").arg(curve + 1).arg(index + 1);
+    return CurveNames().counts[curve];
+}
+
+const QString& PointEntity(int curve, UInt32 index)
+{
+    return CurveNames().points[curve][index];
 }
 
 // The values of a curve that are stored: two per point, never past the

@@ -82,6 +82,18 @@ std::vector<Answer> Parse(const std::vector<std::uint8_t>& in, const std::vector
     return answers;
 }
 
+// Every record of `sent`, read from the file in a child process, comes back
+// as sent.
+void ExpectReadBackInChild(const RawDngApi& api, const QString& file, const std::vector<Sent>& sent)
+{
+    const std::vector<Answer> answers = Parse(InChild([&] { return ReadAll(api, file, sent); }), sent);
+    ASSERT_EQ(answers.size(), sent.size());
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(answers[i].status, 0) << sent[i].id;
+        EXPECT_TRUE(answers[i].bytes == sent[i].bytes) << sent[i].id;
+    }
+}
+
 } // namespace
 
 TEST_F(RawDngImageRecords, EveryRecordReadsBackInAnotherProcess)
@@ -141,6 +153,47 @@ TEST_F(RawDngImageRecords, EveryRecordReadsBackInAnotherProcess)
     }
 }
 
+// A container flushed several times keeps serving what it holds between
+// the flushes: the preview and thumbnail set before the first flush read
+// back after each one in this process, and after the last in another, with
+// the records set in between.
+TEST_F(RawDngImageRecords, ContainerReadsBackAcrossSeveralFlushes)
+{
+    const double gamma = 2.2;
+    const std::vector<Sent> first = {
+        {"PrvI", BytesOf(Info(10, 10, 8, "ILV ", Id("SQRT")))},
+        {"PrvD", Pattern(300, 1)},
+        {"TmbI", BytesOf(Info(10, 30, 8, "ILV "))},
+        {"TmbD", Pattern(900, 2)},
+    };
+    const std::vector<Sent> second = {{"Gamm", BytesOf(gamma)}, {"Blem", Pattern(5000, 4)}};
+    std::vector<Sent> all = first;
+    all.insert(all.end(), second.begin(), second.end());
+
+    QVPHandle file = ContainerFile("flushes.dng");
+    ASSERT_NE(file, nullptr);
+    const auto readsBack = [&](const std::vector<Sent>& records) {
+        for (const Sent& record : records) {
+            std::vector<std::uint8_t> buffer(record.bytes.size());
+            QVPData query = QVPRecord(IdOf(record.id), 0, buffer.data(), buffer.size());
+            ASSERT_EQ(m_api->Get(file, query), 0) << record.id;
+            const auto* got = static_cast<const std::uint8_t*>(query.pData);
+            EXPECT_TRUE(std::vector<std::uint8_t>(got, got + query.length) == record.bytes) << record.id;
+        }
+    };
+    for (const Sent& record : first)
+        ASSERT_EQ(m_api->Set(file, IdOf(record.id), record.bytes.data(), record.bytes.size()), 0) << record.id;
+    ASSERT_EQ(m_api->Flush(file), 0);
+    readsBack(first);
+    for (const Sent& record : second)
+        ASSERT_EQ(m_api->Set(file, IdOf(record.id), record.bytes.data(), record.bytes.size()), 0) << record.id;
+    ASSERT_EQ(m_api->Flush(file), 0);
+    readsBack(all);
+    Done(file);
+
+    ExpectReadBackInChild(*m_api, File("flushes.dng"), all);
+}
+
 // The public thumbnail keeps the depth the host sent: read back in another
 // process, written as IFD 0's BitsPerSample (9 to 16 bits in 16-bit words)
 // and seen so by other programs, while a capture of another depth is in the
@@ -171,13 +224,7 @@ TEST_F(RawDngImageRecords, BridgePublicThumbnailKeepsItsDepth)
             ASSERT_EQ(m_api->Set(file, IdOf(record.id), record.bytes.data(), record.bytes.size()), 0) << record.id;
         Done(file);
 
-        const std::vector<Answer> answers =
-            Parse(InChild([&] { return ReadAll(*m_api, File("depth.dng"), sent); }), sent);
-        ASSERT_EQ(answers.size(), sent.size());
-        for (std::size_t i = 0; i < sent.size(); ++i) {
-            EXPECT_EQ(answers[i].status, 0) << sent[i].id;
-            EXPECT_TRUE(answers[i].bytes == sent[i].bytes) << sent[i].id;
-        }
+        ExpectReadBackInChild(*m_api, File("depth.dng"), sent);
 
         // IFD 0 holds the planes interleaved, in samples of the depth sent.
         {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTextStream>
 
 namespace {
 
@@ -40,6 +41,32 @@ QString DeclareUtf16(QString text)
 {
     static const QRegularExpression declaration(QStringLiteral("^(<\\?xml[^?]*encoding=)([\"'])[^\"']*\\2"));
     return text.replace(declaration, QStringLiteral("\\1\"UTF-16\""));
+}
+
+// The tree as indented text, as QDomDocument::toString(1) writes it. That
+// call picks its codec from the declaration with a regular expression it
+// compiles anew each time, the largest cost of storing a packet; under the
+// UTF-8 declaration this document writes, the stream's own UTF-8 codec gives
+// the same text.
+QString IndentedText(const QDomDocument& document)
+{
+    const QDomProcessingInstruction declaration = document.firstChild().toProcessingInstruction();
+    static const QString kUtf8 = QStringLiteral("version=\"1.0\" encoding=\"utf-8\"");
+    if (declaration.isNull() || declaration.target() != QLatin1String("xml")
+        || declaration.data().compare(kUtf8, Qt::CaseInsensitive) != 0)
+        return document.toString(1);
+    QString text;
+    {
+        QTextStream stream(&text, QIODevice::WriteOnly);
+        stream.setCodec("UTF-8");
+        // This form writes a declaration naming the stream's codec in place
+        // of the document's; the document's own is put back.
+        document.save(stream, 1, QDomNode::EncodingFromTextStream);
+    }
+    const int lineEnd = text.indexOf(QLatin1Char('\n'));
+    if (lineEnd < 0)
+        return document.toString(1);
+    return QStringLiteral("<?xml ") + declaration.data() + QStringLiteral("?>") + text.midRef(lineEnd);
 }
 
 } // namespace
@@ -122,6 +149,37 @@ QDomNodeList RDFDocument::elementResource(bool create, QDomElement parent, const
     return found;
 }
 
+QDomElement RDFDocument::appendTextElement(QDomElement parent, const QString& qualifiedName, const QString& text)
+{
+    CAutoMutex guard(&m_DocumentLock);
+    QDomElement element = createElement(qualifiedName);
+    parent.appendChild(element);
+    element.appendChild(createTextNode(text));
+    return element;
+}
+
+QHash<QString, int> RDFDocument::descendantNameCounts(const QDomElement& root)
+{
+    CAutoMutex guard(&m_DocumentLock);
+    QHash<QString, int> names;
+    // Walked without recursion, as a packet from outside may nest deeply.
+    QDomNode node = root.firstChild();
+    while (!node.isNull()) {
+        if (node.isElement())
+            ++names[node.nodeName()];
+        if (node.hasChildNodes()) {
+            node = node.firstChild();
+            continue;
+        }
+        while (!node.isNull() && node != root && node.nextSibling().isNull())
+            node = node.parentNode();
+        if (node.isNull() || node == root)
+            break;
+        node = node.nextSibling();
+    }
+    return names;
+}
+
 QDomAttr RDFDocument::attributeResource(bool create, QDomElement element, const QString& prefix, const QString& name,
                                         QString& value, bool overwrite, bool removeAll)
 {
@@ -173,8 +231,8 @@ QByteArray RDFDocument::serializeToBuffer(bool utf8, bool lock)
 {
     CAutoMutex guard(&m_DocumentLock, lock);
     if (utf8)
-        return toString(1).toUtf8();
-    const QString text = DeclareUtf16(toString(1));
+        return IndentedText(*this).toUtf8();
+    const QString text = DeclareUtf16(IndentedText(*this));
     return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 

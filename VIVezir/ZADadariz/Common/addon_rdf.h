@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDomDocument>
+#include <QHash>
 #include <QString>
 
 // Largest packet a document accepts. Real packets are a few kilobytes; the
@@ -40,6 +41,11 @@ public:
     // and with appendNew always.
     QDomNodeList elementResource(bool create, QDomElement parent, const QString& prefix, const QString& name,
                                  bool appendNew);
+    // Appends an element of that qualified name holding the text to parent.
+    QDomElement appendTextElement(QDomElement parent, const QString& qualifiedName, const QString& text);
+    // How often each element name occurs among the descendants of root: what
+    // elementResource would find for each name.
+    QHash<QString, int> descendantNameCounts(const QDomElement& root);
     QDomAttr attributeResource(bool create, QDomElement element, const QString& prefix, const QString& name,
                                QString& value, bool overwrite, bool removeAll);
 

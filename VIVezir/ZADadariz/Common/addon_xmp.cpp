@@ -134,12 +134,13 @@ bool CXmpAddon::singleNodeValue(bool set, QDomElement schema, const QString& pre
         value = inAttribute ? schema.attribute(qualified) : getNodeValue(elements.item(0));
         return true;
     }
-    QDomNode target = elements.item(0);
     if (holders == 0 || inAttribute) {
+        // No element holds the value: it gets one of its own.
         schema.removeAttribute(qualified);
-        target = getFirstElement(elementResource(true, schema, prefix, name, false));
+        appendTextElement(schema, qualified, value);
+        return true;
     }
-    return setNodeValue(target, value);
+    return setNodeValue(elements.item(0), value);
 }
 
 QString CXmpAddon::setBoolValue(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }

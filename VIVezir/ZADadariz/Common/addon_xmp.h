@@ -6,6 +6,7 @@
 #include "addon_xmp_vocabulary.h"
 
 #include <QDomElement>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -109,6 +110,19 @@ private:
         SchemaRef schema;
     };
     QList<FoundSchema>* m_pFoundSchemas = nullptr;
+    // The element names below each description, counted once while the
+    // defaults are filled in, kept up to date as single values are added and
+    // dropped when a list default is written.
+    struct HeldNames
+    {
+        QDomElement schema;
+        QHash<QString, int> names;
+    };
+    QList<HeldNames>* m_pHeldNames = nullptr;
+    // The default of a single value, written when no holder of the value is
+    // found; only while the defaults are filled in.
+    template <typename T>
+    void applySingleDefault(const QString& prefix, const QString& uri, const QString& name, const T& fallback);
 
     template <typename T>
     bool singleTyped(bool set, QDomElement schema, const QString& prefix, const QString& name, T& value);

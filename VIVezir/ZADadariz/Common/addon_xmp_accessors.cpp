@@ -303,10 +303,41 @@ void CXmpAddon::applyDefault(bool (CXmpAddon::*accessor)(bool, T&), const std::o
         return;
     T value = *fallback;
     (this->*accessor)(true, value);
+    // The tree changed: names counted before no longer hold.
+    if (m_pHeldNames != nullptr)
+        m_pHeldNames->clear();
 }
 
-#define XMP_DEFAULT_SINGLE(accessor, key, name, type, fallback) \
-    applyDefault<type>(&CXmpAddon::accessor, std::optional<type>(fallback));
+template <typename T>
+void CXmpAddon::applySingleDefault(const QString& prefix, const QString& uri, const QString& name, const T& fallback)
+{
+    CAutoMutex guard(&m_PacketLock);
+    const SchemaRef schema = findSchema(prefix, uri);
+    if (schema.element.isNull() || m_pHeldNames == nullptr)
+        return;
+    HeldNames* held = nullptr;
+    for (HeldNames& counted : *m_pHeldNames)
+        if (counted.schema == schema.element)
+            held = &counted;
+    if (held == nullptr) {
+        m_pHeldNames->append({schema.element, descendantNameCounts(schema.element)});
+        held = &m_pHeldNames->last();
+    }
+    // One holder (an element or an attribute) is read as the value and
+    // kept; several are neither read nor written. With none, the value is
+    // written as an element of its own, as a write of the property does.
+    const QString qualified = addPrefix(schema.prefix, name);
+    if (held->names.value(qualified) != 0 || schema.element.hasAttribute(qualified))
+        return;
+    appendTextElement(schema.element, qualified, ToText(fallback));
+    held->names.insert(qualified, 1);
+}
+
+// A single value is tested against one count of the description's element
+// names, where a read would search the whole description for each value.
+#define XMP_DEFAULT_SINGLE(accessor, key, name, type, fallback)                     \
+    if (const auto value = std::optional<type>(fallback))                           \
+        applySingleDefault<type>(key##UriPrefix, key##Uri, QStringLiteral(name), *value);
 #define XMP_DEFAULT_LIST(accessor, key, name, type, container, fallback) \
     applyDefault<QList<type>>(&CXmpAddon::accessor, std::optional<QList<type>>(fallback));
 #define XMP_NO_DEFAULT(accessor, key, name, type, extra)
@@ -316,12 +347,18 @@ void CXmpAddon::applyDefault(bool (CXmpAddon::*accessor)(bool, T&), const std::o
 void CXmpAddon::checkAndSetDefaults()
 {
     QList<FoundSchema> found;
+    QList<HeldNames> held;
     m_pFoundSchemas = &found;
+    m_pHeldNames = &held;
     struct Forget
     {
-        QList<FoundSchema>*& memo;
-        ~Forget() { memo = nullptr; }
-    } forget{m_pFoundSchemas};
+        CXmpAddon& packet;
+        ~Forget()
+        {
+            packet.m_pFoundSchemas = nullptr;
+            packet.m_pHeldNames = nullptr;
+        }
+    } forget{*this};
     XMP_CRS_TABLE(XMP_DEFAULT_SINGLE, XMP_DEFAULT_LIST, XMP_NO_DEFAULT, XMP_NO_DEFAULT)
     XMP_EXIF_TABLE(XMP_DEFAULT_SINGLE, XMP_DEFAULT_LIST, XMP_NO_DEFAULT, XMP_NO_DEFAULT)
     XMP_BASIC_TABLE(XMP_DEFAULT_SINGLE, XMP_DEFAULT_LIST, XMP_NO_DEFAULT, XMP_NO_DEFAULT)

@@ -661,6 +661,15 @@ bool CDBFile::IsOpen()
     return m_pBuffer && m_pBuffer->isOpen();
 }
 
+void CDBFile::BindSavedImage(QFile* file, unsigned long long baseOffset)
+{
+    QMutexLocker locker(&m_TableSyncLock);
+    m_pFile = file;
+    m_pBuffer = nullptr;
+    m_nBaseOffset = baseOffset;
+    m_bPositionsElsewhere = false;
+}
+
 void CDBFile::ForceWritingAll()
 {
     for (CDBTable* table : qAsConst(m_Tables)) {
@@ -1136,14 +1145,16 @@ unsigned int CDBFile::SetTyped(const QString& table, const QString& entity, unsi
                                const void* data, unsigned long long count, bool create)
 {
     QMutexLocker locker(&m_TableSyncLock);
-    if (create && GetTableIndex(table) < 0)
-        AddTable(table, false);
-    if (GetTableIndex(table) < 0)
+    // One search of the tables: a document stores hundreds of values.
+    CDBTable* found = GetTable(table);
+    if (!found && create && AddTable(table, false) == DBCode::kOk)
+        found = m_Tables.last();
+    if (!found)
         return DBCode::kNoSuchTable;
     // An empty text or array stores nothing.
     if (count == 0)
         return DBCode::kOk;
-    return SetEntity(table, entity, code, data, count, create, false);
+    return found->SetEntity(entity, code, data, count);
 }
 
 namespace {

@@ -58,6 +58,10 @@ public:
     unsigned int Save(QFile* sourceFile, QBuffer* sourceBuffer, unsigned long long sourceBase, QFile* destinationFile,
                       QBuffer* destinationBuffer, const QString& destinationFileName);
     void ForceWritingAll();
+    // The image last saved into a buffer now lies in the given file at the
+    // base offset (its host wrote it there): areas not held in memory are
+    // read from there from now on, as after opening that image.
+    void BindSavedImage(QFile* file, unsigned long long baseOffset);
     QString GetDBName() const;
     unsigned int SetDBName(const QString& name);
     bool IsOpen();

@@ -52,12 +52,14 @@ CDBEntity* CDBTable::GetEntity(const QString& name) const
 
 void CDBTable::Append(CDBEntity* entity)
 {
+    Append(entity, entity->GetEntityName());
+}
+
+void CDBTable::Append(CDBEntity* entity, const QString& storedName)
+{
     m_Entities.append(entity);
-    if (m_bIndexValid) {
-        const QString name = entity->GetEntityName();
-        if (!m_Index.contains(name))
-            m_Index.insert(name, m_Entities.size() - 1);
-    }
+    if (m_bIndexValid && !m_Index.contains(storedName))
+        m_Index.insert(storedName, m_Entities.size() - 1);
 }
 
 void CDBTable::Remove(CDBEntity* entity)
@@ -82,32 +84,41 @@ unsigned int CDBTable::SetEntity(const CDBEntity* entity)
 {
     if (!entity)
         return DBCode::kNullEntity;
-    auto copy = std::make_unique<CDBEntity>(*entity);
-    DeleteEntity(copy->GetEntityName());
-    copy->m_bChanged = true;
-    Append(copy.release());
+    const QString name = entity->GetEntityName();
+    Put(std::make_unique<CDBEntity>(*entity), name);
     return DBCode::kOk;
 }
 
 unsigned int CDBTable::SetEntity(const QString& name, unsigned long long code, const void* data,
                                  unsigned long long count)
 {
-    CDBEntity entity;
-    if (entity.SetEntityName(name) != DBCode::kOk) {
+    // Built in place: a document stores hundreds of values one by one.
+    auto entity = std::make_unique<CDBEntity>();
+    if (entity->SetEntityName(name) != DBCode::kOk) {
         qDebug() << "-=<(ERROR)>=- CDBTable: SetEntity() - Invalid entity name (" << name << ").";
         return DBCode::kNameTooLong;
     }
-    entity.m_nDataTypeCode = code;
-    entity.m_nElementCount = count;
+    entity->m_nDataTypeCode = code;
+    entity->m_nElementCount = count;
     unsigned long long size = 0;
     const bool inData = CDBEntity::IsOffset(code, count, size);
     if (data == nullptr)
         size = 0;
     if (inData)
-        entity.m_Data = QByteArray(static_cast<const char*>(data), static_cast<int>(size));
+        entity->m_Data = QByteArray(static_cast<const char*>(data), static_cast<int>(size));
     else if (size > 0)
-        std::memcpy(entity.m_Value, data, static_cast<std::size_t>(size));
-    return SetEntity(&entity);
+        std::memcpy(entity->m_Value, data, static_cast<std::size_t>(size));
+    // The name as stored (Latin-1, cut at a NUL) is the one lookups find.
+    const QString storedName = DBLayout::FieldEquals(entity->m_Name, name) ? name : entity->GetEntityName();
+    Put(std::move(entity), storedName);
+    return DBCode::kOk;
+}
+
+void CDBTable::Put(std::unique_ptr<CDBEntity> entity, const QString& storedName)
+{
+    DeleteEntity(storedName);
+    entity->m_bChanged = true;
+    Append(entity.release(), storedName);
 }
 
 unsigned int CDBTable::RenameEntity(const QString& oldName, const QString& newName)

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class QBuffer;
 class QFile;
 
@@ -51,6 +53,10 @@ private:
     friend class CDBFile;
 
     void Append(CDBEntity* entity);
+    void Append(CDBEntity* entity, const QString& storedName);
+    // Puts the entity at the end in place of the first one of its stored
+    // name, with its changed mark set.
+    void Put(std::unique_ptr<CDBEntity> entity, const QString& storedName);
     // Takes the entity out of the list and destroys it.
     void Remove(CDBEntity* entity);
     void Clear();

@@ -92,6 +92,28 @@ TEST(XmpPacket, SingleValueWriteReadAndSchemaCreationOnRead)
     EXPECT_FALSE(exif.hasChildNodes());
 }
 
+// The stored bytes are the tree as QDomDocument writes it with an indent of
+// one, for the packet this system writes and for one read from another
+// writer, with text beyond ASCII, in both byte forms.
+TEST(XmpPacket, StoredBytesAreTheTreeAsIndentedText)
+{
+    CXmpAddon own;
+    own.checkAndSetDefaults();
+    QString title = QString::fromUtf8("Lac Léman \xe6\x97\xa5\xe6\x9c\xac & <ciel>");
+    ASSERT_TRUE(own.dcTitle(true, title, QStringLiteral("x-default")));
+    CXmpAddon foreign;
+    ASSERT_TRUE(foreign.parseFromBuffer(Packet("<rdf:Description xmlns:crs=\"" + crsUri.toUtf8()
+                                               + "\" crs:Exposure=\"0.5\"/>")));
+    for (CXmpAddon* packet : {&own, &foreign}) {
+        const QString expected = packet->toString(1);
+        EXPECT_EQ(packet->serializeToBuffer(true), expected.toUtf8());
+        const QByteArray utf16 = packet->serializeToBuffer(false);
+        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(utf16.constData()), utf16.size() / 2);
+        EXPECT_EQ(text, QString(expected).replace(QStringLiteral("encoding=\"utf-8\""),
+                                                   QStringLiteral("encoding=\"UTF-16\"")));
+    }
+}
+
 TEST(XmpValues, TextFormsOfEachType)
 {
     EXPECT_EQ(CXmpAddon::setBoolValue(true), "True");

@@ -296,6 +296,24 @@ TEST(XmpDefaults, PresentValuesStayWhateverTheyRead)
     EXPECT_EQ(Texts(Description(tree, "xap"), "xap:BaseURL"), QStringList{"mine"});
 }
 
+// A value held as an attribute of the description, or by an element deeper
+// in it, counts as present; the default then adds nothing for it.
+TEST(XmpDefaults, ValuesHeldAsAttributesOrDeeperElementsCountAsPresent)
+{
+    CXmpAddon packet;
+    ASSERT_TRUE(packet.parseFromBuffer(
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF><rdf:Description xmlns:crs=\"" + crsUri.toUtf8()
+        + "\" crs:Sharpness=\"40\"><crs:Look><crs:Saturation>7</crs:Saturation></crs:Look>"
+          "</rdf:Description></rdf:RDF></x:xmpmeta>"));
+    packet.checkAndSetDefaults();
+    const QDomElement crs = Description(Tree(packet.serializeToBuffer(true)), "crs");
+    EXPECT_EQ(crs.attribute("crs:Sharpness"), "40");
+    EXPECT_EQ(crs.elementsByTagName("crs:Sharpness").count(), 0);
+    EXPECT_EQ(Texts(crs, "crs:Saturation"), QStringList{"7"});
+    EXPECT_FALSE(ChildNames(crs).contains("crs:Saturation"));
+    EXPECT_EQ(Texts(crs, "crs:Exposure"), QStringList{"0"});
+}
+
 TEST(XmpDefaults, ModificationDateCarriesTheLocalZone)
 {
     const struct

@@ -182,14 +182,39 @@ unsigned int CTIFFImageExpansion::Close()
 unsigned int CTIFFImageExpansion::Flush()
 {
     CAutoMutex hold(&m_Lock);
+    const bool xmpWasChanged = m_bXmpChanged;
+    const bool privateDataWasChanged = m_bPrivateDataChanged;
     const unsigned int stored = StoreChanged();
+    // A packet or database just stored is what the file holds once the
+    // flush is done: it is kept instead of being parsed or read again.
+    std::unique_ptr<CXmpAddon> xmp = xmpWasChanged && !m_bXmpChanged ? std::move(m_pXmp) : nullptr;
+    std::unique_ptr<CDBFile> privateData =
+        privateDataWasChanged && !m_bPrivateDataChanged ? std::move(m_pPrivateData) : nullptr;
     ReleaseLoaded();
     const unsigned int flushed = CTIFFImage::Flush();
     if (flushed != 0)
         return flushed;
+    m_pXmp = std::move(xmp);
+    if (privateData && BindStoredPrivateData(*privateData))
+        m_pPrivateData = std::move(privateData);
     GetDNGXMPData();
     const unsigned int loaded = GetDNGPrivateData();
     return stored != 0 ? stored : loaded;
+}
+
+bool CTIFFImageExpansion::BindStoredPrivateData(CDBFile& store)
+{
+    unsigned short type = 0;
+    unsigned int offset = 0;
+    unsigned int count = 0;
+    const auto prefix = static_cast<unsigned int>(m_MakerName.size()) + 1;
+    if (GetTagDataOffset(0u, kPrivateDataTag, type, offset, count) != TiffCode::kOk || type != TiffType::kByte
+        || count < prefix)
+        return false;
+    // The flush wrote the database image behind the owner's name; areas it
+    // does not hold in memory are read from there.
+    store.BindSavedImage(&GetInternalQFileObject(), static_cast<unsigned long long>(offset) + prefix);
+    return true;
 }
 
 unsigned int CTIFFImageExpansion::Save(const QString& path)

@@ -495,6 +495,9 @@ private:
                           unsigned int* size);
     unsigned int ProfileBlob(EOperation op, unsigned short tag, unsigned short type, void* buffer, unsigned int* size);
     unsigned int LoadPrivateData();
+    // Binds a database just saved into the private-data entry to the place
+    // a flush wrote that entry; false when the entry cannot be found.
+    bool BindStoredPrivateData(CDBFile& store);
     unsigned int StoreChanged();
     void ReleaseLoaded();
 
