@@ -162,6 +162,8 @@ HCAcquisition::Taken HCAcquisition::TakeSlotLocked(int type)
 {
     Taken taken;
     taken.image = std::exchange(mImage[static_cast<std::size_t>(type)], nullptr);
+    if (taken.image != nullptr && taken.image == mArmed)
+        mArmed = nullptr;
     taken.initialLock = std::exchange(mInitialLock[static_cast<std::size_t>(type)], false);
     return taken;
 }
@@ -188,6 +190,9 @@ HCAcquisition::Frame HCAcquisition::CurrentFrame(int type)
     Frame frame;
     frame.type = type == kAcquiring ? mAcqType : type;
     frame.image = mImage[static_cast<std::size_t>(frame.type)];
+    // A report of the frame: it is no longer waiting for its trigger.
+    if (type == kAcquiring && frame.image == mArmed)
+        mArmed = nullptr;
     if (frame.image != nullptr)
         frame.image->Retain();
     frame.context = mContext;
@@ -345,11 +350,12 @@ HCImage* HCAcquisition::MakeImage(int type, int severity)
 
 double HCAcquisition::StartDelay()
 {
-    const double elapsed = GetTimeSinceLastShot();
     const double delay = GetCaptureDelay();
+    double elapsed = 0;
     std::uint32_t shot = 0;
     {
         const std::lock_guard<std::mutex> hold(mLock);
+        elapsed = GetTimeSinceLastShot();
         shot = mMultiShotIndex;
     }
     if (shot > 0 && delay - elapsed > 0) {
@@ -415,6 +421,12 @@ void HCAcquisition::StartAcquisition()
         valid = mIsMultiShotValid != 0;
         if (shot == 0 && valid)
             mContext = image->GetImageID();
+    }
+    {
+        // Armed from before the start: its first report may come at once.
+        const std::lock_guard<std::mutex> hold(mLock);
+        if (mImage[HCImage::kTypeImage] == image)
+            mArmed = image;
     }
     try {
         HCCameraBase::StartAcquisition(&image->GetMemory(), *this, shot);
@@ -503,21 +515,31 @@ void HCAcquisition::Capture()
 
 void HCAcquisition::DoCapture()
 {
-    mLastShot.Start();
     std::uint32_t shot = 0;
     {
         const std::lock_guard<std::mutex> hold(mLock);
+        // The start delay reads the time on the acquisition thread.
+        mLastShot.Start();
         shot = mMultiShotIndex;
     }
     try {
         Forward(__PRETTY_FUNCTION__, __LINE__, [shot](CCCameraIF& camera) { camera.Capture(shot); });
     } catch (...) {
         // The armed frame stays armed; the application core learns that the
-        // shot was not taken.
+        // shot was not taken. A back that took the shot already (its body
+        // released it) refuses the trigger too: that frame is on its way and
+        // not reported here.
         Log("HCAcquisition::DoCapture(): the shot could not be triggered");
-        const Frame frame = CurrentFrame(HCImage::kTypeImage);
-        HCImage* const image = frame.image;
-        const std::uint64_t context = frame.context;
+        HCImage* image = nullptr;
+        std::uint64_t context = 0;
+        {
+            const std::lock_guard<std::mutex> hold(mLock);
+            if (mArmed != nullptr && mArmed == mImage[HCImage::kTypeImage]) {
+                image = mArmed;
+                image->Retain();
+                context = mContext;
+            }
+        }
         if (image == nullptr)
             return;
         try {
@@ -531,6 +553,37 @@ void HCAcquisition::DoCapture()
 
 void HCAcquisition::CaptureAbortAcquisition()
 {
+    CancelDelay();
+    // A back with nothing running refuses the abort.
+    if (!IsStatusEnabled(eHCStatusAcquiring))
+        return;
+    try {
+        HCCameraBase::AbortAcquisition();
+    } catch (...) {
+        Log("HCAcquisition::CaptureAbortAcquisition(): the back refused the abort");
+    }
+    // The abort waited for a report under way (the camera core reports under
+    // the lock it takes), which may have armed the next frame or a delayed
+    // start meanwhile: the frame in the slot now is the one the camera core
+    // no longer reports.
+    CancelDelay();
+    const Frame frame = CurrentFrame(kAcquiring);
+    HCImage* const image = frame.image;
+    if (image == nullptr)
+        return;
+    const ReleaseOnExit held(*image);
+    try {
+        const CaptureUse capture(*this);
+        capture->ImageReady(frame.context, *image, kAborted + 0x20, 100, 100);
+    } catch (...) {
+        TakeIfStill(frame.type, image);
+        throw;
+    }
+    TakeIfStill(frame.type, image);
+}
+
+void HCAcquisition::CancelDelay()
+{
     bool delayed = false;
     {
         const std::lock_guard<std::mutex> hold(mLock);
@@ -538,30 +591,6 @@ void HCAcquisition::CaptureAbortAcquisition()
     }
     if (delayed)
         mTimer.Cancel();
-    // A back with nothing running refuses the abort.
-    if (!IsStatusEnabled(eHCStatusAcquiring))
-        return;
-    const Frame frame = CurrentFrame(kAcquiring);
-    HCImage* const image = frame.image;
-    const int type = frame.type;
-    const std::uint64_t context = frame.context;
-    try {
-        HCCameraBase::AbortAcquisition();
-    } catch (...) {
-        Log("HCAcquisition::CaptureAbortAcquisition(): the back refused the abort");
-    }
-    if (image == nullptr)
-        return;
-    try {
-        const CaptureUse capture(*this);
-        capture->ImageReady(context, *image, kAborted + 0x20, 100, 100);
-    } catch (...) {
-        image->Release();
-        TakeIfStill(type, image);
-        throw;
-    }
-    TakeIfStill(type, image);
-    image->Release();
 }
 
 // ---- black references ---------------------------------------------------------

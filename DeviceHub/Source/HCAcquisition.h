@@ -114,7 +114,8 @@ private:
     };
 
     // The image of a slot (retained, or null) with the capture's context,
-    // read under the lock; kAcquiring names the slot the back is filling.
+    // read under the lock; kAcquiring names the slot the back is filling
+    // and takes the report of it.
     static constexpr int kAcquiring = -1;
     struct Frame {
         HCImage* image = nullptr;
@@ -149,6 +150,8 @@ private:
     // The start delay in seconds (0 when none).
     double StartDelay();
     void ReportBackRemoved();
+    // Cancels a start delay that is armed.
+    void CancelDelay();
 
     void CaptureCounter(const TKList<TKString>& params, int level);
     void CaptureTimer(const TKList<TKString>& params, int level);
@@ -181,5 +184,8 @@ private:
     // Integration time of the last long black reference asked for (retries).
     double mLongBlackRefSeconds = 0;
     bool mRestartSeries = false;
+    // The exposure the back was armed for, until its first report: a failed
+    // trigger of it is reported.
+    HCImage* mArmed = nullptr;
     DelayTimer mTimer{*this};
 };

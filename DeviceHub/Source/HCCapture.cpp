@@ -11,6 +11,7 @@
 #include "HCMemoryMgr.h"
 #include "HCMemoryMgrCallbackIF.h"
 #include "HCMesh.h"
+#include "HCRetainCountIF.h"
 #include "HCShading.h"
 #include "HCTransientIF.h"
 #include "TKLogFile.h"
@@ -506,11 +507,8 @@ void HCCapture::StartBlackRefCorrection(HCImage& image, std::uint64_t context)
     mCamera.StartCorrection(*job);
 }
 
-void HCCapture::StartImageCorrection(HCImage& image, std::uint64_t context)
+void HCCapture::PrepareImageData(HCCorrectionData& data, HCImage& image, const ImagePlan& plan)
 {
-    const bool hasUserShading = GetUserShading().HasPath();
-    const ImagePlan plan = PlanImageCorrection(BackType(), mSwitches, hasUserShading, image.GetRawImage());
-    HCCorrectionData& data = GetCorrectionData(context);
     data.SetImage(&image);
     data.ResetBlackShadingData();
     for (const int type : {HCImage::kTypeBlackRef0, HCImage::kTypeBlackRef}) {
@@ -538,6 +536,22 @@ void HCCapture::StartImageCorrection(HCImage& image, std::uint64_t context)
     } else if (meta.NumShots < 2 && data.GetMemory(HCCorrectionData::eMultishotBuffer) != nullptr) {
         data.SetMemory(HCCorrectionData::eMultishotBuffer, nullptr);
     }
+}
+
+void HCCapture::StartImageCorrection(HCImage& image, std::uint64_t context)
+{
+    const bool hasUserShading = GetUserShading().HasPath();
+    const ImagePlan plan = PlanImageCorrection(BackType(), mSwitches, hasUserShading, image.GetRawImage());
+    HCCorrectionData& data = GetCorrectionData(context);
+    try {
+        PrepareImageData(data, image, plan);
+    } catch (...) {
+        // No job starts: the acquisition part drops the capture, and the
+        // context's data (with the exposure and a series' buffers) goes too
+        // instead of holding a capture buffer for ever.
+        DeleteCorrectionData(context);
+        throw;
+    }
     data.SetContext(context);
     data.SetMemory(HCCorrectionData::eDestination, nullptr);
     data.SetMemoryType(HCMemoryMgr::eAlienMemory);
@@ -549,12 +563,57 @@ void HCCapture::StartImageCorrection(HCImage& image, std::uint64_t context)
         subActions.Append(type);
     auto* const job = new HCCorrectionJob(&data, subActions, *this, HCCorrectionJob::kPriorityImage);
     Retain();
+    if (!plan.multishot) {
+        mCamera.StartCorrection(*job);
+        mState = 5;
+        return;
+    }
+    // The shot's job may end, and drop the data, before this thread wakes
+    // from the wait: the wait holds a reference of its own.
+    const HCRetainCountAutoRetain held(data);
+    const ShotInCorrection shot(*this, context);
     mCamera.StartCorrection(*job);
     mState = 5;
-    if (plan.multishot) {
-        Log("wait for mesh done");
-        data.Wait4MultishotDone();
+    Log("wait for mesh done");
+    data.Wait4MultishotDone();
+    // The mesh is done before the job has sent its end reports, which
+    // still read and clear the data the next shot fills: the next shot
+    // waits for them.
+    shot.WaitForEnd();
+}
+
+HCCapture::ShotInCorrection::ShotInCorrection(HCCapture& capture, std::uint64_t context)
+    : mCapture(capture)
+    , mContext(context)
+{
+    const std::lock_guard<std::mutex> hold(mCapture.mShotLock);
+    mCapture.mShotsInCorrection.push_back(context);
+}
+
+HCCapture::ShotInCorrection::~ShotInCorrection()
+{
+    mCapture.EndShot(mContext);
+}
+
+void HCCapture::ShotInCorrection::WaitForEnd() const
+{
+    std::unique_lock<std::mutex> hold(mCapture.mShotLock);
+    mCapture.mShotEnded.wait(hold, [this] {
+        const std::vector<std::uint64_t>& running = mCapture.mShotsInCorrection;
+        return std::find(running.begin(), running.end(), mContext) == running.end();
+    });
+}
+
+void HCCapture::EndShot(std::uint64_t context)
+{
+    {
+        const std::lock_guard<std::mutex> hold(mShotLock);
+        const auto found = std::find(mShotsInCorrection.begin(), mShotsInCorrection.end(), context);
+        if (found == mShotsInCorrection.end())
+            return;
+        mShotsInCorrection.erase(found);
     }
+    mShotEnded.notify_all();
 }
 
 bool HCCapture::CorrectionReady(std::uint64_t context, HCImage& image, const HCCorrectionData& data,
@@ -567,8 +626,12 @@ bool HCCapture::CorrectionReady(std::uint64_t context, HCImage& image, const HCC
         // gives back the reference its start took.
         Log("HCCapture::CorrectionReady(): caught exception while handling a correction report");
     }
-    if (status == eHCCorrectionBlackRef0Done || status == eHCCorrectionBlackRefDone || status == eHCCorrectionFinal ||
-        status == eHCCorrectionAborted || status >= kFirstError)
+    const bool end = status == eHCCorrectionBlackRef0Done || status == eHCCorrectionBlackRefDone ||
+                     status == eHCCorrectionFinal || status == eHCCorrectionAborted || status >= kFirstError;
+    // The shot of a series has ended: the series may go on.
+    if (end && data.mIsMultishot && image.GetType() == HCImage::kTypeImage)
+        EndShot(context);
+    if (end)
         Release();
     return false;
 }
@@ -621,6 +684,9 @@ void HCCapture::HandleCorrectionReport(std::uint64_t context, HCImage& image, co
         }
     }
     const bool imageJob = image.GetType() == HCImage::kTypeImage;
+    // The long black reference a user shading waits for will not come.
+    if (status == eHCCorrectionAborted && image.GetType() == HCImage::kTypeBlackRef)
+        EndUserShading(0);
     if (status == eHCCorrectionFinal) {
         const HCImageMetaData_v1& meta = image.GetRawImage().MetaData;
         bool keep = false;

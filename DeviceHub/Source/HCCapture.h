@@ -16,6 +16,7 @@
 #include "HCImageList.h"
 #include "HCMemoryIF.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -137,7 +138,23 @@ private:
         int mIsAbort = 0;
     };
 
+    // The shot of a multi-shot series whose correction job runs, from its
+    // start until its end report (or until this goes).
+    class ShotInCorrection {
+    public:
+        ShotInCorrection(HCCapture& capture, std::uint64_t context);
+        ~ShotInCorrection();
+        ShotInCorrection(const ShotInCorrection&) = delete;
+        ShotInCorrection& operator=(const ShotInCorrection&) = delete;
+        // Waits until the job's end report has been handled.
+        void WaitForEnd() const;
+
+    private:
+        HCCapture& mCapture;
+        std::uint64_t mContext;
+    };
     explicit HCCapture(HCCamera& camera);
+    void EndShot(std::uint64_t context);
     ~HCCapture() noexcept(false) override;
 
     void StartAcquisition();
@@ -145,6 +162,9 @@ private:
                                 unsigned int status, unsigned int progress, unsigned int total);
     void StartBlackRefCorrection(HCImage& image, std::uint64_t context);
     void StartImageCorrection(HCImage& image, std::uint64_t context);
+    // Gives the data the exposure, its black references and, for a series'
+    // first shot, the series' buffers.
+    void PrepareImageData(HCCorrectionData& data, HCImage& image, const ImagePlan& plan);
     void Report(const HCImageContext_v1& record, HCImage& image, unsigned int status, unsigned int progress,
                 unsigned int total);
     // Ends a running user shading with `success` and resets it.
@@ -176,4 +196,8 @@ private:
     UserShading mUserShading;
     int mIsUserShading = 0;
     HCMemoryIF* mUserShadingMemory = nullptr;
+    // Contexts of series whose current shot is being corrected.
+    std::mutex mShotLock;
+    std::condition_variable mShotEnded;
+    std::vector<std::uint64_t> mShotsInCorrection;
 };

@@ -450,7 +450,15 @@ void HCCorrection::endJob(HCJobIF& job)
         HCRaiseAssertion("theCorrectionData->GetImage()->GetType() < HCImage::kMaxTypes", __FILE__, __LINE__);
 
     auto& theJob = HCCorrectionJob::GetCorrectionJob(job);
-    const unsigned int end = HCCorrectionEndStatus(data->GetImage()->GetType(), theJob.GetState());
+    unsigned int end = HCCorrectionEndStatus(data->GetImage()->GetType(), theJob.GetState());
+    // A step that failed left no valid samples behind (a copying step marks
+    // its output valid only once written, and every later step refuses an
+    // invalid source): the job ends aborted rather than reporting as
+    // corrected, and handing on, what was never written.
+    if (end != eHCCorrectionAborted && !data->GetImage()->GetMemory().IsValid()) {
+        logLine(eHCDebugAllways, "a step of job " + jobText(job) + " failed, the job ends aborted");
+        end = eHCCorrectionAborted;
+    }
     theJob.CorrectionReady(end, eHCCorrectionFinal, eHCCorrectionFinal);
     if (end == eHCCorrectionImageDone)
         theJob.CorrectionReady(eHCCorrectionFinal, eHCCorrectionFinal, eHCCorrectionFinal);

@@ -30,12 +30,13 @@ template <class T> T& entryAt(const TKList<T*>& list, unsigned int index, const 
     return **list.Get(index);
 }
 
-// The worker of a job whose output could not be prepared never starts; the
-// job ends aborted.
-void logPrepareFailure(const char* what)
+// A job whose next sub-action cannot start (no worker serves it, or its
+// output could not be prepared) ends aborted.
+void logHandoverFailure(const char* what)
 {
-    std::string line = "HCJobQueue: preparing a sub-action failed, the job is aborted: ";
+    std::string line = "HCJobQueue: ";
     line += what;
+    line += ", the job is aborted";
     HCLogLine(eHCDebugAllways, line.c_str());
 }
 
@@ -379,12 +380,23 @@ HCJobQueue::Handover HCJobQueue::handOver(HCJobIF& job)
         return Handover::NoWorker;
     const unsigned int type = *pending.Get(0);
     HCWorkerIF* found = nullptr;
+    bool served = false;
     for (std::uint64_t i = 0; i < mWorkers.Count() && found == nullptr; ++i) {
         HCWorkerIF* const* w = mWorkers.Get(i);
         if (w == nullptr || *w == nullptr)
             HCRaiseAssertion("*w", __FILE__, __LINE__);
-        if ((*w)->GetState() == HCWorkerIF::kWorkerIdle && (*w)->GetType() == type)
+        if ((*w)->GetType() != type)
+            continue;
+        served = true;
+        if ((*w)->GetState() == HCWorkerIF::kWorkerIdle)
             found = *w;
+    }
+    if (!served) {
+        // No worker will ever take this sub-action: the job would stay queued
+        // for ever (and, not yet started, keep every job behind it waiting).
+        logHandoverFailure("no worker serves the next sub-action");
+        job.SetState(HCJobIF::kJobAborted);
+        return Handover::Failed;
     }
     if (found == nullptr)
         return Handover::NoWorker;
@@ -395,11 +407,11 @@ HCJobQueue::Handover HCJobQueue::handOver(HCJobIF& job)
     try {
         Prepare(job, *found);
     } catch (const std::exception& failure) {
-        logPrepareFailure(failure.what());
+        logHandoverFailure((std::string("preparing a sub-action failed: ") + failure.what()).c_str());
         job.SetState(HCJobIF::kJobAborted);
         return Handover::Failed;
     } catch (...) {
-        logPrepareFailure("unknown exception");
+        logHandoverFailure("preparing a sub-action failed: unknown exception");
         job.SetState(HCJobIF::kJobAborted);
         return Handover::Failed;
     }

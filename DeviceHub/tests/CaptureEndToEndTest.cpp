@@ -44,9 +44,10 @@ TestLender gLender;
 
 CaptureBack PlugForCapture(std::uint16_t serial, CaptureReports& reports,
                            const std::function<void(SimLodenBack&)>& change = {},
-                           SimLodenBack::Model model = SimLodenBack::Model::L75H)
+                           SimLodenBack::Model model = SimLodenBack::Model::L75H, std::uint16_t width = kAreaWidth,
+                           std::uint16_t height = kAreaHeight)
 {
-    return PlugCaptureBack(gReports, serial, kAreaWidth, kAreaHeight, reports, [&](SimLodenBack& b) {
+    return PlugCaptureBack(gReports, serial, width, height, reports, [&](SimLodenBack& b) {
         b.whiteRef.width = 300;
         b.whiteRef.height = 200;
         if (change)
@@ -70,6 +71,94 @@ bool IsEndWord(unsigned int status)
     return status == eHCCorrectionBlackRef0Done || status == eHCCorrectionBlackRefDone ||
            status == eHCCorrectionImageDone || status == eHCCorrectionFinal || status == 512 ||
            status == eHCCorrectionAborted;
+}
+
+// Waits until the camera shows the status bit.
+void WaitForStatus(HCCamera& camera, int bit)
+{
+    while (!camera.IsStatusEnabled(bit))
+        std::this_thread::yield();
+}
+
+// The first progress report of a correction's first step ('Comp') on an
+// exposure and on a short black reference.
+constexpr unsigned int kExposureCompressing = 0x126;
+constexpr unsigned int kShortRefCompressing = 0x106;
+
+// Holds the job thread that sends the first report it picks until opened:
+// that correction stops in its step, and every one queued after it waits.
+class ReportGate {
+public:
+    explicit ReportGate(std::function<bool(const CaptureReports::Report&)> pick)
+        : mPick(std::move(pick))
+    {
+    }
+    void operator()(const CaptureReports::Report& report)
+    {
+        std::unique_lock<std::mutex> lock(mLock);
+        if (mHolding || !mPick(report))
+            return;
+        mHolding = true;
+        mChanged.notify_all();
+        mChanged.wait(lock, [this] { return mOpen; });
+    }
+    void WaitHolding()
+    {
+        std::unique_lock<std::mutex> lock(mLock);
+        mChanged.wait(lock, [this] { return mHolding; });
+    }
+    void Open()
+    {
+        const std::lock_guard<std::mutex> hold(mLock);
+        mOpen = true;
+        mChanged.notify_all();
+    }
+    // Opens the gate when a test ends early, so that no job stays held.
+    struct OpenAtEnd {
+        std::shared_ptr<ReportGate> gate;
+        ~OpenAtEnd() { gate->Open(); }
+    };
+
+private:
+    std::function<bool(const CaptureReports::Report&)> mPick;
+    std::mutex mLock;
+    std::condition_variable mChanged;
+    bool mHolding = false;
+    bool mOpen = false;
+};
+
+// What a test's capture must leave as it found it: every lent byte back
+// (once the handed-over buffers are), the capture object's retain count and
+// no swap file.
+class LeftAsFound {
+public:
+    explicit LeftAsFound(HCCapture& capture)
+        : mCapture(capture)
+        , mLent(gLender.LentBytes())
+        , mRetains(capture.GetRetainCount())
+    {
+    }
+    void Check(CaptureReports& reports, const std::string& what = {}) const
+    {
+        reports.ReturnBuffers();
+        EXPECT_EQ(gLender.LentBytes(), mLent) << what;
+        EXPECT_EQ(mCapture.GetRetainCount(), mRetains) << what;
+        EXPECT_EQ(SwapFiles(), 0u) << what;
+    }
+
+private:
+    HCCapture& mCapture;
+    std::uint64_t mLent;
+    std::uint32_t mRetains;
+};
+
+// Disables acquisition and waits until the camera's corrections and
+// capture buffers are gone; the report hook goes.
+void EndCapture(HCCapture& capture, HCCamera& camera, CaptureReports& reports)
+{
+    capture.DisableAcquisition();
+    Settle(camera);
+    reports.OnRecord(nullptr);
 }
 
 TEST(CaptureEndToEnd, ATwoSecondShotTakesBothBlackReferencesIsCorrectedAndHandedOver)
@@ -129,10 +218,9 @@ TEST(CaptureEndToEnd, ATwoSecondShotTakesBothBlackReferencesIsCorrectedAndHanded
 
 // The modes whose final image is RGB: each capture comes once, after its
 // last shot, as three planes of 16-bit samples of the frame's size (a
-// 16-shot series doubles both sides).
-// Disabled: on a heavily loaded machine the 4-shot series sometimes never
-// hands its image over; the cause is still open.
-TEST(CaptureEndToEnd, DISABLED_MultiShotAndDebayeredCapturesAreHandedOverOnceAsRgb)
+// 16-shot series doubles both sides; the demosaic needs a frame wider than
+// its border of 30 on each side).
+TEST(CaptureEndToEnd, MultiShotAndDebayeredCapturesAreHandedOverOnceAsRgb)
 {
     struct Row {
         const char* mode;
@@ -140,16 +228,18 @@ TEST(CaptureEndToEnd, DISABLED_MultiShotAndDebayeredCapturesAreHandedOverOnceAsR
         std::uint16_t serial;
         std::uint32_t shots;
         std::uint64_t side;
+        std::uint16_t width;
+        std::uint16_t height;
     };
     const Row rows[] = {
-        {"4Sht", SimLodenBack::Model::L75H, 0x211, 4, 1},
-        {"16St", SimLodenBack::Model::KELD, 0x212, 16, 2},
-        {"1SDb", SimLodenBack::Model::L75H, 0x213, 1, 1},
+        {"4Sht", SimLodenBack::Model::L75H, 0x211, 4, 1, kAreaWidth, kAreaHeight},
+        {"16St", SimLodenBack::Model::KELD, 0x212, 16, 2, kAreaWidth, kAreaHeight},
+        {"1SDb", SimLodenBack::Model::L75H, 0x213, 1, 1, 2 * kAreaWidth, 2 * kAreaHeight},
     };
     for (const Row& row : rows) {
         const Watchdog watchdog(std::string("a capture in mode ") + row.mode);
         CaptureReports reports(gLender);
-        CaptureBack back = PlugForCapture(row.serial, reports, {}, row.model);
+        CaptureBack back = PlugForCapture(row.serial, reports, {}, row.model, row.width, row.height);
         ASSERT_NE(back.capture, nullptr) << row.mode;
         HCCapture& capture = *back.capture;
         capture.SetAcquisitionMode(FourCC(row.mode));
@@ -179,8 +269,38 @@ TEST(CaptureEndToEnd, DISABLED_MultiShotAndDebayeredCapturesAreHandedOverOnceAsR
             EXPECT_EQ(corrected[shot], shot) << row.mode;
         const std::vector<HCBuffer> buffers = reports.HandedOver();
         ASSERT_EQ(buffers.size(), 1u) << row.mode;
-        EXPECT_EQ(buffers[0].Size, 3u * 2u * (row.side * kAreaWidth) * (row.side * kAreaHeight)) << row.mode;
+        EXPECT_EQ(buffers[0].Size, 3u * 2u * (row.side * row.width) * (row.side * row.height)) << row.mode;
     }
+}
+
+// A frame too small for the demosaic's border: the step fails, and the
+// capture's correction ends aborted (8, 511, 511) without a final word or a
+// hand-over; the lender gets its buffer back and nothing is left.
+TEST(CaptureEndToEnd, ACaptureWhoseCorrectionStepFailsEndsAbortedAndHandsNothingOver)
+{
+    const Watchdog watchdog("a capture whose demosaic fails");
+    CaptureReports reports(gLender);
+    CaptureBack back = PlugForCapture(0x214, reports);
+    ASSERT_NE(back.capture, nullptr);
+    HCCapture& capture = *back.capture;
+    const LeftAsFound baseline(capture);
+    capture.SetAcquisitionMode(FourCC("1SDb"));
+    capture.EnableAcquisition();
+    capture.StopAcquisition();
+    reports.WaitFor(eHCCorrectionAborted);
+    EndCapture(capture, *back.camera, reports);
+    for (const auto& report : reports.Reports()) {
+        if (report.status == eHCCorrectionAborted) {
+            EXPECT_EQ(report.record.ImageType, tk_fourcc("Imag"));
+            EXPECT_EQ(report.progress, unsigned(eHCCorrectionFinal));
+        }
+    }
+    EXPECT_EQ(reports.Statuses([](unsigned int s) {
+                  return s == eHCCorrectionImageDone || s == eHCCorrectionFinal || s == 512;
+              }).size(),
+              0u);
+    EXPECT_EQ(reports.HandedOver().size(), 0u);
+    baseline.Check(reports);
 }
 
 // The short black reference fails `failures` times: five failures in a row
@@ -513,6 +633,177 @@ TEST(CaptureEndToEnd, RapidCapturesKeepAtMostTheCaptureLimitOfBuffers)
     EXPECT_EQ(gLender.LentBytes(), lentBefore);
     EXPECT_EQ(capture.GetRetainCount(), retainsBefore);
     EXPECT_EQ(SwapFiles(), 0u);
+}
+
+// While the first capture's correction is held in its first step, the next
+// capture's corrections wait queued: aborting them by the capture's context
+// ends each with 8 (511, 511), first come first aborted; the held one then
+// goes on and is handed over, and nothing of either capture is left.
+TEST(CaptureEndToEnd, AbortingTheQueuedCorrectionsOfACaptureEndsThemAndLeavesNothing)
+{
+    const Watchdog watchdog("abort of a queued exposure");
+    CaptureReports reports(gLender);
+    CaptureBack back = PlugForCapture(0x262, reports);
+    ASSERT_NE(back.capture, nullptr);
+    HCCapture& capture = *back.capture;
+    HCCamera& camera = *back.camera;
+    const LeftAsFound baseline(capture);
+    auto gate = std::make_shared<ReportGate>(
+        [](const CaptureReports::Report& report) { return report.status == kExposureCompressing; });
+    const ReportGate::OpenAtEnd opener{gate};
+    // Each capture is held once it is complete: the acquisition part parks
+    // after it.
+    reports.OnRecord([gate, &capture](const CaptureReports::Report& report) {
+        (*gate)(report);
+        if (report.status == 255)
+            capture.StopAcquisition();
+    });
+
+    capture.EnableAcquisition();
+    gate->WaitHolding();
+    WaitForStatus(camera, eHCStatusStartWaiting);
+    // One more; once it parks again its corrections are queued.
+    capture.RestartAcquisition();
+    reports.WaitFor(255, 2);
+    WaitForStatus(camera, eHCStatusStartWaiting);
+    const std::vector<CaptureReports::Report> before = reports.Reports();
+    std::vector<HCImageContext_v1> completes;
+    for (const auto& report : before)
+        if (report.status == 255)
+            completes.push_back(report.record);
+    ASSERT_EQ(completes.size(), 2u);
+    const std::uint64_t held = completes[0].Context;
+    const std::uint64_t queued = completes[1].Context;
+    unsigned int aborted = 0;
+    while (capture.AbortCorrection(completes[1]))
+        ++aborted;
+    EXPECT_GE(aborted, 1u);
+    gate->Open();
+    reports.WaitFor(512);
+    EndCapture(capture, camera, reports);
+
+    std::vector<unsigned int> heldEnds;
+    std::vector<unsigned int> queuedEnds;
+    bool exposureAborted = false;
+    for (const auto& report : reports.Reports()) {
+        if (!IsEndWord(report.status) || report.status == 512)
+            continue;
+        if (report.record.Context == queued) {
+            queuedEnds.push_back(report.status);
+            EXPECT_EQ(report.progress, unsigned(eHCCorrectionFinal));
+            EXPECT_EQ(report.total, unsigned(eHCCorrectionFinal));
+            exposureAborted = exposureAborted || report.record.ImageType == tk_fourcc("Imag");
+        } else if (report.record.Context == held && report.record.ImageType == tk_fourcc("Imag")) {
+            heldEnds.push_back(report.status);
+        }
+    }
+    EXPECT_EQ(queuedEnds, std::vector<unsigned int>(aborted, eHCCorrectionAborted));
+    EXPECT_TRUE(exposureAborted);
+    EXPECT_EQ(heldEnds, (std::vector<unsigned int>{eHCCorrectionImageDone, eHCCorrectionFinal}));
+    EXPECT_EQ(reports.HandedOver().size(), 1u);
+    baseline.Check(reports);
+}
+
+// The first shot of a 4-shot series waits queued behind a held black
+// reference's correction: an abort ends it (and the queued long
+// reference's) with 8 and starts the series again at shot 0 with a context
+// of its own, which is corrected and handed over once. The held job goes
+// on; nothing is left.
+TEST(CaptureEndToEnd, AbortingTheCorrectionsDuringAMultiShotSeriesStartsItAgain)
+{
+    const Watchdog watchdog("abort during a 4-shot series");
+    CaptureReports reports(gLender);
+    CaptureBack back = PlugForCapture(0x263, reports);
+    ASSERT_NE(back.capture, nullptr);
+    HCCapture& capture = *back.capture;
+    HCCamera& camera = *back.camera;
+    const LeftAsFound baseline(capture);
+    auto gate = std::make_shared<ReportGate>(
+        [](const CaptureReports::Report& report) { return report.status == kShortRefCompressing; });
+    const ReportGate::OpenAtEnd opener{gate};
+    reports.OnRecord([gate, &capture](const CaptureReports::Report& report) {
+        (*gate)(report);
+        // The back is held after the fourth shot of the series that follows.
+        if (report.status == 255 && report.record.RawImage.MetaData.MultiShotIndex == 3)
+            capture.StopAcquisition();
+    });
+    capture.SetAcquisitionMode(FourCC("4Sht"));
+    capture.EnableAcquisition();
+    gate->WaitHolding();
+    // The held short reference, the long one and the series' first shot.
+    while (camera.JobCount() < 3)
+        std::this_thread::yield();
+    EXPECT_FALSE(capture.AbortCorrection(false));
+    gate->Open();
+    reports.WaitFor(512);
+    WaitForStatus(camera, eHCStatusStartWaiting);
+    EndCapture(capture, camera, reports);
+
+    const std::vector<CaptureReports::Report> all = reports.Reports();
+    std::vector<std::uint64_t> abortedShots;
+    std::vector<std::uint64_t> handedOver;
+    for (const auto& report : all) {
+        if (report.status == eHCCorrectionAborted) {
+            EXPECT_EQ(report.progress, unsigned(eHCCorrectionFinal));
+            EXPECT_EQ(report.total, unsigned(eHCCorrectionFinal));
+            if (report.record.ImageType == tk_fourcc("Imag"))
+                abortedShots.push_back(report.record.Context);
+        }
+        if (report.status == 512)
+            handedOver.push_back(report.record.Context);
+    }
+    ASSERT_EQ(abortedShots.size(), 1u);
+    ASSERT_EQ(handedOver.size(), 1u);
+    EXPECT_NE(handedOver[0], abortedShots[0]);
+    for (const auto& report : all) {
+        if (report.record.Context == abortedShots[0]) {
+            EXPECT_NE(report.status, unsigned(eHCCorrectionImageDone));
+        }
+    }
+    baseline.Check(reports);
+}
+
+// The lender refuses its buffers for a while: a single shot's correction
+// ends aborted (its output cannot be prepared) and a series cannot start
+// its correction and is dropped, capture after capture. Neither holds up the
+// captures that follow once the lender lends again, and nothing is left.
+TEST(CaptureEndToEnd, ALenderRefusingItsBuffersHoldsNothingUp)
+{
+    struct Row {
+        const char* mode;
+        std::uint16_t serial;
+    };
+    for (const Row& row : {Row{"1Sht", 0x264}, Row{"4Sht", 0x265}}) {
+        const Watchdog watchdog(std::string("a lender refusing its buffers in mode ") + row.mode);
+        CaptureReports reports(gLender);
+        CaptureBack back = PlugForCapture(row.serial, reports);
+        ASSERT_NE(back.capture, nullptr);
+        HCCapture& capture = *back.capture;
+        HCCamera& camera = *back.camera;
+        const LeftAsFound baseline(capture);
+        struct LendAgainAtEnd {
+            ~LendAgainAtEnd() { gLender.Refuse(false); }
+        } const lendAgain;
+        std::atomic<bool> lending{false};
+        // Once the lender lends again, the back is held after the next
+        // complete capture.
+        reports.OnRecord([&lending, &capture](const CaptureReports::Report& report) {
+            const HCImageMetaData_v1& meta = report.record.RawImage.MetaData;
+            if (report.status == 255 && lending.load() && meta.MultiShotIndex + 1 >= meta.NumShots)
+                capture.StopAcquisition();
+        });
+        gLender.Refuse(true);
+        capture.SetAcquisitionMode(FourCC(row.mode));
+        capture.EnableAcquisition();
+        // More corrections than the capture limit could start.
+        reports.WaitFor(255, 2 * HCLayer::GetSettings().mCaptureLimit + 2);
+        lending = true;
+        gLender.Refuse(false);
+        reports.WaitFor(512);
+        WaitForStatus(camera, eHCStatusStartWaiting);
+        EndCapture(capture, camera, reports);
+        baseline.Check(reports, row.mode);
+    }
 }
 
 // Disabled while the next shot of a series waits for the capture delay:

@@ -61,12 +61,16 @@ public:
             mChanged.notify_all();
         }
         std::function<void(unsigned int)> hook;
+        std::function<void(const Report&)> recordHook;
         {
             const std::lock_guard<std::mutex> hold(mLock);
             hook = mOnReport;
+            recordHook = mOnRecord;
         }
         if (hook)
             hook(status);
+        if (recordHook)
+            recordHook(Report{status, progress, total, record});
     }
     void UserShadingReady(const HCImageContext_v1&, int success) override
     {
@@ -80,6 +84,12 @@ public:
     {
         const std::lock_guard<std::mutex> hold(mLock);
         mOnReport = std::move(hook);
+    }
+    // The same with the whole report.
+    void OnRecord(std::function<void(const Report&)> hook)
+    {
+        const std::lock_guard<std::mutex> hold(mLock);
+        mOnRecord = std::move(hook);
     }
 
     // Waits until `count` reports with this status have come.
@@ -152,6 +162,7 @@ private:
     }
     TestLender& mLender;
     std::function<void(unsigned int)> mOnReport;
+    std::function<void(const Report&)> mOnRecord;
     std::mutex mLock;
     std::condition_variable mChanged;
     std::vector<Report> mReports;

@@ -430,6 +430,24 @@ TEST_F(SequencerOnMockCamera, AFrameNamingAnImpossibleShotIsDroppedAsInvalidAndT
     }
 }
 
+// The camera core's abort waits for a report under way, which may end the
+// frame and arm the next one: that one, which nothing reports any more, is
+// the frame aborted, reported and let go.
+TEST_F(SequencerOnMockCamera, AnAbortTakesTheFrameArmedWhileItWaited)
+{
+    Report(1, 1, 0);
+    EXPECT_CALL(core, AbortAcquisition()).WillOnce([this] {
+        Report(65538, 1, 0);
+        throw std::runtime_error("the back is not acquiring");
+    });
+    capture->DisableAcquisition();
+    EXPECT_EQ(starts.size(), 2u);
+    const std::vector<unsigned int> statuses = recorder.Statuses();
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 65569u), 1);
+    HCMemoryMgr::GetInstance().Synchronize();
+    EXPECT_EQ(CaptureBuffers(), 0u);
+}
+
 TEST_F(SequencerOnMockCamera, AShotThatCannotBeTriggeredIsReported)
 {
     std::mutex lock;

@@ -17,6 +17,7 @@
 #include "HCMemoryMgr.h"
 #include "HCVirtualMemory.h"
 #include "HCThreadCount.h"
+#include "HCWatchdog.h"
 #include "HCZoom.h"
 #include "MockCCCamera.h"
 #include "MockCCCameraMgr.h"
@@ -586,18 +587,22 @@ TEST_F(CorrectionPart, LastCopyGoesIntoTheMultiShotBuffer)
     buffer->Release();
 }
 
-// A step whose output cannot be prepared (here a later sub-action that no
-// worker serves) ends its job aborted, on the starting thread or on a job
-// thread, and the next job runs.
-TEST_F(CorrectionPart, FailingPreparationEndsTheJobAbortedAndTheQueueGoesOn)
+// A step that cannot start ends its job aborted, on the starting thread or
+// on a job thread, and the next job runs: its output cannot be prepared
+// (here a later sub-action that no worker serves), or no worker serves it.
+TEST_F(CorrectionPart, AStepThatCannotStartEndsTheJobAbortedAndTheQueueGoesOn)
 {
     const struct {
         const char* name;
         std::initializer_list<unsigned> steps;
-    } cases[] = {{"first step", {kDeBy, kNoWorker}}, {"later step", {kBlem, kDeBy, kNoWorker}}};
+    } cases[] = {{"first step unprepared", {kDeBy, kNoWorker}},
+                 {"later step unprepared", {kBlem, kDeBy, kNoWorker}},
+                 {"first step unserved", {kNoWorker, kBlem}},
+                 {"later step unserved", {kBlem, kNoWorker}}};
     std::uint64_t context = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const Watchdog watchdog(std::string("a job whose ") + c.name);
         const std::uint64_t failing = ++context;
         const std::uint64_t next = ++context;
         Start(Data(failing, 8, 4, HCDeBayer::eBayer_RGGB), c.steps);
@@ -611,6 +616,21 @@ TEST_F(CorrectionPart, FailingPreparationEndsTheJobAbortedAndTheQueueGoesOn)
         EXPECT_FALSE(CorrectionBit());
         EXPECT_NE(Take().find("the job is aborted"), std::string::npos);
     }
+}
+
+// A step that fails leaves no valid samples (here a demosaic of a mosaic
+// too small for its border): the job ends aborted instead of reporting an
+// image that was never written, and the next job runs.
+TEST_F(CorrectionPart, AJobWhoseStepFailedEndsAborted)
+{
+    const Watchdog watchdog("a job whose demosaic fails");
+    Start(Data(1, 48, 40, HCDeBayer::eBayer_RGGB), {kDeBy});
+    Start(Data(2));
+    callback->WaitEnded(1);
+    callback->WaitEnded(2);
+    EXPECT_EQ(callback->Ends(1), kAbortedEnd);
+    EXPECT_EQ(callback->Ends(2), kImageEnd);
+    EXPECT_NE(Take().find("failed, the job ends aborted"), std::string::npos);
 }
 
 // The camera core ends its camera while a job still holds the camera: the
