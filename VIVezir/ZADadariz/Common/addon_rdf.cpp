@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QTextStream>
 
 namespace {
 
@@ -43,30 +42,220 @@ QString DeclareUtf16(QString text)
     return text.replace(declaration, QStringLiteral("\\1\"UTF-16\""));
 }
 
-// The tree as indented text, as QDomDocument::toString(1) writes it. That
-// call picks its codec from the declaration with a regular expression it
-// compiles anew each time, the largest cost of storing a packet; under the
-// UTF-8 declaration this document writes, the stream's own UTF-8 codec gives
-// the same text.
+// The tree as indented text, exactly as QDomDocument::toString(1) writes
+// it, without the stream that call writes through: that stream asks its
+// codec about every character, and under UTF-8 (the codec toString picks
+// with no declaration or one naming UTF-8) every character passes. Trees
+// this writer does not cover (another codec, namespaces, a document type,
+// entity references) are left to toString.
+class IndentedWriter
+{
+public:
+    // False, with nothing written, when the tree is not covered.
+    bool Write(const QDomDocument& document, QString& text)
+    {
+        if (!document.doctype().name().isEmpty() || !Utf8Declared(document))
+            return false;
+        m_Text.reserve(8192);
+        if (!Tree(document))
+            return false;
+        text = std::move(m_Text);
+        return true;
+    }
+
+private:
+    // toString picks its codec from the encoding of a leading XML
+    // declaration, UTF-8 without one.
+    static bool Utf8Declared(const QDomDocument& document)
+    {
+        const QDomProcessingInstruction declaration = document.firstChild().toProcessingInstruction();
+        if (declaration.isNull() || declaration.target() != QLatin1String("xml"))
+            return true;
+        const QString data = declaration.data();
+        const int at = data.indexOf(QLatin1String("encoding"));
+        if (at < 0)
+            return true;
+        static const QString kDouble = QStringLiteral("encoding=\"utf-8\"");
+        static const QString kSingle = QStringLiteral("encoding='utf-8'");
+        return data.indexOf(QLatin1String("encoding"), at + 1) < 0
+               && (data.midRef(at, kDouble.size()).compare(kDouble, Qt::CaseInsensitive) == 0
+                   || data.midRef(at, kSingle.size()).compare(kSingle, Qt::CaseInsensitive) == 0);
+    }
+
+    // Text for the layout: a text or a CDATA section.
+    static bool IsText(const QDomNode& node) { return node.isText() || node.isCDATASection(); }
+
+    void Indent(int depth)
+    {
+        for (int i = 0; i < depth; ++i)
+            m_Text.append(QLatin1Char(' '));
+    }
+
+    // Markup characters become references: '<' and '&' always, '>' after
+    // "]]", '"' in attribute values and in text outside elements, the line
+    // breaks and tabs of attribute values, and a carriage return in text.
+    void Escaped(const QString& value, bool attribute, bool quotes)
+    {
+        const QChar* chars = value.constData();
+        const int size = value.size();
+        int plain = 0;
+        for (int i = 0; i < size; ++i) {
+            const ushort c = chars[i].unicode();
+            const char* reference = nullptr;
+            switch (c) {
+            case '<':
+                reference = "&lt;";
+                break;
+            case '&':
+                reference = "&amp;";
+                break;
+            case '"':
+                reference = quotes ? "&quot;" : nullptr;
+                break;
+            case '>':
+                reference = i >= 2 && chars[i - 1] == QLatin1Char(']') && chars[i - 2] == QLatin1Char(']') ? "&gt;" : nullptr;
+                break;
+            case '\t':
+                reference = attribute ? "&#x9;" : nullptr;
+                break;
+            case '\n':
+                reference = attribute ? "&#xa;" : nullptr;
+                break;
+            case '\r':
+                reference = "&#xd;";
+                break;
+            default:
+                break;
+            }
+            if (reference == nullptr)
+                continue;
+            m_Text.append(chars + plain, i - plain);
+            m_Text.append(QLatin1String(reference));
+            plain = i + 1;
+        }
+        m_Text.append(chars + plain, size - plain);
+    }
+
+    // Walked without recursion, as a packet from outside may nest deeply.
+    bool Tree(const QDomDocument& document)
+    {
+        QDomNode node = document.firstChild();
+        int depth = 0;
+        while (!node.isNull()) {
+            if (node.isElement()) {
+                const QDomElement element = node.toElement();
+                if (!Open(element, depth))
+                    return false;
+                if (element.hasChildNodes()) {
+                    node = element.firstChild();
+                    ++depth;
+                    continue;
+                }
+            } else if (!Leaf(node, depth)) {
+                return false;
+            }
+            while (node.nextSibling().isNull() && depth > 0) {
+                node = node.parentNode();
+                --depth;
+                Close(node.toElement(), depth);
+            }
+            node = node.nextSibling();
+        }
+        return true;
+    }
+
+    bool Leaf(const QDomNode& node, int depth)
+    {
+        switch (node.nodeType()) {
+        case QDomNode::TextNode: {
+            const QDomNode parent = node.parentNode();
+            Escaped(node.nodeValue(), false, parent.isNull() || !parent.isElement());
+            return true;
+        }
+        case QDomNode::CDATASectionNode:
+            m_Text.append(QLatin1String("<![CDATA["));
+            m_Text.append(node.nodeValue());
+            m_Text.append(QLatin1String("]]>"));
+            return true;
+        case QDomNode::CommentNode: {
+            if (!IsText(node.previousSibling()))
+                Indent(depth);
+            const QString value = node.nodeValue();
+            m_Text.append(QLatin1String("<!--"));
+            m_Text.append(value);
+            if (value.endsWith(QLatin1Char('-')))
+                m_Text.append(QLatin1Char(' '));
+            m_Text.append(QLatin1String("-->"));
+            if (!IsText(node.nextSibling()))
+                m_Text.append(QLatin1Char('\n'));
+            return true;
+        }
+        case QDomNode::ProcessingInstructionNode:
+            m_Text.append(QLatin1String("<?"));
+            m_Text.append(node.nodeName());
+            m_Text.append(QLatin1Char(' '));
+            m_Text.append(node.nodeValue());
+            m_Text.append(QLatin1String("?>\n"));
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // The start tag; an element without children is closed in it.
+    bool Open(const QDomElement& element, int depth)
+    {
+        if (!element.namespaceURI().isNull())
+            return false;
+        if (!IsText(element.previousSibling()))
+            Indent(depth);
+        m_Text.append(QLatin1Char('<'));
+        m_Text.append(element.tagName());
+        // The attribute map's own order, the one toString walks.
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int i = 0, n = attributes.count(); i < n; ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            if (!attribute.namespaceURI().isNull())
+                return false;
+            m_Text.append(QLatin1Char(' '));
+            m_Text.append(attribute.name());
+            m_Text.append(QLatin1String("=\""));
+            Escaped(attribute.value(), true, true);
+            m_Text.append(QLatin1Char('"'));
+        }
+        const QDomNode first = element.firstChild();
+        if (first.isNull()) {
+            m_Text.append(QLatin1String("/>"));
+            if (!IsText(element.nextSibling()))
+                m_Text.append(QLatin1Char('\n'));
+        } else {
+            m_Text.append(QLatin1Char('>'));
+            if (!IsText(first))
+                m_Text.append(QLatin1Char('\n'));
+        }
+        return true;
+    }
+
+    void Close(const QDomElement& element, int depth)
+    {
+        if (!IsText(element.lastChild()))
+            Indent(depth);
+        m_Text.append(QLatin1String("</"));
+        m_Text.append(element.tagName());
+        m_Text.append(QLatin1Char('>'));
+        if (!IsText(element.nextSibling()))
+            m_Text.append(QLatin1Char('\n'));
+    }
+
+    QString m_Text;
+};
+
 QString IndentedText(const QDomDocument& document)
 {
-    const QDomProcessingInstruction declaration = document.firstChild().toProcessingInstruction();
-    static const QString kUtf8 = QStringLiteral("version=\"1.0\" encoding=\"utf-8\"");
-    if (declaration.isNull() || declaration.target() != QLatin1String("xml")
-        || declaration.data().compare(kUtf8, Qt::CaseInsensitive) != 0)
-        return document.toString(1);
     QString text;
-    {
-        QTextStream stream(&text, QIODevice::WriteOnly);
-        stream.setCodec("UTF-8");
-        // This form writes a declaration naming the stream's codec in place
-        // of the document's; the document's own is put back.
-        document.save(stream, 1, QDomNode::EncodingFromTextStream);
-    }
-    const int lineEnd = text.indexOf(QLatin1Char('\n'));
-    if (lineEnd < 0)
-        return document.toString(1);
-    return QStringLiteral("<?xml ") + declaration.data() + QStringLiteral("?>") + text.midRef(lineEnd);
+    if (IndentedWriter().Write(document, text))
+        return text;
+    return document.toString(1);
 }
 
 } // namespace
