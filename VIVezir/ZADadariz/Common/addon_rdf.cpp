@@ -250,6 +250,27 @@ private:
     QString m_Text;
 };
 
+// Visits the elements below root in document order until visit answers
+// false. Walked without recursion, as a packet from outside may nest deeply.
+template <typename Visit>
+void WalkElements(const QDomElement& root, Visit visit)
+{
+    QDomNode node = root.firstChild();
+    while (!node.isNull()) {
+        if (node.isElement() && !visit(node.toElement()))
+            return;
+        if (node.hasChildNodes()) {
+            node = node.firstChild();
+            continue;
+        }
+        while (!node.isNull() && node != root && node.nextSibling().isNull())
+            node = node.parentNode();
+        if (node.isNull() || node == root)
+            return;
+        node = node.nextSibling();
+    }
+}
+
 QString IndentedText(const QDomDocument& document)
 {
     QString text;
@@ -338,6 +359,33 @@ QDomNodeList RDFDocument::elementResource(bool create, QDomElement parent, const
     return found;
 }
 
+QDomElement RDFDocument::firstDescendant(const QDomElement& root, const QString& qualifiedName,
+                                         const std::function<bool(const QDomElement&)>& accept)
+{
+    CAutoMutex guard(&m_DocumentLock);
+    QDomElement found;
+    WalkElements(root, [&](const QDomElement& element) {
+        if (element.tagName() == qualifiedName && (!accept || accept(element)))
+            found = element;
+        return found.isNull();
+    });
+    return found;
+}
+
+int RDFDocument::countDescendants(const QDomElement& root, const QString& qualifiedName, int limit,
+                                  QDomElement& first)
+{
+    CAutoMutex guard(&m_DocumentLock);
+    first = QDomElement();
+    int count = 0;
+    WalkElements(root, [&](const QDomElement& element) {
+        if (element.tagName() == qualifiedName && ++count == 1)
+            first = element;
+        return count < limit;
+    });
+    return count;
+}
+
 QDomElement RDFDocument::appendTextElement(QDomElement parent, const QString& qualifiedName, const QString& text)
 {
     CAutoMutex guard(&m_DocumentLock);
@@ -351,21 +399,10 @@ QHash<QString, int> RDFDocument::descendantNameCounts(const QDomElement& root)
 {
     CAutoMutex guard(&m_DocumentLock);
     QHash<QString, int> names;
-    // Walked without recursion, as a packet from outside may nest deeply.
-    QDomNode node = root.firstChild();
-    while (!node.isNull()) {
-        if (node.isElement())
-            ++names[node.nodeName()];
-        if (node.hasChildNodes()) {
-            node = node.firstChild();
-            continue;
-        }
-        while (!node.isNull() && node != root && node.nextSibling().isNull())
-            node = node.parentNode();
-        if (node.isNull() || node == root)
-            break;
-        node = node.nextSibling();
-    }
+    WalkElements(root, [&](const QDomElement& element) {
+        ++names[element.tagName()];
+        return true;
+    });
     return names;
 }
 
@@ -394,6 +431,18 @@ QDomAttr RDFDocument::attributeResource(bool create, QDomElement element, const 
     }
     element.setAttribute(qualified, value);
     return element.attributeNode(qualified);
+}
+
+void RDFDocument::setAttributeValue(QDomElement element, const QString& qualifiedName, const QString& value)
+{
+    CAutoMutex guard(&m_DocumentLock);
+    if (element.isNull())
+        return;
+    QDomAttr attribute = element.attributeNode(qualifiedName);
+    if (attribute.isNull())
+        element.setAttribute(qualifiedName, value);
+    else if (attribute.value() != value) // an equal value is left alone, as there
+        attribute.setValue(value);
 }
 
 bool RDFDocument::parseLocked(const QByteArray& bytes)

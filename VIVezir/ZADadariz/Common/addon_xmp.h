@@ -121,8 +121,10 @@ private:
     QList<HeldNames>* m_pHeldNames = nullptr;
     // The default of a single value, written when no holder of the value is
     // found; only while the defaults are filled in.
+    // qualified is the name under prefix.
     template <typename T>
-    void applySingleDefault(const QString& prefix, const QString& uri, const QString& name, const T& fallback);
+    void applySingleDefault(const QString& prefix, const QString& uri, const QString& qualified, const QString& name,
+                            const T& fallback);
 
     template <typename T>
     bool singleTyped(bool set, QDomElement schema, const QString& prefix, const QString& name, T& value);

@@ -88,11 +88,10 @@ bool CXmpAddon::listTexts(bool set, QDomElement schema, const QString& prefix, c
     if (list.isNull())
         return false;
     if (set) {
+        static const QString kItem = addPrefix(rdfResource.rdf, rdfResource.li);
         cleanUpNode(list);
-        for (const QString& text : texts) {
-            const QDomNodeList items = elementResource(true, list, rdfResource.rdf, rdfResource.li, true);
-            setNodeValue(items.item(items.count() - 1), text);
-        }
+        for (const QString& text : texts)
+            appendTextElement(list, kItem, text);
         return true;
     }
     texts.clear();
@@ -309,7 +308,8 @@ void CXmpAddon::applyDefault(bool (CXmpAddon::*accessor)(bool, T&), const std::o
 }
 
 template <typename T>
-void CXmpAddon::applySingleDefault(const QString& prefix, const QString& uri, const QString& name, const T& fallback)
+void CXmpAddon::applySingleDefault(const QString& prefix, const QString& uri, const QString& qualified,
+                                   const QString& name, const T& fallback)
 {
     CAutoMutex guard(&m_PacketLock);
     const SchemaRef schema = findSchema(prefix, uri);
@@ -326,18 +326,21 @@ void CXmpAddon::applySingleDefault(const QString& prefix, const QString& uri, co
     // One holder (an element or an attribute) is read as the value and
     // kept; several are neither read nor written. With none, the value is
     // written as an element of its own, as a write of the property does.
-    const QString qualified = addPrefix(schema.prefix, name);
-    if (held->names.value(qualified) != 0 || schema.element.hasAttribute(qualified))
+    const QString qualifiedHere = schema.prefix == prefix ? qualified : addPrefix(schema.prefix, name);
+    if (held->names.value(qualifiedHere) != 0 || schema.element.hasAttribute(qualifiedHere))
         return;
-    appendTextElement(schema.element, qualified, ToText(fallback));
-    held->names.insert(qualified, 1);
+    appendTextElement(schema.element, qualifiedHere, ToText(fallback));
+    held->names.insert(qualifiedHere, 1);
 }
 
 // A single value is tested against one count of the description's element
-// names, where a read would search the whole description for each value.
-#define XMP_DEFAULT_SINGLE(accessor, key, name, type, fallback)                     \
-    if (const auto value = std::optional<type>(fallback))                           \
-        applySingleDefault<type>(key##UriPrefix, key##Uri, QStringLiteral(name), *value);
+// names, where a read would search the whole description for each value;
+// its name under this library's prefix is made once.
+#define XMP_DEFAULT_SINGLE(accessor, key, name, type, fallback)                                      \
+    if (const auto value = std::optional<type>(fallback)) {                                          \
+        static const QString qualified = addPrefix(key##UriPrefix, QStringLiteral(name));           \
+        applySingleDefault<type>(key##UriPrefix, key##Uri, qualified, QStringLiteral(name), *value); \
+    }
 #define XMP_DEFAULT_LIST(accessor, key, name, type, container, fallback) \
     applyDefault<QList<type>>(&CXmpAddon::accessor, std::optional<QList<type>>(fallback));
 #define XMP_NO_DEFAULT(accessor, key, name, type, extra)
