@@ -293,14 +293,22 @@ bool CXmpAddon::tiffDateTime(bool set, xmpDateTime& value)
 }
 
 template <typename T>
-void CXmpAddon::applyDefault(bool (CXmpAddon::*accessor)(bool, T&), const std::optional<T>& fallback)
+void CXmpAddon::applyListDefault(bool (CXmpAddon::*accessor)(bool, QList<T>&), const QString& prefix,
+                                 const QString& uri, const QString& name, const QString& container,
+                                 const std::optional<QList<T>>& fallback)
 {
     if (!fallback)
         return;
-    T current{};
-    if ((this->*accessor)(false, current))
-        return;
-    T value = *fallback;
+    {
+        // The list reads when its property holds a container of the kind:
+        // that is looked for without reading the items.
+        CAutoMutex guard(&m_PacketLock);
+        const SchemaRef schema = findSchema(prefix, uri);
+        const QDomElement property = firstDescendant(schema.element, addPrefix(schema.prefix, name));
+        if (!firstDescendant(property, addPrefix(rdfResource.rdf, container)).isNull())
+            return;
+    }
+    QList<T> value = *fallback;
     (this->*accessor)(true, value);
     // The tree changed: names counted before no longer hold.
     if (m_pHeldNames != nullptr)
@@ -341,8 +349,9 @@ void CXmpAddon::applySingleDefault(const QString& prefix, const QString& uri, co
         static const QString qualified = addPrefix(key##UriPrefix, QStringLiteral(name));           \
         applySingleDefault<type>(key##UriPrefix, key##Uri, qualified, QStringLiteral(name), *value); \
     }
-#define XMP_DEFAULT_LIST(accessor, key, name, type, container, fallback) \
-    applyDefault<QList<type>>(&CXmpAddon::accessor, std::optional<QList<type>>(fallback));
+#define XMP_DEFAULT_LIST(accessor, key, name, type, container, fallback)                                   \
+    applyListDefault<type>(&CXmpAddon::accessor, key##UriPrefix, key##Uri, QStringLiteral(name), rdfResource.container, \
+                           std::optional<QList<type>>(fallback));
 #define XMP_NO_DEFAULT(accessor, key, name, type, extra)
 
 // Runs on a packet without descriptions create them in the order crs, exif,
