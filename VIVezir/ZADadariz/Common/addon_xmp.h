@@ -125,10 +125,9 @@ private:
     template <typename T>
     void applyListDefault(bool (CXmpAddon::*accessor)(bool, QList<T>&), const QString& prefix, const QString& uri,
                           const QString& name, const QString& container, const std::optional<QList<T>>& fallback);
-    // qualified is the name under prefix.
-    template <typename T>
+    // qualified is the name under prefix, text the default's text.
     void applySingleDefault(const QString& prefix, const QString& uri, const QString& qualified, const QString& name,
-                            const T& fallback);
+                            const QString& text);
 
     template <typename T>
     bool singleTyped(bool set, QDomElement schema, const QString& prefix, const QString& name, T& value);

@@ -8,6 +8,10 @@
 #include <QTime>
 #include <QVector>
 
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
 namespace {
 
 QString ToText(const QString& value) { return value; }
@@ -315,9 +319,8 @@ void CXmpAddon::applyListDefault(bool (CXmpAddon::*accessor)(bool, QList<T>&), c
         m_pHeldNames->clear();
 }
 
-template <typename T>
 void CXmpAddon::applySingleDefault(const QString& prefix, const QString& uri, const QString& qualified,
-                                   const QString& name, const T& fallback)
+                                   const QString& name, const QString& text)
 {
     CAutoMutex guard(&m_PacketLock);
     const SchemaRef schema = findSchema(prefix, uri);
@@ -337,17 +340,32 @@ void CXmpAddon::applySingleDefault(const QString& prefix, const QString& uri, co
     const QString qualifiedHere = schema.prefix == prefix ? qualified : addPrefix(schema.prefix, name);
     if (held->names.value(qualifiedHere) != 0 || schema.element.hasAttribute(qualifiedHere))
         return;
-    appendTextElement(schema.element, qualifiedHere, ToText(fallback));
+    appendTextElement(schema.element, qualifiedHere, text);
     held->names.insert(qualifiedHere, 1);
+}
+
+// Whether two values of a row are the same, bit for bit for the plain ones.
+template <typename T>
+bool SameValue(const T& a, const T& b)
+{
+    if constexpr (std::is_same<T, QString>::value) {
+        return a == b;
+    } else {
+        static_assert(std::is_trivially_copyable<T>::value, "plain values are compared by their bytes");
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
 }
 
 // A single value is tested against one count of the description's element
 // names, where a read would search the whole description for each value;
-// its name under this library's prefix is made once.
-#define XMP_DEFAULT_SINGLE(accessor, key, name, type, fallback)                                      \
-    if (const auto value = std::optional<type>(fallback)) {                                          \
-        static const QString qualified = addPrefix(key##UriPrefix, QStringLiteral(name));           \
-        applySingleDefault<type>(key##UriPrefix, key##Uri, qualified, QStringLiteral(name), *value); \
+// its name under this library's prefix and the text of the row's default
+// are made once (the text again only for a default that changed).
+#define XMP_DEFAULT_SINGLE(accessor, key, name, type, fallback)                                   \
+    if (const auto value = std::optional<type>(fallback)) {                                       \
+        static const QString qualified = addPrefix(key##UriPrefix, QStringLiteral(name));        \
+        static const std::pair<type, QString> first{*value, ToText(*value)};                      \
+        applySingleDefault(key##UriPrefix, key##Uri, qualified, QStringLiteral(name),             \
+                           SameValue(first.first, *value) ? first.second : ToText(*value));       \
     }
 #define XMP_DEFAULT_LIST(accessor, key, name, type, container, fallback)                                   \
     applyListDefault<type>(&CXmpAddon::accessor, key##UriPrefix, key##Uri, QStringLiteral(name), rdfResource.container, \
