@@ -137,48 +137,60 @@ private:
     }
 
     // Walked without recursion, as a packet from outside may nest deeply.
+    // Whether the siblings around a node are text decides its indent and
+    // line end; each sibling is asked once.
     bool Tree(const QDomDocument& document)
     {
         QDomNode node = document.firstChild();
         int depth = 0;
+        bool afterText = false;
         while (!node.isNull()) {
+            QDomNode next = node.nextSibling();
+            const bool beforeText = IsText(next);
+            bool text = false;
             if (node.isElement()) {
                 const QDomElement element = node.toElement();
-                if (!Open(element, depth))
+                const QDomNode first = element.firstChild();
+                if (!Open(element, first, depth, afterText, beforeText))
                     return false;
-                if (element.hasChildNodes()) {
-                    node = element.firstChild();
+                if (!first.isNull()) {
+                    node = first;
                     ++depth;
+                    afterText = false;
                     continue;
                 }
-            } else if (!Leaf(node, depth)) {
+            } else if (!Leaf(node, depth, afterText, beforeText, text)) {
                 return false;
             }
-            while (node.nextSibling().isNull() && depth > 0) {
+            while (next.isNull() && depth > 0) {
                 node = node.parentNode();
                 --depth;
-                Close(node.toElement(), depth);
+                next = node.nextSibling();
+                Close(node.toElement(), depth, text, IsText(next));
+                text = false;
             }
-            node = node.nextSibling();
+            afterText = text;
+            node = next;
         }
         return true;
     }
 
-    bool Leaf(const QDomNode& node, int depth)
+    // Text below the document (depth 0) has its quotes escaped too.
+    bool Leaf(const QDomNode& node, int depth, bool afterText, bool beforeText, bool& text)
     {
         switch (node.nodeType()) {
-        case QDomNode::TextNode: {
-            const QDomNode parent = node.parentNode();
-            Escaped(node.nodeValue(), false, parent.isNull() || !parent.isElement());
+        case QDomNode::TextNode:
+            text = true;
+            Escaped(node.nodeValue(), false, depth == 0);
             return true;
-        }
         case QDomNode::CDATASectionNode:
+            text = true;
             m_Text.append(QLatin1String("<![CDATA["));
             m_Text.append(node.nodeValue());
             m_Text.append(QLatin1String("]]>"));
             return true;
         case QDomNode::CommentNode: {
-            if (!IsText(node.previousSibling()))
+            if (!afterText)
                 Indent(depth);
             const QString value = node.nodeValue();
             m_Text.append(QLatin1String("<!--"));
@@ -186,7 +198,7 @@ private:
             if (value.endsWith(QLatin1Char('-')))
                 m_Text.append(QLatin1Char(' '));
             m_Text.append(QLatin1String("-->"));
-            if (!IsText(node.nextSibling()))
+            if (!beforeText)
                 m_Text.append(QLatin1Char('\n'));
             return true;
         }
@@ -203,11 +215,11 @@ private:
     }
 
     // The start tag; an element without children is closed in it.
-    bool Open(const QDomElement& element, int depth)
+    bool Open(const QDomElement& element, const QDomNode& first, int depth, bool afterText, bool beforeText)
     {
         if (!element.namespaceURI().isNull())
             return false;
-        if (!IsText(element.previousSibling()))
+        if (!afterText)
             Indent(depth);
         m_Text.append(QLatin1Char('<'));
         m_Text.append(element.tagName());
@@ -223,10 +235,9 @@ private:
             Escaped(attribute.value(), true, true);
             m_Text.append(QLatin1Char('"'));
         }
-        const QDomNode first = element.firstChild();
         if (first.isNull()) {
             m_Text.append(QLatin1String("/>"));
-            if (!IsText(element.nextSibling()))
+            if (!beforeText)
                 m_Text.append(QLatin1Char('\n'));
         } else {
             m_Text.append(QLatin1Char('>'));
@@ -236,14 +247,14 @@ private:
         return true;
     }
 
-    void Close(const QDomElement& element, int depth)
+    void Close(const QDomElement& element, int depth, bool afterText, bool beforeText)
     {
-        if (!IsText(element.lastChild()))
+        if (!afterText)
             Indent(depth);
         m_Text.append(QLatin1String("</"));
         m_Text.append(element.tagName());
         m_Text.append(QLatin1Char('>'));
-        if (!IsText(element.nextSibling()))
+        if (!beforeText)
             m_Text.append(QLatin1Char('\n'));
     }
 
@@ -259,15 +270,16 @@ void WalkElements(const QDomElement& root, Visit visit)
     while (!node.isNull()) {
         if (node.isElement() && !visit(node.toElement()))
             return;
-        if (node.hasChildNodes()) {
-            node = node.firstChild();
-            continue;
-        }
-        while (!node.isNull() && node != root && node.nextSibling().isNull())
+        QDomNode next = node.firstChild();
+        while (next.isNull()) {
+            next = node.nextSibling();
+            if (!next.isNull())
+                break;
             node = node.parentNode();
-        if (node.isNull() || node == root)
-            return;
-        node = node.nextSibling();
+            if (node.isNull() || node == root)
+                return;
+        }
+        node = next;
     }
 }
 
