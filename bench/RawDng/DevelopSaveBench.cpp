@@ -1,7 +1,8 @@
 // A document's development settings saved into a container image through
 // the loaded plug-in (the private-data entity writes of every record, then
 // Flush), against the same entity writes into a bare database and its save,
-// and against that save committed to a file with the syncs Flush makes.
+// and against that save committed to a file with the syncs Flush makes; and
+// the same document saved again over itself.
 #include "CDBFile.h"
 #include "CTIFFImageExpansion.h"
 #include "DngBridgeTestFiles.h"
@@ -170,16 +171,15 @@ std::vector<Entity> EntitiesOf(const QString& path)
     return entities;
 }
 
-void BM_ContainerDocumentSaveAndFlush(benchmark::State& state)
+// Each round saves the records into a fresh copy of source at path; only
+// the save is timed.
+void TimedSaves(benchmark::State& state, const QString& source, const QString& path,
+                const std::vector<Record>& records)
 {
-    QTemporaryDir dir;
-    const QString pristine = MakeContainerFile(dir);
-    const QString path = dir.filePath(QStringLiteral("document.dng"));
-    std::vector<Record> records = Document();
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(path);
-        QFile::copy(pristine, path);
+        QFile::copy(source, path);
         const QVPHandle handle = OpenPath(path);
         state.ResumeTiming();
         SaveDocument(handle, records);
@@ -189,6 +189,26 @@ void BM_ContainerDocumentSaveAndFlush(benchmark::State& state)
     }
     state.counters["entities"] = double(EntitiesOf(path).size());
     state.counters["fileBytes"] = double(QFile(path).size());
+}
+
+void BM_ContainerDocumentSaveAndFlush(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TimedSaves(state, MakeContainerFile(dir), dir.filePath(QStringLiteral("document.dng")), Document());
+}
+
+// The same document saved again into a file that already holds it: every
+// value replaces one of its name.
+void BM_ContainerDocumentResaveAndFlush(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("saved.dng"));
+    QFile::copy(MakeContainerFile(dir), saved);
+    const std::vector<Record> records = Document();
+    const QVPHandle first = OpenPath(saved);
+    SaveDocument(first, records);
+    Plugin().Close(first);
+    TimedSaves(state, saved, dir.filePath(QStringLiteral("document.dng")), records);
 }
 
 // The entities a saved document leaves, read back from a saved file.
@@ -258,5 +278,6 @@ void BM_BareDatabaseSaveAndSync(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ContainerDocumentSaveAndFlush)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ContainerDocumentResaveAndFlush)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareDatabaseSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareDatabaseSaveAndSync)->Unit(benchmark::kMillisecond)->UseRealTime();

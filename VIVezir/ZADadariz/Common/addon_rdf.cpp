@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QTextStream>
 
 namespace {
 
@@ -43,30 +42,253 @@ QString DeclareUtf16(QString text)
     return text.replace(declaration, QStringLiteral("\\1\"UTF-16\""));
 }
 
-// The tree as indented text, as QDomDocument::toString(1) writes it. That
-// call picks its codec from the declaration with a regular expression it
-// compiles anew each time, the largest cost of storing a packet; under the
-// UTF-8 declaration this document writes, the stream's own UTF-8 codec gives
-// the same text.
+// The tree as indented text, exactly as QDomDocument::toString(1) writes
+// it, without the stream that call writes through: that stream asks its
+// codec about every character, and under UTF-8 (the codec toString picks
+// with no declaration or one naming UTF-8) every character passes. Trees
+// this writer does not cover (another codec, namespaces, a document type,
+// entity references) are left to toString.
+class IndentedWriter
+{
+public:
+    // False, with nothing written, when the tree is not covered.
+    bool Write(const QDomDocument& document, QString& text)
+    {
+        if (!document.doctype().name().isEmpty() || !Utf8Declared(document))
+            return false;
+        m_Text.reserve(8192);
+        if (!Tree(document))
+            return false;
+        text = std::move(m_Text);
+        return true;
+    }
+
+private:
+    // toString picks its codec from the encoding of a leading XML
+    // declaration, UTF-8 without one.
+    static bool Utf8Declared(const QDomDocument& document)
+    {
+        const QDomProcessingInstruction declaration = document.firstChild().toProcessingInstruction();
+        if (declaration.isNull() || declaration.target() != QLatin1String("xml"))
+            return true;
+        const QString data = declaration.data();
+        const int at = data.indexOf(QLatin1String("encoding"));
+        if (at < 0)
+            return true;
+        static const QString kDouble = QStringLiteral("encoding=\"utf-8\"");
+        static const QString kSingle = QStringLiteral("encoding='utf-8'");
+        return data.indexOf(QLatin1String("encoding"), at + 1) < 0
+               && (data.midRef(at, kDouble.size()).compare(kDouble, Qt::CaseInsensitive) == 0
+                   || data.midRef(at, kSingle.size()).compare(kSingle, Qt::CaseInsensitive) == 0);
+    }
+
+    // Text for the layout: a text or a CDATA section.
+    static bool IsText(const QDomNode& node) { return node.isText() || node.isCDATASection(); }
+
+    void Indent(int depth)
+    {
+        for (int i = 0; i < depth; ++i)
+            m_Text.append(QLatin1Char(' '));
+    }
+
+    // Markup characters become references: '<' and '&' always, '>' after
+    // "]]", '"' in attribute values and in text outside elements, the line
+    // breaks and tabs of attribute values, and a carriage return in text.
+    void Escaped(const QString& value, bool attribute, bool quotes)
+    {
+        const QChar* chars = value.constData();
+        const int size = value.size();
+        int plain = 0;
+        for (int i = 0; i < size; ++i) {
+            const ushort c = chars[i].unicode();
+            const char* reference = nullptr;
+            switch (c) {
+            case '<':
+                reference = "&lt;";
+                break;
+            case '&':
+                reference = "&amp;";
+                break;
+            case '"':
+                reference = quotes ? "&quot;" : nullptr;
+                break;
+            case '>':
+                reference = i >= 2 && chars[i - 1] == QLatin1Char(']') && chars[i - 2] == QLatin1Char(']') ? "&gt;" : nullptr;
+                break;
+            case '\t':
+                reference = attribute ? "&#x9;" : nullptr;
+                break;
+            case '\n':
+                reference = attribute ? "&#xa;" : nullptr;
+                break;
+            case '\r':
+                reference = "&#xd;";
+                break;
+            default:
+                break;
+            }
+            if (reference == nullptr)
+                continue;
+            m_Text.append(chars + plain, i - plain);
+            m_Text.append(QLatin1String(reference));
+            plain = i + 1;
+        }
+        m_Text.append(chars + plain, size - plain);
+    }
+
+    // Walked without recursion, as a packet from outside may nest deeply.
+    // Whether the siblings around a node are text decides its indent and
+    // line end; each sibling is asked once.
+    bool Tree(const QDomDocument& document)
+    {
+        QDomNode node = document.firstChild();
+        int depth = 0;
+        bool afterText = false;
+        while (!node.isNull()) {
+            QDomNode next = node.nextSibling();
+            const bool beforeText = IsText(next);
+            bool text = false;
+            if (node.isElement()) {
+                const QDomElement element = node.toElement();
+                const QDomNode first = element.firstChild();
+                if (!Open(element, first, depth, afterText, beforeText))
+                    return false;
+                if (!first.isNull()) {
+                    node = first;
+                    ++depth;
+                    afterText = false;
+                    continue;
+                }
+            } else if (!Leaf(node, depth, afterText, beforeText, text)) {
+                return false;
+            }
+            while (next.isNull() && depth > 0) {
+                node = node.parentNode();
+                --depth;
+                next = node.nextSibling();
+                Close(node.toElement(), depth, text, IsText(next));
+                text = false;
+            }
+            afterText = text;
+            node = next;
+        }
+        return true;
+    }
+
+    // Text below the document (depth 0) has its quotes escaped too.
+    bool Leaf(const QDomNode& node, int depth, bool afterText, bool beforeText, bool& text)
+    {
+        switch (node.nodeType()) {
+        case QDomNode::TextNode:
+            text = true;
+            Escaped(node.nodeValue(), false, depth == 0);
+            return true;
+        case QDomNode::CDATASectionNode:
+            text = true;
+            m_Text.append(QLatin1String("<![CDATA["));
+            m_Text.append(node.nodeValue());
+            m_Text.append(QLatin1String("]]>"));
+            return true;
+        case QDomNode::CommentNode: {
+            if (!afterText)
+                Indent(depth);
+            const QString value = node.nodeValue();
+            m_Text.append(QLatin1String("<!--"));
+            m_Text.append(value);
+            if (value.endsWith(QLatin1Char('-')))
+                m_Text.append(QLatin1Char(' '));
+            m_Text.append(QLatin1String("-->"));
+            if (!beforeText)
+                m_Text.append(QLatin1Char('\n'));
+            return true;
+        }
+        case QDomNode::ProcessingInstructionNode:
+            m_Text.append(QLatin1String("<?"));
+            m_Text.append(node.nodeName());
+            m_Text.append(QLatin1Char(' '));
+            m_Text.append(node.nodeValue());
+            m_Text.append(QLatin1String("?>\n"));
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // The start tag; an element without children is closed in it.
+    bool Open(const QDomElement& element, const QDomNode& first, int depth, bool afterText, bool beforeText)
+    {
+        if (!element.namespaceURI().isNull())
+            return false;
+        if (!afterText)
+            Indent(depth);
+        m_Text.append(QLatin1Char('<'));
+        m_Text.append(element.tagName());
+        // The attribute map's own order, the one toString walks.
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int i = 0, n = attributes.count(); i < n; ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            if (!attribute.namespaceURI().isNull())
+                return false;
+            m_Text.append(QLatin1Char(' '));
+            m_Text.append(attribute.name());
+            m_Text.append(QLatin1String("=\""));
+            Escaped(attribute.value(), true, true);
+            m_Text.append(QLatin1Char('"'));
+        }
+        if (first.isNull()) {
+            m_Text.append(QLatin1String("/>"));
+            if (!beforeText)
+                m_Text.append(QLatin1Char('\n'));
+        } else {
+            m_Text.append(QLatin1Char('>'));
+            if (!IsText(first))
+                m_Text.append(QLatin1Char('\n'));
+        }
+        return true;
+    }
+
+    void Close(const QDomElement& element, int depth, bool afterText, bool beforeText)
+    {
+        if (!afterText)
+            Indent(depth);
+        m_Text.append(QLatin1String("</"));
+        m_Text.append(element.tagName());
+        m_Text.append(QLatin1Char('>'));
+        if (!beforeText)
+            m_Text.append(QLatin1Char('\n'));
+    }
+
+    QString m_Text;
+};
+
+// Visits the elements below root in document order until visit answers
+// false. Walked without recursion, as a packet from outside may nest deeply.
+template <typename Visit>
+void WalkElements(const QDomElement& root, Visit visit)
+{
+    QDomNode node = root.firstChild();
+    while (!node.isNull()) {
+        if (node.isElement() && !visit(node.toElement()))
+            return;
+        QDomNode next = node.firstChild();
+        while (next.isNull()) {
+            next = node.nextSibling();
+            if (!next.isNull())
+                break;
+            node = node.parentNode();
+            if (node.isNull() || node == root)
+                return;
+        }
+        node = next;
+    }
+}
+
 QString IndentedText(const QDomDocument& document)
 {
-    const QDomProcessingInstruction declaration = document.firstChild().toProcessingInstruction();
-    static const QString kUtf8 = QStringLiteral("version=\"1.0\" encoding=\"utf-8\"");
-    if (declaration.isNull() || declaration.target() != QLatin1String("xml")
-        || declaration.data().compare(kUtf8, Qt::CaseInsensitive) != 0)
-        return document.toString(1);
     QString text;
-    {
-        QTextStream stream(&text, QIODevice::WriteOnly);
-        stream.setCodec("UTF-8");
-        // This form writes a declaration naming the stream's codec in place
-        // of the document's; the document's own is put back.
-        document.save(stream, 1, QDomNode::EncodingFromTextStream);
-    }
-    const int lineEnd = text.indexOf(QLatin1Char('\n'));
-    if (lineEnd < 0)
-        return document.toString(1);
-    return QStringLiteral("<?xml ") + declaration.data() + QStringLiteral("?>") + text.midRef(lineEnd);
+    if (IndentedWriter().Write(document, text))
+        return text;
+    return document.toString(1);
 }
 
 } // namespace
@@ -149,6 +371,33 @@ QDomNodeList RDFDocument::elementResource(bool create, QDomElement parent, const
     return found;
 }
 
+QDomElement RDFDocument::firstDescendant(const QDomElement& root, const QString& qualifiedName,
+                                         const std::function<bool(const QDomElement&)>& accept)
+{
+    CAutoMutex guard(&m_DocumentLock);
+    QDomElement found;
+    WalkElements(root, [&](const QDomElement& element) {
+        if (element.tagName() == qualifiedName && (!accept || accept(element)))
+            found = element;
+        return found.isNull();
+    });
+    return found;
+}
+
+int RDFDocument::countDescendants(const QDomElement& root, const QString& qualifiedName, int limit,
+                                  QDomElement& first)
+{
+    CAutoMutex guard(&m_DocumentLock);
+    first = QDomElement();
+    int count = 0;
+    WalkElements(root, [&](const QDomElement& element) {
+        if (element.tagName() == qualifiedName && ++count == 1)
+            first = element;
+        return count < limit;
+    });
+    return count;
+}
+
 QDomElement RDFDocument::appendTextElement(QDomElement parent, const QString& qualifiedName, const QString& text)
 {
     CAutoMutex guard(&m_DocumentLock);
@@ -162,21 +411,10 @@ QHash<QString, int> RDFDocument::descendantNameCounts(const QDomElement& root)
 {
     CAutoMutex guard(&m_DocumentLock);
     QHash<QString, int> names;
-    // Walked without recursion, as a packet from outside may nest deeply.
-    QDomNode node = root.firstChild();
-    while (!node.isNull()) {
-        if (node.isElement())
-            ++names[node.nodeName()];
-        if (node.hasChildNodes()) {
-            node = node.firstChild();
-            continue;
-        }
-        while (!node.isNull() && node != root && node.nextSibling().isNull())
-            node = node.parentNode();
-        if (node.isNull() || node == root)
-            break;
-        node = node.nextSibling();
-    }
+    WalkElements(root, [&](const QDomElement& element) {
+        ++names[element.tagName()];
+        return true;
+    });
     return names;
 }
 
@@ -205,6 +443,18 @@ QDomAttr RDFDocument::attributeResource(bool create, QDomElement element, const 
     }
     element.setAttribute(qualified, value);
     return element.attributeNode(qualified);
+}
+
+void RDFDocument::setAttributeValue(QDomElement element, const QString& qualifiedName, const QString& value)
+{
+    CAutoMutex guard(&m_DocumentLock);
+    if (element.isNull())
+        return;
+    QDomAttr attribute = element.attributeNode(qualifiedName);
+    if (attribute.isNull())
+        element.setAttribute(qualifiedName, value);
+    else if (attribute.value() != value) // an equal value is left alone, as there
+        attribute.setValue(value);
 }
 
 bool RDFDocument::parseLocked(const QByteArray& bytes)

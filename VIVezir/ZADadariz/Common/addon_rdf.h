@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 // Largest packet a document accepts. Real packets are a few kilobytes; the
 // cap keeps a crafted file from making the parser build a tree without end.
 constexpr int kMaxRdfPacketBytes = 16 * 1024 * 1024;
@@ -41,6 +43,15 @@ public:
     // and with appendNew always.
     QDomNodeList elementResource(bool create, QDomElement parent, const QString& prefix, const QString& name,
                                  bool appendNew);
+    // The first descendant of root of that qualified name that accept takes
+    // (any, without accept), in document order: the first element that
+    // elementResource would list and accept would take, found without
+    // listing the rest.
+    QDomElement firstDescendant(const QDomElement& root, const QString& qualifiedName,
+                                const std::function<bool(const QDomElement&)>& accept = {});
+    // How many descendants of root have that qualified name, counted up to
+    // limit, and the first of them (null when none has).
+    int countDescendants(const QDomElement& root, const QString& qualifiedName, int limit, QDomElement& first);
     // Appends an element of that qualified name holding the text to parent.
     QDomElement appendTextElement(QDomElement parent, const QString& qualifiedName, const QString& text);
     // How often each element name occurs among the descendants of root: what
@@ -48,6 +59,8 @@ public:
     QHash<QString, int> descendantNameCounts(const QDomElement& root);
     QDomAttr attributeResource(bool create, QDomElement element, const QString& prefix, const QString& name,
                                QString& value, bool overwrite, bool removeAll);
+    // attributeResource writing with overwrite, for a qualified name at hand.
+    void setAttributeValue(QDomElement element, const QString& qualifiedName, const QString& value);
 
     // Outside bytes: a DOCTYPE or entity declaration, or more than
     // kMaxRdfPacketBytes, is refused before the parser sees the bytes.

@@ -38,7 +38,7 @@ CXmpAddon::~CXmpAddon() = default;
 
 QDomElement CXmpAddon::xmpMetaRoot()
 {
-    const QString qualified = addPrefix(XmpFrame::metaPrefix, XmpFrame::metaName);
+    static const QString qualified = addPrefix(XmpFrame::metaPrefix, XmpFrame::metaName);
     for (QDomNode child = firstChild(); !child.isNull(); child = child.nextSibling())
         if (child.isElement() && child.nodeName() == qualified)
             return child.toElement();
@@ -64,14 +64,16 @@ QDomElement CXmpAddon::xmpMetaRoot()
 
 QDomElement CXmpAddon::rdfRoot()
 {
+    static const QString kQualified = addPrefix(rdfResource.rdf, rdfResource.RDF);
     const QDomElement meta = xmpMetaRoot();
-    QDomElement rdf = getFirstElement(elementResource(true, meta, rdfResource.rdf, rdfResource.RDF, false));
-    if (!rdf.isNull()) {
-        QString value = XmpFrame::rdfSyntaxUri;
-        attributeResource(true, rdf, rdfResource.xmlns, rdfResource.rdf, value, true, false);
-        value = XmpFrame::iXUri;
-        attributeResource(true, rdf, rdfResource.xmlns, XmpFrame::iXPrefix, value, true, false);
-    }
+    // Found without listing every element of the packet; made when missing.
+    QDomElement rdf = firstDescendant(meta, kQualified);
+    if (rdf.isNull())
+        rdf = getFirstElement(elementResource(true, meta, rdfResource.rdf, rdfResource.RDF, false));
+    static const QString kRdfDeclaration = addPrefix(rdfResource.xmlns, rdfResource.rdf);
+    static const QString kIXDeclaration = addPrefix(rdfResource.xmlns, XmpFrame::iXPrefix);
+    setAttributeValue(rdf, kRdfDeclaration, XmpFrame::rdfSyntaxUri);
+    setAttributeValue(rdf, kIXDeclaration, XmpFrame::iXUri);
     return rdf;
 }
 
@@ -90,26 +92,32 @@ CXmpAddon::SchemaRef CXmpAddon::findSchema(const QString& prefix, const QString&
         m_pFoundSchemas = memo;
         return schema;
     }
+    static const QString kDescription = addPrefix(rdfResource.rdf, rdfResource.Description);
     const QDomElement rdf = rdfRoot();
     const QString declaration = addPrefix(rdfResource.xmlns, prefix);
-    const QDomNodeList descriptions = elementResource(false, rdf, rdfResource.rdf, rdfResource.Description, false);
-    for (int i = 0; i < descriptions.count(); ++i) {
-        const QDomElement description = descriptions.item(i).toElement();
-        if (description.hasAttribute(declaration))
-            return {description, prefix};
-        const QDomNamedNodeMap attributes = description.attributes();
+    QString foreignPrefix;
+    // The descriptions in document order, up to the first that answers.
+    const QDomElement description = firstDescendant(rdf, kDescription, [&](const QDomElement& candidate) {
+        if (candidate.hasAttribute(declaration))
+            return true;
+        const QDomNamedNodeMap attributes = candidate.attributes();
         for (int j = 0; j < attributes.count(); ++j) {
             const QDomAttr attribute = attributes.item(j).toAttr();
             const QString name = attribute.name();
-            if (name.startsWith(kXmlnsColon) && name.size() > kXmlnsColon.size() && attribute.value() == uri)
-                return {description, name.mid(kXmlnsColon.size())};
+            if (name.startsWith(kXmlnsColon) && name.size() > kXmlnsColon.size() && attribute.value() == uri) {
+                foreignPrefix = name.mid(kXmlnsColon.size());
+                return true;
+            }
         }
-    }
+        return false;
+    });
+    if (!description.isNull())
+        return {description, foreignPrefix.isNull() ? prefix : foreignPrefix};
     const QDomNodeList created = elementResource(true, rdf, rdfResource.rdf, rdfResource.Description, true);
-    QDomElement description = created.item(created.count() - 1).toElement();
+    QDomElement made = created.item(created.count() - 1).toElement();
     QString value = uri;
-    attributeResource(true, description, rdfResource.xmlns, prefix, value, true, false);
-    return {description, prefix};
+    attributeResource(true, made, rdfResource.xmlns, prefix, value, true, false);
+    return {made, prefix};
 }
 
 QDomElement CXmpAddon::xmpSchema(const QString& prefix, const QString& uri) { return findSchema(prefix, uri).element; }
@@ -126,12 +134,12 @@ bool CXmpAddon::singleNodeValue(bool set, QDomElement schema, const QString& pre
     // an element so that the packet never holds the property twice.
     const QString qualified = addPrefix(prefix, name);
     const bool inAttribute = schema.hasAttribute(qualified);
-    const QDomNodeList elements = elementResource(false, schema, prefix, name, false);
-    const int holders = elements.count() + (inAttribute ? 1 : 0);
+    QDomElement element;
+    const int holders = countDescendants(schema, qualified, 2, element) + (inAttribute ? 1 : 0);
     if (holders > 1 || (holders == 0 && !set))
         return false;
     if (!set) {
-        value = inAttribute ? schema.attribute(qualified) : getNodeValue(elements.item(0));
+        value = inAttribute ? schema.attribute(qualified) : getNodeValue(element);
         return true;
     }
     if (holders == 0 || inAttribute) {
@@ -140,7 +148,7 @@ bool CXmpAddon::singleNodeValue(bool set, QDomElement schema, const QString& pre
         appendTextElement(schema, qualified, value);
         return true;
     }
-    return setNodeValue(elements.item(0), value);
+    return setNodeValue(element, value);
 }
 
 QString CXmpAddon::setBoolValue(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }

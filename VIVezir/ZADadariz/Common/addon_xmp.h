@@ -121,8 +121,13 @@ private:
     QList<HeldNames>* m_pHeldNames = nullptr;
     // The default of a single value, written when no holder of the value is
     // found; only while the defaults are filled in.
+    // The default of a list, written when the list cannot be read.
     template <typename T>
-    void applySingleDefault(const QString& prefix, const QString& uri, const QString& name, const T& fallback);
+    void applyListDefault(bool (CXmpAddon::*accessor)(bool, QList<T>&), const QString& prefix, const QString& uri,
+                          const QString& name, const QString& container, const std::optional<QList<T>>& fallback);
+    // qualified is the name under prefix, text the default's text.
+    void applySingleDefault(const QString& prefix, const QString& uri, const QString& qualified, const QString& name,
+                            const QString& text);
 
     template <typename T>
     bool singleTyped(bool set, QDomElement schema, const QString& prefix, const QString& name, T& value);
@@ -141,8 +146,6 @@ private:
     template <typename T>
     bool fieldAccessor(const QString& prefix, const QString& uri, const QString& structure, const QString& field,
                        bool set, T& value);
-    template <typename T>
-    void applyDefault(bool (CXmpAddon::*accessor)(bool, T&), const std::optional<T>& fallback);
 
     CMutexAddon m_PacketLock;
 };

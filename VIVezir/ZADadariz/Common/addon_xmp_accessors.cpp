@@ -8,6 +8,10 @@
 #include <QTime>
 #include <QVector>
 
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
 namespace {
 
 QString ToText(const QString& value) { return value; }
@@ -88,11 +92,10 @@ bool CXmpAddon::listTexts(bool set, QDomElement schema, const QString& prefix, c
     if (list.isNull())
         return false;
     if (set) {
+        static const QString kItem = addPrefix(rdfResource.rdf, rdfResource.li);
         cleanUpNode(list);
-        for (const QString& text : texts) {
-            const QDomNodeList items = elementResource(true, list, rdfResource.rdf, rdfResource.li, true);
-            setNodeValue(items.item(items.count() - 1), text);
-        }
+        for (const QString& text : texts)
+            appendTextElement(list, kItem, text);
         return true;
     }
     texts.clear();
@@ -294,22 +297,30 @@ bool CXmpAddon::tiffDateTime(bool set, xmpDateTime& value)
 }
 
 template <typename T>
-void CXmpAddon::applyDefault(bool (CXmpAddon::*accessor)(bool, T&), const std::optional<T>& fallback)
+void CXmpAddon::applyListDefault(bool (CXmpAddon::*accessor)(bool, QList<T>&), const QString& prefix,
+                                 const QString& uri, const QString& name, const QString& container,
+                                 const std::optional<QList<T>>& fallback)
 {
     if (!fallback)
         return;
-    T current{};
-    if ((this->*accessor)(false, current))
-        return;
-    T value = *fallback;
+    {
+        // The list reads when its property holds a container of the kind:
+        // that is looked for without reading the items.
+        CAutoMutex guard(&m_PacketLock);
+        const SchemaRef schema = findSchema(prefix, uri);
+        const QDomElement property = firstDescendant(schema.element, addPrefix(schema.prefix, name));
+        if (!firstDescendant(property, addPrefix(rdfResource.rdf, container)).isNull())
+            return;
+    }
+    QList<T> value = *fallback;
     (this->*accessor)(true, value);
     // The tree changed: names counted before no longer hold.
     if (m_pHeldNames != nullptr)
         m_pHeldNames->clear();
 }
 
-template <typename T>
-void CXmpAddon::applySingleDefault(const QString& prefix, const QString& uri, const QString& name, const T& fallback)
+void CXmpAddon::applySingleDefault(const QString& prefix, const QString& uri, const QString& qualified,
+                                   const QString& name, const QString& text)
 {
     CAutoMutex guard(&m_PacketLock);
     const SchemaRef schema = findSchema(prefix, uri);
@@ -326,20 +337,39 @@ void CXmpAddon::applySingleDefault(const QString& prefix, const QString& uri, co
     // One holder (an element or an attribute) is read as the value and
     // kept; several are neither read nor written. With none, the value is
     // written as an element of its own, as a write of the property does.
-    const QString qualified = addPrefix(schema.prefix, name);
-    if (held->names.value(qualified) != 0 || schema.element.hasAttribute(qualified))
+    const QString qualifiedHere = schema.prefix == prefix ? qualified : addPrefix(schema.prefix, name);
+    if (held->names.value(qualifiedHere) != 0 || schema.element.hasAttribute(qualifiedHere))
         return;
-    appendTextElement(schema.element, qualified, ToText(fallback));
-    held->names.insert(qualified, 1);
+    appendTextElement(schema.element, qualifiedHere, text);
+    held->names.insert(qualifiedHere, 1);
+}
+
+// Whether two values of a row are the same, bit for bit for the plain ones.
+template <typename T>
+bool SameValue(const T& a, const T& b)
+{
+    if constexpr (std::is_same<T, QString>::value) {
+        return a == b;
+    } else {
+        static_assert(std::is_trivially_copyable<T>::value, "plain values are compared by their bytes");
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
 }
 
 // A single value is tested against one count of the description's element
-// names, where a read would search the whole description for each value.
-#define XMP_DEFAULT_SINGLE(accessor, key, name, type, fallback)                     \
-    if (const auto value = std::optional<type>(fallback))                           \
-        applySingleDefault<type>(key##UriPrefix, key##Uri, QStringLiteral(name), *value);
-#define XMP_DEFAULT_LIST(accessor, key, name, type, container, fallback) \
-    applyDefault<QList<type>>(&CXmpAddon::accessor, std::optional<QList<type>>(fallback));
+// names, where a read would search the whole description for each value;
+// its name under this library's prefix and the text of the row's default
+// are made once (the text again only for a default that changed).
+#define XMP_DEFAULT_SINGLE(accessor, key, name, type, fallback)                                   \
+    if (const auto value = std::optional<type>(fallback)) {                                       \
+        static const QString qualified = addPrefix(key##UriPrefix, QStringLiteral(name));        \
+        static const std::pair<type, QString> first{*value, ToText(*value)};                      \
+        applySingleDefault(key##UriPrefix, key##Uri, qualified, QStringLiteral(name),             \
+                           SameValue(first.first, *value) ? first.second : ToText(*value));       \
+    }
+#define XMP_DEFAULT_LIST(accessor, key, name, type, container, fallback)                                   \
+    applyListDefault<type>(&CXmpAddon::accessor, key##UriPrefix, key##Uri, QStringLiteral(name), rdfResource.container, \
+                           std::optional<QList<type>>(fallback));
 #define XMP_NO_DEFAULT(accessor, key, name, type, extra)
 
 // Runs on a packet without descriptions create them in the order crs, exif,

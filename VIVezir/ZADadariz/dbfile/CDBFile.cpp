@@ -55,6 +55,7 @@ CDBFile::~CDBFile() { Close(); }
 
 void CDBFile::DestroyTables()
 {
+    TablesChanged();
     while (!m_Tables.isEmpty())
         delete m_Tables.takeFirst();
 }
@@ -207,6 +208,7 @@ unsigned int CDBFile::ReadAllTables(QFile* file, QBuffer* buffer, unsigned long 
         if (ReadTable(file, buffer, table.get(), offset, baseOffset, m_bSwap) != DBCode::kOk)
             return DBCode::kTableUnreadable;
         m_Tables.append(table.release());
+        TablesChanged();
     }
     return DBCode::kOk;
 }
@@ -350,6 +352,7 @@ unsigned int CDBFile::WriteALLTables(QFile* file, QBuffer* buffer, qint64 positi
     for (int i = failed.size() - 1; i >= 0; --i) {
         m_Tables.removeOne(failed[i]);
         delete failed[i];
+        TablesChanged();
     }
     return result;
 }
@@ -815,23 +818,26 @@ unsigned int CDBFile::Save(QBuffer& destination)
 
 CDBTable* CDBFile::GetTable(const QString& name) const
 {
-    const int index = GetTableIndex(name);
-    return index >= 0 ? m_Tables[index] : nullptr;
+    if (!m_bTableIndexValid) {
+        m_TableIndex.clear();
+        // From the last to the first: of equal names the first stays.
+        for (int i = m_Tables.size() - 1; i >= 0; --i)
+            m_TableIndex.insert(m_Tables[i]->GetTableName(), m_Tables[i]);
+        m_bTableIndexValid = true;
+    }
+    return m_TableIndex.value(name, nullptr);
 }
 
 int CDBFile::GetTableIndex(const QString& name) const
 {
-    for (int i = 0; i < m_Tables.size(); ++i) {
-        if (DBLayout::FieldEquals(m_Tables[i]->m_Name, name))
-            return i;
-    }
-    return -1;
+    CDBTable* table = GetTable(name);
+    return table ? m_Tables.indexOf(table) : -1;
 }
 
 bool CDBFile::HasTable(const QString& name, bool lock)
 {
     const OptionalLock guard(m_TableSyncLock, lock);
-    return GetTableIndex(name) >= 0;
+    return GetTable(name) != nullptr;
 }
 
 unsigned int CDBFile::AddTable(const QString& name, bool lock)
@@ -843,7 +849,7 @@ unsigned int CDBFile::AddTable(const QString& name, bool lock)
                  << name << ").";
         return DBCode::kEmptyTableName;
     }
-    if (GetTableIndex(name) >= 0) {
+    if (GetTable(name)) {
         qDebug() << "-=<(ERROR)>=- CDBFile: AddTable() - Unable to add the table to the internal table list bcoz the "
                     "table name allready exists ("
                  << name << ").";
@@ -852,6 +858,11 @@ unsigned int CDBFile::AddTable(const QString& name, bool lock)
     auto table = std::make_unique<CDBTable>();
     if (const unsigned int result = table->SetTableName(name))
         return result;
+    // Indexed under its name as stored, which lookups find, unless a table
+    // of that stored name (an unmatched name stores as another) is first.
+    CDBTable*& indexed = m_TableIndex[table->GetTableName()];
+    if (indexed == nullptr)
+        indexed = table.get();
     m_Tables.append(table.release());
     return DBCode::kOk;
 }
@@ -879,6 +890,7 @@ unsigned int CDBFile::DeleteTable(const QString& name, bool lock)
         return DBCode::kNoSuchTable;
     }
     delete m_Tables.takeAt(index);
+    TablesChanged();
     qDebug() << "-=<(ERROR)>=- CDBFile: DeleteTable() - Table successfully deleted from the table list (" << name
              << ").";
     return DBCode::kOk;
@@ -892,6 +904,7 @@ unsigned int CDBFile::RenameTable(const QString& oldName, const QString& newName
         qDebug() << "-=<(ERROR)>=- CDBFile: RenameTable() - Table (" << oldName << ") not found and unable to rename.";
         return DBCode::kNoSuchTable;
     }
+    TablesChanged();
     return table->SetTableName(newName);
 }
 
@@ -945,9 +958,9 @@ unsigned int CDBFile::GetEntityList(const QString& table, QList<QString>& names,
 unsigned int CDBFile::SetEntity(const QString& table, const CDBEntity* entity, bool create, bool lock)
 {
     const OptionalLock guard(m_TableSyncLock, lock);
-    if (create && GetTableIndex(table) < 0)
-        AddTable(table, false);
     CDBTable* found = GetTable(table);
+    if (!found && create && AddTable(table, false) == DBCode::kOk)
+        found = m_Tables.last();
     return found ? found->SetEntity(entity) : DBCode::kNoSuchTable;
 }
 
@@ -955,9 +968,9 @@ unsigned int CDBFile::SetEntity(const QString& table, const QString& entity, uns
                                 const void* data, unsigned long long count, bool create, bool lock)
 {
     const OptionalLock guard(m_TableSyncLock, lock);
-    if (create && GetTableIndex(table) < 0)
-        AddTable(table, false);
     CDBTable* found = GetTable(table);
+    if (!found && create && AddTable(table, false) == DBCode::kOk)
+        found = m_Tables.last();
     return found ? found->SetEntity(entity, code, data, count) : DBCode::kNoSuchTable;
 }
 

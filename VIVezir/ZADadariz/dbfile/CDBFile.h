@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -210,8 +211,15 @@ private:
     QFile* BoundFile() const { return m_pFile; }
     QBuffer* BoundBufferIfNoFile() const { return m_pFile ? nullptr : m_pBuffer; }
 
+    // Drops the name index of the tables after the list or a name changed.
+    void TablesChanged() { m_bTableIndexValid = false; }
+
     char m_Header[DBLayout::kHeaderSize];
     QList<CDBTable*> m_Tables;
+    // Name to the first table of that name, built on the first lookup: a
+    // document stores hundreds of values, each looked up by its table name.
+    mutable QHash<QString, CDBTable*> m_TableIndex;
+    mutable bool m_bTableIndexValid = false;
     QFile m_OwnFile;
     QFile* m_pFile = nullptr;
     QBuffer* m_pBuffer = nullptr;

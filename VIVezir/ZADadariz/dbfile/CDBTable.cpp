@@ -30,24 +30,28 @@ unsigned int CDBTable::SetTableName(const QString& name)
     return DBLayout::SetName(m_Name, name) ? DBCode::kOk : DBCode::kNameTooLong;
 }
 
-int CDBTable::GetEntityIndex(const QString& name) const
+CDBEntity* CDBTable::GetEntity(const QString& name) const
 {
     if (!m_bIndexValid) {
         m_Index.clear();
         m_Index.reserve(m_Entities.size());
+        m_bDuplicateNames = false;
         // From the last to the first, so that of equal names the first,
         // which every lookup must find, is the one that stays.
-        for (int i = m_Entities.size() - 1; i >= 0; --i)
-            m_Index.insert(m_Entities[i]->GetEntityName(), i);
+        for (int i = m_Entities.size() - 1; i >= 0; --i) {
+            CDBEntity*& indexed = m_Index[m_Entities[i]->GetEntityName()];
+            m_bDuplicateNames = m_bDuplicateNames || indexed != nullptr;
+            indexed = m_Entities[i];
+        }
         m_bIndexValid = true;
     }
-    return m_Index.value(name, -1);
+    return m_Index.value(name, nullptr);
 }
 
-CDBEntity* CDBTable::GetEntity(const QString& name) const
+int CDBTable::GetEntityIndex(const QString& name) const
 {
-    const int index = GetEntityIndex(name);
-    return index >= 0 ? m_Entities[index] : nullptr;
+    const CDBEntity* entity = GetEntity(name);
+    return entity ? m_Entities.indexOf(const_cast<CDBEntity*>(entity)) : -1;
 }
 
 void CDBTable::Append(CDBEntity* entity)
@@ -58,8 +62,13 @@ void CDBTable::Append(CDBEntity* entity)
 void CDBTable::Append(CDBEntity* entity, const QString& storedName)
 {
     m_Entities.append(entity);
-    if (m_bIndexValid && !m_Index.contains(storedName))
-        m_Index.insert(storedName, m_Entities.size() - 1);
+    if (!m_bIndexValid)
+        return;
+    CDBEntity*& indexed = m_Index[storedName];
+    if (indexed != nullptr)
+        m_bDuplicateNames = true;
+    else
+        indexed = entity;
 }
 
 void CDBTable::Remove(CDBEntity* entity)
@@ -67,8 +76,17 @@ void CDBTable::Remove(CDBEntity* entity)
     const int index = m_Entities.indexOf(entity);
     if (index < 0)
         return;
+    if (m_bIndexValid) {
+        const auto indexed = m_Index.find(entity->GetEntityName());
+        if (indexed != m_Index.end() && indexed.value() == entity) {
+            // Another entity of the name would now be the first one.
+            if (m_bDuplicateNames)
+                m_bIndexValid = false;
+            else
+                m_Index.erase(indexed);
+        }
+    }
     delete m_Entities.takeAt(index);
-    m_bIndexValid = false;
 }
 
 unsigned int CDBTable::DeleteEntity(const QString& name)
@@ -116,9 +134,19 @@ unsigned int CDBTable::SetEntity(const QString& name, unsigned long long code, c
 
 void CDBTable::Put(std::unique_ptr<CDBEntity> entity, const QString& storedName)
 {
-    DeleteEntity(storedName);
     entity->m_bChanged = true;
-    Append(entity.release(), storedName);
+    CDBEntity* replaced = GetEntity(storedName);
+    if (replaced == nullptr || m_bDuplicateNames) {
+        if (replaced != nullptr)
+            Remove(replaced);
+        Append(entity.release(), storedName);
+        return;
+    }
+    // The only entity of the name: the new one takes its index entry and
+    // goes to the end of the list.
+    m_Index[storedName] = entity.get();
+    delete m_Entities.takeAt(m_Entities.indexOf(replaced));
+    m_Entities.append(entity.release());
 }
 
 unsigned int CDBTable::RenameEntity(const QString& oldName, const QString& newName)

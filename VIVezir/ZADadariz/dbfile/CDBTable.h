@@ -29,7 +29,7 @@ public:
     // The first entity of that name, or null; its position from 0, or -1.
     CDBEntity* GetEntity(const QString& name) const;
     int GetEntityIndex(const QString& name) const;
-    bool HasEntity(const QString& name) const { return GetEntityIndex(name) >= 0; }
+    bool HasEntity(const QString& name) const { return GetEntity(name) != nullptr; }
 
     unsigned int DeleteEntity(const QString& name);
     // Puts a copy of the entity at the end, in place of one of the same name,
@@ -66,8 +66,12 @@ private:
     QList<CDBEntity*> m_Entities;
     unsigned long long m_nReadOffset = 0;
     unsigned long long m_nWrittenOffset = 0;
-    // Name to position of the first entity of that name; rebuilt on the
-    // first lookup after the list changed.
-    mutable QHash<QString, int> m_Index;
+    // Name to the first entity of that name, built on the first lookup and
+    // kept up as entities come and go, so that replacing values one by one
+    // never rebuilds it; only a rename, or removing the first of two
+    // entities of one name (an image may hold such), drops it.
+    mutable QHash<QString, CDBEntity*> m_Index;
     mutable bool m_bIndexValid = false;
+    // Whether the indexed list holds some name twice.
+    mutable bool m_bDuplicateNames = false;
 };

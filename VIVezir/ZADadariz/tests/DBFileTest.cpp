@@ -348,6 +348,34 @@ TEST(DBFile, TableAndEntityNamesFollowTheirRules)
     EXPECT_EQ(reopened.GetTableList(names), DBCode::kNoTables);
 }
 
+// A value set again takes the place of the first entity of its name and
+// moves to the end; where a name is held twice, removing the first leaves
+// the other one found.
+TEST(DBFile, ReplacedValuesMoveToTheEndAndLookupsFindTheFirstOfAName)
+{
+    CDBFile db;
+    ASSERT_EQ(db.New("Replace"), 0u);
+    for (const auto& [name, value] : {std::pair<const char*, int>{"a", 1}, {"b", 2}, {"c", 3}})
+        ASSERT_EQ(db.SetEntity("T", name, value, true), 0u);
+    ASSERT_EQ(db.SetEntity("T", "b", 20, true), 0u);
+    QList<QString> names;
+    ASSERT_EQ(db.GetEntityList("T", names), 0u);
+    EXPECT_EQ(names, (QList<QString>{"a", "c", "b"}));
+    ExpectValue(db, "T", "b", 20);
+
+    ASSERT_EQ(db.RenameEntity("T", "c", "a"), 0u);
+    ExpectValue(db, "T", "a", 1);
+    ASSERT_EQ(db.SetEntity("T", "a", 10, true), 0u);
+    ASSERT_EQ(db.GetEntityList("T", names), 0u);
+    EXPECT_EQ(names, (QList<QString>{"a", "b", "a"}));
+    ExpectValue(db, "T", "a", 3);
+    ASSERT_EQ(db.DeleteEntity("T", "a"), 0u);
+    ExpectValue(db, "T", "a", 10);
+    ASSERT_EQ(db.DeleteEntity("T", "a"), 0u);
+    EXPECT_FALSE(db.HasEntity("T", "a"));
+    ExpectValue(db, "T", "b", 20);
+}
+
 namespace {
 
 QStringList g_Messages;

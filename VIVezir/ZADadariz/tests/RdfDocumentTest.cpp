@@ -130,6 +130,50 @@ TEST(RdfDocument, ParseReplacesTheTreeAndRefusesUnsafeOrBrokenBytes)
     }
 }
 
+// The stored text is the tree exactly as QDomDocument writes it with an
+// indent of one, for every kind of node a packet can hold, with the
+// characters that become references in text and in attribute values, under
+// each declaration: none, UTF-8 in either quote, and another encoding.
+TEST(RdfDocument, StoredTextIsTheTreeAsQDomIndentsIt)
+{
+    const QByteArray body =
+        "<!-- lead --><r a='q&quot;&lt;&gt;&amp;&#9;&#10;&#13; x]]&gt;y \xF0\x9F\x98\x80' b=\"2\" c=\"\">"
+        "<e>t\"&lt;&gt;&amp;\t\n&#13; x]]&gt;y \xC3\xA9\xE6\x97\xA5</e><m>before<in/>after</m>"
+        "<m2><i1/>mid<i2/><!--x--></m2><!--dash-->text<![CDATA[c]]>d<?pi inner?><k/><?pj?>"
+        "<deep><deeper><deepest z='1'/><!--c-c-->  </deeper></deep><empty/></r><!-- tail -->";
+    const struct
+    {
+        const char* what;
+        QByteArray declaration;
+    } cases[] = {
+        {"no declaration", ""},
+        {"UTF-8", "<?xml version=\"1.0\" encoding=\"utf-8\"?>"},
+        {"UTF-8 in single quotes", "<?xml version='1.0' encoding='UTF-8'?>"},
+        {"version only", "<?xml version=\"1.0\"?>"},
+        {"Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RDFDocument doc;
+        ASSERT_TRUE(doc.parseFromBuffer(c.declaration + "<?xpacket begin=\"\"?>" + body));
+        EXPECT_EQ(doc.serializeToBuffer(true), doc.toString(1).toUtf8());
+    }
+
+    // Nodes no parse makes: text outside an element, an empty text, lone
+    // surrogates, a comment ending in '-' and a CDATA end inside CDATA.
+    RDFDocument built;
+    built.appendChild(built.createTextNode("a\"b"));
+    QDomElement root = built.createElement("r");
+    built.appendChild(root);
+    root.setAttribute("s", QString(QChar(0xD800)) + "x");
+    root.appendChild(built.createElement("et")).appendChild(built.createTextNode(""));
+    root.appendChild(built.createTextNode(QString(QChar(0xDC00)) + "y\r"));
+    root.appendChild(built.createComment("end-"));
+    root.appendChild(built.createCDATASection("a]]>b"));
+    const QString expected = built.toString(1);
+    EXPECT_EQ(built.serializeToBuffer(true), expected.toUtf8());
+}
+
 TEST(RdfDocument, SerialisesAsUtf16ThatParsesBack)
 {
     RDFDocument doc;
