@@ -265,6 +265,39 @@ TEST_F(IsoCamFrame, ARequestTheBusTakesLateStillGetsItsWholeAnswerTime)
     EXPECT_EQ(FireC_GetFrameTransferMode(BackGuid(1)), -1);
 }
 
+// The back takes its time to read a frame out: meanwhile the bus carries
+// the host's requests and the back answers them, the abort among them.
+TEST_F(IsoCamFrame, TheBackAnswersAnAbortWhileItReadsAFrameOut)
+{
+    std::promise<void> reading;
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    WithBack([&](SimBasicBack& back) {
+        back.readout = [&reading, released] {
+            reading.set_value();
+            released.wait();
+        };
+    });
+    // The readout ends once the abort is answered, or else after the hang
+    // guard: a back that held the bus while reading out would stall the test.
+    std::atomic<bool> answered{false};
+    bool heldUntilAnswered = false;
+    std::thread guard([&] {
+        heldUntilAnswered = WaitUntil([&] { return answered.load(); });
+        release.set_value();
+    });
+    StartOne(1);
+    const bool underWay = reading.get_future().wait_for(kHangGuard) == std::future_status::ready;
+    EXPECT_TRUE(underWay);
+    if (underWay) {
+        EXPECT_EQ(FireC_AbortAcquisition(BackGuid(1)), FireC_RES_OK);
+    }
+    answered = true;
+    guard.join();
+    EXPECT_TRUE(heldUntilAnswered);
+    EXPECT_EQ(FireC_GetFrameTransferMode(BackGuid(1)), -1);
+}
+
 struct StreamCase {
     const char* name;
     fuint payload;
