@@ -52,7 +52,7 @@ void ExpireWaiters(std::mutex& mutex, list_t* list, std::uint64_t now)
     std::lock_guard<std::mutex> lock(mutex);
     for (lnode_t* n = list_first(list); n; n = list_next(list, n)) {
         auto* record = static_cast<Record*>(lnode_get(n));
-        if (record && record->head.deadline <= now)
+        if (record && record->head.deadline.load(std::memory_order_relaxed) <= now)
             fci_cancel_helper(record->head, FireC_RES_TIMEOUT_ERROR);
     }
 }
@@ -89,11 +89,18 @@ void fci_init_event_helper(fci_wait_head& head, std::uint32_t timeoutMs, std::ui
     fci_trace(FCI_AREA_GENERAL, 5, "fci_init_event_helper()");
     head.status = FCI_PENDING;
     head.owner = owner;
+    head.timeoutMs = timeoutMs;
+    head.deadline.store(fci_wait_head::kNoDeadline, std::memory_order_relaxed);
+}
+
+void fci_start_answer_time(fci_wait_head& head)
+{
     // Rounded up, so that a request never times out before its full time-out.
     const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
                          std::chrono::steady_clock::now().time_since_epoch())
                          .count();
-    head.deadline = (std::uint64_t(now) + std::uint64_t(timeoutMs) * 1000 + 999) / 1000;
+    head.deadline.store((std::uint64_t(now) + std::uint64_t(head.timeoutMs) * 1000 + 999) / 1000,
+                        std::memory_order_relaxed);
 }
 
 std::int32_t fci_wait_with_helper(fci_wait_head& head)
@@ -150,6 +157,7 @@ FireC_RES FireC_OperateCommand(fuint64 guid, FireC_REQUEST* request)
         held.release();
         result = FireC_RES_TRANSFER_ERROR;
     } else {
+        fci_start_answer_time(record->head);
         held.release();
         camera.reset();
         result = fci_wait_with_helper(record->head);
@@ -256,6 +264,9 @@ FireC_RES FireC_SendCommands(fuint64 guid, fuint count, FireC_REQUEST** requests
             if (auto* record = new (std::nothrow) fci_send_cmd) {
                 fci_trace(FCI_AREA_COMMAND, 5, "fci_init_send_command()");
                 fci_init_event_helper(record->head, request->timeout, guid);
+                // A batch's answers have their time from the call on: a block
+                // that never reaches the back still ends in time-outs.
+                fci_start_answer_time(record->head);
                 record->request = request;
                 record->callback = callback;
                 record->user = user;
@@ -348,6 +359,8 @@ FireC_RES fci_transfer_data(fci_state* state, std::uint64_t guid, std::uint32_t 
     for (int i = 0; i < 8; ++i)
         fci_put_be32(wire + 4 * i, words[i]);
     const int written = fci_write_node(camera.get(), C1394_ADDR_START_DATA_REQUEST, sizeof wire, wire);
+    if (written == 0)
+        fci_start_answer_time(record->head);
     held.release();
 
     std::int32_t result = FireC_RES_FAILED;
@@ -405,7 +418,7 @@ void fci_check_pending_actions_for_timeout(fci_state* state)
         while (n) {
             lnode_t* next = list_next(state->batches, n);
             auto* record = static_cast<fci_send_cmd*>(lnode_get(n));
-            if (record && record->head.deadline <= now) {
+            if (record && record->head.deadline.load(std::memory_order_relaxed) <= now) {
                 fci_enqueue_response_callback(state, record->callback, FireC_RESP_STATUS_TIMEOUT, record->user,
                                               record->request, record->head.owner);
                 list_delete(state->batches, n);

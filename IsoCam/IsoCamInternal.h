@@ -233,13 +233,17 @@ struct fci_camera {
     std::uint64_t closeGuid = 0;
 };
 
-// Head of every request that waits for an answer.
+// Head of every request that waits for an answer. The request has no
+// deadline until fci_start_answer_time: the time a caller waits for its turn
+// or for the bus to take the request is not the back's time to answer.
 struct fci_wait_head {
+    static constexpr std::uint64_t kNoDeadline = ~std::uint64_t(0);
     std::int32_t status = FCI_PENDING;
     std::mutex mutex;
     std::condition_variable cond;
-    std::uint64_t deadline = 0; // monotonic milliseconds
-    std::uint64_t owner = 0;    // camera GUID
+    std::uint32_t timeoutMs = 0;
+    std::atomic<std::uint64_t> deadline{kNoDeadline}; // monotonic milliseconds
+    std::uint64_t owner = 0;                          // camera GUID
 };
 
 struct fci_operate_cmd {
@@ -483,6 +487,8 @@ void fci_found_remove(fci_state* state, std::uint64_t guid);
 // ---- commands and transfers (IsoCamCommands.cpp) ----
 std::uint16_t fci_get_next_unique_13(fci_state* state);
 void fci_init_event_helper(fci_wait_head& head, std::uint32_t timeoutMs, std::uint64_t owner);
+// The answer time of the request starts now.
+void fci_start_answer_time(fci_wait_head& head);
 std::int32_t fci_wait_with_helper(fci_wait_head& head);
 void fci_cancel_helper(fci_wait_head& head, std::int32_t value);
 FireC_RES fci_transfer_data(fci_state* state, std::uint64_t guid, std::uint32_t length, std::uint8_t* data,

@@ -498,6 +498,11 @@ void HCCameraBase::ResetScannerData(TKType mode) const
 
 template <class Change> int HCCameraBase::ChangeStatus(Change&& change)
 {
+    // A partner told of the change may give up the camera's last other
+    // reference: the camera then ends once the notify lock is let go, not
+    // while this thread holds it (which would also order that lock before
+    // every lock the camera's end takes).
+    const HCRetainCountAutoRetain alive(*this);
     // Held across the hooks: changes are announced one at a time, in order. A
     // hook may change the status again on its own thread.
     std::lock_guard<std::recursive_mutex> announce(mNotifyLock);

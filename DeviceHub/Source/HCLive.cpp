@@ -660,8 +660,15 @@ int HCLive::StartAcquisitionTriggered(void* object)
 {
     if (object == nullptr)
         return 0;
+    auto* const live = static_cast<HCLive*>(object);
     try {
-        static_cast<HCLive*>(object)->StartAcquisition();
+        // No one else holds the camera for the trigger's thread, and an unplug
+        // may give up its last reference meanwhile: held here, the camera (and
+        // this live object with it) ends after the start has returned, outside
+        // every lock of the camera's. A camera already ending starts nothing.
+        const HCRetainCountAutoRetain camera(live->mCamera);
+        if (camera.Holds())
+            live->StartAcquisition();
     } catch (...) {
         HCLogCaught("static int HCLive::StartAcquisitionTriggered(void *)");
     }

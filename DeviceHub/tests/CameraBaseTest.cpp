@@ -14,6 +14,7 @@
 #include <regex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 using ::testing::_;
 using ::testing::DoAll;
@@ -245,6 +246,25 @@ TEST_F(CameraBaseTest, ConcurrentStatusChangesLoseNoBit)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(camera->GetStatus(), 0xF0000);
+}
+
+// A partner told of a change gives up the camera's last other reference, as
+// an unplug does on another thread: the camera ends once, after the change
+// is announced and its notify lock let go.
+TEST_F(CameraBaseTest, ACameraLetGoOfDuringItsChangeEndsAfterTheChange)
+{
+    TestCamera* const ending = std::exchange(camera, nullptr);
+    int destroyed = 0;
+    ending->onDestroyed = [&] { ++destroyed; };
+    bool released = false;
+    watcher->onChanged = [&](HCLinkIF&) {
+        if (std::exchange(released, true))
+            return;
+        ending->Release();
+        EXPECT_EQ(destroyed, 0);
+    };
+    ending->EnableStatus(0x20);
+    EXPECT_EQ(destroyed, 1);
 }
 
 TEST_F(CameraBaseTest, CapturesRunInOrderOnTheQueueThreadAndSurviveAThrow)

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <deque>
+#include <future>
 #include <utility>
 #include <thread>
 
@@ -221,6 +222,80 @@ TEST_F(IsoCamFrame, StartChecksItsParametersAndNeedsAnOpenTransfer)
     EXPECT_EQ(FireC_AbortAcquisition(BackGuid(1)), FireC_RES_OK);
     EXPECT_EQ(FireC_CloseFrameTransfer(BackGuid(1)), FireC_RES_OK);
     EXPECT_EQ(Start(BackGuid(1), buffers, 1), FireC_RES_FRAME_NO_CHANNEL);
+}
+
+// While the bus is busy (as while the back renders a frame) a request waits
+// for it longer than its whole answer time; the back then answers at once.
+// The answer counts: the time-out runs only from when the request was sent.
+TEST_F(IsoCamFrame, ARequestTheBusTakesLateStillGetsItsWholeAnswerTime)
+{
+    SimCamera::Config config = camera->GetConfig();
+    // Longer than the driver's time-out tick, so that a request already out
+    // of time would be ended before its answer comes.
+    config.answerLatency = 0.05;
+    camera->SetConfig(config);
+    WithBack([](SimBasicBack& back) { back.exposure = 1000; });
+    StartOne(-1);
+
+    struct Case {
+        const char* name;
+        std::function<FireC_RES()> call;
+    };
+    const Case cases[] = {
+        {"operate command",
+         [] {
+             FireC_VERSION version{};
+             return FireC_GetCameraVersion(BackGuid(1), &version);
+         }},
+        {"abort", [] { return FireC_AbortAcquisition(BackGuid(1)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::promise<void> busy;
+        std::thread bus([&] {
+            camera->WithPersonality([&](SimPersonality&) {
+                busy.set_value();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+            });
+        });
+        busy.get_future().wait();
+        EXPECT_EQ(c.call(), FireC_RES_OK);
+        bus.join();
+    }
+    EXPECT_EQ(FireC_GetFrameTransferMode(BackGuid(1)), -1);
+}
+
+// The back takes its time to read a frame out: meanwhile the bus carries
+// the host's requests and the back answers them, the abort among them.
+TEST_F(IsoCamFrame, TheBackAnswersAnAbortWhileItReadsAFrameOut)
+{
+    std::promise<void> reading;
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    WithBack([&](SimBasicBack& back) {
+        back.readout = [&reading, released] {
+            reading.set_value();
+            released.wait();
+        };
+    });
+    // The readout ends once the abort is answered, or else after the hang
+    // guard: a back that held the bus while reading out would stall the test.
+    std::atomic<bool> answered{false};
+    bool heldUntilAnswered = false;
+    std::thread guard([&] {
+        heldUntilAnswered = WaitUntil([&] { return answered.load(); });
+        release.set_value();
+    });
+    StartOne(1);
+    const bool underWay = reading.get_future().wait_for(kHangGuard) == std::future_status::ready;
+    EXPECT_TRUE(underWay);
+    if (underWay) {
+        EXPECT_EQ(FireC_AbortAcquisition(BackGuid(1)), FireC_RES_OK);
+    }
+    answered = true;
+    guard.join();
+    EXPECT_TRUE(heldUntilAnswered);
+    EXPECT_EQ(FireC_GetFrameTransferMode(BackGuid(1)), -1);
 }
 
 struct StreamCase {

@@ -17,6 +17,22 @@ std::uint64_t SplitMix(std::uint64_t& state)
     return z ^ (z >> 31);
 }
 
+// A frame's bytes: a stream of its seed, index, repetition and serial.
+void Fill(std::uint64_t seed, std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
+          std::vector<std::uint8_t>& out)
+{
+    std::uint64_t state = seed ^ (std::uint64_t(frameIndex) << 48) ^ (std::uint64_t(repetition) << 32) ^ serial;
+    std::size_t i = 0;
+    for (; i + 8 <= out.size(); i += 8) {
+        const std::uint64_t v = SplitMix(state);
+        std::memcpy(out.data() + i, &v, 8);
+    }
+    if (i < out.size()) {
+        const std::uint64_t v = SplitMix(state);
+        std::memcpy(out.data() + i, &v, out.size() - i);
+    }
+}
+
 } // namespace
 
 SimBasicBack::SimBasicBack()
@@ -98,16 +114,18 @@ std::uint8_t SimBasicBack::FrameRepetitions(std::uint32_t frameIndex) const
 void SimBasicBack::RenderFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
                                std::vector<std::uint8_t>& out)
 {
-    std::uint64_t state = seed ^ (std::uint64_t(frameIndex) << 48) ^ (std::uint64_t(repetition) << 32) ^ serial;
-    std::size_t i = 0;
-    for (; i + 8 <= out.size(); i += 8) {
-        const std::uint64_t v = SplitMix(state);
-        std::memcpy(out.data() + i, &v, 8);
-    }
-    if (i < out.size()) {
-        const std::uint64_t v = SplitMix(state);
-        std::memcpy(out.data() + i, &v, out.size() - i);
-    }
+    Fill(seed, frameIndex, repetition, serial, out);
+}
+
+std::function<void()> SimBasicBack::PrepareFrame(std::uint32_t frameIndex, std::uint32_t repetition,
+                                                 std::uint64_t serial, std::vector<std::uint8_t>& out)
+{
+    if (!readout)
+        return SimPersonality::PrepareFrame(frameIndex, repetition, serial, out);
+    return [wait = readout, seed = seed, frameIndex, repetition, serial, &out] {
+        wait();
+        Fill(seed, frameIndex, repetition, serial, out);
+    };
 }
 
 void SimBasicBack::BeforeFrame(std::uint32_t, std::uint32_t, std::function<void()> send)

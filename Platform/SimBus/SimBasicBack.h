@@ -45,6 +45,9 @@ public:
     bool holdFrames = false;
     std::size_t HeldFrames() const { return mHeld.size(); }
     void ReleaseFrames();
+    // While set, a frame's content is made off the bus thread and this runs
+    // there first, as a back that takes its time to read its sensor out.
+    std::function<void()> readout;
 
     std::uint8_t Operate(const std::uint32_t (&command)[8], std::uint32_t (&answer)[32]) override;
     std::uint32_t WriteData(std::uint8_t dataId, std::uint8_t set, const std::uint8_t (&parameter)[8],
@@ -57,6 +60,8 @@ public:
     double ExposureSeconds(std::uint32_t) const override { return exposure; }
     void RenderFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
                      std::vector<std::uint8_t>& out) override;
+    std::function<void()> PrepareFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
+                                       std::vector<std::uint8_t>& out) override;
     void BeforeFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::function<void()> send) override;
     void AcquisitionStopped() override { mHeld.clear(); }
     void PoweredOff() override { mHeld.clear(); }

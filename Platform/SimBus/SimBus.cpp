@@ -46,16 +46,56 @@ SimBus::Impl::Impl() : adapterObject(std::make_shared<SimObjectImpl>(adapterGUID
 {
     platform = std::make_unique<SimPlatformImpl>(*this);
     thread = std::thread([this] { ThreadMain(); });
+    offBusThread = std::thread([this] { OffBusMain(); });
 }
 
 SimBus::Impl::~Impl()
 {
+    {
+        const std::lock_guard<std::mutex> lock(offBusMutex);
+        offBusStopping = true;
+    }
+    offBusWake.notify_all();
+    offBusThread.join();
     {
         Guard lock(mutex);
         stopping = true;
     }
     wake.notify_all();
     thread.join();
+}
+
+void SimBus::Impl::OffBusMain()
+{
+    std::unique_lock<std::mutex> lock(offBusMutex);
+    while (true) {
+        offBusWake.wait(lock, [this] { return offBusStopping || !offBus.empty(); });
+        if (offBusStopping)
+            return;
+        std::function<void()> work = std::move(offBus.front());
+        offBus.pop_front();
+        offBusWorking = true;
+        lock.unlock();
+        work();
+        lock.lock();
+        offBusWorking = false;
+        offBusWake.notify_all();
+    }
+}
+
+void SimBus::Impl::PutOffBus(std::function<void()> work)
+{
+    {
+        const std::lock_guard<std::mutex> lock(offBusMutex);
+        offBus.push_back(std::move(work));
+    }
+    offBusWake.notify_all();
+}
+
+void SimBus::Impl::WaitOffBusIdle()
+{
+    std::unique_lock<std::mutex> lock(offBusMutex);
+    offBusWake.wait(lock, [this] { return offBus.empty() && !offBusWorking; });
 }
 
 void SimBus::Impl::ThreadMain()
@@ -517,9 +557,14 @@ FwPlatform* SimBus::PlatformObject()
 
 void SimBus::Reset()
 {
+    {
+        Guard lock(d->mutex);
+        while (!d->nodes.empty())
+            d->Unplug(d->nodes.back().node->GUID());
+    }
+    // The pulled devices stay until the work they handed off has ended.
+    d->WaitOffBusIdle();
     Guard lock(d->mutex);
-    while (!d->nodes.empty())
-        d->Unplug(d->nodes.back().node->GUID());
     d->simulatedBase = d->SimulatedNow();
     d->realBase = Impl::Clock::now();
     d->timeScale = 1.0;
@@ -761,6 +806,19 @@ void SimBus::ScheduleLocked(SimNode* owner, double simulatedSeconds, std::functi
 void SimBus::ScheduleAtLocked(SimNode* owner, double at, std::function<void()> action)
 {
     d->Schedule(owner, d->RealTimeOf(at), std::move(action));
+}
+
+void SimBus::OffBusLocked(SimNode& from, std::function<void()> work, std::function<void()> then)
+{
+    d->PutOffBus([this, node = &from, work = std::move(work), then = std::move(then)]() mutable {
+        work();
+        Guard lock(d->mutex);
+        // A node pulled meanwhile is retired, and kept until this has run.
+        const bool present = std::any_of(d->nodes.begin(), d->nodes.end(),
+                                         [node](const SimNodeEntry& e) { return e.node.get() == node; });
+        if (present)
+            d->Schedule(node, Impl::Clock::now(), std::move(then));
+    });
 }
 
 void SimBus::CancelScheduledLocked(SimNode* owner)

@@ -125,6 +125,10 @@ public:
     void ScheduleLocked(SimNode* owner, double simulatedSeconds, std::function<void()> action);
     void ScheduleAtLocked(SimNode* owner, double at, std::function<void()> action);
     void CancelScheduledLocked(SimNode* owner);
+    // Runs work on the bus's worker thread without the bus lock (work handed
+    // off earlier first), then `then` on the bus thread if the node is still
+    // on the bus. Reset waits for work under way.
+    void OffBusLocked(SimNode& from, std::function<void()> work, std::function<void()> then);
     // Block write into the host's address range at address (48 bits);
     // false when no host range is there.
     bool WriteToHostLocked(SimNode& from, std::uint64_t address, std::vector<std::uint8_t> data);

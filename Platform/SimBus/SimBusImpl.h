@@ -132,7 +132,20 @@ struct SimBus::Impl {
 
     std::unique_ptr<SimPlatformImpl> platform;
 
+    // The devices' work that runs off the bus thread, without the bus lock,
+    // one piece after another (its own lock; never taken before the bus's).
+    std::mutex offBusMutex;
+    std::condition_variable offBusWake;
+    std::deque<std::function<void()>> offBus;
+    bool offBusWorking = false;
+    bool offBusStopping = false;
+    std::thread offBusThread;
+
     void ThreadMain();
+    void OffBusMain();
+    void PutOffBus(std::function<void()> work);
+    // Bus lock not held.
+    void WaitOffBusIdle();
     Clock::time_point Due(double simulatedSeconds) const;
     double SimulatedNow() const;
     Clock::time_point RealTimeOf(double simulated) const;

@@ -603,7 +603,29 @@ void SimCamera::SendFrame(std::uint64_t epoch, std::uint32_t index, std::uint32_
         return;
     }
     auto frame = std::make_shared<std::vector<std::uint8_t>>(std::size_t(ordered->packets) * payload);
-    mPersonality->RenderFrame(index, repetition, acq.serial, *frame);
+    std::function<void()> fill = mPersonality->PrepareFrame(index, repetition, acq.serial, *frame);
+    if (!fill) {
+        SendRendered(epoch, index, repetition, payload, std::move(frame));
+        return;
+    }
+    // The rows are made off the bus thread: meanwhile the back answers the
+    // host's requests, an abort among them, as a back does during readout.
+    Bus().OffBusLocked(*this, [fill = std::move(fill), frame] { fill(); },
+                       [this, epoch, index, repetition, payload, frame] {
+                           if (epoch == mStreamEpoch && mAcquisition.running)
+                               SendRendered(epoch, index, repetition, payload, frame);
+                       });
+}
+
+void SimCamera::SendRendered(std::uint64_t epoch, std::uint32_t index, std::uint32_t repetition, std::uint32_t payload,
+                             std::shared_ptr<std::vector<std::uint8_t>> frame)
+{
+    Acquisition& acq = mAcquisition;
+    const Ordered* ordered = FindOrdered(index);
+    if (!ordered) {
+        acq.running = false;
+        return;
+    }
     std::fill_n(frame->begin(), std::min<std::size_t>(mFaults.wrongHeaderBytes, frame->size()), std::uint8_t(0xFF));
     mSent.push_back({index, repetition, acq.serial, frame});
     if (mSent.size() > kMaxSentFrames)

@@ -130,6 +130,9 @@ private:
     void StopStreaming();
     void EmitNextFrame(std::uint64_t epoch);
     void SendFrame(std::uint64_t epoch, std::uint32_t index, std::uint32_t repetition);
+    // The frame's content is complete: it goes out.
+    void SendRendered(std::uint64_t epoch, std::uint32_t index, std::uint32_t repetition, std::uint32_t payload,
+                      std::shared_ptr<std::vector<std::uint8_t>> frame);
     // The frame's packets from first on, and its end.
     void SendFrameRest(std::uint64_t epoch, std::uint32_t index, std::uint32_t repetition, const SimPacketRun& run,
                        std::uint32_t first);

@@ -742,7 +742,7 @@ const SimLodenScene& SimLodenBack::Scene() const
                       std::memcmp(&mScene->LensModel(), &lens, sizeof lens) == 0;
     if (!same) {
         const std::uint32_t seam = mModel == Model::L75H ? 0 : SimLodenReadout::kSeam;
-        mScene = std::make_unique<SimLodenScene>(Width(mModel), Height(mModel), seed, sensor, lens, content, seam);
+        mScene = std::make_shared<const SimLodenScene>(Width(mModel), Height(mModel), seed, sensor, lens, content, seam);
         ++mSceneGeneration;
     }
     return *mScene;
@@ -805,9 +805,16 @@ SimReadoutPace SimLodenBack::ReadoutPace(std::uint32_t frameIndex) const
 void SimLodenBack::RenderFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
                                std::vector<std::uint8_t>& out)
 {
+    if (const std::function<void()> rows = PrepareFrame(frameIndex, repetition, serial, out))
+        rows();
+}
+
+std::function<void()> SimLodenBack::PrepareFrame(std::uint32_t frameIndex, std::uint32_t repetition,
+                                                 std::uint64_t serial, std::vector<std::uint8_t>& out)
+{
     std::fill(out.begin(), out.end(), std::uint8_t(0));
     if (frameIndex >= SimFrameFeatures::kFrames)
-        return;
+        return {};
     const SimLodenReadout readout = Readout(frameIndex);
     const SimLodenSequencer::Record& program = mSequencer.Last();
     const bool ran = program.frame == frameIndex;
@@ -836,21 +843,26 @@ void SimLodenBack::RenderFrame(std::uint32_t frameIndex, std::uint32_t repetitio
     header.rawTemperature = std::uint16_t(std::clamp(std::lround(temperature * 100.0), 0L, 0xFFFFL));
     readout.WriteHeader(header, out.data(), out.size());
 
-    const SimLodenScene::Exposure exposure(Scene(), shot);
-    const std::uint32_t rows = readout.Height();
-    const std::uint64_t pixels = std::uint64_t(readout.Width()) * rows * readout.RowsBinned();
-    // A large frame is rendered in bands of rows on all cores.
-    constexpr std::uint64_t kPixelsPerThread = 1u << 18;
-    const unsigned threads = unsigned(
-        std::clamp<std::uint64_t>(pixels / kPixelsPerThread, 1, std::max(1u, std::thread::hardware_concurrency())));
-    if (threads == 1) {
-        readout.RenderRows(exposure, 0, rows, out.data(), out.size());
-        return;
-    }
-    std::vector<std::thread> bands;
-    const std::uint32_t per = (rows + threads - 1) / threads;
-    for (unsigned t = 0; t < threads; ++t)
-        bands.emplace_back([&, t] { readout.RenderRows(exposure, t * per, per, out.data(), out.size()); });
-    for (std::thread& band : bands)
-        band.join();
+    Scene();
+    // The rows read nothing of the back but the scene, which a change of the
+    // back's settings replaces rather than alters.
+    return [scene = mScene, shot, readout, &out] {
+        const SimLodenScene::Exposure exposure(*scene, shot);
+        const std::uint32_t rows = readout.Height();
+        const std::uint64_t pixels = std::uint64_t(readout.Width()) * rows * readout.RowsBinned();
+        // A large frame is rendered in bands of rows on all cores.
+        constexpr std::uint64_t kPixelsPerThread = 1u << 18;
+        const unsigned threads = unsigned(std::clamp<std::uint64_t>(pixels / kPixelsPerThread, 1,
+                                                                    std::max(1u, std::thread::hardware_concurrency())));
+        if (threads == 1) {
+            readout.RenderRows(exposure, 0, rows, out.data(), out.size());
+            return;
+        }
+        std::vector<std::thread> bands;
+        const std::uint32_t per = (rows + threads - 1) / threads;
+        for (unsigned t = 0; t < threads; ++t)
+            bands.emplace_back([&, t] { readout.RenderRows(exposure, t * per, per, out.data(), out.size()); });
+        for (std::thread& band : bands)
+            band.join();
+    };
 }

@@ -229,6 +229,10 @@ public:
     double ExposureSeconds(std::uint32_t) const override { return exposure; }
     void RenderFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
                      std::vector<std::uint8_t>& out) override;
+    // The frame's header and its shot here; its rows later, from the scene
+    // and the shot alone.
+    std::function<void()> PrepareFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
+                                       std::vector<std::uint8_t>& out) override;
     // Every output row takes the time of the sensor rows it bins and skips.
     SimReadoutPace ReadoutPace(std::uint32_t frameIndex) const override;
     // Simulated seconds to read one sensor row.
@@ -274,7 +278,7 @@ private:
     double mNow = 0;                 // the back's simulated clock
     std::uint64_t mBodyCycle = 0;    // the body's release under way
     std::vector<std::pair<double, double>> mShutterOpen; // recent open intervals (end: still open)
-    mutable std::unique_ptr<SimLodenScene> mScene;
+    mutable std::shared_ptr<const SimLodenScene> mScene; // shared with the frames being rendered
     SimLodenScene::Shot mLastShot;
     double mThermalClock = 0;
     bool mLastFrameLive = false;

@@ -31,8 +31,8 @@ public:
 
     std::uint32_t WriteData(std::uint8_t dataId, std::uint8_t set, const std::uint8_t (&parameter)[8],
                             const std::vector<std::uint8_t>& data) override;
-    void RenderFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
-                     std::vector<std::uint8_t>& out) override;
+    std::function<void()> PrepareFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
+                                       std::vector<std::uint8_t>& out) override;
 
     std::uint16_t Value(std::uint8_t id, std::uint32_t frame) const;
 
