@@ -461,8 +461,7 @@ TEST(CaptureEndToEnd, AnUnplugAtAnyStepEndsTheCaptureAndLeavesNothingBehind)
         } catch (const std::exception&) {
             // A back that goes while the capture starts fails the start.
         }
-        gReports.WaitForRemoved(camera);
-        camera.Release();
+        ReleaseRemovedCamera(gReports, camera);
         reports->WaitForDestroyed();
         SettleMemory(owner);
         reports->OnReport(nullptr);
@@ -582,8 +581,7 @@ TEST(CaptureEndToEnd, AUserShadingWhoseBackGoesEndsWithFailure)
     }
     reports->WaitForShading();
     EXPECT_EQ(reports->Shadings(), std::vector<int>{0});
-    gReports.WaitForRemoved(camera);
-    camera.Release();
+    ReleaseRemovedCamera(gReports, camera);
     reports->WaitForDestroyed();
     SettleMemory(owner);
     reports.reset();

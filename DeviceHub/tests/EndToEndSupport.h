@@ -110,6 +110,18 @@ private:
     std::vector<HCCameraIF*> mRemoved;
 };
 
+// Lets go of a camera the test held while its back left the bus: waits
+// for the manager's removal report and for the camera core to let go of the
+// camera on its own thread after it, so that releasing this hold, the last,
+// ends the camera here, before the next test or the layer's end.
+inline void ReleaseRemovedCamera(ManagerReports& reports, HCCamera& camera)
+{
+    reports.WaitForRemoved(camera);
+    while (camera.GetRetainCount() > 1)
+        std::this_thread::yield();
+    camera.Release();
+}
+
 // The plug-in folders: the built Loden back and the camera core's test body
 // (the body on the back's pins is the simulated one; the camera core needs a
 // body plug-in to start and trigger an acquisition).

@@ -304,9 +304,8 @@ TEST(LiveEndToEnd, AnUnplugDuringLiveEndsItWithAFailedFrame)
     // The back leaves the bus once the first packet of a frame is out.
     plugged.sim->UpdateFaults([](SimFaults& faults) { faults.unplugAfterPackets = 1; });
     EXPECT_GE(UInt32(receiver.WaitForFailure().status), kFailure);
-    gReports.WaitForRemoved(camera);
     // The camera's end lets go of its live object, which ends with its loop.
-    camera.Release();
+    ReleaseRemovedCamera(gReports, camera);
     receiver.WaitForDestroyed();
 }
 

@@ -58,13 +58,7 @@ struct PluggedScannerBack {
     {
         if (!unplugged)
             SimBus::Instance().Unplug(plugged.guid);
-        gReports.WaitForRemoved(*camera);
-        // The camera core lets go of the camera on its own thread after the
-        // report; once this hold is the last, releasing it ends the camera
-        // here, before the next test or the layer's end.
-        while (camera->GetRetainCount() > 1)
-            std::this_thread::yield();
-        camera->Release();
+        ReleaseRemovedCamera(gReports, *camera);
     }
     PluggedScannerBack(const PluggedScannerBack&) = delete;
     PluggedScannerBack& operator=(const PluggedScannerBack&) = delete;
