@@ -260,6 +260,10 @@ void HCDetail::AcquisitionReady(const HCRawImage_v1& image, UInt32 status, UInt3
 {
     if (mIsActive == 0 || !(status == kFrameComplete || status >= kFirstFailure))
         return;
+    // Held for the report: a stop that finds no acquisition outstanding
+    // (no buffer was free for the next) aborts nothing and so does not wait
+    // for this report, and the detail may be let go of meanwhile.
+    const HCRetainCountAutoRetain alive(*this);
     HCMemoryIF* memory = nullptr;
     try {
         memory = image.Data != nullptr ? HCMemoryMgr::GetInstance().Get(image.Data->Buffer()) : nullptr;
