@@ -150,3 +150,15 @@ private:
     LendProc mFree;
     bool mOwnsBuffer = true;
 };
+
+// Takes over the lent buffer of an image's memory, which must be the
+// manager's alien memory: the buffer then belongs to whoever was handed it.
+template <class T> void HCStealLentBuffer(HCMemoryIF& memory)
+{
+    auto* const theHCAlienMemory = dynamic_cast<HCAlienMemory<T>*>(&memory);
+    if (theHCAlienMemory == nullptr)
+        HCRaiseAssertion("( theHCAlienMemory = dynamic_cast<HCAlienMemory<HCMemoryMgrCallbackIF>*>( "
+                         "&iImage.GetMemory() ) )",
+                         __FILE__, __LINE__);
+    theHCAlienMemory->Steal();
+}

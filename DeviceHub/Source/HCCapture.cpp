@@ -649,12 +649,7 @@ void HCCapture::HandleCorrectionReport(std::uint64_t context, HCImage& image, co
             image.RangeCheck();
             ImageContextFrom(record, context, image, &data);
             Report(record, image, kHandedOver, kHandedOver, kHandedOver);
-            auto* const theHCAlienMemory = dynamic_cast<HCAlienMemory<HCMemoryMgrCallbackIF>*>(&image.GetMemory());
-            if (theHCAlienMemory == nullptr)
-                HCRaiseAssertion("( theHCAlienMemory = dynamic_cast<HCAlienMemory<HCMemoryMgrCallbackIF>*>( "
-                                 "&iImage.GetMemory() ) )",
-                                 __FILE__, __LINE__);
-            theHCAlienMemory->Steal();
+            HCStealLentBuffer<HCMemoryMgrCallbackIF>(image.GetMemory());
         }
     }
     if (status == eHCCorrectionBlackRefDone) {

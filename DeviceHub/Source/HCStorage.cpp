@@ -4,6 +4,7 @@
 
 #include "HCAlienMemory.h"
 #include "HCCamera.h"
+#include "HCCapture.h"
 #include "HCCorrectionData.h"
 #include "HCCorrectionJob.h"
 #include "HCCorrectionStatus.h"
@@ -34,20 +35,6 @@ template <class... Parts> void LogStorage(const Parts&... parts)
     HCLogLine(eHCDebugStorage, line.str().c_str());
 }
 
-UInt32 Type2ImageType(int type)
-{
-    switch (type) {
-    case HCImage::kTypeImage:
-        return tk_fourcc("Imag");
-    case HCImage::kTypeBlackRef:
-        return tk_fourcc("BRef");
-    case HCImage::kTypeBlackRef0:
-        return tk_fourcc("BOff");
-    default:
-        return 0;
-    }
-}
-
 // The context record of a report about an image; without shader
 // information for download reports.
 HCImageContext_v1 ImageContextFrom(std::uint64_t context, const HCImage& image, const HCShaderInfo_v1* shader)
@@ -56,7 +43,7 @@ HCImageContext_v1 ImageContextFrom(std::uint64_t context, const HCImage& image, 
     record.Version = kContextVersion;
     record.Context = context;
     record.ImageID = image.GetImageID();
-    record.ImageType = Type2ImageType(image.GetType());
+    record.ImageType = HCCapture::Type2ImageType(image.GetType());
     record.RawImage = image.GetRawImage();
     if (shader != nullptr)
         record.ShaderInfo = *shader;
@@ -361,13 +348,8 @@ bool HCStorage::CorrectionReady(std::uint64_t context, HCImage& image, const HCC
 void HCStorage::HandOver(std::uint64_t context, HCImage& image, const HCShaderInfo_v1& shader)
 {
     image.RangeCheck();
-    auto* const theHCAlienMemory = dynamic_cast<HCAlienMemory<HCMemoryMgrCallbackIF>*>(&image.GetMemory());
-    if (theHCAlienMemory == nullptr)
-        HCRaiseAssertion("( theHCAlienMemory = dynamic_cast<HCAlienMemory<HCMemoryMgrCallbackIF>*>( "
-                         "&iImage.GetMemory() ) )",
-                         __FILE__, __LINE__);
     // Taken over before the report, so that the buffer never has two owners.
-    theHCAlienMemory->Steal();
+    HCStealLentBuffer<HCMemoryMgrCallbackIF>(image.GetMemory());
     ReportLocked(ImageContextFrom(context, image, &shader), image, kStatusHandedOver, kStatusHandedOver,
                  kStatusHandedOver);
 }
