@@ -1,6 +1,7 @@
 #include "BVAlgorithmen1.h"
 
 #include "ImageChecks.h"
+#include "RowBands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,19 +126,22 @@ int BalanceMosaic(CI2Matrix* mosaic, int maxGrey, double* colours, int redOffset
         return -1;
     float cell[4];
     CellFactors(k, redOffset, cell);
-    for (int y = 0; y < mosaic->Rows; ++y) {
-        const Balance even(cell[2 * (y % 2)], black, maxGrey);
-        const Balance odd(cell[2 * (y % 2) + 1], black, maxGrey);
-        unsigned short* p = RowOf(mosaic, y);
-        const int columns = mosaic->Columns;
-        int x = 0;
-        for (; x + 1 < columns; x += 2) {
-            p[x] = even(p[x]);
-            p[x + 1] = odd(p[x + 1]);
+    // Rows stand on their own: large mosaics are balanced in bands side by side.
+    ForEachRowBand(mosaic->Rows, mosaic->Columns, 2, [&](long long first, long long count) {
+        for (long long y = first; y < first + count; ++y) {
+            const Balance even(cell[2 * (y % 2)], black, maxGrey);
+            const Balance odd(cell[2 * (y % 2) + 1], black, maxGrey);
+            unsigned short* p = RowOf(mosaic, y);
+            const int columns = mosaic->Columns;
+            int x = 0;
+            for (; x + 1 < columns; x += 2) {
+                p[x] = even(p[x]);
+                p[x + 1] = odd(p[x + 1]);
+            }
+            if (x < columns)
+                p[x] = even(p[x]);
         }
-        if (x < columns)
-            p[x] = even(p[x]);
-    }
+    });
     return 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include "CTimeTable.h"
 #include "HalmoInterpolationsInterface.h"
+#include "HalmoInterpolationsInterface1.h"
 #include "PipelineStageValues.h"
 
 #include <algorithm>
@@ -35,6 +36,39 @@ bool SizeLike(Image& image, const Other& like)
         return true;
     return image.Create(like.Rows, like.Columns) == 0;
 }
+
+// The demosaic border's top and bottom sides, in its border-mode bits.
+constexpr int kTopBorderSide = 8;
+constexpr int kBottomBorderSide = 16;
+
+// Tells the library's own interfaces which border sides of each stripe's
+// demosaic the join throws away (the inner ones, which lie in the overlap),
+// for the time of one stripe run, so that they are not computed.
+class DiscardedStripeSides
+{
+public:
+    template <typename InterfaceOf>
+    DiscardedStripeSides(int count, InterfaceOf interfaceOf)
+    {
+        for (int k = 0; k < count; ++k) {
+            auto* own = dynamic_cast<HalmoInterpolationsInterface1*>(interfaceOf(k));
+            if (!own)
+                continue;
+            own->DiscardedBorderSides = (k > 0 ? kTopBorderSide : 0) | (k + 1 < count ? kBottomBorderSide : 0);
+            told_.push_back(own);
+        }
+    }
+    ~DiscardedStripeSides()
+    {
+        for (HalmoInterpolationsInterface1* own : told_)
+            own->DiscardedBorderSides = 0;
+    }
+    DiscardedStripeSides(const DiscardedStripeSides&) = delete;
+    DiscardedStripeSides& operator=(const DiscardedStripeSides&) = delete;
+
+private:
+    std::vector<HalmoInterpolationsInterface1*> told_;
+};
 
 std::size_t Offset(int row, int columns)
 {
@@ -479,6 +513,7 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Interpolation_OpenMP(int algo
         StripeCountInUse = 1;
         return ProcessingBM_RGB_I2_Interpolation(algorithm);
     }
+    const DiscardedStripeSides inner(StripeCountInUse, [this](int k) { return StripeInterpolation(k); });
     const int result = RunStripes([&](int k) {
         const auto s = static_cast<std::size_t>(k);
         return StripeInterpolation(k)->BayermaskenInterpolation(algorithm, &StripeRegion[s], &StripeBayer[s],

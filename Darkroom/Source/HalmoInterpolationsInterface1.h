@@ -333,6 +333,12 @@ public:
     std::unique_ptr<BMFarbinterpolationG000> FarbinterpolationG000;
     int FarbinterpolationG000Nummer;
     int RandModus;
+    // Sides of the demosaic's border, in the border mode's bits (2 left,
+    // 4 right, 8 top, 16 bottom), whose pixels the caller throws away: they
+    // are neither computed nor mirrored, whatever the border mode says. A
+    // caller that cuts an image into overlapping stripes names each stripe's
+    // inner sides; 0 leaves every side to the border mode.
+    int DiscardedBorderSides = 0;
     HFFarbinterpolation001 HF001;
     HFFarbinterpolationA001 HFA001;
     HFFarbinterpolationA002 HFA002;

@@ -203,6 +203,8 @@ int HalmoInterpolationsInterface1::BayermaskenInterpolationMitRand(int id, CBere
     int step = 2;
     bool mirrored = false;
     for (const Stripe& stripe : kStripes) {
+        if ((DiscardedBorderSides & stripe.modeBit) != 0)
+            continue;
         if (RandModus != kAllStripes && (RandModus & stripe.modeBit) == 0) {
             mirrored = true;
             continue;
@@ -215,7 +217,7 @@ int HalmoInterpolationsInterface1::BayermaskenInterpolationMitRand(int id, CBere
     if (mirrored) {
         // The sides not computed are those whose bit is clear in the mode.
         for (CI2Matrix* plane : {r, g, b})
-            BVA_RandSpiegelung(&kern, plane, ~RandModus);
+            BVA_RandSpiegelung(&kern, plane, ~RandModus & ~DiscardedBorderSides);
         AddBorderStep(*this, id, step, "Randspiegelung");
     }
     return 0;

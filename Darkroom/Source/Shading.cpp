@@ -1,6 +1,7 @@
 #include "Shading.h"
 
 #include "ImageChecks.h"
+#include "RowBands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,13 +24,16 @@ unsigned short Clamped(long long v, int max)
     return ClampToGrey(v, max);
 }
 
-// shade(img, i) gives the corrected value of pixel i.
+// shade(img, i) gives the corrected value of pixel i. Every pixel stands on
+// its own, so large images are shaded in bands of rows side by side.
 template <typename Shade>
 int Shading(int columns, int rows, unsigned short* img, Shade shade)
 {
-    const long long n = static_cast<long long>(columns) * rows;
-    for (long long i = 0; i < n; ++i)
-        img[i] = shade(img[i], i);
+    ForEachRowBand(rows, columns, 1, [&](long long first, long long count) {
+        const long long end = (first + count) * columns;
+        for (long long i = first * columns; i < end; ++i)
+            img[i] = shade(img[i], i);
+    });
     return 0;
 }
 

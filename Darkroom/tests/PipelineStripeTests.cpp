@@ -291,6 +291,52 @@ TEST(PipelineStripes, DemosaicInStripesEqualsTheSinglePass)
     }
 }
 
+namespace {
+
+// The demosaic's border mode (block 2000, int 8) on every interface of a
+// pipeline: 0 fills the border with zeros, 1 computes all four sides, other
+// values compute the sides whose bits (2 left, 4 right, 8 top, 16 bottom) are
+// set and mirror the rest.
+void SetBorderMode(BildEntwicklungInterface1& p, int count, int mode)
+{
+    for (int k = 0; k < count; ++k) {
+        HalmoInterpolationsInterface* interpolation = p.StripeInterpolation(k);
+        ASSERT_NE(interpolation, nullptr);
+        std::array<int, 40> ints{};
+        std::array<double, 30> doubles{};
+        interpolation->GetParameter(2000, ints.data(), doubles.data());
+        ints[8] = mode;
+        interpolation->SetParameter(2000, ints.data(), doubles.data());
+    }
+}
+
+}  // namespace
+
+// Stripes leave out the border sides that lie inside the image (the join
+// throws them away), whatever the border mode computes or mirrors at the
+// image's own edges.
+TEST(PipelineStripes, DemosaicInStripesEqualsTheSinglePassInEveryBorderMode)
+{
+    for (const int mode : {1, 0, 2 | 8, 4 | 16, 2 | 4, 8 | 16, 30}) {
+        StripeSetup single(192, 256, 1, 1);
+        SetBorderMode(single.p, 1, mode);
+        ASSERT_EQ(single.p.ProcessingBM_RGB_I2_Interpolation(2133), 0);
+        for (const int count : {2, 3}) {
+            StripeSetup s(192, 256, count, 1);
+            SetBorderMode(s.p, count, mode);
+            const std::string what = "mode " + std::to_string(mode) + " stripes " + std::to_string(count);
+            EXPECT_EQ(s.p.ProcessingBM_RGB_I2_Interpolation_OpenMP(2133), 0) << what;
+            EXPECT_EQ(s.p.StripeCountInUse, count) << what;
+            ExpectSamePlanes(s.work, single.work, what);
+            // The sides are left out for that run only.
+            ColourImage again(192, 256);
+            s.p.WorkRgbImage = again.view();
+            EXPECT_EQ(s.p.ProcessingBM_RGB_I2_Interpolation(2133), 0) << what;
+            ExpectSamePlanes(again, single.work, what + ", then a single pass");
+        }
+    }
+}
+
 TEST(PipelineStripes, FastDemosaicInStripesEqualsTheSinglePass)
 {
     const int counts[] = {1, 2, 3, 4, 32};
