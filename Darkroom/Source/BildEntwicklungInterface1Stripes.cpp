@@ -47,11 +47,10 @@ constexpr int kBottomBorderSide = 16;
 class DiscardedStripeSides
 {
 public:
-    template <typename InterfaceOf>
-    DiscardedStripeSides(int count, InterfaceOf interfaceOf)
+    DiscardedStripeSides(const BildEntwicklungInterface1& pipeline, int count)
     {
         for (int k = 0; k < count; ++k) {
-            auto* own = dynamic_cast<HalmoInterpolationsInterface1*>(interfaceOf(k));
+            auto* own = dynamic_cast<HalmoInterpolationsInterface1*>(pipeline.StripeInterpolation(k));
             if (!own)
                 continue;
             own->DiscardedBorderSides = (k > 0 ? kTopBorderSide : 0) | (k + 1 < count ? kBottomBorderSide : 0);
@@ -513,7 +512,7 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Interpolation_OpenMP(int algo
         StripeCountInUse = 1;
         return ProcessingBM_RGB_I2_Interpolation(algorithm);
     }
-    const DiscardedStripeSides inner(StripeCountInUse, [this](int k) { return StripeInterpolation(k); });
+    const DiscardedStripeSides inner(*this, StripeCountInUse);
     const int result = RunStripes([&](int k) {
         const auto s = static_cast<std::size_t>(k);
         return StripeInterpolation(k)->BayermaskenInterpolation(algorithm, &StripeRegion[s], &StripeBayer[s],

@@ -215,7 +215,8 @@ int HalmoInterpolationsInterface1::BayermaskenInterpolationMitRand(int id, CBere
         AddBorderStep(*this, id, step++, stripe.name);
     }
     if (mirrored) {
-        // The sides not computed are those whose bit is clear in the mode.
+        // The sides not computed are those whose bit is clear in the mode,
+        // less those the caller throws away.
         for (CI2Matrix* plane : {r, g, b})
             BVA_RandSpiegelung(&kern, plane, ~RandModus & ~DiscardedBorderSides);
         AddBorderStep(*this, id, step, "Randspiegelung");

@@ -8,20 +8,14 @@
 
 namespace darkroom {
 
-namespace {
-
-// The processors this process may run on (all of the machine's unless its
-// affinity was narrowed).
-long long Processors()
+int UsableProcessors()
 {
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof(set), &set) == 0)
         return std::max(CPU_COUNT(&set), 1);
-    return std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
-
-}  // namespace
 
 void ForEachRowBand(long long rows, long long samplesPerRow, int multiple,
                     const std::function<void(long long first, long long count)>& work)
@@ -31,7 +25,7 @@ void ForEachRowBand(long long rows, long long samplesPerRow, int multiple,
     const long long step = std::max(multiple, 1);
     const long long samples = rows * std::max(samplesPerRow, 1LL);
     const long long most = std::min(samples / kSamplesPerBand, rows / step);
-    const long long bands = most < 2 ? 1 : std::min(most, Processors());
+    const long long bands = most < 2 ? 1 : std::min<long long>(most, UsableProcessors());
     if (bands < 2) {
         work(0, rows);
         return;
@@ -40,7 +34,7 @@ void ForEachRowBand(long long rows, long long samplesPerRow, int multiple,
     const long long height = rows / step / bands * step;
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(bands - 1));
-    long long inline_from = rows;
+    long long inlineFrom = rows;
     for (long long b = 1; b < bands; ++b) {
         const long long first = b * height;
         const long long count = b + 1 < bands ? height : rows - first;
@@ -48,13 +42,13 @@ void ForEachRowBand(long long rows, long long samplesPerRow, int multiple,
             threads.emplace_back(work, first, count);
         } catch (const std::system_error&) {
             // No thread to be had: this band and the ones after it run here.
-            inline_from = first;
+            inlineFrom = first;
             break;
         }
     }
     work(0, height);
-    if (inline_from < rows)
-        work(inline_from, rows - inline_from);
+    if (inlineFrom < rows)
+        work(inlineFrom, rows - inlineFrom);
     for (std::thread& thread : threads)
         thread.join();
 }

@@ -11,6 +11,10 @@ namespace darkroom {
 // own: below it, starting the thread costs more than it saves.
 constexpr long long kSamplesPerBand = 1LL << 20;
 
+// The processors this process may run on: all of the machine's unless its
+// affinity was narrowed.
+DARKROOM_EXPORT int UsableProcessors();
+
 // Calls work(first, count) on consecutive bands of rows that together cover
 // [0, rows) once. Every band starts on a multiple of `multiple` rows, so a
 // band keeps the plane's Bayer phase when `multiple` is 2. A plane too small

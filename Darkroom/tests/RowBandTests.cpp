@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <functional>
 #include <mutex>
-#include <sched.h>
 #include <set>
 #include <string>
 #include <thread>
@@ -34,10 +33,7 @@ TEST(RowBands, CoverEveryRowOnceInBandsOfWholeSteps)
         bool several;  // large enough for more than one band
     };
     // Bands get threads only where the process may use more than one processor.
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    ASSERT_EQ(sched_getaffinity(0, sizeof(set), &set), 0);
-    const int processors = CPU_COUNT(&set);
+    const int processors = darkroom::UsableProcessors();
     const std::vector<Case> cases = {
         {0, 1000, 2, false},
         {1, 1000, 2, false},

@@ -21,6 +21,7 @@
 #include "BildEntwicklungInterface1.h"
 #include "DMatrizen000.h"
 #include "HalmoFarbtransformationsInterface.h"
+#include "RowBands.h"
 
 #include "BenchImages.h"
 #include "BenchPeer.h"
@@ -35,9 +36,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
-#include <sched.h>
 #include <string>
-#include <thread>
 #include <vector>
 
 using darkroom_bench::Image;
@@ -52,11 +51,7 @@ constexpr std::array<double, 3> kWhiteGains = {0.8, 1.0, 0.6};
 // The cores this process may run on (what OpenMP gives dcraw_emu too).
 int Cores()
 {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) == 0)
-        return std::clamp(CPU_COUNT(&set), 1, BildEntwicklungInterface1::kMaxStripes);
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 32u));
+    return std::clamp(darkroom::UsableProcessors(), 1, BildEntwicklungInterface1::kMaxStripes);
 }
 
 // Red at the top left.
