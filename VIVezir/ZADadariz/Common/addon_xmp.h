@@ -119,13 +119,13 @@ private:
         QHash<QString, int> names;
     };
     QList<HeldNames>* m_pHeldNames = nullptr;
-    // The default of a single value, written when no holder of the value is
-    // found; only while the defaults are filled in.
     // The default of a list, written when the list cannot be read.
     template <typename T>
     void applyListDefault(bool (CXmpAddon::*accessor)(bool, QList<T>&), const QString& prefix, const QString& uri,
                           const QString& name, const QString& container, const std::optional<QList<T>>& fallback);
-    // qualified is the name under prefix, text the default's text.
+    // The default of a single value, written when no holder of the value is
+    // found; only while the defaults are filled in. qualified is the name
+    // under prefix, text the default's text.
     void applySingleDefault(const QString& prefix, const QString& uri, const QString& qualified, const QString& name,
                             const QString& text);
 
