@@ -6,8 +6,8 @@
 #include "addon_xmp_vocabulary.h"
 
 #include <QDomElement>
-#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -110,13 +110,13 @@ private:
         SchemaRef schema;
     };
     QList<FoundSchema>* m_pFoundSchemas = nullptr;
-    // The element names below each description, counted once while the
+    // The element names below each description, gathered once while the
     // defaults are filled in, kept up to date as single values are added and
     // dropped when a list default is written.
     struct HeldNames
     {
         QDomElement schema;
-        QHash<QString, int> names;
+        QSet<QString> names;
     };
     QList<HeldNames>* m_pHeldNames = nullptr;
     // The default of a list, written when the list cannot be read.
