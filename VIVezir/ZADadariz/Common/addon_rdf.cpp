@@ -407,12 +407,12 @@ QDomElement RDFDocument::appendTextElement(QDomElement parent, const QString& qu
     return element;
 }
 
-QHash<QString, int> RDFDocument::descendantNameCounts(const QDomElement& root)
+QSet<QString> RDFDocument::descendantNames(const QDomElement& root)
 {
     CAutoMutex guard(&m_DocumentLock);
-    QHash<QString, int> names;
+    QSet<QString> names;
     WalkElements(root, [&](const QDomElement& element) {
-        ++names[element.tagName()];
+        names.insert(element.tagName());
         return true;
     });
     return names;

@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 #include <QDomDocument>
-#include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -54,9 +54,9 @@ public:
     int countDescendants(const QDomElement& root, const QString& qualifiedName, int limit, QDomElement& first);
     // Appends an element of that qualified name holding the text to parent.
     QDomElement appendTextElement(QDomElement parent, const QString& qualifiedName, const QString& text);
-    // How often each element name occurs among the descendants of root: what
-    // elementResource would find for each name.
-    QHash<QString, int> descendantNameCounts(const QDomElement& root);
+    // The names of the descendants of root: those elementResource would
+    // find something for.
+    QSet<QString> descendantNames(const QDomElement& root);
     QDomAttr attributeResource(bool create, QDomElement element, const QString& prefix, const QString& name,
                                QString& value, bool overwrite, bool removeAll);
     // attributeResource writing with overwrite, for a qualified name at hand.

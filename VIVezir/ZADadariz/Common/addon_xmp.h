@@ -6,8 +6,8 @@
 #include "addon_xmp_vocabulary.h"
 
 #include <QDomElement>
-#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -110,22 +110,22 @@ private:
         SchemaRef schema;
     };
     QList<FoundSchema>* m_pFoundSchemas = nullptr;
-    // The element names below each description, counted once while the
+    // The element names below each description, gathered once while the
     // defaults are filled in, kept up to date as single values are added and
     // dropped when a list default is written.
     struct HeldNames
     {
         QDomElement schema;
-        QHash<QString, int> names;
+        QSet<QString> names;
     };
     QList<HeldNames>* m_pHeldNames = nullptr;
-    // The default of a single value, written when no holder of the value is
-    // found; only while the defaults are filled in.
     // The default of a list, written when the list cannot be read.
     template <typename T>
     void applyListDefault(bool (CXmpAddon::*accessor)(bool, QList<T>&), const QString& prefix, const QString& uri,
                           const QString& name, const QString& container, const std::optional<QList<T>>& fallback);
-    // qualified is the name under prefix, text the default's text.
+    // The default of a single value, written when no holder of the value is
+    // found; only while the defaults are filled in. qualified is the name
+    // under prefix, text the default's text.
     void applySingleDefault(const QString& prefix, const QString& uri, const QString& qualified, const QString& name,
                             const QString& text);
 

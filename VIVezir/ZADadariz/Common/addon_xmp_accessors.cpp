@@ -314,7 +314,7 @@ void CXmpAddon::applyListDefault(bool (CXmpAddon::*accessor)(bool, QList<T>&), c
     }
     QList<T> value = *fallback;
     (this->*accessor)(true, value);
-    // The tree changed: names counted before no longer hold.
+    // The tree changed: names gathered before no longer hold.
     if (m_pHeldNames != nullptr)
         m_pHeldNames->clear();
 }
@@ -331,17 +331,17 @@ void CXmpAddon::applySingleDefault(const QString& prefix, const QString& uri, co
         if (counted.schema == schema.element)
             held = &counted;
     if (held == nullptr) {
-        m_pHeldNames->append({schema.element, descendantNameCounts(schema.element)});
+        m_pHeldNames->append({schema.element, descendantNames(schema.element)});
         held = &m_pHeldNames->last();
     }
     // One holder (an element or an attribute) is read as the value and
     // kept; several are neither read nor written. With none, the value is
     // written as an element of its own, as a write of the property does.
     const QString qualifiedHere = schema.prefix == prefix ? qualified : addPrefix(schema.prefix, name);
-    if (held->names.value(qualifiedHere) != 0 || schema.element.hasAttribute(qualifiedHere))
+    if (held->names.contains(qualifiedHere) || schema.element.hasAttribute(qualifiedHere))
         return;
     appendTextElement(schema.element, qualifiedHere, text);
-    held->names.insert(qualifiedHere, 1);
+    held->names.insert(qualifiedHere);
 }
 
 // Whether two values of a row are the same, bit for bit for the plain ones.
@@ -356,10 +356,10 @@ bool SameValue(const T& a, const T& b)
     }
 }
 
-// A single value is tested against one count of the description's element
-// names, where a read would search the whole description for each value;
-// its name under this library's prefix and the text of the row's default
-// are made once (the text again only for a default that changed).
+// A single value is tested against the description's element names,
+// gathered once, where a read would search the whole description for each
+// value; its name under this library's prefix and the text of the row's
+// default are made once (the text again only for a default that changed).
 #define XMP_DEFAULT_SINGLE(accessor, key, name, type, fallback)                                   \
     if (const auto value = std::optional<type>(fallback)) {                                       \
         static const QString qualified = addPrefix(key##UriPrefix, QStringLiteral(name));        \

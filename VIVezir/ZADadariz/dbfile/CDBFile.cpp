@@ -867,6 +867,15 @@ unsigned int CDBFile::AddTable(const QString& name, bool lock)
     return DBCode::kOk;
 }
 
+CDBTable* CDBFile::TableToWrite(const QString& name, bool create)
+{
+    // One search of the tables: a document stores hundreds of values.
+    CDBTable* found = GetTable(name);
+    if (!found && create && AddTable(name, false) == DBCode::kOk)
+        found = m_Tables.last();
+    return found;
+}
+
 void CDBFile::TableSyncLock(bool lock)
 {
     if (lock)
@@ -958,9 +967,7 @@ unsigned int CDBFile::GetEntityList(const QString& table, QList<QString>& names,
 unsigned int CDBFile::SetEntity(const QString& table, const CDBEntity* entity, bool create, bool lock)
 {
     const OptionalLock guard(m_TableSyncLock, lock);
-    CDBTable* found = GetTable(table);
-    if (!found && create && AddTable(table, false) == DBCode::kOk)
-        found = m_Tables.last();
+    CDBTable* found = TableToWrite(table, create);
     return found ? found->SetEntity(entity) : DBCode::kNoSuchTable;
 }
 
@@ -968,9 +975,7 @@ unsigned int CDBFile::SetEntity(const QString& table, const QString& entity, uns
                                 const void* data, unsigned long long count, bool create, bool lock)
 {
     const OptionalLock guard(m_TableSyncLock, lock);
-    CDBTable* found = GetTable(table);
-    if (!found && create && AddTable(table, false) == DBCode::kOk)
-        found = m_Tables.last();
+    CDBTable* found = TableToWrite(table, create);
     return found ? found->SetEntity(entity, code, data, count) : DBCode::kNoSuchTable;
 }
 
@@ -1158,10 +1163,7 @@ unsigned int CDBFile::SetTyped(const QString& table, const QString& entity, unsi
                                const void* data, unsigned long long count, bool create)
 {
     QMutexLocker locker(&m_TableSyncLock);
-    // One search of the tables: a document stores hundreds of values.
-    CDBTable* found = GetTable(table);
-    if (!found && create && AddTable(table, false) == DBCode::kOk)
-        found = m_Tables.last();
+    CDBTable* found = TableToWrite(table, create);
     if (!found)
         return DBCode::kNoSuchTable;
     // An empty text or array stores nothing.

@@ -211,6 +211,9 @@ private:
     QFile* BoundFile() const { return m_pFile; }
     QBuffer* BoundBufferIfNoFile() const { return m_pFile ? nullptr : m_pBuffer; }
 
+    // The table of that name; with create, added when missing. Null when
+    // there is none and none could be added.
+    CDBTable* TableToWrite(const QString& name, bool create);
     // Drops the name index of the tables after the list or a name changed.
     void TablesChanged() { m_bTableIndexValid = false; }
 

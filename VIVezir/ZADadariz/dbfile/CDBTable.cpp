@@ -35,14 +35,10 @@ CDBEntity* CDBTable::GetEntity(const QString& name) const
     if (!m_bIndexValid) {
         m_Index.clear();
         m_Index.reserve(m_Entities.size());
-        m_bDuplicateNames = false;
         // From the last to the first, so that of equal names the first,
         // which every lookup must find, is the one that stays.
-        for (int i = m_Entities.size() - 1; i >= 0; --i) {
-            CDBEntity*& indexed = m_Index[m_Entities[i]->GetEntityName()];
-            m_bDuplicateNames = m_bDuplicateNames || indexed != nullptr;
-            indexed = m_Entities[i];
-        }
+        for (int i = m_Entities.size() - 1; i >= 0; --i)
+            m_Index.insert(m_Entities[i]->GetEntityName(), m_Entities[i]);
         m_bIndexValid = true;
     }
     return m_Index.value(name, nullptr);
@@ -65,9 +61,7 @@ void CDBTable::Append(CDBEntity* entity, const QString& storedName)
     if (!m_bIndexValid)
         return;
     CDBEntity*& indexed = m_Index[storedName];
-    if (indexed != nullptr)
-        m_bDuplicateNames = true;
-    else
+    if (indexed == nullptr)
         indexed = entity;
 }
 
@@ -80,7 +74,7 @@ void CDBTable::Remove(CDBEntity* entity)
         const auto indexed = m_Index.find(entity->GetEntityName());
         if (indexed != m_Index.end() && indexed.value() == entity) {
             // Another entity of the name would now be the first one.
-            if (m_bDuplicateNames)
+            if (HasDuplicateNames())
                 m_bIndexValid = false;
             else
                 m_Index.erase(indexed);
@@ -136,7 +130,7 @@ void CDBTable::Put(std::unique_ptr<CDBEntity> entity, const QString& storedName)
 {
     entity->m_bChanged = true;
     CDBEntity* replaced = GetEntity(storedName);
-    if (replaced == nullptr || m_bDuplicateNames) {
+    if (replaced == nullptr || HasDuplicateNames()) {
         if (replaced != nullptr)
             Remove(replaced);
         Append(entity.release(), storedName);

@@ -24,7 +24,6 @@ public:
     CDBTable& operator=(const CDBTable&) = delete;
 
     QString GetTableName() const;
-    unsigned int SetTableName(const QString& name);
 
     // The first entity of that name, or null; its position from 0, or -1.
     CDBEntity* GetEntity(const QString& name) const;
@@ -52,6 +51,8 @@ public:
 private:
     friend class CDBFile;
 
+    // Only the database names its tables: it finds them by a name index.
+    unsigned int SetTableName(const QString& name);
     void Append(CDBEntity* entity);
     void Append(CDBEntity* entity, const QString& storedName);
     // Puts the entity at the end in place of the first one of its stored
@@ -72,6 +73,7 @@ private:
     // entities of one name (an image may hold such), drops it.
     mutable QHash<QString, CDBEntity*> m_Index;
     mutable bool m_bIndexValid = false;
-    // Whether the indexed list holds some name twice.
-    mutable bool m_bDuplicateNames = false;
+    // Whether the list holds some name twice: the valid index has one entry
+    // per name.
+    bool HasDuplicateNames() const { return m_Index.size() < m_Entities.size(); }
 };
