@@ -44,7 +44,7 @@ for tree in "${trees[@]}"; do
     "$root/scripts/build.sh" tsan "${programs[@]}"
     # Tests of programs not built here: discovered ones are registered as
     # *_NOT_BUILT, sharded ones by their shard names, whole ones by their own.
-    skip=(-E "_NOT_BUILT\$|^fuzz\.|(^|\.)(${no_threads_names})\.shard[0-9]+\$|^(${no_threads_names})\$")
+    skip=(-E "_NOT_BUILT\$|^fuzz\.|(^|\.)(${no_threads_names})\.shard[0-9]+\$|${no_threads}")
   else
     "$root/scripts/build.sh" "$tree"
   fi

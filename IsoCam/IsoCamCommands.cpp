@@ -103,6 +103,15 @@ void fci_start_answer_time(fci_wait_head& head)
                         std::memory_order_relaxed);
 }
 
+int fci_write_request(fci_camera* camera, std::uint64_t address, std::uint32_t size, const void* data,
+                      fci_wait_head& head)
+{
+    const int written = fci_write_node(camera, address, size, data);
+    if (written == 0)
+        fci_start_answer_time(head);
+    return written;
+}
+
 std::int32_t fci_wait_with_helper(fci_wait_head& head)
 {
     fci_trace(FCI_AREA_GENERAL, 3, "fci_wait_with_helper()");
@@ -153,11 +162,10 @@ FireC_RES FireC_OperateCommand(fuint64 guid, FireC_REQUEST* request)
     if (!Enlist(state->operateMutex, state->operates, record)) {
         result = FireC_RES_NO_MEMORY;
         held.release();
-    } else if (fci_write_node(camera.get(), C1394_ADDR_START_COMMAND, sizeof wire, wire) != 0) {
+    } else if (fci_write_request(camera.get(), C1394_ADDR_START_COMMAND, sizeof wire, wire, record->head) != 0) {
         held.release();
         result = FireC_RES_TRANSFER_ERROR;
     } else {
-        fci_start_answer_time(record->head);
         held.release();
         camera.reset();
         result = fci_wait_with_helper(record->head);
@@ -358,9 +366,7 @@ FireC_RES fci_transfer_data(fci_state* state, std::uint64_t guid, std::uint32_t 
     std::uint8_t wire[32];
     for (int i = 0; i < 8; ++i)
         fci_put_be32(wire + 4 * i, words[i]);
-    const int written = fci_write_node(camera.get(), C1394_ADDR_START_DATA_REQUEST, sizeof wire, wire);
-    if (written == 0)
-        fci_start_answer_time(record->head);
+    const int written = fci_write_request(camera.get(), C1394_ADDR_START_DATA_REQUEST, sizeof wire, wire, record->head);
     held.release();
 
     std::int32_t result = FireC_RES_FAILED;

@@ -71,11 +71,9 @@ RequestOutcome SendFrameRequest(fci_state* state, fci_camera* camera, const std:
         fci_put_be32(wire + 4 * q, word);
     }
     fci_hold_event_thread(state);
-    outcome.writeResult = fci_write_node(camera, C1394_ADDR_START_FRM_REQUEST, length, wire);
-    outcome.written = outcome.writeResult == 0;
-    if (outcome.written)
-        fci_start_answer_time(record->head);
+    outcome.writeResult = fci_write_request(camera, C1394_ADDR_START_FRM_REQUEST, length, wire, record->head);
     fci_release_event_thread(state);
+    outcome.written = outcome.writeResult == 0;
     if (outcome.written)
         outcome.result = fci_wait_with_helper(record->head);
     {

@@ -489,6 +489,10 @@ std::uint16_t fci_get_next_unique_13(fci_state* state);
 void fci_init_event_helper(fci_wait_head& head, std::uint32_t timeoutMs, std::uint64_t owner);
 // The answer time of the request starts now.
 void fci_start_answer_time(fci_wait_head& head);
+// Writes the request to the back (fci_write_node's result); once it is
+// written, its answer time starts.
+int fci_write_request(fci_camera* camera, std::uint64_t address, std::uint32_t size, const void* data,
+                      fci_wait_head& head);
 std::int32_t fci_wait_with_helper(fci_wait_head& head);
 void fci_cancel_helper(fci_wait_head& head, std::int32_t value);
 FireC_RES fci_transfer_data(fci_state* state, std::uint64_t guid, std::uint32_t length, std::uint8_t* data,

@@ -111,17 +111,13 @@ std::uint8_t SimBasicBack::FrameRepetitions(std::uint32_t frameIndex) const
     return it == frameRepetitions.end() ? 1 : it->second;
 }
 
-void SimBasicBack::RenderFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
-                               std::vector<std::uint8_t>& out)
-{
-    Fill(seed, frameIndex, repetition, serial, out);
-}
-
 std::function<void()> SimBasicBack::PrepareFrame(std::uint32_t frameIndex, std::uint32_t repetition,
                                                  std::uint64_t serial, std::vector<std::uint8_t>& out)
 {
-    if (!readout)
-        return SimPersonality::PrepareFrame(frameIndex, repetition, serial, out);
+    if (!readout) {
+        Fill(seed, frameIndex, repetition, serial, out);
+        return {};
+    }
     return [wait = readout, seed = seed, frameIndex, repetition, serial, &out] {
         wait();
         Fill(seed, frameIndex, repetition, serial, out);

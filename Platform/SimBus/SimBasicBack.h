@@ -58,8 +58,6 @@ public:
     std::uint32_t FrameBytes(std::uint32_t frameIndex) const override;
     std::uint8_t FrameRepetitions(std::uint32_t frameIndex) const override;
     double ExposureSeconds(std::uint32_t) const override { return exposure; }
-    void RenderFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
-                     std::vector<std::uint8_t>& out) override;
     std::function<void()> PrepareFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
                                        std::vector<std::uint8_t>& out) override;
     void BeforeFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::function<void()> send) override;

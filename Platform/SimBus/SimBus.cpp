@@ -72,13 +72,12 @@ void SimBus::Impl::OffBusMain()
         offBusWake.wait(lock, [this] { return offBusStopping || !offBus.empty(); });
         if (offBusStopping)
             return;
+        // The piece leaves the queue once it has run: an empty queue is idle.
         std::function<void()> work = std::move(offBus.front());
-        offBus.pop_front();
-        offBusWorking = true;
         lock.unlock();
         work();
         lock.lock();
-        offBusWorking = false;
+        offBus.pop_front();
         offBusWake.notify_all();
     }
 }
@@ -95,7 +94,7 @@ void SimBus::Impl::PutOffBus(std::function<void()> work)
 void SimBus::Impl::WaitOffBusIdle()
 {
     std::unique_lock<std::mutex> lock(offBusMutex);
-    offBusWake.wait(lock, [this] { return offBus.empty() && !offBusWorking; });
+    offBusWake.wait(lock, [this] { return offBus.empty(); });
 }
 
 void SimBus::Impl::ThreadMain()

@@ -137,7 +137,6 @@ struct SimBus::Impl {
     std::mutex offBusMutex;
     std::condition_variable offBusWake;
     std::deque<std::function<void()>> offBus;
-    bool offBusWorking = false;
     bool offBusStopping = false;
     std::thread offBusThread;
 

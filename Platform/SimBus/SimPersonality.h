@@ -53,18 +53,19 @@ public:
     virtual std::uint8_t FrameRepetitions(std::uint32_t) const { return 1; }
     // Simulated seconds from the start of an acquisition to its first frame.
     virtual double ExposureSeconds(std::uint32_t frameIndex) const = 0;
-    virtual void RenderFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
-                             std::vector<std::uint8_t>& out) = 0;
     // A frame of a running acquisition in two steps, as a back reads its
     // sensor out while the bus carries other transactions: this call, under
     // the bus lock, takes what it needs of the back and answers the work that
     // fills the rest of `out`, which then runs on another thread without the
     // lock (`out` lives until it has run). An empty answer: `out` is full.
     virtual std::function<void()> PrepareFrame(std::uint32_t frameIndex, std::uint32_t repetition,
-                                               std::uint64_t serial, std::vector<std::uint8_t>& out)
+                                               std::uint64_t serial, std::vector<std::uint8_t>& out) = 0;
+    // The whole frame at once, on this thread: both steps.
+    void RenderFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
+                     std::vector<std::uint8_t>& out)
     {
-        RenderFrame(frameIndex, repetition, serial, out);
-        return {};
+        if (const std::function<void()> rest = PrepareFrame(frameIndex, repetition, serial, out))
+            rest();
     }
     // How fast a frame of this index is read out of the sensor (default: at
     // once, so only the bus paces it).

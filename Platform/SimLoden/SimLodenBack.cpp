@@ -802,13 +802,6 @@ SimReadoutPace SimLodenBack::ReadoutPace(std::uint32_t frameIndex) const
     return pace;
 }
 
-void SimLodenBack::RenderFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
-                               std::vector<std::uint8_t>& out)
-{
-    if (const std::function<void()> rows = PrepareFrame(frameIndex, repetition, serial, out))
-        rows();
-}
-
 std::function<void()> SimLodenBack::PrepareFrame(std::uint32_t frameIndex, std::uint32_t repetition,
                                                  std::uint64_t serial, std::vector<std::uint8_t>& out)
 {

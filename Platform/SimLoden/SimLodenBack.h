@@ -227,8 +227,6 @@ public:
     // bytes per pixel and frame header.
     std::uint32_t FrameBytes(std::uint32_t frameIndex) const override;
     double ExposureSeconds(std::uint32_t) const override { return exposure; }
-    void RenderFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,
-                     std::vector<std::uint8_t>& out) override;
     // The frame's header and its shot here; its rows later, from the scene
     // and the shot alone.
     std::function<void()> PrepareFrame(std::uint32_t frameIndex, std::uint32_t repetition, std::uint64_t serial,

@@ -103,6 +103,18 @@ void SetRegister(SimLodenBack& back, std::uint8_t id, std::uint32_t slot, std::u
     back.features.Add(feature);
 }
 
+// A frame of the slot as the bus takes it: its program runs on the clock,
+// the frame is made when the program sends it, and the program ends.
+std::vector<std::uint8_t> Frame(SimLodenBack& back, Clock& clock, std::uint32_t slot, std::uint64_t serial)
+{
+    std::vector<std::uint8_t> bytes(back.FrameBytes(slot));
+    back.BeforeFrame(slot, 0, [&] { back.RenderFrame(slot, 0, serial, bytes); });
+    clock.Run();
+    back.AfterFrame(slot, 0, [](std::uint8_t, std::uint8_t) {});
+    clock.Run();
+    return bytes;
+}
+
 } // namespace
 
 TEST(SimLodenCalibration, TheWhiteReferenceFlattensAFlatCapture)
@@ -282,11 +294,7 @@ TEST(SimLodenCalibration, TheSensorWarmsInLiveViewCoolsWhenIdleAndReportsItsTemp
     }
     std::uint64_t serial = 0;
     const auto frame = [&](std::uint32_t slot) {
-        std::vector<std::uint8_t> bytes(back.FrameBytes(slot));
-        back.BeforeFrame(slot, 0, [&] { back.RenderFrame(slot, 0, serial++, bytes); });
-        clock.Run();
-        back.AfterFrame(slot, 0, [](std::uint8_t, std::uint8_t) {});
-        clock.Run();
+        const std::vector<std::uint8_t> bytes = Frame(back, clock, slot, serial++);
         EXPECT_DOUBLE_EQ(back.LastShot().temperature, back.temperature);
         return (bytes.at(56) | (bytes.at(58) << 8)) / 100.0;
     };
@@ -329,11 +337,7 @@ std::vector<std::uint16_t> StillFrameAt(SimLodenBack& back, Clock& clock, std::u
     back.cameraBody.shutterHeldOpen = true;
     SetRegister(back, 50, 0, x);
     SetRegister(back, 51, 0, y);
-    std::vector<std::uint8_t> bytes(back.FrameBytes(0));
-    back.BeforeFrame(0, 0, [&] { back.RenderFrame(0, 0, 7, bytes); });
-    clock.Run();
-    back.AfterFrame(0, 0, [](std::uint8_t, std::uint8_t) {});
-    clock.Run();
+    const std::vector<std::uint8_t> bytes = Frame(back, clock, 0, 7);
     std::vector<std::uint16_t> samples(bytes.size() / 2);
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = SimWire::LE16(bytes.data() + 2 * i);

@@ -58,12 +58,12 @@ std::function<void()> LodenTestBack::PrepareFrame(std::uint32_t frameIndex, std:
     std::function<void()> rows = SimLodenBack::PrepareFrame(frameIndex, repetition, serial, out);
     if ((Value(0, frameIndex) & 0x0200) == 0 || out.size() < kHeaderBytes)
         return rows;
-    // Made now from the registers, written over the frame's own once its rows are in.
-    std::vector<std::uint8_t> header(kHeaderBytes, 0);
+    // The header replaces the frame's own; the rows start after it.
+    std::fill(out.begin(), out.begin() + kHeaderBytes, std::uint8_t(0));
     // One byte of information in the low byte of each 16-bit word.
-    const auto put = [&header](std::size_t offset, std::uint32_t value, std::size_t words) {
+    const auto put = [&out](std::size_t offset, std::uint32_t value, std::size_t words) {
         for (std::size_t i = 0; i < words; ++i)
-            header[offset + 2 * i] = std::uint8_t(value >> (8 * i));
+            out[offset + 2 * i] = std::uint8_t(value >> (8 * i));
     };
     put(8, sampling, 1);
     put(12, Value(66, frameIndex) + 6u, 2);
@@ -74,11 +74,7 @@ std::function<void()> LodenTestBack::PrepareFrame(std::uint32_t frameIndex, std:
     for (std::size_t i = 0; i < 4; ++i)
         put(40 + 4 * i, orientationReadings[i], 2);
     put(56, rawTemperature, 2);
-    return [rows = std::move(rows), header = std::move(header), &out] {
-        if (rows)
-            rows();
-        std::copy(header.begin(), header.end(), out.begin());
-    };
+    return rows;
 }
 
 // ---- the camera core's table ----
