@@ -6,7 +6,7 @@
 // The scene, under a D50 illuminant, has four bands from the top: smooth
 // colour gradients beside a Siemens star; a chart of 24 patches of known
 // colour beside a slanted square whose edges lean a few degrees, and below
-// the square a leaning chequerboard of cells of random grey whose edges are
+// the square a chequerboard of leaning cells of random grey whose edges are
 // short straight ramps (edges of every contrast both ways, for measuring how
 // far a shot moved); line
 // gratings whose frequency climbs to the pixel pitch, a fine diagonal
@@ -50,9 +50,9 @@ public:
         double x, y;                  // centre on the image plane (sensor pixels, green)
         double halfWidth, halfHeight; // of its uniform inside, pixels
     };
-    // The chequerboard target: square cells of random grey on a square that
-    // leans a few degrees; each cell passes into its neighbours over a short
-    // straight ramp.
+    // The chequerboard target: an upright square holding square cells of
+    // random grey whose grid leans a few degrees; each cell passes into its
+    // neighbours over a short straight ramp.
     struct Chequerboard {
         double x, y; // centre on the image plane (sensor pixels, green)
         double half; // half its side, pixels
