@@ -85,18 +85,19 @@ void WaitForStatus(HCCamera& camera, int bit)
 constexpr unsigned int kExposureCompressing = 0x126;
 constexpr unsigned int kShortRefCompressing = 0x106;
 
-// Holds the job thread that sends the first report it picks until opened:
-// that correction stops in its step, and every one queued after it waits.
+// Holds the job thread that sends the first report of the status `held`
+// until opened: that correction stops in its step, and every one queued
+// after it waits.
 class ReportGate {
 public:
-    explicit ReportGate(std::function<bool(const CaptureReports::Report&)> pick)
-        : mPick(std::move(pick))
+    explicit ReportGate(unsigned int held)
+        : mHeld(held)
     {
     }
     void operator()(const CaptureReports::Report& report)
     {
         std::unique_lock<std::mutex> lock(mLock);
-        if (mHolding || !mPick(report))
+        if (mHolding || report.status != mHeld)
             return;
         mHolding = true;
         mChanged.notify_all();
@@ -113,18 +114,39 @@ public:
         mOpen = true;
         mChanged.notify_all();
     }
-    // Opens the gate when a test ends early, so that no job stays held.
-    struct OpenAtEnd {
-        std::shared_ptr<ReportGate> gate;
-        ~OpenAtEnd() { gate->Open(); }
-    };
 
 private:
-    std::function<bool(const CaptureReports::Report&)> mPick;
+    const unsigned int mHeld;
     std::mutex mLock;
     std::condition_variable mChanged;
     bool mHolding = false;
     bool mOpen = false;
+};
+
+// A gate on the capture's corrections, fed by the recorder's report hook,
+// which also parks the acquisition part after each complete capture (255)
+// that `park` picks. The gate opens when this goes, so that no job stays
+// held when a test ends early.
+class GatedCorrections {
+public:
+    GatedCorrections(CaptureReports& reports, HCCapture& capture, unsigned int held,
+                     std::function<bool(const HCImageMetaData_v1&)> park)
+        : mGate(std::make_shared<ReportGate>(held))
+    {
+        reports.OnRecord([gate = mGate, &capture, park = std::move(park)](const CaptureReports::Report& report) {
+            (*gate)(report);
+            if (report.status == 255 && park(report.record.RawImage.MetaData))
+                capture.StopAcquisition();
+        });
+    }
+    ~GatedCorrections() { mGate->Open(); }
+    GatedCorrections(const GatedCorrections&) = delete;
+    GatedCorrections& operator=(const GatedCorrections&) = delete;
+    ReportGate* operator->() const { return mGate.get(); }
+
+private:
+    // Shared with the hook, which a job thread may still run.
+    std::shared_ptr<ReportGate> mGate;
 };
 
 // What a test's capture must leave as it found it: every lent byte back
@@ -314,8 +336,7 @@ TEST(CaptureEndToEnd, FailingBlackReferencesAreRetriedFiveTimes)
         CaptureBack back = PlugForCapture(std::uint16_t(0x220 + failures), reports);
         ASSERT_NE(back.capture, nullptr);
         HCCapture& capture = *back.capture;
-        const std::uint64_t lentBefore = gLender.LentBytes();
-        const std::uint32_t retainsBefore = capture.GetRetainCount();
+        const LeftAsFound baseline(capture);
         // Once the exposure is in (before its first black reference is
         // asked for), the back's next `failures` frames end with a transfer
         // error.
@@ -341,10 +362,7 @@ TEST(CaptureEndToEnd, FailingBlackReferencesAreRetriedFiveTimes)
         capture.DisableAcquisition();
         reports.OnReport(nullptr);
         Settle(*back.camera);
-        reports.ReturnBuffers();
-        EXPECT_EQ(gLender.LentBytes(), lentBefore);
-        EXPECT_EQ(capture.GetRetainCount(), retainsBefore);
-        EXPECT_EQ(SwapFiles(), 0u);
+        baseline.Check(reports);
     }
 }
 
@@ -601,8 +619,7 @@ TEST(CaptureEndToEnd, RapidCapturesKeepAtMostTheCaptureLimitOfBuffers)
     CaptureBack back = PlugForCapture(0x260, reports);
     ASSERT_NE(back.capture, nullptr);
     HCCapture& capture = *back.capture;
-    const std::uint64_t lentBefore = gLender.LentBytes();
-    const std::uint32_t retainsBefore = capture.GetRetainCount();
+    const LeftAsFound baseline(capture);
     std::atomic<std::uint64_t> most{0};
     const void* const owner = BufferOwner(*back.camera);
     reports.OnReport([&most, owner](unsigned int status) {
@@ -627,10 +644,7 @@ TEST(CaptureEndToEnd, RapidCapturesKeepAtMostTheCaptureLimitOfBuffers)
     reports.OnReport(nullptr);
     EXPECT_LE(most.load(), HCLayer::GetSettings().mCaptureLimit);
     EXPECT_GE(reports.HandedOver().size(), 50u);
-    reports.ReturnBuffers();
-    EXPECT_EQ(gLender.LentBytes(), lentBefore);
-    EXPECT_EQ(capture.GetRetainCount(), retainsBefore);
-    EXPECT_EQ(SwapFiles(), 0u);
+    baseline.Check(reports);
 }
 
 // While the first capture's correction is held in its first step, the next
@@ -646,16 +660,9 @@ TEST(CaptureEndToEnd, AbortingTheQueuedCorrectionsOfACaptureEndsThemAndLeavesNot
     HCCapture& capture = *back.capture;
     HCCamera& camera = *back.camera;
     const LeftAsFound baseline(capture);
-    auto gate = std::make_shared<ReportGate>(
-        [](const CaptureReports::Report& report) { return report.status == kExposureCompressing; });
-    const ReportGate::OpenAtEnd opener{gate};
     // Each capture is held once it is complete: the acquisition part parks
     // after it.
-    reports.OnRecord([gate, &capture](const CaptureReports::Report& report) {
-        (*gate)(report);
-        if (report.status == 255)
-            capture.StopAcquisition();
-    });
+    const GatedCorrections gate(reports, capture, kExposureCompressing, [](const HCImageMetaData_v1&) { return true; });
 
     capture.EnableAcquisition();
     gate->WaitHolding();
@@ -716,15 +723,9 @@ TEST(CaptureEndToEnd, AbortingTheCorrectionsDuringAMultiShotSeriesStartsItAgain)
     HCCapture& capture = *back.capture;
     HCCamera& camera = *back.camera;
     const LeftAsFound baseline(capture);
-    auto gate = std::make_shared<ReportGate>(
-        [](const CaptureReports::Report& report) { return report.status == kShortRefCompressing; });
-    const ReportGate::OpenAtEnd opener{gate};
-    reports.OnRecord([gate, &capture](const CaptureReports::Report& report) {
-        (*gate)(report);
-        // The back is held after the fourth shot of the series that follows.
-        if (report.status == 255 && report.record.RawImage.MetaData.MultiShotIndex == 3)
-            capture.StopAcquisition();
-    });
+    // The back is held after the fourth shot of the series that follows.
+    const GatedCorrections gate(reports, capture, kShortRefCompressing,
+                                [](const HCImageMetaData_v1& meta) { return meta.MultiShotIndex == 3; });
     capture.SetAcquisitionMode(FourCC("4Sht"));
     capture.EnableAcquisition();
     gate->WaitHolding();

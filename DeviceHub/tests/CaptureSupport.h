@@ -50,27 +50,21 @@ public:
     void ImageReady(const HCImageContext_v1& record, unsigned int status, unsigned int progress,
                     unsigned int total) override
     {
+        const Report report{status, progress, total, record};
+        std::function<void(const Report&)> hook;
         {
             const std::lock_guard<std::mutex> hold(mLock);
-            mReports.push_back(Report{status, progress, total, record});
+            mReports.push_back(report);
             if (status == 512) {
                 auto* const memory = dynamic_cast<HCMemoryIF*>(record.RawImage.Data);
                 if (memory != nullptr)
                     mHandedOver.push_back(HCBuffer{memory->GetBuffer(), memory->GetSize()});
             }
+            hook = mOnRecord;
             mChanged.notify_all();
         }
-        std::function<void(unsigned int)> hook;
-        std::function<void(const Report&)> recordHook;
-        {
-            const std::lock_guard<std::mutex> hold(mLock);
-            hook = mOnReport;
-            recordHook = mOnRecord;
-        }
         if (hook)
-            hook(status);
-        if (recordHook)
-            recordHook(Report{status, progress, total, record});
+            hook(report);
     }
     void UserShadingReady(const HCImageContext_v1&, int success) override
     {
@@ -79,17 +73,19 @@ public:
         mChanged.notify_all();
     }
 
-    // Told every status after it was recorded, on the reporting thread.
-    void OnReport(std::function<void(unsigned int)> hook)
-    {
-        const std::lock_guard<std::mutex> hold(mLock);
-        mOnReport = std::move(hook);
-    }
-    // The same with the whole report.
+    // Told every report after it was recorded, on the reporting thread.
     void OnRecord(std::function<void(const Report&)> hook)
     {
         const std::lock_guard<std::mutex> hold(mLock);
         mOnRecord = std::move(hook);
+    }
+    // The same with the status alone.
+    void OnReport(std::function<void(unsigned int)> hook)
+    {
+        if (hook)
+            OnRecord([hook = std::move(hook)](const Report& report) { hook(report.status); });
+        else
+            OnRecord(nullptr);
     }
 
     // Waits until `count` reports with this status have come.
@@ -161,7 +157,6 @@ private:
                                          [status](const Report& report) { return report.status == status; }));
     }
     TestLender& mLender;
-    std::function<void(unsigned int)> mOnReport;
     std::function<void(const Report&)> mOnRecord;
     std::mutex mLock;
     std::condition_variable mChanged;

@@ -53,7 +53,12 @@ TEST(CompressionTable, EveryEntryFollowsTheSquareLaw)
 // another: the samples of the span equal the table's, nothing else changes.
 TEST(CompressionTable, ExpansionAtEveryLevelEqualsTheTable)
 {
-    const CpuLevel detected = ActiveCpuLevel();
+    // Puts the detected level back also when an assertion ends the test
+    // early, so that the tests after it run at their usual level.
+    struct RestoreLevel {
+        const CpuLevel detected = ActiveCpuLevel();
+        ~RestoreLevel() { SetCpuLevelForTesting(detected); }
+    } const restore;
     struct Span {
         std::size_t first;
         std::size_t end;
@@ -87,7 +92,6 @@ TEST(CompressionTable, ExpansionAtEveryLevelEqualsTheTable)
             }
         }
     }
-    SetCpuLevelForTesting(detected);
 }
 
 // A copy into the prepared destination and an expansion in the image's own

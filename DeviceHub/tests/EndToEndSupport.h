@@ -32,6 +32,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <stdlib.h>
@@ -214,18 +215,12 @@ inline void SetStillArea(SimLodenBack& back, std::uint16_t left, std::uint16_t t
     }
 }
 
-// Plugs a back of the model (an L75H unless told) with this serial whose still frame is the width x
-// height area at the sensor's top-left corner (small frames are quick to
-// move over the simulated bus; `change` changes the back further), waits
-// for its camera, connects it and selects the camera core's test body.
-inline PluggedBack PlugSmallAreaBack(ManagerReports& reports, std::uint16_t serial, std::uint16_t width,
-                                     std::uint16_t height, const std::function<void(SimLodenBack&)>& change,
-                                     SimLodenBack::Model model = SimLodenBack::Model::L75H)
+// Plugs the back, of the model `model`, under the GUID of that model and this
+// serial, waits for its camera, connects it and selects the camera core's
+// test body.
+inline PluggedBack PlugAndConnect(ManagerReports& reports, std::unique_ptr<SimLodenBack> back,
+                                  SimLodenBack::Model model, std::uint16_t serial)
 {
-    auto back = std::make_unique<SimLodenBack>(model);
-    SetStillArea(*back, 0, 0, width, height);
-    if (change)
-        change(*back);
     back->Rebuild();
     PluggedBack plugged;
     plugged.guid = SimLodenBack::Guid(model, serial);
@@ -237,4 +232,19 @@ inline PluggedBack PlugSmallAreaBack(ManagerReports& reports, std::uint16_t seri
     EXPECT_TRUE(plugged.camera->Connect());
     EXPECT_EQ(plugged.camera->SelectBody(tk_fourcc("TBDY")), 0);
     return plugged;
+}
+
+// Plugs a back of the model (an L75H unless told) with this serial whose still frame is the width x
+// height area at the sensor's top-left corner (small frames are quick to
+// move over the simulated bus; `change` changes the back further), as
+// PlugAndConnect does.
+inline PluggedBack PlugSmallAreaBack(ManagerReports& reports, std::uint16_t serial, std::uint16_t width,
+                                     std::uint16_t height, const std::function<void(SimLodenBack&)>& change,
+                                     SimLodenBack::Model model = SimLodenBack::Model::L75H)
+{
+    auto back = std::make_unique<SimLodenBack>(model);
+    SetStillArea(*back, 0, 0, width, height);
+    if (change)
+        change(*back);
+    return PlugAndConnect(reports, std::move(back), model, serial);
 }

@@ -96,6 +96,16 @@ TEST(ShadingArithmetic, MaxValueAndBlackAim)
     EXPECT_EQ(K::BlackAim(-1.0), 0u);
 }
 
+// A plane of `count` samples drawn evenly from [low, high].
+std::vector<std::uint16_t> RandomPlane(std::size_t count, std::mt19937& random, int low, int high)
+{
+    std::uniform_int_distribution<int> value(low, high);
+    std::vector<std::uint16_t> plane(count);
+    for (auto& v : plane)
+        v = static_cast<std::uint16_t>(value(random));
+    return plane;
+}
+
 // Wide rows through the tile kernels, whose row loops run vectorised on
 // every instruction-set level, against the per-pixel 64-bit arithmetic: the
 // whole range of 16-bit values, white values of 0, table entries with any
@@ -104,15 +114,6 @@ TEST(ShadingArithmetic, MaxValueAndBlackAim)
 class ShadingRowsAtEveryLevel : public ::testing::Test {
 protected:
     void TearDown() override { SetCpuLevelForTesting(mInitial); }
-
-    static std::vector<std::uint16_t> Plane(std::size_t count, std::mt19937& random, int low, int high)
-    {
-        std::uniform_int_distribution<int> value(low, high);
-        std::vector<std::uint16_t> plane(count);
-        for (auto& v : plane)
-            v = static_cast<std::uint16_t>(value(random));
-        return plane;
-    }
 
     const CpuLevel mInitial = ActiveCpuLevel();
 };
@@ -124,10 +125,10 @@ TEST_F(ShadingRowsAtEveryLevel, RowsGiveThePerPixelValues)
     constexpr std::uint32_t kWidth = 133, kHeight = 6;
     constexpr std::size_t kPixels = std::size_t{kWidth} * kHeight;
     std::mt19937 random(5656);
-    const std::vector<std::uint16_t> image = Plane(kPixels, random, 0, 65535);
-    const std::vector<std::uint16_t> black0 = Plane(kPixels, random, 0, 65535);
-    const std::vector<std::uint16_t> black1 = Plane(kPixels, random, 0, 65535);
-    std::vector<std::uint16_t> white = Plane(kPixels, random, 0, 65535);
+    const std::vector<std::uint16_t> image = RandomPlane(kPixels, random, 0, 65535);
+    const std::vector<std::uint16_t> black0 = RandomPlane(kPixels, random, 0, 65535);
+    const std::vector<std::uint16_t> black1 = RandomPlane(kPixels, random, 0, 65535);
+    std::vector<std::uint16_t> white = RandomPlane(kPixels, random, 0, 65535);
     for (std::size_t i = 0; i < kPixels; i += 7)
         white[i] = static_cast<std::uint16_t>(i % 3); // 0, 1 and 2: the largest quotients
     std::vector<HCShadingEntry> entries(kPixels);
@@ -221,16 +222,10 @@ protected:
     {
         LogCapture::SetUp();
         std::mt19937 random(56);
-        auto fill = [&](std::vector<std::uint16_t>& plane, int low, int high) {
-            std::uniform_int_distribution<int> value(low, high);
-            plane.resize(kPixels);
-            for (auto& v : plane)
-                v = static_cast<std::uint16_t>(value(random));
-        };
-        fill(mImage, 0, 4500); // some above max-value
-        fill(mBlack0, 150, 250);
-        fill(mBlack1, 180, 400);
-        fill(mWhite, 0, 4095);
+        mImage = RandomPlane(kPixels, random, 0, 4500); // some above max-value
+        mBlack0 = RandomPlane(kPixels, random, 150, 250);
+        mBlack1 = RandomPlane(kPixels, random, 180, 400);
+        mWhite = RandomPlane(kPixels, random, 0, 4095);
         mWhite[7] = 0;
         for (unsigned int c = 0; c < 4; ++c) {
             mLut[c].resize(1u << kDepth);
