@@ -421,10 +421,7 @@ void HCAcquisition::StartAcquisition()
         valid = mIsMultiShotValid != 0;
         if (shot == 0 && valid)
             mContext = image->GetImageID();
-    }
-    {
         // Armed from before the start: its first report may come at once.
-        const std::lock_guard<std::mutex> hold(mLock);
         if (mImage[HCImage::kTypeImage] == image)
             mArmed = image;
     }

@@ -628,11 +628,12 @@ bool HCCapture::CorrectionReady(std::uint64_t context, HCImage& image, const HCC
     }
     const bool end = status == eHCCorrectionBlackRef0Done || status == eHCCorrectionBlackRefDone ||
                      status == eHCCorrectionFinal || status == eHCCorrectionAborted || status >= kFirstError;
+    if (!end)
+        return false;
     // The shot of a series has ended: the series may go on.
-    if (end && data.mIsMultishot && image.GetType() == HCImage::kTypeImage)
+    if (data.mIsMultishot && image.GetType() == HCImage::kTypeImage)
         EndShot(context);
-    if (end)
-        Release();
+    Release();
     return false;
 }
 

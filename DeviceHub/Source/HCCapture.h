@@ -153,8 +153,10 @@ private:
         HCCapture& mCapture;
         std::uint64_t mContext;
     };
-    explicit HCCapture(HCCamera& camera);
+    // The shot of that context is no longer in correction: its waiter wakes.
     void EndShot(std::uint64_t context);
+
+    explicit HCCapture(HCCamera& camera);
     ~HCCapture() noexcept(false) override;
 
     void StartAcquisition();

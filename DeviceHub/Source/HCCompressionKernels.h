@@ -27,15 +27,15 @@ struct HCSqrtExpansion {
     bool computed;
 };
 
-// The value the computed form gives for a code before its correction.
+// The value the computed form gives for a code before its correction. In 32
+// bits the limit to `maximum` (at most 0xFFFF) also stands for the vector
+// form's saturating sum.
 inline std::uint16_t HCSqrtEstimate(unsigned int code, std::uint16_t factor, std::uint16_t maximum, bool wide)
 {
     const std::uint32_t square = code * code;
     std::uint32_t value = (square * factor) >> 16;
     if (wide)
         value += square;
-    if (value > 0xFFFF)
-        value = 0xFFFF;
     return static_cast<std::uint16_t>(value < maximum ? value : maximum);
 }
 

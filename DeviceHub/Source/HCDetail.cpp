@@ -1,7 +1,6 @@
 #include "HCDetail.h"
 
 #include "HCCamera.h"
-#include "HCCorrectionData.h"
 #include "HCCorrectionStatus.h"
 #include "HCFrameLoop.h"
 #include "HCImage.h"

@@ -4,7 +4,6 @@
 
 #include "HCCamera.h"
 #include "HCCaptureIF.h"
-#include "HCCorrectionData.h"
 #include "HCCorrectionStatus.h"
 #include "HCDetail.h"
 #include "HCImage.h"

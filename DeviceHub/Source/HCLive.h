@@ -23,7 +23,6 @@
 #include "TKList.h"
 #include "TKTimer.h"
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>

@@ -1,7 +1,6 @@
 #include "HCScannerCalibration.h"
 
 #include "HCCamera.h"
-#include "HCCorrectionData.h"
 #include "HCCorrectionStatus.h"
 #include "HCFrameLoop.h"
 #include "HCImage.h"

@@ -187,20 +187,19 @@ int shadeDirect(std::uint16_t* image, const Black& black, const HCShadingBlack& 
 {
     const std::uint16_t maxValue = HCShadingKernels::MaxValue(depth);
     const std::uint64_t pairEnd = tile.width & ~std::uint32_t{1};
-    // The vectorised rows where their arithmetic is exact, else the 64-bit
-    // form pixel by pixel.
-    const HCShadingRows* const rows =
-        HCShadingRows::FitsRows(black.Factor(), blackAim) ? &ShadingRows() : nullptr;
-    const RowLookup lookup(ShadingRows(), luts, maxValue);
+    const HCShadingRows& rows = ShadingRows();
+    const RowLookup lookup(rows, luts, maxValue);
+    // The vectorised arithmetic where it is exact, else the 64-bit form
+    // pixel by pixel; the lookup is the same for both.
+    const bool vectorised = HCShadingRows::FitsRows(black.Factor(), blackAim);
     auto row = [&](std::uint64_t offset, unsigned int parity) {
         std::uint16_t* const pixels = image + offset;
         const std::uint16_t* const whites = white + offset;
         const Black blacks = black.Row(offset);
         const std::uint32_t aimEven = aims[2 * parity];
         const std::uint32_t aimOdd = aims[2 * parity + 1];
-        const std::uint16_t* const lutEven = luts[2 * parity];
-        const std::uint16_t* const lutOdd = luts[2 * parity + 1];
-        if (rows != nullptr) {
+        lookup(pixels, pairEnd / 2, parity);
+        if (vectorised) {
             HCShadingDirectRow inputs;
             blacks.ToRow(inputs);
             inputs.white = whites;
@@ -208,16 +207,14 @@ int shadeDirect(std::uint16_t* image, const Black& black, const HCShadingBlack& 
             inputs.aimOdd = std::min(aimOdd, HCShadingKernels::kMaxAim);
             inputs.blackAim = blackAim;
             inputs.maxValue = maxValue;
-            lookup(pixels, pairEnd / 2, parity);
-            rows->direct(pixels, inputs, pairEnd / 2);
+            rows.direct(pixels, inputs, pairEnd / 2);
             return;
         }
         for (std::uint64_t x = 0; x < pairEnd; x += 2) {
-            pixels[x] = HCShadingKernels::ShadeDirect(lutEven[std::min(pixels[x], maxValue)], blacks.Direct(x),
-                                                      whites[x], aimEven, blackAim, maxValue);
-            pixels[x + 1] = HCShadingKernels::ShadeDirect(lutOdd[std::min(pixels[x + 1], maxValue)],
-                                                          blacks.Direct(x + 1), whites[x + 1], aimOdd, blackAim,
-                                                          maxValue);
+            pixels[x] =
+                HCShadingKernels::ShadeDirect(pixels[x], blacks.Direct(x), whites[x], aimEven, blackAim, maxValue);
+            pixels[x + 1] = HCShadingKernels::ShadeDirect(pixels[x + 1], blacks.Direct(x + 1), whites[x + 1], aimOdd,
+                                                          blackAim, maxValue);
         }
     };
     std::uint16_t input = 0;
