@@ -24,6 +24,13 @@ std::uint64_t planePixels(const HCImageInfo_v1& info, unsigned int factor)
     return std::uint64_t(info.ImageDim.Dim.width) * factor * std::uint64_t(info.ImageDim.Dim.height) * factor;
 }
 
+// The assembled sides stay within the int range the assembly counts in.
+bool sidesFit(std::uint32_t w, std::uint32_t h, unsigned int factor)
+{
+    const std::uint64_t kMaxSide = std::numeric_limits<int>::max();
+    return std::uint64_t(w) * factor <= kMaxSide && std::uint64_t(h) * factor <= kMaxSide;
+}
+
 } // namespace
 
 HCMesh::HCMesh(HCJobQueue& queue, HCCorrectionIF& correction)
@@ -54,7 +61,14 @@ std::uint64_t HCMesh::GetTargetSize(void* iData) const
 {
     const HCImage& image = TargetImage(iData);
     const HCRawImage_v1& raw = image.GetRawImage();
-    return 3 * kBytesPerSample * planePixels(raw.Info, SideFactor(raw.MetaData.NumShots));
+    // The record comes from the back: one the assembly refuses asks the
+    // lender for nothing, and no size wraps round to a small one.
+    const unsigned int f = SideFactor(raw.MetaData.NumShots);
+    const std::uint64_t pixels = planePixels(raw.Info, f);
+    if (!sidesFit(raw.Info.ImageDim.Dim.width, raw.Info.ImageDim.Dim.height, f) ||
+        pixels > std::numeric_limits<std::uint64_t>::max() / (3 * kBytesPerSample))
+        return 0;
+    return 3 * kBytesPerSample * pixels;
 }
 
 int HCMesh::Work(unsigned int)
@@ -84,11 +98,10 @@ int HCMesh::Work(unsigned int)
     // and every buffer large enough for the current shot.
     const unsigned int f = SideFactor(numShots);
     const std::uint64_t N = planePixels(raw.Info, f);
-    const std::uint64_t kMaxSide = std::numeric_limits<int>::max();
     const char* reason = nullptr;
     if (f == 0 || index >= numShots)
         reason = "the shot count is not 4, 16 or 36 or the index lies outside the series";
-    else if (std::uint64_t(w) * f > kMaxSide || std::uint64_t(h) * f > kMaxSide)
+    else if (!sidesFit(w, h, f))
         reason = "the sides are too large";
     else if (!first && mesh->GetSize() < N * kBytesPerSample)
         reason = "the mesh buffer is smaller than the assembled plane";

@@ -205,7 +205,8 @@ TEST_F(Mesh, SeriesAssembleAsTheFacadeDoes)
 }
 
 // The destination holds three planes of 16-bit samples of the assembled
-// size, also past 32 bits; a shot count the assembly does not know has none.
+// size, also past 32 bits; a shot count the assembly does not know, sides
+// past its range or a size past 64 bits have none.
 TEST_F(Mesh, TargetSizeIn64Bits)
 {
     const struct {
@@ -218,6 +219,8 @@ TEST_F(Mesh, TargetSizeIn64Bits)
         {36, 10320, 7752, 16, 3ull * 2 * 30960 * 23256},
         {2, 20, 16, 14, 0},
         {9, 20, 16, 14, 0},
+        {4, 0x80000000u, 16, 14, 0},
+        {36, 0x2AAAAAAAu, 0x2AAAAAAAu, 14, 0},
     };
     for (const auto& c : cases) {
         HCCorrectionData* const data = Shot({c.shots, 2, 2, kRGGB}, 0, [](auto, auto, auto) { return 0; });
