@@ -214,6 +214,7 @@ TEST(ImageObject, RefusedPrivateDataIsNeverReplaced)
         {"other owner", 1, QByteArray("OTHERMK\0IIII-their-data", 23), ImageCode::kForeignOwner},
         {"undefined type", 7, QByteArray("VELMORA\0IIII", 12), ImageCode::kBadPrivateDataTag},
         {"shorter than the owner", 1, QByteArray("VELMO", 5), ImageCode::kBadPrivateDataTag},
+        {"the owner without its zero", 1, QByteArray("VELMORA", 7), ImageCode::kBadPrivateDataTag},
         {"inline value", 1, QByteArray("VEL", 3), ImageCode::kPrivateDataNotInFile},
         {"broken database", 1, QByteArray("VELMORA\0IIII\x01\x02", 14), ImageCode::kDatabaseOpenFailed},
     };

@@ -301,8 +301,10 @@ unsigned int CTIFFImageExpansion::LoadPrivateData()
     unsigned int count = 0;
     if (GetTagDataOffset(0u, kPrivateDataTag, type, offset, count) != TiffCode::kOk)
         return ImageCode::kPrivateDataNotInFile;
+    // The entry holds the owner's name, its terminating zero and then the
+    // database.
     const auto n = static_cast<unsigned int>(m_MakerName.size());
-    if (type != TiffType::kByte || count < n)
+    if (type != TiffType::kByte || count <= n)
         return ImageCode::kBadPrivateDataTag;
     QByteArray owner;
     const unsigned int read = CTIFFImage::ReadFromFileAddress(owner, offset, n);
