@@ -36,6 +36,7 @@ thread_test_programs() {
 }
 
 status=0
+failed_trees=()
 for tree in "${trees[@]}"; do
   skip=()
   if [[ "$tree" == tsan ]]; then
@@ -48,6 +49,16 @@ for tree in "${trees[@]}"; do
   else
     "$root/scripts/build.sh" "$tree"
   fi
-  (cd "$root/build/$tree" && ctest --output-on-failure "${skip[@]}") || status=$?
+  (cd "$root/build/$tree" && ctest --output-on-failure "${skip[@]}") || {
+    status=$?
+    failed_trees+=("$tree")
+  }
+done
+# A failure in an early tree scrolls far above the later trees' output: the
+# failed tests run once more at the very end, so that their names and output
+# are what a log's tail shows. The suite's exit code stays the first run's.
+for tree in "${failed_trees[@]}"; do
+  echo "Failed in build/$tree, run again for their output:"
+  (cd "$root/build/$tree" && ctest --rerun-failed --output-on-failure) || true
 done
 exit $status
