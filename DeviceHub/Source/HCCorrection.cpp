@@ -474,6 +474,9 @@ void HCCorrection::endJob(HCJobIF& job)
         }
     }
 
+    // The end of a correction touches the shading table before the job
+    // leaves the queue, so an empty queue has every end's touch counted.
+    TouchShadingTable();
     {
         // Removal and the status bit change together with StartCorrection's
         // test and append: the bit never stays clear while a job is queued.
@@ -485,7 +488,6 @@ void HCCorrection::endJob(HCJobIF& job)
         if (JobCount() == 0)
             SetCorrectionUsed(0);
     }
-    TouchShadingTable();
     {
         std::lock_guard<std::mutex> block(mJobsLeftLock);
         ++mJobsLeftCount;
