@@ -295,7 +295,11 @@ TEST_F(LodenManager, ABackPulledBeforeItsDelayIsReportedGoneOnceAndItsHandleIsRe
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(manager.PrepareAcquisition(handle), 0);
     const auto pulledAfter = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - plugged);
+    EXPECT_TRUE(manager.HasData(handle, eAcquisitionModeTag, 0));
     Pull(guid);
+    // The camera core hears that the back is gone before the manager lets
+    // the back go (the core may still call it while it hears).
+    ASSERT_TRUE(WaitUntil([&] { return !manager.HasData(handle, eAcquisitionModeTag, 0); }));
     manager.CheckNewCameras();
     const std::vector<Reports::Report> seen = reports.Of(guid);
     // On a machine slow enough that connecting took most of the delay, the
